@@ -1,0 +1,11 @@
+#pragma once
+// Prepares the embedded Firebird engine of this process: a private Firebird root with
+// ServerMode = SuperClassic (so the desktop program and the service can open one
+// database file at once) and a shared lock folder. Must run before the first
+// Firebird call of the process; later calls do nothing. Environment variables that
+// are already set (FIREBIRD, FIREBIRD_LOCK) are respected.
+#include <QString>
+
+// The root is OSTRAVELT_FIREBIRD_ROOT when set, else <program folder>/firebird.
+void PrepararAmbienteFirebird();
+QString PastaRaizFirebird();

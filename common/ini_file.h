@@ -1,0 +1,50 @@
+#pragma once
+// A Windows-profile (INI) file kept by our own reader and writer: section and key
+// names are found without regard to letter case, the order of sections, keys,
+// comments and blank lines is preserved, and values are written exactly as given.
+// Saving is atomic (temporary file + rename) and leaves the file with mode 0600.
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+#include <vector>
+
+class IniError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class IniFile {
+public:
+    // Reads the file; a missing or unreadable file gives an empty profile.
+    static IniFile load(const QString& path);
+
+    // Value of a key with the blanks around it stripped; defaultValue when missing.
+    QString value(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    bool hasSection(const QString& section) const;
+    QStringList sections() const;
+
+    // Replaces an existing key's value (keeping its place) or appends the key to the
+    // section, creating the section at the end of the file when missing.
+    void setValue(const QString& section, const QString& key, const QString& value);
+    void removeSection(const QString& section);
+
+    // Writes the profile to path atomically with mode 0600. Raises IniError when refused.
+    void save(const QString& path) const;
+
+    QString toText() const;
+
+private:
+    struct Line {
+        QString key;     // empty for a comment or blank line
+        QString value;
+        QString raw;     // the line as read, for comments and blank lines
+    };
+    struct Section {
+        QString name;    // empty for the lines before the first section
+        std::vector<Line> lines;
+    };
+    Section* find(const QString& section);
+    const Section* find(const QString& section) const;
+
+    std::vector<Section> sections_;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// What the core would show in a dialog, a wait window or an alert goes through this
+// interface. The desktop implements it on the GUI thread; the service writes its log
+// and never asks questions. Texts use lone carriage returns as line breaks; a window
+// turns them into newlines when it shows them.
+#include <QString>
+
+enum class AlertaJanela { Geral, Origem, Destino };
+
+class UiHooks {
+public:
+    virtual ~UiHooks() = default;
+    virtual void mostrarErro(const QString& texto) = 0;         // modal error, OK only
+    virtual void mostrarAviso(const QString& texto) = 0;        // modal warning, OK only
+    virtual void mostrarInformacao(const QString& texto) = 0;   // modal information, OK only
+    virtual bool perguntar(const QString& texto) = 0;           // Yes/No; true for Yes
+    virtual void mensagemAguarde(const QString& texto, bool mostrar) = 0;
+    virtual void mostrarAlerta(AlertaJanela janela, const QString& texto) = 0;
+};
+
+// The service's hooks: errors and warnings go to the daily log, questions are answered
+// No, waits and alerts do nothing. A log that cannot be written is reported on stderr.
+class ServiceUiHooks : public UiHooks {
+public:
+    void mostrarErro(const QString& texto) override;
+    void mostrarAviso(const QString& texto) override;
+    void mostrarInformacao(const QString& texto) override;
+    bool perguntar(const QString& texto) override;
+    void mensagemAguarde(const QString&, bool) override {}
+    void mostrarAlerta(AlertaJanela, const QString&) override {}
+};

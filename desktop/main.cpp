@@ -1,0 +1,23 @@
+// Ostravelt: the desktop program.
+#include "common/dm_ostravelt.h"
+#include "common/firebird_environment.h"
+#include "desktop/desktop_ui_hooks.h"
+#include "desktop/main_window.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    PrepararAmbienteFirebird();
+    DesktopUiHooks ui;
+    TDMOstravelt dm(Programa::Desktop, ui);
+    if (!dm.estiloVisual().isEmpty())
+        if (QStyle* estilo = QStyleFactory::create(dm.estiloVisual()))
+            app.setStyle(estilo);
+    TfrmPrincipalOstravelt janela;
+    ui.setJanelaPai(&janela);
+    janela.show();
+    return app.exec();
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Sets up everything the tests need on a Debian 12 machine and runs them:
+# packages, build, a private PostgreSQL and MariaDB, then ctest. The servers are
+# stopped by pid whatever happens.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+ostravelt_install_packages
+
+BUILD_DIR=${OSTRAVELT_BUILD_DIR:-build}
+JOBS=${OSTRAVELT_JOBS:-$(nproc)}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build "$BUILD_DIR" -j "$JOBS"
+
+T=$(mktemp -d /tmp/ostravelt-test.XXXXXX)
+cleanup() {
+  scripts/test-servers.sh stop "$T" || true
+  rm -rf "$T"
+}
+trap cleanup EXIT
+scripts/test-servers.sh start "$T" > "$T/servers.env"
+source "$T/servers.env"
+export OSTRAVELT_TEST_REQUIRE_SERVERS=1
+export OSTRAVELT_FIREBIRD_ROOT="$T/firebird"
+export TMPDIR="$T"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"

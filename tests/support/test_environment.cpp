@@ -1,0 +1,174 @@
+#include "tests/support/test_environment.h"
+
+#include "common/firebird_create.h"
+
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QUuid>
+#include <atomic>
+#include <stdexcept>
+
+namespace {
+
+std::atomic<int> contador{0};
+
+QString uniqueConnectionName() { return QStringLiteral("test-setup-%1").arg(contador++); }
+
+void runAll(QSqlDatabase& db, const QStringList& statements)
+{
+    if (!db.open())
+        throw std::runtime_error(("cannot open test connection: " + db.lastError().text()).toStdString());
+    for (const QString& sql : statements) {
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            throw std::runtime_error((sql + " -> " + q.lastError().text()).toStdString());
+    }
+}
+
+template <typename Setup>
+void withConnection(const QString& driver, Setup setup, const QStringList& statements)
+{
+    const QString name = uniqueConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
+        setup(db);
+        runAll(db, statements);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+std::optional<ServerCoordinates> fromEnv(const char* prefix)
+{
+    const QString p = QLatin1String(prefix);
+    const QString host = qEnvironmentVariable((p + "HOST").toLatin1().constData());
+    if (host.isEmpty())
+        return std::nullopt;
+    ServerCoordinates c;
+    c.host = host;
+    c.port = qEnvironmentVariable((p + "PORT").toLatin1().constData()).toInt();
+    c.user = qEnvironmentVariable((p + "USER").toLatin1().constData());
+    c.password = qEnvironmentVariable((p + "PASSWORD").toLatin1().constData());
+    c.socket = qEnvironmentVariable((p + "SOCKET").toLatin1().constData());
+    return c;
+}
+
+}  // namespace
+
+TempHome::TempHome()
+{
+    hadPrevious_ = qEnvironmentVariableIsSet("OSTRAVELT_HOME");
+    previous_ = qgetenv("OSTRAVELT_HOME");
+    qputenv("OSTRAVELT_HOME", QFile::encodeName(dir_.path()));
+}
+
+TempHome::~TempHome()
+{
+    if (hadPrevious_)
+        qputenv("OSTRAVELT_HOME", previous_);
+    else
+        qunsetenv("OSTRAVELT_HOME");
+}
+
+std::optional<ServerCoordinates> postgresServer() { return fromEnv("OSTRAVELT_TEST_PG_"); }
+std::optional<ServerCoordinates> mariadbServer() { return fromEnv("OSTRAVELT_TEST_MY_"); }
+bool serversRequired() { return qEnvironmentVariable("OSTRAVELT_TEST_REQUIRE_SERVERS") == QLatin1String("1"); }
+
+void execOnPostgres(const ServerCoordinates& c, const QString& database, const QStringList& statements)
+{
+    withConnection(
+        QStringLiteral("QPSQL"),
+        [&](QSqlDatabase& db) {
+            db.setHostName(c.host);
+            db.setPort(c.port);
+            db.setUserName(c.user);
+            db.setPassword(c.password);
+            db.setDatabaseName(database);
+        },
+        statements);
+}
+
+void execOnMariadb(const ServerCoordinates& c, const QString& database, const QStringList& statements)
+{
+    withConnection(
+        QStringLiteral("QMYSQL"),
+        [&](QSqlDatabase& db) {
+            db.setHostName(c.host);
+            db.setPort(c.port);
+            db.setUserName(c.user);
+            db.setPassword(c.password);
+            db.setDatabaseName(database);
+        },
+        statements);
+}
+
+void execOnSqlite(const QString& file, const QStringList& statements)
+{
+    withConnection(
+        QStringLiteral("QSQLITE"), [&](QSqlDatabase& db) { db.setDatabaseName(file); }, statements);
+}
+
+void execOnFirebird(const QString& file, const QStringList& statements)
+{
+    withConnection(
+        QStringLiteral("QIBASE"),
+        [&](QSqlDatabase& db) {
+            db.setDatabaseName(file);
+            db.setUserName(QStringLiteral("SYSDBA"));
+            db.setPassword(QStringLiteral("masterkey"));
+        },
+        statements);
+}
+
+ScratchDatabase::ScratchDatabase(Server server, const ServerCoordinates& coordinates)
+    : server_(server), coords_(coordinates)
+{
+    name_ = QStringLiteral("t_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
+    if (server_ == Server::PostgreSQL)
+        execOnPostgres(coords_, QStringLiteral("postgres"),
+                       {QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name_)});
+    else
+        execOnMariadb(coords_, QString(),
+                      {QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(name_)});
+}
+
+ScratchDatabase::~ScratchDatabase()
+{
+    try {
+        if (server_ == Server::PostgreSQL)
+            execOnPostgres(coords_, QStringLiteral("postgres"),
+                           {QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_)});
+        else
+            execOnMariadb(coords_, QString(), {QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name_)});
+    } catch (...) {
+        // the server goes away with the test run anyway
+    }
+}
+
+QString createFirebirdFile(const QString& folder, const QString& name)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    const QString erro = CriarBancoFirebird({path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")});
+    if (!erro.isEmpty())
+        throw std::runtime_error(("cannot create Firebird file: " + erro).toStdString());
+    return path;
+}
+
+QString createSqliteFile(const QString& folder, const QString& name)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    execOnSqlite(path, {QStringLiteral("PRAGMA user_version = 1")});
+    return path;
+}
+
+int closedLocalPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const int port = server.serverPort();
+    server.close();
+    return port;
+}

@@ -1,0 +1,105 @@
+#pragma once
+// What the tests need around them: a private program folder, the servers that
+// scripts/test.sh started, fresh databases on them and Firebird and SQLite files.
+#include "common/ui_hooks.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <optional>
+
+// Points OSTRAVELT_HOME at a new temporary folder for the life of the object.
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+    bool hadPrevious_;
+};
+
+struct ServerCoordinates {
+    QString host;
+    int port = 0;
+    QString user;
+    QString password;
+    QString socket;   // MariaDB only
+};
+
+// The coordinates exported by scripts/test.sh; nullopt when the server is not there.
+// When OSTRAVELT_TEST_REQUIRE_SERVERS=1 a missing server is a test failure, not a skip.
+std::optional<ServerCoordinates> postgresServer();
+std::optional<ServerCoordinates> mariadbServer();
+bool serversRequired();
+
+// A new empty database on the server, dropped when the object goes.
+class ScratchDatabase {
+public:
+    enum class Server { PostgreSQL, MariaDB };
+    ScratchDatabase(Server server, const ServerCoordinates& coordinates);
+    ~ScratchDatabase();
+    const QString& name() const { return name_; }
+
+private:
+    Server server_;
+    ServerCoordinates coords_;
+    QString name_;
+};
+
+// Creates an empty Firebird database file (SYSDBA) and returns its path.
+QString createFirebirdFile(const QString& folder, const QString& name = QStringLiteral("test.fdb"));
+// Creates an empty SQLite database file and returns its path.
+QString createSqliteFile(const QString& folder, const QString& name = QStringLiteral("test.sqlite"));
+
+// Runs statements on a throwaway QtSql connection (setup of fixtures only).
+void execOnPostgres(const ServerCoordinates& c, const QString& database, const QStringList& statements);
+void execOnMariadb(const ServerCoordinates& c, const QString& database, const QStringList& statements);
+void execOnSqlite(const QString& file, const QStringList& statements);
+void execOnFirebird(const QString& file, const QStringList& statements);
+
+// A port on loopback where nothing listens.
+int closedLocalPort();
+
+// Remembers what the core would have shown; answers questions with a preset.
+class RecordingUiHooks : public UiHooks {
+public:
+    QStringList erros, avisos, informacoes, perguntas, aguardes, alertas;
+    bool resposta = true;
+    void mostrarErro(const QString& t) override { erros << t; }
+    void mostrarAviso(const QString& t) override { avisos << t; }
+    void mostrarInformacao(const QString& t) override { informacoes << t; }
+    bool perguntar(const QString& t) override
+    {
+        perguntas << t;
+        return resposta;
+    }
+    void mensagemAguarde(const QString& t, bool mostrar) override
+    {
+        if (mostrar)
+            aguardes << t;
+    }
+    void mostrarAlerta(AlertaJanela, const QString& t) override { alertas << t; }
+};
+
+// Skips (or fails, when servers are required) the current test if the server is absent.
+#define REQUIRE_POSTGRES(var)                                                                   \
+    auto var##_opt = postgresServer();                                                          \
+    if (!var##_opt) {                                                                           \
+        if (serversRequired())                                                                  \
+            FAIL() << "PostgreSQL coordinates missing (OSTRAVELT_TEST_PG_*)";                   \
+        GTEST_SKIP() << "PostgreSQL not available; run scripts/test.sh";                        \
+    }                                                                                           \
+    const ServerCoordinates& var = *var##_opt
+
+#define REQUIRE_MARIADB(var)                                                                    \
+    auto var##_opt = mariadbServer();                                                           \
+    if (!var##_opt) {                                                                           \
+        if (serversRequired())                                                                  \
+            FAIL() << "MariaDB coordinates missing (OSTRAVELT_TEST_MY_*)";                      \
+        GTEST_SKIP() << "MariaDB not available; run scripts/test.sh";                           \
+    }                                                                                           \
+    const ServerCoordinates& var = *var##_opt
