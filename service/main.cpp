@@ -1,11 +1,13 @@
 // OstraveltService: runs in the foreground (systemd Type=simple) until SIGTERM or SIGINT.
 #include "common/firebird_environment.h"
+#include "service/service_installer.h"
 #include "service/service_ostravelt.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,6 +24,15 @@ void aoReceberSinal(int)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    const QStringList argumentos = app.arguments().mid(1);
+    if (argumentos.contains(QStringLiteral("--install")) || argumentos.contains(QStringLiteral("--uninstall"))) {
+        bool ok = false;
+        const QString mensagem = argumentos.contains(QStringLiteral("--install"))
+            ? InstalarServico(QCoreApplication::applicationFilePath(), ok)
+            : DesinstalarServico(ok);
+        std::fprintf(ok ? stdout : stderr, "%s\n", qPrintable(mensagem));
+        return ok ? 0 : 1;
+    }
     PrepararAmbienteFirebird();
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sinalPipe) != 0)
