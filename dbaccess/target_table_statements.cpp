@@ -113,8 +113,10 @@ QString MontarSQLAddChavePrimaria(const QString& tipoOrigem, const QString& tipo
         K = QStringLiteral("PK_") + P + N.trimmed();
     else
         K = P.isEmpty() ? C : P + C.trimmed();
+    // A name that still holds its schema (a source kind the target does not strip) gets
+    // no second one in front, as in DROP TABLE.
     QString S;
-    if (QLatin1String(forma->modelo).contains(QLatin1String("{S}"))) {
+    if (QLatin1String(forma->modelo).contains(QLatin1String("{S}")) && !N.contains(QLatin1Char('.'))) {
         S = GetNomeTabelaSchema(tipoDestino, N, 1, configuracao);
         const bool comPonto = tipoDestino == QLatin1String("PostgreSQL") || tipoDestino == QLatin1String("Oracle");
         if (comPonto && !S.trimmed().isEmpty() && !S.contains(QLatin1Char('.')))
