@@ -350,6 +350,35 @@ TEST_P(GravacaoReal, ValueWithNulIsRefusedBeforeReachingTheServer)
     EXPECT_EQ(base->consultarValor(QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt(), 0);
 }
 
+TEST_P(GravacaoReal, UpdateConditionLimitsTheUpdate)
+{
+    ABRIR_BASE_REAL(base, GetParam());
+    base->executar({QStringLiteral("CREATE TABLE ITENS (ID INTEGER NOT NULL PRIMARY KEY, TEXTO %1)").arg(tipoTexto(GetParam())),
+                    QStringLiteral("INSERT INTO ITENS (ID, TEXTO) VALUES (1, 'velho')")});
+    // Mode 4 everywhere; mode 3 only where the update list and conditions are used.
+    QList<int> modos{4};
+    if (GetParam() == QLatin1String("PostgreSQL"))
+        modos << 3;
+    for (int modo : modos) {
+        SCOPED_TRACE(modo);
+        const TabelaGravacao t = itens(modo, base->tipo());
+        const FormaGravacao forma(t, base->tipo());
+        auto atualizar = [&](const QString& texto, const QString& condicao) {
+            RegistroGravacao r(forma);
+            r.incluirCampo(forma.campos()[0], QStringLiteral("1"));
+            r.incluirCampo(forma.campos()[1], LiteralTextoSQL(texto, base->tipo()));
+            r.incluirCondicao(condicao);
+            QSqlQuery q(base->conexao().database());
+            EXPECT_TRUE(q.exec(r.comando())) << q.lastError().text().toStdString() << " <- " << r.comando().toStdString();
+        };
+        atualizar(QStringLiteral("ignorado"), QStringLiteral("AND TEXTO = 'outro'"));
+        EXPECT_EQ(lido(*base, 1), QStringLiteral("velho"));
+        atualizar(QStringLiteral("novo$$'"), QStringLiteral("AND TEXTO = 'velho'"));
+        EXPECT_EQ(lido(*base, 1), QStringLiteral("novo$$'"));
+        base->executar({QStringLiteral("UPDATE ITENS SET TEXTO = 'velho' WHERE ID = 1")});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(TiposReais, GravacaoReal, ::testing::ValuesIn(TiposReais()),
                          [](const auto& info) { return info.param.toStdString(); });
 
