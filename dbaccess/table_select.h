@@ -13,7 +13,6 @@
 
 class DbConnection;
 
-
 // Replaces the project's variables in a text (SubstituirVariaveisDefault for the current
 // project on the knowledge base); raises what the substitution raises.
 using SubstituidorVariaveis = std::function<QString(const QString& texto)>;

@@ -61,7 +61,8 @@ private:
     PalavrasReservadas reservadas_;
 };
 
-// The parts of one record's statement. Values are pasted as they are given.
+// The parts of one record's statement. Values are pasted as they are given. The form
+// it is made from must outlive it.
 class RegistroGravacao {
 public:
     explicit RegistroGravacao(const FormaGravacao& forma) : forma_(forma) {}
