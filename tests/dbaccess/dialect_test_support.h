@@ -13,9 +13,6 @@
 #include <ostream>
 #include <utility>
 
-// Readable QString values in test failure messages.
-inline void PrintTo(const QString& texto, std::ostream* saida) { *saida << '"' << texto.toStdString() << '"'; }
-
 class ConfiguracaoEmMemoria {
 public:
     ConfiguracaoEmMemoria(std::initializer_list<std::pair<QString, QString>> valores = {});

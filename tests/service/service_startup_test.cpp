@@ -40,7 +40,7 @@ TEST(ServiceStartup, OpensTheKnowledgeBaseWhileTheDesktopHoldsIt)
         EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO MARCA VALUES (1)")));
         q.clear();
         EXPECT_TRUE(servico.running());
-        EXPECT_EQ(servico.terminate(), 0);
+        EXPECT_EQ(servico.terminate(), 0) << servico.exitDescription().toStdString();
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("desktop"));
@@ -53,7 +53,7 @@ TEST(ServiceStartup, WithoutConfigurationStaysIdleAndSilent)
     ASSERT_TRUE(servico.start());
     EXPECT_FALSE(waitUntil([] { return !todaysServiceLog().isEmpty(); }, 1500ms));
     EXPECT_TRUE(servico.running());
-    EXPECT_EQ(servico.terminate(), 0);
+    EXPECT_EQ(servico.terminate(), 0) << servico.exitDescription().toStdString();
 }
 
 TEST(ServiceStartup, UnreachableKnowledgeBaseLogsDiagnosticAndStops)
@@ -70,5 +70,5 @@ TEST(ServiceStartup, UnreachableKnowledgeBaseLogsDiagnosticAndStops)
     EXPECT_TRUE(linhas[1].endsWith(QStringLiteral(" - Serviço Parado de Agendamento Processo ETL...")));
     EXPECT_FALSE(log.contains(QStringLiteral("masterkey")));
     EXPECT_TRUE(servico.running()) << "idle until stopped";
-    EXPECT_EQ(servico.terminate(), 0);
+    EXPECT_EQ(servico.terminate(), 0) << servico.exitDescription().toStdString();
 }

@@ -39,8 +39,13 @@ int ServiceProcess::terminate(std::chrono::milliseconds timeout)
     if (!process_.waitForFinished(static_cast<int>(timeout.count()))) {
         process_.kill();
         process_.waitForFinished(5000);
+        exitDescription_ = QStringLiteral("did not stop on SIGTERM; killed");
         return -1;
     }
+    exitDescription_ = process_.exitStatus() == QProcess::NormalExit
+        ? QStringLiteral("exit code %1").arg(process_.exitCode())
+        : QStringLiteral("crashed (%1)").arg(process_.errorString());
+    exitDescription_ += QStringLiteral("; stderr: ") + QString::fromUtf8(process_.readAllStandardError());
     return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
 }
 

@@ -18,9 +18,12 @@ public:
     int terminate(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     bool running() const { return process_.state() == QProcess::Running; }
     QString standardError() { return QString::fromUtf8(process_.readAllStandardError()); }
+    // How the process ended, for failure messages.
+    QString exitDescription() const { return exitDescription_; }
 
 private:
     QProcess process_;
+    QString exitDescription_;
 };
 
 // Polls until the condition holds or the time is up.
