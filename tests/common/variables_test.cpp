@@ -1,6 +1,7 @@
 #include "common/db_connection.h"
 #include "common/variables.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/variables_fixture.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -8,36 +9,11 @@
 
 namespace {
 
-// Stands in for the knowledge-base creation routine until it is merged here: a Firebird
-// file with the variables table as the knowledge-base schema defines it.
-QString criarBaseComVariaveis(const QString& pasta)
-{
-    const QString arquivo = createFirebirdFile(pasta, QStringLiteral("kb.fdb"));
-    execOnFirebird(arquivo, {QStringLiteral("CREATE TABLE VESK_VARIAVEIS ("
-                                            " VESK_VARIAVEIS_ID INTEGER NOT NULL,"
-                                            " VESK_VARIAVEIS_TIPO INTEGER NOT NULL,"
-                                            " VESK_VARIAVEIS_VAR VARCHAR(100) NOT NULL,"
-                                            " VESK_VARIAVEIS_DESC VARCHAR(500),"
-                                            " VESK_VARIAVEIS_TYPE CHAR(1) NOT NULL,"
-                                            " VESK_VARIAVEIS_VALOR VARCHAR(10000) NOT NULL,"
-                                            " VESK_CONVERSAO_ID INTEGER,"
-                                            " CONSTRAINT PK_VESK_VARIAVEIS PRIMARY KEY (VESK_VARIAVEIS_ID))")});
-    return arquivo;
-}
-
-struct Variavel {
-    int id;
-    const char* nome;
-    const char* tipo;
-    const char* valor;
-    int projeto;   // 0: public
-};
-
 class Variaveis : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        arquivo_ = criarBaseComVariaveis(pasta_.path());
+        arquivo_ = CriarBaseComVariaveis(pasta_.path());
         ConnectionSettings s;
         s.kind = QStringLiteral("Firebird");
         s.database = arquivo_;
@@ -46,20 +22,7 @@ protected:
         kb_.open(s);
     }
 
-    void inserir(std::initializer_list<Variavel> variaveis)
-    {
-        QStringList comandos;
-        for (const Variavel& v : variaveis) {
-            QString valor = QString::fromUtf8(v.valor);
-            valor.replace(QLatin1Char('\''), QStringLiteral("''"));
-            comandos << QStringLiteral("INSERT INTO VESK_VARIAVEIS VALUES (%1, %2, '%3', NULL, '%4', '%5', %6)")
-                            .arg(v.id)
-                            .arg(v.projeto ? 2 : 1)
-                            .arg(QString::fromUtf8(v.nome), QString::fromUtf8(v.tipo), valor,
-                                 v.projeto ? QString::number(v.projeto) : QStringLiteral("NULL"));
-        }
-        execOnFirebird(arquivo_, comandos);
-    }
+    void inserir(std::initializer_list<VariavelDeTeste> variaveis) { InserirVariaveis(arquivo_, variaveis); }
 
     QTemporaryDir pasta_;
     QString arquivo_;
