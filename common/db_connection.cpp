@@ -170,13 +170,11 @@ void DbConnection::openQtSql(const ConnectionSettings& s)
     }
     case DatabaseKind::MySQL:
         db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName_);
-        // CLIENT_MULTI_STATEMENTS: the SQL script runners send a multi-statement text at once.
         if (servidor.startsWith(QLatin1Char('/')))
-            db.setConnectOptions(
-                QStringLiteral("UNIX_SOCKET=%1;MYSQL_OPT_CONNECT_TIMEOUT=60;CLIENT_MULTI_STATEMENTS").arg(servidor));
+            db.setConnectOptions(QStringLiteral("UNIX_SOCKET=%1;MYSQL_OPT_CONNECT_TIMEOUT=60").arg(servidor));
         else {
             db.setHostName(servidor);
-            db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=60;CLIENT_MULTI_STATEMENTS"));
+            db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=60"));
         }
         if (!s.dialect.trimmed().isEmpty())
             db.setPort(portaObrigatoria(s.dialect));

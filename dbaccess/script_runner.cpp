@@ -289,8 +289,12 @@ private:
 AmbienteScriptSQL AmbienteDoModulo(TDMOstravelt& dm)
 {
     const ContextoExecucao contexto = dm.contexto().snapshot();
-    return AmbienteScriptSQL{dm.ui(), contexto.ConversaoAtualId, contexto.TipoBaseOrigem, contexto.TipoBaseDestino,
-                             &dm.SQLConectionBaseOstravelt(), FormatoDataRegional()};
+    AmbienteScriptSQL ambiente(dm.ui());
+    ambiente.ConversaoAtualId = contexto.ConversaoAtualId;
+    ambiente.TipoBaseOrigem = contexto.TipoBaseOrigem;
+    ambiente.TipoBaseDestino = contexto.TipoBaseDestino;
+    ambiente.SQLConectionBaseOstravelt = &dm.SQLConectionBaseOstravelt();
+    return ambiente;
 }
 
 bool ExecutarScriptSQL(const AmbienteScriptSQL& ambiente, const QString& AScript, DbConnection* AConexao,

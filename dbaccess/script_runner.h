@@ -27,6 +27,7 @@ class UiHooks;
 // the current project and its kind names (the Oracle rules follow the project, not the
 // connection), and this thread's knowledge-base connection for the variables.
 struct AmbienteScriptSQL {
+    explicit AmbienteScriptSQL(UiHooks& hooks) : ui(hooks) {}
     UiHooks& ui;
     int ConversaoAtualId = 0;
     QString TipoBaseOrigem;

@@ -41,6 +41,10 @@ void executarSQLite(const QSqlDatabase& db, const QString& sql)
     }
 }
 
+// libpq runs a multi-statement text through its simple protocol and answers with the
+// last result, or with the first error; QPSQL would report only the first result.
+void executarPostgres(const QSqlDatabase& db, const QString& sql);
+
 QVariant valorDoTipo(const QString& tipo, const QVariant& valor)
 {
     if (valor.isNull())
@@ -95,6 +99,10 @@ void ExecutarTextoSQL(DbConnection& conexao, const QString& sql, const QStringLi
         executarSQLite(db, sql);
         return;
     }
+    if (driver == QLatin1String("QPSQL")) {
+        executarPostgres(db, sql);
+        return;
+    }
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(sql))
@@ -107,6 +115,59 @@ void ExecutarTextoSQL(DbConnection& conexao, const QString& sql, const QStringLi
             falhar(q.lastError());
     }
 }
+
+namespace {
+
+void executarPostgres(const QSqlDatabase& db, const QString& sql)
+{
+    PGconn* h = handleNativo<PGconn*>(db, "PGconn*");
+    if (!h || PQtransactionStatus(h) == PQTRANS_ACTIVE) {
+        // A query of the caller is still being read: one statement at a time through
+        // QPSQL, which knows how to set that query aside.
+        for (const ComandoScript& c : DividirScriptSQL(sql, DialetoScript::PostgreSQL).comandos) {
+            QSqlQuery q(db);
+            if (!q.exec(c.texto))
+                falhar(q.lastError());
+        }
+        return;
+    }
+    PGresult* r = PQexec(h, sql.toUtf8().constData());
+    QString erro;
+    switch (PQresultStatus(r)) {
+    case PGRES_COMMAND_OK:
+    case PGRES_TUPLES_OK:
+    case PGRES_EMPTY_QUERY:
+        break;
+    case PGRES_COPY_IN:
+        PQputCopyEnd(h, "COPY FROM STDIN in a script");
+        erro = QStringLiteral("COPY ... FROM STDIN não pode ser executado em um script.");
+        break;
+    case PGRES_COPY_OUT: {
+        char* linha = nullptr;
+        while (PQgetCopyData(h, &linha, 0) > 0)
+            PQfreemem(linha);
+        break;
+    }
+    default: {
+        const char* primaria = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+        erro = primaria ? QString::fromUtf8(primaria) : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        if (erro.isEmpty())
+            erro = QString::fromUtf8(PQerrorMessage(h)).trimmed();
+        break;
+    }
+    }
+    PQclear(r);
+    // Whatever a COPY left behind is read, so that the connection is free again.
+    while (PGresult* resto = PQgetResult(h)) {
+        if (erro.isEmpty() && PQresultStatus(resto) == PGRES_FATAL_ERROR)
+            erro = QString::fromUtf8(PQresultErrorMessage(resto)).trimmed();
+        PQclear(resto);
+    }
+    if (!erro.isEmpty())
+        throw ErroExecucaoSQL(erro);
+}
+
+}  // namespace
 
 std::optional<bool> ConexaoEmTransacao(DbConnection& conexao)
 {

@@ -9,12 +9,14 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 enum class BaseReal { Firebird, PostgreSQL, MariaDB, SQLite, ODBC };
 
 std::vector<BaseReal> TodasBasesReais();
 std::string NomeBaseReal(BaseReal base);
+inline void PrintTo(BaseReal base, std::ostream* os) { *os << NomeBaseReal(base); }
 
 class BaseDeTeste {
 public:
