@@ -105,13 +105,6 @@ std::optional<QDate> lerDataCurta(const QString& valor, const FormatoDataRegiona
     return data;
 }
 
-QString literalTexto(const QString& valor)
-{
-    QString v = valor;
-    v.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
-}
-
 bool ehInteiro(const QString& valor)
 {
     static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]+$"));
@@ -132,7 +125,7 @@ struct Resultado {
 };
 
 Resultado substituir(const QString& texto, int conversaoId, DbConnection& conexao,
-                     const FormatoDataRegional& formato, Variante variante)
+                     const FormatoDataRegional& formato, const LiteralTexto& literal, Variante variante)
 {
     if (!texto.contains(QLatin1Char('@')))
         return {texto, 0};
@@ -162,7 +155,7 @@ Resultado substituir(const QString& texto, int conversaoId, DbConnection& conexa
 
         QString substituto;
         if (v.tipo == QLatin1String("C") || v.tipo == QLatin1String("D"))
-            substituto = literalTexto(valor);
+            substituto = literal ? literal(valor) : LiteralTextoPadrao(valor);
         else if (v.tipo == QLatin1String("N") || v.tipo == QLatin1String("I") || v.tipo == QLatin1String("S")
                  || v.tipo == QLatin1String("R"))
             substituto = valor;
@@ -210,6 +203,20 @@ void relatar(const QString& frase, MemoLog* memo, bool acumular, QString& erro)
 
 }  // namespace
 
+QString LiteralTextoPadrao(const QString& valor)
+{
+    QString v = valor;
+    v.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+QString LiteralTextoComBarras(const QString& valor)
+{
+    QString v = valor;
+    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return LiteralTextoPadrao(v);
+}
+
 QStringList GetListaVariaveis(int AConversaoId, DbConnection& AConexao)
 {
     QStringList nomes;
@@ -229,24 +236,25 @@ QStringList GetListaVariaveis(int AConversaoId, DbConnection& AConexao)
 }
 
 QString SubstituirVariaveis(const QString& ATexto, int AConversaoId, DbConnection& AConexao,
-                            const FormatoDataRegional& formato)
+                            const FormatoDataRegional& formato, const LiteralTexto& literal)
 {
-    return substituir(ATexto, AConversaoId, AConexao, formato, Variante::Substituir).texto;
+    return substituir(ATexto, AConversaoId, AConexao, formato, literal, Variante::Substituir).texto;
 }
 
 QString TrocarVariaveis(const QString& ATexto, int AConversaoId, DbConnection& AConexao,
-                        const FormatoDataRegional& formato)
+                        const FormatoDataRegional& formato, const LiteralTexto& literal)
 {
-    return substituir(ATexto, AConversaoId, AConexao, formato, Variante::Trocar).texto;
+    return substituir(ATexto, AConversaoId, AConexao, formato, literal, Variante::Trocar).texto;
 }
 
 QString SubstituirVariaveisDefault(const QString& ATexto, int AConversaoId, DbConnection& AConexao, MemoLog* AMemo,
-                                   int AThread, bool AAcumularErro, QString& AErro, const FormatoDataRegional& formato)
+                                   int AThread, bool AAcumularErro, QString& AErro, const FormatoDataRegional& formato,
+                                   const LiteralTexto& literal)
 {
     AErro.clear();
     if (!ATexto.contains(QLatin1Char('@')))
         return ATexto;
-    Resultado passo = substituir(ATexto, AConversaoId, AConexao, formato, Variante::Substituir);
+    Resultado passo = substituir(ATexto, AConversaoId, AConexao, formato, literal, Variante::Substituir);
     QString atual = passo.texto;
     // Each pass resolves one more link of a chain of variables; a chain longer than the
     // number of variables can only be a circle.
@@ -258,7 +266,7 @@ QString SubstituirVariaveisDefault(const QString& ATexto, int AConversaoId, DbCo
                     AMemo, AAcumularErro, AErro);
             break;
         }
-        passo = substituir(atual, AConversaoId, AConexao, formato, Variante::Substituir);
+        passo = substituir(atual, AConversaoId, AConexao, formato, literal, Variante::Substituir);
         if (passo.texto == atual) {
             relatar(QStringLiteral("Variável não encontrada ") + atual + QStringLiteral(" no valor Default Thread (")
                         + QString::number(AThread) + QLatin1Char(')'),

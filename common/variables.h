@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <stdexcept>
 
 class DbConnection;
@@ -29,6 +30,13 @@ struct FormatoDataRegional {
     QChar separadorData = QLatin1Char('/');
 };
 
+// How a "C" or "D" value is written as an SQL string literal for the text's database.
+using LiteralTexto = std::function<QString(const QString&)>;
+// Enclosed in single quotes, embedded quotes doubled (the default).
+QString LiteralTextoPadrao(const QString& valor);
+// The same with backslashes doubled too, for a MySQL session that reads them as escapes.
+QString LiteralTextoComBarras(const QString& valor);
+
 // "@" + trimmed name of every public variable, then of every variable of the project.
 // Raises ErroVariavel when the query fails.
 QStringList GetListaVariaveis(int AConversaoId, DbConnection& AConexao);
@@ -39,12 +47,14 @@ QStringList GetListaVariaveis(int AConversaoId, DbConnection& AConexao);
 // in the regional format (whether or not the text uses it), or when an "N" or "I" value
 // that the text uses is no number.
 QString SubstituirVariaveis(const QString& ATexto, int AConversaoId, DbConnection& AConexao,
-                            const FormatoDataRegional& formato = FormatoDataRegional());
+                            const FormatoDataRegional& formato = FormatoDataRegional(),
+                            const LiteralTexto& literal = LiteralTexto());
 
 // Its twin: a name followed by ";" is replaced only when the input itself held it,
 // not when an earlier variable's value brought it in during the same call.
 QString TrocarVariaveis(const QString& ATexto, int AConversaoId, DbConnection& AConexao,
-                        const FormatoDataRegional& formato = FormatoDataRegional());
+                        const FormatoDataRegional& formato = FormatoDataRegional(),
+                        const LiteralTexto& literal = LiteralTexto());
 
 // Repeats SubstituirVariaveis while an "@" is left, so a value may mention other
 // variables. When a pass changes nothing while an "@" is left, the text is reported
@@ -54,4 +64,5 @@ QString TrocarVariaveis(const QString& ATexto, int AConversaoId, DbConnection& A
 // ("Referência circular de variáveis em ...") the same way. AErro is emptied first.
 QString SubstituirVariaveisDefault(const QString& ATexto, int AConversaoId, DbConnection& AConexao, MemoLog* AMemo,
                                    int AThread, bool AAcumularErro, QString& AErro,
-                                   const FormatoDataRegional& formato = FormatoDataRegional());
+                                   const FormatoDataRegional& formato = FormatoDataRegional(),
+                                   const LiteralTexto& literal = LiteralTexto());

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -32,6 +33,20 @@ QString textoErro(const QSqlError& e)
 {
     const QString banco = e.databaseText().trimmed();
     return banco.isEmpty() ? e.text().trimmed() : banco;
+}
+
+// Text values of variables become literals of the database the script runs on: a MySQL
+// session reads a backslash as an escape unless it was told not to.
+LiteralTexto literalDaConexao(DbConnection& conexao)
+{
+    const QSqlDatabase db = conexao.database();
+    if (db.driverName() != QLatin1String("QMYSQL") && db.driverName() != QLatin1String("QMARIADB"))
+        return LiteralTexto();
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT @@SESSION.sql_mode")) && q.next()
+        && q.value(0).toString().contains(QLatin1String("NO_BACKSLASH_ESCAPES")))
+        return LiteralTexto();
+    return LiteralTextoComBarras;
 }
 
 QString agora(const QString& formato) { return QDateTime::currentDateTime().toString(formato); }
@@ -116,17 +131,17 @@ public:
 private:
     void passos()
     {
-        if (a_.substituir) {
-            if (!a_.ambiente.SQLConectionBaseOstravelt)
-                throw ErroExecucaoSQL(QStringLiteral("Não há conexão com a base de conhecimento para substituir as variáveis."));
-            script_ = SubstituirVariaveis(script_, a_.ambiente.ConversaoAtualId, *a_.ambiente.SQLConectionBaseOstravelt,
-                                          a_.ambiente.formatoData);
-        }
-
         // On the ZeosLib layer every action uses the ZeosLib connection.
         DbConnection* conexao = a_.conexao;
         if (!conexao || (conexao->layer() == Layer::Zeos && a_.zconexao))
             conexao = a_.zconexao;
+
+        if (a_.substituir) {
+            if (!a_.ambiente.SQLConectionBaseOstravelt)
+                throw ErroExecucaoSQL(QStringLiteral("Não há conexão com a base de conhecimento para substituir as variáveis."));
+            script_ = SubstituirVariaveis(script_, a_.ambiente.ConversaoAtualId, *a_.ambiente.SQLConectionBaseOstravelt,
+                                          a_.ambiente.formatoData, conexao ? literalDaConexao(*conexao) : LiteralTexto());
+        }
         if (!conexao)
             return;   // no layer: nothing runs and the result stays true
 

@@ -359,6 +359,34 @@ TEST(ScriptRunner, VariablesAreReplacedInTheFormTheirTypeAllows)
     EXPECT_TRUE(memo.linhas()[1].contains(QStringLiteral("@MAL"))) << memo.linhas()[1].toStdString();
 }
 
+TEST(ScriptRunner, TextVariablesBecomeLiteralsOfTheTargetDatabase)
+{
+    QTemporaryDir pasta;
+    const QString arquivoKb = CriarBaseComVariaveis(pasta.path());
+    // On MySQL a backslash escapes the quote that follows it unless it is doubled too.
+    InserirVariaveis(arquivoKb, {{1, "NOME", "C", "x\\'); DELETE FROM ITENS; -- ", 0}});
+    DbConnection kb(Layer::DbExpress, QStringLiteral("SQLConectionBaseOstravelt"));
+    ConnectionSettings s;
+    s.kind = QStringLiteral("Firebird");
+    s.database = arquivoKb;
+    kb.open(s);
+    for (BaseReal tipo : {BaseReal::MariaDB, BaseReal::PostgreSQL, BaseReal::SQLite}) {
+        SCOPED_TRACE(NomeBaseReal(tipo));
+        BaseDeTeste base(tipo);
+        EXIGIR_BASE(base);
+        base.executar({kCriarItens, QStringLiteral("INSERT INTO ITENS VALUES (1, 'um')")});
+        RecordingUiHooks ui;
+        AmbienteScriptSQL ambiente{ui};
+        ambiente.SQLConectionBaseOstravelt = &kb;
+        EXPECT_TRUE(ExecutarScriptSQL(ambiente, QStringLiteral("INSERT INTO ITENS VALUES (2, @NOME)"), &base.conexao(),
+                                      {}, {}, false, false, nullptr, QString(), nullptr, true, true))
+            << ui.erros.join('\n').toStdString();
+        EXPECT_EQ(contar(base), 2);
+        EXPECT_EQ(base.valor(QStringLiteral("SELECT NOME FROM ITENS WHERE ID = 2")).toString(),
+                  QStringLiteral("x\\'); DELETE FROM ITENS; --"));
+    }
+}
+
 TEST(ScriptRunner, AdoTransactionThatCannotBeginCancelsTheCallerSilently)
 {
     for (Runner runner : {Runner::Comum, Runner::Log}) {
