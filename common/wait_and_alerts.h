@@ -2,7 +2,7 @@
 // The wait message and the alerts through which the common code talks to the user
 // without knowing the windows. The routines hand the request to UiHooks; the service's
 // hooks do nothing with it. The desktop's hooks pass it on to AguardeEAlertasDesktop,
-// which applies the rules to the windows of desktop_services.h. GUI thread only.
+// which applies the rules to the windows of desktop_services.h on the GUI thread.
 #include "common/desktop_services.h"
 #include "common/ui_hooks.h"
 

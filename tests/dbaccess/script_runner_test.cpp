@@ -370,7 +370,7 @@ TEST(ScriptRunner, TextVariablesBecomeLiteralsOfTheTargetDatabase)
     s.kind = QStringLiteral("Firebird");
     s.database = arquivoKb;
     kb.open(s);
-    for (BaseReal tipo : {BaseReal::MariaDB, BaseReal::PostgreSQL, BaseReal::SQLite}) {
+    for (BaseReal tipo : {BaseReal::SQLite, BaseReal::PostgreSQL, BaseReal::MariaDB}) {
         SCOPED_TRACE(NomeBaseReal(tipo));
         BaseDeTeste base(tipo);
         EXIGIR_BASE(base);
