@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <atomic>
 
@@ -257,4 +258,10 @@ void DbConnection::openQtSql(const ConnectionSettings& s)
     }
     if (!db.open())
         falhar(OcultarSenha(db.lastError().text(), senha));
+    if (kind == DatabaseKind::MySQL) {
+        // Every text literal escapes its backslashes; a session that reads them as plain
+        // characters would store them doubled.
+        QSqlQuery modo(db);
+        modo.exec(QStringLiteral("SET SESSION sql_mode = REPLACE(@@SESSION.sql_mode, 'NO_BACKSLASH_ESCAPES', '')"));
+    }
 }

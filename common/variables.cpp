@@ -210,13 +210,6 @@ QString LiteralTextoPadrao(const QString& valor)
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
-QString LiteralTextoComBarras(const QString& valor)
-{
-    QString v = valor;
-    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    return LiteralTextoPadrao(v);
-}
-
 QStringList GetListaVariaveis(int AConversaoId, DbConnection& AConexao)
 {
     QStringList nomes;

@@ -34,8 +34,6 @@ struct FormatoDataRegional {
 using LiteralTexto = std::function<QString(const QString&)>;
 // Enclosed in single quotes, embedded quotes doubled (the default).
 QString LiteralTextoPadrao(const QString& valor);
-// The same with backslashes doubled too, for a MySQL session that reads them as escapes.
-QString LiteralTextoComBarras(const QString& valor);
 
 // "@" + trimmed name of every public variable, then of every variable of the project.
 // Raises ErroVariavel when the query fails.

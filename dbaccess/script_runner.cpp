@@ -5,6 +5,8 @@
 #include "common/silent_cancel.h"
 #include "common/ui_hooks.h"
 #include "common/wait_and_alerts.h"
+#include "dbaccess/sql_analysis.h"
+#include "dbaccess/sql_literal.h"
 #include "dbaccess/sql_text_executor.h"
 #include "dbaccess/statement_splitter.h"
 
@@ -18,35 +20,17 @@ enum class Runner { Comum, Log };
 
 const QString kTextoAguarde = QStringLiteral("Aguarde Operação Sendo Executada...");
 
-// A procedural block cannot be cut at its semicolons: the same test as the SQL analysis
-// of the editors (plain substring tests on the upper-cased text).
-bool semBlocoPL(const QString& texto)
-{
-    const QString t = texto.toUpper();
-    if (t.contains(QLatin1String("BLOCK")) || t.contains(QLatin1String("CREATE OR ALTER"))
-        || t.contains(QLatin1String("CREATE OR REPLACE")) || t.contains(QLatin1String("DECLARE")))
-        return false;
-    return !(t.contains(QLatin1String("BEGIN")) && t.contains(QLatin1String("END;")));
-}
-
 QString textoErro(const QSqlError& e)
 {
     const QString banco = e.databaseText().trimmed();
     return banco.isEmpty() ? e.text().trimmed() : banco;
 }
 
-// Text values of variables become literals of the database the script runs on: a MySQL
-// session reads a backslash as an escape unless it was told not to.
-LiteralTexto literalDaConexao(DbConnection& conexao)
+// Text values of variables become literals of the database the script runs on.
+LiteralTexto literalDaConexao(const DbConnection& conexao)
 {
-    const QSqlDatabase db = conexao.database();
-    if (db.driverName() != QLatin1String("QMYSQL") && db.driverName() != QLatin1String("QMARIADB"))
-        return LiteralTexto();
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("SELECT @@SESSION.sql_mode")) && q.next()
-        && q.value(0).toString().contains(QLatin1String("NO_BACKSLASH_ESCAPES")))
-        return LiteralTexto();
-    return LiteralTextoComBarras;
+    const QString tipo = conexao.settings().kind;
+    return [tipo](const QString& valor) { return LiteralTextoSQL(valor, tipo); };
 }
 
 QString agora(const QString& formato) { return QDateTime::currentDateTime().toString(formato); }
@@ -218,7 +202,7 @@ private:
         const ScriptDividido divisao = DividirScriptSQL(script_, DialetoScriptDoTipo(conexao.settings().kind.trimmed()));
         // A script that sets its own terminator (SET TERM, DELIMITER) is always run command
         // by command: its client-side commands mean nothing to the server.
-        if (a_.separar && (semBlocoPL(script_) || divisao.terminadorDoScript)) {
+        if (a_.separar && (SemBlocoPL(script_) || divisao.terminadorDoScript)) {
             for (const ComandoScript& comando : divisao.comandos) {
                 const QString texto = comando.texto + terminador;
                 if (a_.runner == Runner::Log && a_.memo)
@@ -237,7 +221,7 @@ private:
         // Firebird takes one statement per call.
         const bool umPorVez = divisao.terminadorDoScript
             || (conexao.database().driverName() == QLatin1String("QIBASE") && divisao.comandos.size() > 1
-                && semBlocoPL(script_));
+                && SemBlocoPL(script_));
         if (umPorVez) {
             for (const ComandoScript& comando : divisao.comandos)
                 ExecutarTextoSQL(conexao, comando.texto);
