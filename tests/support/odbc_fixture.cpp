@@ -1,0 +1,80 @@
+#include "tests/support/odbc_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
+
+OdbcFixture::OdbcFixture()
+{
+    tinhaOdbcIni_ = qEnvironmentVariableIsSet("ODBCINI");
+    tinhaOdbcSysIni_ = qEnvironmentVariableIsSet("ODBCSYSINI");
+    odbcIniAnterior_ = qgetenv("ODBCINI");
+    odbcSysIniAnterior_ = qgetenv("ODBCSYSINI");
+    QDir(dir_.path()).mkpath(QStringLiteral("sistema"));
+    const QString drivers = dir_.filePath(QStringLiteral("sistema/odbcinst.ini"));
+    if (!QFile::copy(QStringLiteral("/etc/odbcinst.ini"), drivers))
+        throw std::runtime_error("cannot copy /etc/odbcinst.ini (are the ODBC driver packages installed?)");
+    gravar(Escopo::Usuario);
+    gravar(Escopo::Sistema);
+    qputenv("ODBCINI", QFile::encodeName(dir_.filePath(QStringLiteral("usuario-odbc.ini"))));
+    qputenv("ODBCSYSINI", QFile::encodeName(dir_.filePath(QStringLiteral("sistema"))));
+}
+
+OdbcFixture::~OdbcFixture()
+{
+    if (tinhaOdbcIni_)
+        qputenv("ODBCINI", odbcIniAnterior_);
+    else
+        qunsetenv("ODBCINI");
+    if (tinhaOdbcSysIni_)
+        qputenv("ODBCSYSINI", odbcSysIniAnterior_);
+    else
+        qunsetenv("ODBCSYSINI");
+}
+
+void OdbcFixture::adicionar(Escopo escopo, const QString& nome, const QString& driver,
+                            const QList<QPair<QString, QString>>& atributos)
+{
+    QStringList linhas{QStringLiteral("Driver=") + driver};
+    for (const auto& [chave, valor] : atributos)
+        linhas << chave + QLatin1Char('=') + valor;
+    (escopo == Escopo::Usuario ? usuario_ : sistema_) << qMakePair(nome, linhas);
+    gravar(escopo);
+}
+
+void OdbcFixture::gravar(Escopo escopo) const
+{
+    const QString arquivo = escopo == Escopo::Usuario ? dir_.filePath(QStringLiteral("usuario-odbc.ini"))
+                                                      : dir_.filePath(QStringLiteral("sistema/odbc.ini"));
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(("cannot write " + arquivo).toStdString());
+    QByteArray texto;
+    for (const auto& [nome, linhas] : (escopo == Escopo::Usuario ? usuario_ : sistema_))
+        texto += '[' + nome.toUtf8() + "]\n" + linhas.join(QLatin1Char('\n')).toUtf8() + "\n\n";
+    f.write(texto);
+}
+
+void OdbcFixture::sqlite(Escopo escopo, const QString& nome, const QString& arquivo)
+{
+    adicionar(escopo, nome, QStringLiteral("SQLite3"), {{QStringLiteral("Database"), arquivo}});
+}
+
+void OdbcFixture::postgres(Escopo escopo, const QString& nome, const ServerCoordinates& c, const QString& base)
+{
+    // Debian registers psqlODBC with CommLog=1, which writes a log file per process into /tmp.
+    adicionar(escopo, nome, QStringLiteral("PostgreSQL Unicode"),
+              {{QStringLiteral("Servername"), c.host},
+               {QStringLiteral("Port"), QString::number(c.port)},
+               {QStringLiteral("Database"), base},
+               {QStringLiteral("CommLog"), QStringLiteral("0")},
+               {QStringLiteral("Debug"), QStringLiteral("0")}});
+}
+
+void OdbcFixture::mariadb(Escopo escopo, const QString& nome, const ServerCoordinates& c, const QString& base)
+{
+    adicionar(escopo, nome, QStringLiteral("MariaDB Unicode"),
+              {{QStringLiteral("Server"), c.host},
+               {QStringLiteral("Port"), QString::number(c.port)},
+               {QStringLiteral("Database"), base}});
+}
