@@ -186,3 +186,59 @@ TEST_P(FormatoStaged, SelectAllAndTopOneGiveTheRowsWithTheirFieldTypes)
 
 INSTANTIATE_TEST_SUITE_P(CadaFormato, FormatoStaged, ::testing::ValuesIn(kCasos),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_P(FormatoStaged, WritingIsRefusedWithTheKindsMessage)
+{
+    const CasoFormato& caso = GetParam();
+    ConexaoArquivo c;
+    const QString pasta = c.home.file(QStringLiteral("dados"));
+    QDir().mkpath(pasta);
+    ASSERT_TRUE(c.conectar(QLatin1String(caso.tipoBase), caso.preparar(pasta), QLatin1String(caso.delimitador),
+                           QLatin1String(caso.versao)));
+    const QString tabela = QLatin1String(caso.tabela);
+    const struct {
+        QString sql;
+        const char* instrucao;
+    } escritas[] = {
+        {QStringLiteral("INSERT INTO %1 (Codigo) VALUES (9)").arg(tabela), "INSERT"},
+        {QStringLiteral("UPDATE %1 SET Codigo = 9").arg(tabela), "UPDATE"},
+        {QStringLiteral("DELETE FROM %1").arg(tabela), "DELETE"},
+        {QStringLiteral("DROP TABLE %1").arg(tabela), "DROP"},
+    };
+    for (const auto& e : escritas) {
+        SCOPED_TRACE(e.sql.toStdString());
+        auto q = CriarQueryConexao(GetClasseConexao(QLatin1String(caso.tipoBase)), 1);
+        q->setSQL(e.sql);
+        try {
+            q->exec();
+            ADD_FAILURE() << "the statement ran";
+        } catch (const DbQueryError& erro) {
+            EXPECT_EQ(erro.texto(), QStringLiteral("A base de dados do tipo %1 é somente leitura: a instrução %2 não pode ser executada.")
+                                        .arg(QLatin1String(caso.tipoBase), QLatin1String(e.instrucao)));
+        }
+    }
+    // The rows are all still there.
+    auto q = c.abrir(QStringLiteral("SELECT * FROM %1").arg(tabela));
+    int linhas = 0;
+    while (q->next())
+        ++linhas;
+    EXPECT_EQ(linhas, kLinhas.size());
+}
+
+TEST(FonteAccess, AFileThatIsNoAccessDatabaseGivesAClearMessage)
+{
+    // No program on this platform writes Access files, so only the failure path of the
+    // real reader is exercised here; staging itself is shared with the other kinds.
+    ConexaoArquivo c;
+    const QString arquivo = c.home.file(QStringLiteral("vendas.mdb"));
+    gravarArquivo(arquivo, QByteArray(4096, 'x'));
+    ASSERT_TRUE(c.conectar(QStringLiteral("Access"), arquivo, {}, QStringLiteral("MDB")));
+    auto q = CriarQueryConexao(GetClasseConexao(QStringLiteral("Access")), 1);
+    q->setSQL(QStringLiteral("SELECT * FROM Clientes"));
+    try {
+        q->open();
+        ADD_FAILURE() << "opened";
+    } catch (const DbQueryError& e) {
+        EXPECT_EQ(e.texto(), QStringLiteral("O arquivo 'vendas.mdb' não é um banco de dados Access válido."));
+    }
+}
