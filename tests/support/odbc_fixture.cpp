@@ -2,35 +2,49 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <stdexcept>
+
+namespace {
+
+// The process's ODBC folder, prepared and announced to unixODBC on first use.
+const QTemporaryDir& pastaDoProcesso()
+{
+    static QTemporaryDir dir;
+    static const bool preparada = [] {
+        QDir(dir.path()).mkpath(QStringLiteral("sistema"));
+        if (!QFile::copy(QStringLiteral("/etc/odbcinst.ini"), dir.filePath(QStringLiteral("sistema/odbcinst.ini"))))
+            throw std::runtime_error("cannot copy /etc/odbcinst.ini (are the ODBC driver packages installed?)");
+        qputenv("ODBCINI", QFile::encodeName(dir.filePath(QStringLiteral("usuario-odbc.ini"))));
+        qputenv("ODBCSYSINI", QFile::encodeName(dir.filePath(QStringLiteral("sistema"))));
+        return true;
+    }();
+    Q_UNUSED(preparada);
+    return dir;
+}
+
+}  // namespace
 
 OdbcFixture::OdbcFixture()
 {
-    tinhaOdbcIni_ = qEnvironmentVariableIsSet("ODBCINI");
-    tinhaOdbcSysIni_ = qEnvironmentVariableIsSet("ODBCSYSINI");
-    odbcIniAnterior_ = qgetenv("ODBCINI");
-    odbcSysIniAnterior_ = qgetenv("ODBCSYSINI");
-    QDir(dir_.path()).mkpath(QStringLiteral("sistema"));
-    const QString drivers = dir_.filePath(QStringLiteral("sistema/odbcinst.ini"));
-    if (!QFile::copy(QStringLiteral("/etc/odbcinst.ini"), drivers))
-        throw std::runtime_error("cannot copy /etc/odbcinst.ini (are the ODBC driver packages installed?)");
+    pastaDoProcesso();
     gravar(Escopo::Usuario);
     gravar(Escopo::Sistema);
-    qputenv("ODBCINI", QFile::encodeName(dir_.filePath(QStringLiteral("usuario-odbc.ini"))));
-    qputenv("ODBCSYSINI", QFile::encodeName(dir_.filePath(QStringLiteral("sistema"))));
 }
 
 OdbcFixture::~OdbcFixture()
 {
-    if (tinhaOdbcIni_)
-        qputenv("ODBCINI", odbcIniAnterior_);
-    else
-        qunsetenv("ODBCINI");
-    if (tinhaOdbcSysIni_)
-        qputenv("ODBCSYSINI", odbcSysIniAnterior_);
-    else
-        qunsetenv("ODBCSYSINI");
+    usuario_.clear();
+    sistema_.clear();
+    try {
+        gravar(Escopo::Usuario);
+        gravar(Escopo::Sistema);
+    } catch (...) {
+        // the folder goes with the process anyway
+    }
 }
+
+QString OdbcFixture::pasta() const { return pastaDoProcesso().path(); }
 
 void OdbcFixture::adicionar(Escopo escopo, const QString& nome, const QString& driver,
                             const QList<QPair<QString, QString>>& atributos)
@@ -44,8 +58,9 @@ void OdbcFixture::adicionar(Escopo escopo, const QString& nome, const QString& d
 
 void OdbcFixture::gravar(Escopo escopo) const
 {
-    const QString arquivo = escopo == Escopo::Usuario ? dir_.filePath(QStringLiteral("usuario-odbc.ini"))
-                                                      : dir_.filePath(QStringLiteral("sistema/odbc.ini"));
+    const QDir dir(pasta());
+    const QString arquivo = escopo == Escopo::Usuario ? dir.filePath(QStringLiteral("usuario-odbc.ini"))
+                                                      : dir.filePath(QStringLiteral("sistema/odbc.ini"));
     QFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error(("cannot write " + arquivo).toStdString());

@@ -1,15 +1,14 @@
 #pragma once
 // Private ODBC data-source files for a test: ODBCINI points unixODBC at a user DSN file
 // and ODBCSYSINI at a folder with the machine's odbc.ini and a copy of /etc/odbcinst.ini,
-// so no test reads or writes the real ones. Both variables are restored at the end.
-// Add every source before the first ODBC call of the test: the driver manager may keep
-// what it has read.
+// so no test reads or writes the real ones. unixODBC reads those two variables once per
+// process, so the files live in one folder per process (removed at exit) and each fixture
+// starts them empty and empties them again at its end.
 #include "tests/support/test_environment.h"
 
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <QTemporaryDir>
 
 class OdbcFixture {
 public:
@@ -28,13 +27,10 @@ public:
     void postgres(Escopo escopo, const QString& nome, const ServerCoordinates& c, const QString& base);   // "PostgreSQL Unicode"
     void mariadb(Escopo escopo, const QString& nome, const ServerCoordinates& c, const QString& base);    // "MariaDB Unicode"
 
-    QString pasta() const { return dir_.path(); }
+    QString pasta() const;
 
 private:
     void gravar(Escopo escopo) const;
 
-    QTemporaryDir dir_;
     QList<QPair<QString, QStringList>> usuario_, sistema_;   // name -> lines
-    QByteArray odbcIniAnterior_, odbcSysIniAnterior_;
-    bool tinhaOdbcIni_, tinhaOdbcSysIni_;
 };
