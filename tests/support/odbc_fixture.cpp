@@ -13,8 +13,15 @@ const QTemporaryDir& pastaDoProcesso()
     static QTemporaryDir dir;
     static const bool preparada = [] {
         QDir(dir.path()).mkpath(QStringLiteral("sistema"));
-        if (!QFile::copy(QStringLiteral("/etc/odbcinst.ini"), dir.filePath(QStringLiteral("sistema/odbcinst.ini"))))
+        QFile origem(QStringLiteral("/etc/odbcinst.ini"));
+        QFile copia(dir.filePath(QStringLiteral("sistema/odbcinst.ini")));
+        if (!origem.open(QIODevice::ReadOnly) || !copia.open(QIODevice::WriteOnly))
             throw std::runtime_error("cannot copy /etc/odbcinst.ini (are the ODBC driver packages installed?)");
+        // psqlODBC is registered with CommLog=1 and, with it, still writes a log file into
+        // /tmp at disconnection even when the data source says CommLog=0.
+        QByteArray drivers = origem.readAll();
+        drivers.replace("CommLog=1", "CommLog=0");
+        copia.write(drivers);
         qputenv("ODBCINI", QFile::encodeName(dir.filePath(QStringLiteral("usuario-odbc.ini"))));
         qputenv("ODBCSYSINI", QFile::encodeName(dir.filePath(QStringLiteral("sistema"))));
         return true;
