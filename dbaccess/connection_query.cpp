@@ -57,12 +57,14 @@ void ConnectionQuery::executar(bool exigeRegistros)
     close();
     if (!conexao_)
         throw DbQueryError(QStringLiteral("A consulta não está ligada a nenhuma conexão."));
+    // A registered connection that this thread cannot see was opened by another thread.
+    const QString nome = conexao_->connectionName();
+    if (!nome.isEmpty() && QSqlDatabase::contains(nome) && !QSqlDatabase::database(nome, false).isValid())
+        throw DbQueryError(QStringLiteral("A conexão %1 pertence a outra thread e não pode ser usada nesta.")
+                               .arg(conexao_->nome()));
     if (!conexao_->connected())
         throw DbQueryError(QStringLiteral("A conexão %1 não está aberta.").arg(conexao_->nome()));
     QSqlDatabase banco = conexao_->database();
-    if (!banco.isValid())
-        throw DbQueryError(QStringLiteral("A conexão %1 pertence a outra thread e não pode ser usada nesta.")
-                               .arg(conexao_->nome()));
     const QString texto = textoParaExecutar();
     query_ = QSqlQuery(banco);
     query_.setForwardOnly(somenteAvancar_);
