@@ -56,6 +56,8 @@ const CasoCsv kCasos[] = {
      {{"1", "Ana", "12.5"}, {"2", "Bia", "7"}}},
     {"ValorForaDoTipoAdivinhadoFicaComoTexto", "[lote.csv]\nFormat=Delimited(;)\nMaxScanRows=2\n", "lote.csv",
      "1;a\n2;b\nx3;c\n", ",", {"F1:INTEGER", "F2:VARCHAR(255)"}, {{"1", "a"}, {"2", "b"}, {"x3", "c"}}},
+    {"MaxScanRowsZeroAnalisaOArquivoTodo", "[todo.csv]\nFormat=Delimited(;)\nMaxScanRows=0\n", "todo.csv",
+     "1;10\n2;20\nx;30\n", ",", {"F1:VARCHAR(255)", "F2:INTEGER"}, {{"1", "10"}, {"2", "20"}, {"x", "30"}}},
     {"DefinicoesDeColunaNomeiamAsColunas",
      "[def.csv]\nColNameHeader=True\nFormat=Delimited(;)\nCol1=\"Codigo Cliente\" Short\nCol2=Ativo Bit\nCol3=Quando DateTime\n"
      "DateTimeFormat=dd.mm.yyyy hh:nn\n",

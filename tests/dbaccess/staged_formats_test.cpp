@@ -242,3 +242,25 @@ TEST(FonteAccess, AFileThatIsNoAccessDatabaseGivesAClearMessage)
         EXPECT_EQ(e.texto(), QStringLiteral("O arquivo 'vendas.mdb' não é um banco de dados Access válido."));
     }
 }
+
+TEST(PlanilhaXlsx, ASheetLargerThanOneReadChunkStreamsWhole)
+{
+    // Several hundred kilobytes of sheet and shared-string XML: elements and texts fall
+    // across the chunks in which the zip entry is inflated.
+    ConexaoArquivo c;
+    QList<QVariantList> linhas{{QStringLiteral("N"), QStringLiteral("Texto"), QStringLiteral("Quando")}};
+    for (int i = 1; i <= 6000; ++i)
+        linhas << QVariantList{i, QStringLiteral("linha número %1 com algum texto para encher").arg(i),
+                               QDateTime(QDate(2020, 1, 1).addDays(i % 365), QTime(i % 24, 30))};
+    const QString arquivo = c.home.file(QStringLiteral("grande.xlsx"));
+    EscreverXlsx(arquivo, {{QStringLiteral("Dados"), linhas}});
+    ASSERT_TRUE(c.conectar(QStringLiteral("Excel"), arquivo, {}, QStringLiteral("XLSX")));
+    auto q = c.abrir(QStringLiteral("SELECT COUNT(*), SUM(N), MAX(Texto) FROM [Dados$]"));
+    ASSERT_TRUE(q->next());
+    EXPECT_EQ(q->value(0).toInt(), 6000);
+    EXPECT_EQ(q->value(1).toLongLong(), 6000LL * 6001 / 2);
+    auto ultima = c.abrir(QStringLiteral("SELECT TOP 1 * FROM [Dados$] ORDER BY N DESC"));
+    ASSERT_TRUE(ultima->next());
+    EXPECT_EQ(ultima->value(1).toString(), QStringLiteral("linha número 6000 com algum texto para encher"));
+    EXPECT_EQ(ultima->value(2).toDateTime(), QDateTime(QDate(2020, 1, 1).addDays(6000 % 365), QTime(0, 30)));
+}
