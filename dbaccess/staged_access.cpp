@@ -128,8 +128,8 @@ QVariant valorDe(MdbHandle* mdb, MdbColumn* col, const char* texto, int tamanho)
         return ok ? QVariant(v) : QVariant(s);
     }
     case MDB_DATETIME: {
-        const QDateTime d = QDateTime::fromString(s.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return d.isValid() ? QVariant(d) : QVariant(s);
+        const auto d = LerDataHoraIso(s);
+        return d ? QVariant(*d) : QVariant(s);
     }
     case MDB_OLE:
     case MDB_BINARY: {

@@ -202,7 +202,7 @@ private:
                 const double dias = std::floor(ms / 86400000.0);
                 const QDate data = dataParadox(long(dias));
                 const int resto = int(qRound64(ms - dias * 86400000.0) % 86400000);
-                return QDateTime(data, QTime::fromMSecsSinceStartOfDay(resto));
+                return DataHoraStaged(data, QTime::fromMSecsSinceStartOfDay(resto));
             }
             return {};
         }

@@ -94,7 +94,7 @@ QVariant converter(const QVariant& v, TipoCampoStaged tipo)
     case TipoCampoStaged::Data:
     case TipoCampoStaged::DataHora:
         if (id == QMetaType::QDate)
-            return QDateTime(v.toDate(), QTime(0, 0));
+            return DataHoraStaged(v.toDate(), QTime(0, 0));
         return v;
     default:
         return v;

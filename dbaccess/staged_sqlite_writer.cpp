@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QSqlDriver>
+#include <limits>
 #include <sqlite3.h>
 
 QString IdentificadorSqlite(const QString& nome)
@@ -37,6 +38,8 @@ StagedSqliteWriter::StagedSqliteWriter(QSqlDatabase banco, QString tabela)
         handle_ = *static_cast<sqlite3* const*>(h.constData());
     if (!handle_)
         throw StagedError(QStringLiteral("A base temporária de leitura de arquivos não está aberta."));
+    // The staging database is a disposable copy: no journal, no waiting for the disk.
+    sqlite3_exec(handle_, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
 }
 
 StagedSqliteWriter::~StagedSqliteWriter()

@@ -6,12 +6,23 @@ namespace {
 
 QString decodificar(QStringDecoder& d, const QByteArray& bytes) { return d.decode(bytes); }
 
-bool utf8Valido(const QByteArray& bytes)
+// The line as UTF-8 when it is valid UTF-8, else as Windows-1252.
+QString decodificarAnsi(const QByteArray& bytes)
 {
-    QStringDecoder d(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    const QString s = d.decode(bytes);
-    Q_UNUSED(s);
-    return !d.hasError();
+    bool ascii = true;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return QString::fromLatin1(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString texto = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return texto;
+    QStringDecoder cp1252("windows-1252");
+    return cp1252.decode(bytes);
 }
 
 }  // namespace
@@ -62,9 +73,11 @@ std::optional<QString> LeitorLinhasTexto::proxima()
             return std::nullopt;
         texto = fluxo_->readLine();
     } else {
-        if (arquivo_.atEnd())
-            return std::nullopt;
+        // An empty read is the end: every line read still holds its line break, and
+        // atEnd() would ask the file system for the size at every line.
         QByteArray bytes = arquivo_.readLine();
+        if (bytes.isEmpty())
+            return std::nullopt;
         if (bytes.endsWith('\n'))
             bytes.chop(1);
         if (bytes.endsWith('\r'))
@@ -72,12 +85,7 @@ std::optional<QString> LeitorLinhasTexto::proxima()
         if (linha_ == 0 && bytes.startsWith("\xEF\xBB\xBF"))
             bytes.remove(0, 3);
         if (modo_ == Modo::Ansi) {
-            if (utf8Valido(bytes))
-                texto = QString::fromUtf8(bytes);
-            else {
-                QStringDecoder cp1252("windows-1252");
-                texto = decodificar(cp1252, bytes);
-            }
+            texto = decodificarAnsi(bytes);
         } else {
             texto = decodificar(decodificador_, bytes);
         }

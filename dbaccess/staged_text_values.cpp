@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QRegularExpression>
 #include <limits>
 
 namespace {
@@ -64,7 +63,9 @@ std::optional<QDateTime> ConversorTexto::dataHora(const QString& texto) const
         if (d.isValid())
             return d;
     }
-    const int espaco = t.indexOf(QRegularExpression(QStringLiteral("[ T]")));
+    int espaco = t.indexOf(QLatin1Char(' '));
+    if (espaco < 0)
+        espaco = t.indexOf(QLatin1Char('T'));
     const QString parteData = espaco < 0 ? t : t.left(espaco);
     const QString parteHora = espaco < 0 ? QString() : t.mid(espaco + 1).trimmed();
     QDate data;
@@ -86,7 +87,7 @@ std::optional<QDateTime> ConversorTexto::dataHora(const QString& texto) const
         if (!hora.isValid())
             return std::nullopt;
     }
-    return QDateTime(data, hora);
+    return DataHoraStaged(data, hora);
 }
 
 void ConversorTexto::analisar(int coluna, const std::optional<QString>& campo)

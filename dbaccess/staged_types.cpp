@@ -17,6 +17,24 @@ TipoCampoLido lido(TipoCampoStaged tipo, QMetaType::Type meta, int tamanho = -1,
 
 }  // namespace
 
+QDateTime DataHoraStaged(const QDate& data, const QTime& hora) { return QDateTime(data, hora, Qt::UTC); }
+
+std::optional<QDateTime> LerDataHoraIso(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    const QDate data = QDate::fromString(t.left(10), Qt::ISODate);
+    if (!data.isValid())
+        return std::nullopt;
+    if (t.size() == 10)
+        return DataHoraStaged(data, QTime(0, 0));
+    if (t.size() < 16 || (t.at(10) != QLatin1Char(' ') && t.at(10) != QLatin1Char('T')))
+        return std::nullopt;
+    const QTime hora = QTime::fromString(t.mid(11), Qt::ISODateWithMs);
+    if (!hora.isValid())
+        return std::nullopt;
+    return DataHoraStaged(data, hora);
+}
+
 QString TipoDeclaradoStaged(const ColunaStaged& c)
 {
     switch (c.tipo) {

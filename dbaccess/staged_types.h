@@ -4,6 +4,7 @@
 // that keeps what the file said (VARCHAR(50), CURRENCY, DATE...) and whose SQLite
 // affinity stores the values without loss; reading a result column back turns the
 // declared type into the field type that callers see. Nothing here touches a file.
+#include <QDateTime>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -48,6 +49,13 @@ struct TipoCampoLido {
 };
 // None for a declared type that no staged column uses (expressions have none at all).
 std::optional<TipoCampoLido> LerTipoDeclarado(const QString& declarado);
+
+// A date and time as the staged readers build them: wall-clock values, kept in UTC so that
+// no time-zone lookup runs for every row (local time asks the system at each conversion).
+QDateTime DataHoraStaged(const QDate& data, const QTime& hora);
+
+// "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss[.zzz]" (or with "T") as a staged date and time.
+std::optional<QDateTime> LerDataHoraIso(const QString& texto);
 
 // The form in which a value is stored in the staged database (dates as ISO text,
 // booleans as 0/1); the inverse of ValorCampoLido.

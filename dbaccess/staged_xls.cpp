@@ -99,9 +99,8 @@ private:
         case FREEXL_CELL_DATE:
             return QDate::fromString(QString::fromLatin1(c.value.text_value), Qt::ISODate);
         case FREEXL_CELL_DATETIME: {
-            const QDateTime d = QDateTime::fromString(QString::fromLatin1(c.value.text_value),
-                                                      QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            return d.isValid() ? QVariant(d) : QVariant(QString::fromLatin1(c.value.text_value));
+            const auto d = LerDataHoraIso(QString::fromLatin1(c.value.text_value));
+            return d ? QVariant(*d) : QVariant(QString::fromLatin1(c.value.text_value));
         }
         case FREEXL_CELL_TIME:
             return QTime::fromString(QString::fromLatin1(c.value.text_value), QStringLiteral("HH:mm:ss"));

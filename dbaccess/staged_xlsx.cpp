@@ -310,7 +310,7 @@ QVariant dataDeSerial(double serial, bool data1904, FormatoNumero formato)
     case FormatoNumero::Hora:
         return hora;
     default:
-        return QDateTime(data, hora);
+        return DataHoraStaged(data, hora);
     }
 }
 
@@ -399,9 +399,9 @@ private:
         if (tipo == QLatin1String("e"))
             return {};
         if (tipo == QLatin1String("d")) {
-            const QDateTime d = QDateTime::fromString(valor.trimmed(), Qt::ISODate);
-            if (d.isValid())
-                return d.time() == QTime(0, 0) ? QVariant(d.date()) : QVariant(d);
+            const auto d = LerDataHoraIso(valor);
+            if (d)
+                return d->time() == QTime(0, 0) ? QVariant(d->date()) : QVariant(*d);
             return valor;
         }
         bool ok = false;
