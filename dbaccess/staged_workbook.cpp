@@ -22,7 +22,12 @@ StagedWorkbook::Formato StagedWorkbook::formato() const
 
 QStringList StagedWorkbook::planilhas() const
 {
-    return formato() == Formato::Xlsx ? PlanilhasXlsx(arquivo_) : PlanilhasXls(arquivo_);
+    const QString assinatura = AssinaturaArquivo(arquivo_);
+    if (assinatura.isEmpty() || assinatura != assinaturaPlanilhas_) {
+        planilhas_ = formato() == Formato::Xlsx ? PlanilhasXlsx(arquivo_) : PlanilhasXls(arquivo_);
+        assinaturaPlanilhas_ = assinatura;
+    }
+    return planilhas_;
 }
 
 QStringList StagedWorkbook::tabelas() const

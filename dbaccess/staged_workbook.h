@@ -20,4 +20,7 @@ private:
     QStringList planilhas() const;
 
     QString arquivo_;
+    // The sheet names, read again only when the file changes.
+    mutable QString assinaturaPlanilhas_;
+    mutable QStringList planilhas_;
 };

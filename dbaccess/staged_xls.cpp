@@ -13,9 +13,11 @@ QString nomeArquivo(const QString& caminho) { return caminho.section(QLatin1Char
 // An XLS workbook open through freexl; closed with the object.
 class PastaXls {
 public:
-    explicit PastaXls(const QString& arquivo) : arquivo_(arquivo)
+    // soInfo: only the sheet names are wanted, so freexl skips the cells.
+    explicit PastaXls(const QString& arquivo, bool soInfo = false) : arquivo_(arquivo)
     {
-        const int rc = freexl_open(QFile::encodeName(arquivo).constData(), &handle_);
+        const QByteArray caminho = QFile::encodeName(arquivo);
+        const int rc = soInfo ? freexl_open_info(caminho.constData(), &handle_) : freexl_open(caminho.constData(), &handle_);
         if (rc != FREEXL_OK || !handle_)
             throw StagedError(QStringLiteral("O arquivo '%1' não é uma planilha XLS válida (freexl: erro %2).")
                                   .arg(nomeArquivo(arquivo))
@@ -117,7 +119,7 @@ private:
 
 }  // namespace
 
-QStringList PlanilhasXls(const QString& arquivo) { return PastaXls(arquivo).planilhas(); }
+QStringList PlanilhasXls(const QString& arquivo) { return PastaXls(arquivo, true).planilhas(); }
 
 std::unique_ptr<LeitorLinhasPlanilha> AbrirPlanilhaXls(const QString& arquivo, const QString& planilha)
 {
