@@ -142,7 +142,10 @@ QSqlRecord ConnectionQuery::record() const
         f.setMetaType(tipo->metaTipo);
         f.setLength(tipo->tamanho);
         f.setPrecision(tipo->precisao);
-        f.setValue(value(i));
+        if (query_.isValid())
+            f.setValue(value(i));
+        else
+            f.clear();
         r.replace(i, f);
     }
     return r;

@@ -169,3 +169,23 @@ TEST(PastaCsv, AChangedFileIsStagedAgainAndBadFilesGiveClearMessages)
         }
     }
 }
+
+TEST(PastaCsv, StagingAnotherTableWhileAResultIsOpenKeepsThatResultWhole)
+{
+    ConexaoArquivo c;
+    QByteArray muitas;
+    for (int i = 1; i <= 500; ++i)
+        muitas += QByteArray::number(i) + '\n';
+    gravarArquivo(c.home.file(QStringLiteral("a.csv")), muitas);
+    gravarArquivo(c.home.file(QStringLiteral("b.csv")), "x\ny\n");
+    ASSERT_TRUE(c.conectar(QStringLiteral("CSV"), c.home.path(), QStringLiteral(";")));
+    auto a = c.abrir(QStringLiteral("SELECT * FROM [a.csv]"));
+    ASSERT_TRUE(a->next());
+    auto b = c.abrir(QStringLiteral("SELECT COUNT(*) FROM [b.csv]"));
+    ASSERT_TRUE(b->next());
+    EXPECT_EQ(b->value(0).toInt(), 2);
+    int linhas = 1;
+    while (a->next())
+        ++linhas;
+    EXPECT_EQ(linhas, 500);
+}
