@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -21,6 +22,12 @@ QString odbcQuote(const QString& valor)
     QString v = valor;
     v.replace(QLatin1Char('}'), QStringLiteral("}}"));
     return QLatin1Char('{') + v + QLatin1Char('}');
+}
+
+QString odbcQuoteSeNecessario(const QString& valor)
+{
+    static const QRegularExpression especiais(QStringLiteral("[;{}]"));
+    return valor.contains(especiais) ? odbcQuote(valor) : valor;
 }
 
 int portaObrigatoria(const QString& texto)
@@ -245,12 +252,15 @@ void DbConnection::openQtSql(const ConnectionSettings& s)
     }
     case DatabaseKind::ODBC:
         db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName_);
-        // QODBC appends "DSN=", ";UID=" and ";PWD=" to these values as they are: quote them.
-        db.setDatabaseName(odbcQuote(base));
+        // QODBC appends "DSN=", ";UID=" and ";PWD=" to these values as they are: quote them
+        // when they hold a character that would end or open a value. Only then, because some
+        // drivers keep the braces (psqlODBC takes "{user}" as the user name, and looks the
+        // data source's settings up under "{name}").
+        db.setDatabaseName(odbcQuoteSeNecessario(base));
         if (!usuario.isEmpty())
-            db.setUserName(odbcQuote(usuario));
+            db.setUserName(odbcQuoteSeNecessario(usuario));
         if (!senha.isEmpty())
-            db.setPassword(odbcQuote(senha));
+            db.setPassword(odbcQuoteSeNecessario(senha));
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=60"));
         break;
     default:
