@@ -141,12 +141,12 @@ void GetConfigConexaoIni(const ConfigFile& config, RunContext& contexto, Program
                          ConfigConexaoIni& saida, TTypeConnection AOrigemDestino)
 {
     saida.AWinAutentic = false;
-    if (AOrigemDestino == tcOrigem) {
+    if (AOrigemDestino == TTypeConnection::tcOrigem) {
         const Linhas l = lerSecao(config, SecaoOrigem(AConversaoId));
         contexto.alterar([&](ContextoExecucao& c) { c.TipoBaseOrigem = l[0].trimmed(); });
         saida.ADriver = l[0];
         lerOrigem(l, saida);
-    } else if (AOrigemDestino == tcDestino) {
+    } else if (AOrigemDestino == TTypeConnection::tcDestino) {
         const Linhas l = lerSecao(config, SecaoDestino(AConversaoId));
         contexto.alterar([&](ContextoExecucao& c) { c.TipoBaseDestino = l[0]; });
         saida.ADriver = l[0];

@@ -5,14 +5,13 @@
 // context (TipoBaseOrigem / TipoBaseDestino); in the service, a CSV target also sets
 // the CSV target folder, delimiter and header option that the schedule runner passes on.
 #include "common/connection_diagnostic.h"
+#include "common/type_connection.h"
 
 #include <QString>
 
 class ConfigFile;
 class RunContext;
 class TDMOstravelt;
-
-enum TTypeConnection { tcOrigem = 0, tcDestino = 1, tcAll = 2 };
 
 // The outputs. Those a kind does not use keep what the caller put in them; only the
 // flag is reset to false at the start.

@@ -50,5 +50,6 @@ int main(int argc, char* argv[])
         resultado = app.exec();
     }
     ::close(descritorSinais);
+    EncerrarFirebird();
     return resultado;
 }

@@ -35,41 +35,41 @@ struct Caso {
 };
 
 const Caso kCasos[] = {
-    {"Firebird origem", tcOrigem, {"Firebird", "srv", "/db/a.fdb", "SYSDBA", "chave", "ISO8859_1", "3", "", ""},
+    {"Firebird origem", TTypeConnection::tcOrigem, {"Firebird", "srv", "/db/a.fdb", "SYSDBA", "chave", "ISO8859_1", "3", "", ""},
      "srv|/db/a.fdb|SYSDBA|chave|ISO8859_1|3|antes|antes|false|Firebird"},
-    {"SQLServer origem com True", tcOrigem, {"SQLServer", "srv\\inst", "vendas", "sa", "x", "", "", "True", "2014"},
+    {"SQLServer origem com True", TTypeConnection::tcOrigem, {"SQLServer", "srv\\inst", "vendas", "sa", "x", "", "", "True", "2014"},
      "srv\\inst|vendas|sa|x|antes|antes|2014|antes|true|SQLServer"},
-    {"SQLServer origem true minusculo", tcOrigem, {"SQLServer", "srv", "vendas", "sa", "x", "", "", "true", "2012"},
+    {"SQLServer origem true minusculo", TTypeConnection::tcOrigem, {"SQLServer", "srv", "vendas", "sa", "x", "", "", "true", "2012"},
      "srv|vendas|sa|x|antes|antes|2012|antes|false|SQLServer"},
-    {"Excel origem", tcOrigem, {"Excel", "", "/p/a.xlsx", "", "", "", "", "", "XLSX"},
+    {"Excel origem", TTypeConnection::tcOrigem, {"Excel", "", "/p/a.xlsx", "", "", "", "", "", "XLSX"},
      "antes|/p/a.xlsx|antes|antes|antes|antes|XLSX|antes|false|Excel"},
-    {"Access origem com base de sistema", tcOrigem, {"Access", "/p/sys.mdw", "/p/a.mdb", "adm", "s", "", "", "", "MDB"},
+    {"Access origem com base de sistema", TTypeConnection::tcOrigem, {"Access", "/p/sys.mdw", "/p/a.mdb", "adm", "s", "", "", "", "MDB"},
      "/p/sys.mdw|/p/a.mdb|adm|s|antes|antes|MDB|antes|false|Access"},
-    {"Access origem so com senha", tcOrigem, {"Access", "", "/p/a.mdb", "adm", "s", "", "", "", "ACCDB"},
+    {"Access origem so com senha", TTypeConnection::tcOrigem, {"Access", "", "/p/a.mdb", "adm", "s", "", "", "", "ACCDB"},
      "antes|/p/a.mdb|antes|s|antes|antes|ACCDB|antes|false|Access"},
-    {"ODBC origem", tcOrigem, {"ODBC", "", "MeuDSN", "u", "p", "False", "9", "True", ""},
+    {"ODBC origem", TTypeConnection::tcOrigem, {"ODBC", "", "MeuDSN", "u", "p", "False", "9", "True", ""},
      "antes|MeuDSN|u|p|False||antes|antes|true|ODBC"},
-    {"SyBase pelos seis primeiros caracteres", tcOrigem, {"SyBase90", "asa", "/p/x.db", "dba", "sql", "", "", "True", ""},
+    {"SyBase pelos seis primeiros caracteres", TTypeConnection::tcOrigem, {"SyBase90", "asa", "/p/x.db", "dba", "sql", "", "", "True", ""},
      "asa|/p/x.db|dba|sql|antes|antes|antes|antes|true|SyBase90"},
-    {"MySQL origem", tcOrigem, {"MySQL", "h", "b", "u", "p", "", "3306", "", ""}, "h|b|u|p|antes|antes|antes|3306|false|MySQL"},
-    {"PostgreSQL origem", tcOrigem, {"PostgreSQL", "h", "b", "u", "p", "", "5432", "", ""},
+    {"MySQL origem", TTypeConnection::tcOrigem, {"MySQL", "h", "b", "u", "p", "", "3306", "", ""}, "h|b|u|p|antes|antes|antes|3306|false|MySQL"},
+    {"PostgreSQL origem", TTypeConnection::tcOrigem, {"PostgreSQL", "h", "b", "u", "p", "", "5432", "", ""},
      "h|b|u|p|antes|antes|antes|5432|false|PostgreSQL"},
-    {"CSV origem so a pasta", tcOrigem, {"CSV", "", "/csv", "", "", "", ";", "True", ""},
+    {"CSV origem so a pasta", TTypeConnection::tcOrigem, {"CSV", "", "/csv", "", "", "", ";", "True", ""},
      "antes|/csv|antes|antes|antes|antes|antes|antes|false|CSV"},
-    {"Paradox origem", tcOrigem, {"Paradox", "", "/px", "u", "p", "", "", "True", "5.x"},
+    {"Paradox origem", TTypeConnection::tcOrigem, {"Paradox", "", "/px", "u", "p", "", "", "True", "5.x"},
      "antes|/px|u|p|antes|antes|5.x|antes|true|Paradox"},
-    {"Oracle origem", tcOrigem, {"Oracle", "h", "XE", "u", "p", "", "1521", "", ""}, "h|XE|u|p|antes|antes|antes|1521|false|Oracle"},
-    {"SQLite origem", tcOrigem, {"SQLite", "lixo", "/a.sqlite", "u", "p", "", "", "", ""}, "|/a.sqlite||p|antes|antes|antes|0|false|SQLite"},
-    {"Firebird destino", tcDestino, {"Firebird", "", "/d.fdb", "SYSDBA", "k", "UTF8", "3", "", ""},
+    {"Oracle origem", TTypeConnection::tcOrigem, {"Oracle", "h", "XE", "u", "p", "", "1521", "", ""}, "h|XE|u|p|antes|antes|antes|1521|false|Oracle"},
+    {"SQLite origem", TTypeConnection::tcOrigem, {"SQLite", "lixo", "/a.sqlite", "u", "p", "", "", "", ""}, "|/a.sqlite||p|antes|antes|antes|0|false|SQLite"},
+    {"Firebird destino", TTypeConnection::tcDestino, {"Firebird", "", "/d.fdb", "SYSDBA", "k", "UTF8", "3", "", ""},
      "|/d.fdb|SYSDBA|k|UTF8|3|antes|antes|false|Firebird"},
-    {"Access destino", tcDestino, {"Access", "", "/d.mdb", "", "", "x", "y", "", "MDB"},
+    {"Access destino", TTypeConnection::tcDestino, {"Access", "", "/d.mdb", "", "", "x", "y", "", "MDB"},
      "antes|/d.mdb|antes|antes|||MDB|antes|false|Access"},
-    {"CSV destino", tcDestino, {"CSV", "", "/saida", "", "", "", ";", " True ", ""},
+    {"CSV destino", TTypeConnection::tcDestino, {"CSV", "", "/saida", "", "", "", ";", " True ", ""},
      "antes|/saida|antes|antes|antes|;|antes|antes|true|CSV"},
-    {"SQLite destino", tcDestino, {"SQLite", "", "/d.sqlite", "", "p", "", "", "", ""}, "|/d.sqlite||p|antes|antes|antes|0|false|SQLite"},
-    {"Excel destino so o tipo", tcDestino, {"Excel", "", "/d.xls", "", "", "", "", "True", "XLS"},
+    {"SQLite destino", TTypeConnection::tcDestino, {"SQLite", "", "/d.sqlite", "", "p", "", "", "", ""}, "|/d.sqlite||p|antes|antes|antes|0|false|SQLite"},
+    {"Excel destino so o tipo", TTypeConnection::tcDestino, {"Excel", "", "/d.xls", "", "", "", "", "True", "XLS"},
      "antes|antes|antes|antes|antes|antes|antes|antes|false|Excel"},
-    {"tcAll nao le nada", tcAll, {"Firebird", "h", "b", "u", "p", "c", "d", "", ""},
+    {"TTypeConnection::tcAll nao le nada", TTypeConnection::tcAll, {"Firebird", "h", "b", "u", "p", "c", "d", "", ""},
      "antes|antes|antes|antes|antes|antes|antes|antes|false|antes"},
 };
 
@@ -86,15 +86,15 @@ TEST_P(ConfigSalva, HandsBackTheSettingsTheKindUses)
     const Salvo& s = c.salvo;
     auto q = [](const char* t) { return QString::fromUtf8(t); };
     // Both sides are saved, so that reading the wrong one would show.
-    dm.SetIni(c.lado == tcDestino ? SecaoDestino(7) : SecaoOrigem(7), q(s[0]), q(s[1]), q(s[2]), q(s[3]), q(s[4]),
+    dm.SetIni(c.lado == TTypeConnection::tcDestino ? SecaoDestino(7) : SecaoOrigem(7), q(s[0]), q(s[1]), q(s[2]), q(s[3]), q(s[4]),
               q(s[5]), q(s[6]), q(s[7]), q(s[8]));
-    dm.SetIni(c.lado == tcDestino ? SecaoOrigem(7) : SecaoDestino(7), QStringLiteral("MySQL"), QStringLiteral("outro"),
+    dm.SetIni(c.lado == TTypeConnection::tcDestino ? SecaoOrigem(7) : SecaoDestino(7), QStringLiteral("MySQL"), QStringLiteral("outro"),
               QStringLiteral("outra"), {}, {}, {}, {}, {}, {});
     ConfigConexaoIni saida = preenchido();
     GetConfigConexaoIni(dm, 7, saida, c.lado);
     EXPECT_EQ(mostrar(saida), c.esperado);
     const ContextoExecucao ctx = dm.contexto().snapshot();
-    EXPECT_EQ(c.lado == tcOrigem ? ctx.TipoBaseOrigem : ctx.TipoBaseDestino, c.lado == tcAll ? QString() : q(s[0]));
+    EXPECT_EQ(c.lado == TTypeConnection::tcOrigem ? ctx.TipoBaseOrigem : ctx.TipoBaseDestino, c.lado == TTypeConnection::tcAll ? QString() : q(s[0]));
 }
 
 INSTANTIATE_TEST_SUITE_P(PorTipoELado, ConfigSalva, ::testing::ValuesIn(kCasos), [](const auto& info) {
@@ -111,7 +111,7 @@ TEST(GetConfigConexaoIni, AMissingSectionGivesAnEmptyKindAndLeavesTheRest)
     RecordingUiHooks ui;
     TDMOstravelt dm(Programa::Desktop, ui);
     ConfigConexaoIni saida = preenchido();
-    GetConfigConexaoIni(dm, 42, saida, tcOrigem);
+    GetConfigConexaoIni(dm, 42, saida, TTypeConnection::tcOrigem);
     EXPECT_EQ(mostrar(saida), "antes|antes|antes|antes|antes|antes|antes|antes|false|");
 }
 
@@ -127,10 +127,10 @@ TEST(GetConfigConexaoIni, ACsvTargetSetsTheRunsCsvValuesOnlyInTheService)
         dm.SetIni(SecaoOrigem(3), QStringLiteral("CSV"), {}, QStringLiteral("/entrada"), {}, {}, {}, QStringLiteral(";"),
                   QStringLiteral("True"), {});
         ConfigConexaoIni origem, destino;
-        GetConfigConexaoIni(dm, 3, origem, tcOrigem);
+        GetConfigConexaoIni(dm, 3, origem, TTypeConnection::tcOrigem);
         const ContextoExecucao depoisDaOrigem = dm.contexto().snapshot();
         EXPECT_TRUE(depoisDaOrigem.DiretorioCSVDestino.isEmpty());
-        GetConfigConexaoIni(dm, 3, destino, tcDestino);
+        GetConfigConexaoIni(dm, 3, destino, TTypeConnection::tcDestino);
         const ContextoExecucao ctx = dm.contexto().snapshot();
         const bool servico = programa == Programa::Servico;
         EXPECT_EQ(ctx.DiretorioCSVDestino, servico ? QStringLiteral("/saida") : QString());
