@@ -1,5 +1,14 @@
 #include "tests/support/knowledge_base.h"
 
+#include "common/db_connection.h"
+#include "common/kb_creation.h"
+#include "common/kb_upgrade.h"
+#include "tests/support/test_environment.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <stdexcept>
+
 ConnectionSettings knowledgeBaseSettings(const QString& path)
 {
     ConnectionSettings s;
@@ -11,4 +20,26 @@ ConnectionSettings knowledgeBaseSettings(const QString& path)
     s.dialect = QStringLiteral("3");
     s.knowledgeBase = true;
     return s;
+}
+
+QString createKnowledgeBase(const QString& folder, const QString& name)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    RecordingUiHooks ui;
+    if (!CriarBaseConhecimento(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), QStringLiteral("8192"),
+                               QStringLiteral("ISO8859_1"), QStringLiteral("3"), ui))
+        throw std::runtime_error(("cannot create knowledge base: " + ui.erros.join(QLatin1Char('\n'))).toStdString());
+    DbConnection conexao(Layer::DbExpress, QStringLiteral("SQLConectionBaseOstravelt"));
+    conexao.open(knowledgeBaseSettings(path));
+    ObservadorVersoesNulo observador;
+    QStringList buffer;
+    AtualizarBaseConhecimento(buffer, {conexao, ui, observador});
+    QSqlQuery q(conexao.database());
+    if (!q.exec(QStringLiteral("SELECT LIST(VESK_VERSAO_ID || ': ' || COALESCE(VESK_MSG, '')) FROM VESK_VERSAO "
+                               "WHERE VESK_ERRO = 'S'")) ||
+        !q.next())
+        throw std::runtime_error(("cannot read VESK_VERSAO: " + q.lastError().text()).toStdString());
+    if (!q.value(0).isNull())
+        throw std::runtime_error(("upgrade steps failed: " + q.value(0).toString()).toStdString());
+    return path;
 }
