@@ -17,22 +17,9 @@ namespace {
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        pasta_ = new QTemporaryDir;
-        modelo_ = createKnowledgeBase(pasta_->path(), QStringLiteral("modelo.fdb"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete pasta_;
-        pasta_ = nullptr;
-    }
-
     void SetUp() override
     {
-        // Every test works on its own copy of an upgraded knowledge base.
-        path_ = dir_.filePath(QStringLiteral("kb.fdb"));
-        ASSERT_TRUE(QFile::copy(modelo_, path_));
+        path_ = copyOfKnowledgeBase(dir_.path());
         conexao_.open(knowledgeBaseSettings(path_));
     }
 
@@ -53,17 +40,12 @@ protected:
         ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
     }
 
-    static QTemporaryDir* pasta_;
-    static QString modelo_;
     TempHome home_;
     QTemporaryDir dir_;
     QString path_;
     RecordingUiHooks ui_;
     DbConnection conexao_{Layer::DbExpress, QStringLiteral("SQLConectionBaseOstravelt")};
 };
-
-QTemporaryDir* SettingsStoreTest::pasta_ = nullptr;
-QString SettingsStoreTest::modelo_;
 
 using Linhas = QList<QPair<QString, QString>>;
 

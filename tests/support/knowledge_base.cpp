@@ -7,6 +7,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <stdexcept>
 
 ConnectionSettings knowledgeBaseSettings(const QString& path)
@@ -41,5 +42,17 @@ QString createKnowledgeBase(const QString& folder, const QString& name)
         throw std::runtime_error(("cannot read VESK_VERSAO: " + q.lastError().text()).toStdString());
     if (!q.value(0).isNull())
         throw std::runtime_error(("upgrade steps failed: " + q.value(0).toString()).toStdString());
+    return path;
+}
+
+QString copyOfKnowledgeBase(const QString& folder, const QString& name)
+{
+    static QTemporaryDir modelos;
+    static const QString modelo = createKnowledgeBase(modelos.path(), QStringLiteral("modelo.fdb"));
+    const QString path = folder + QLatin1Char('/') + name;
+    if (!QFile::copy(modelo, path))
+        throw std::runtime_error(("cannot copy the knowledge base to " + path).toStdString());
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::WriteGroup);
     return path;
 }
