@@ -106,6 +106,8 @@ TEST_F(KbDriverTest, ValuesRoundTripExactly)
         {"N", QStringLiteral("-0.0001"), QStringLiteral("-0.0001")},
         {"N", 7, QStringLiteral("7.0000")},
         {"D", QStringLiteral("9999999999999999.99"), QStringLiteral("9999999999999999.99")},
+        {"D", QStringLiteral("-92233720368547758.08"), QStringLiteral("-92233720368547758.08")},
+        {"D", QStringLiteral("0.05"), QStringLiteral("0.05")},
         {"I", -2147483647, -2147483647},
         {"G", Q_INT64_C(9007199254740993), Q_INT64_C(9007199254740993)},
         {"F", 0.1, 0.1},
@@ -192,6 +194,33 @@ TEST_F(KbDriverTest, ColumnsReportTheirDeclaredLengthAndNullability)
     ASSERT_EQ(tabela.count(), 4);
     EXPECT_EQ(tabela.field(0).length(), 10);
     EXPECT_TRUE(db().tables().contains(QStringLiteral("T")));
+}
+
+TEST_F(KbDriverTest, PrecisionPolicyDecidesHowDecimalsArrive)
+{
+    exec(QStringLiteral("CREATE TABLE T (N NUMERIC(15,2))"));
+    exec(QStringLiteral("INSERT INTO T VALUES (1234.56)"));
+    struct Caso {
+        QSql::NumericalPrecisionPolicy politica;
+        QVariant esperado;
+    };
+    const Caso casos[] = {
+        {QSql::HighPrecision, QStringLiteral("1234.56")},
+        {QSql::LowPrecisionDouble, 1234.56},
+        {QSql::LowPrecisionInt64, qlonglong(1235)},
+        {QSql::LowPrecisionInt32, 1235},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(int(caso.politica));
+        QSqlQuery q(db());
+        q.setNumericalPrecisionPolicy(caso.politica);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT N FROM T")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).typeId(), caso.esperado.typeId());
+        EXPECT_EQ(q.value(0), caso.esperado);
+    }
+    QSqlQuery padrao(db());
+    EXPECT_EQ(padrao.numericalPrecisionPolicy(), QSql::HighPrecision) << "exact unless asked otherwise";
 }
 
 TEST_F(KbDriverTest, ErrorsComeBackWithTheEngineMessage)
