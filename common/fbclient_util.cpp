@@ -6,7 +6,7 @@
 
 QString TextoDoMotor(const char* texto)
 {
-    // Messages are UTF-8, but pieces of them (names, values) may come in the
+    // Messages are UTF-8, but some of their contents (names, values) may come in the
     // attachment's single-byte set.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString resultado = utf8.decode(QByteArrayView(texto));

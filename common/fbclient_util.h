@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces over the Firebird client library (fbclient) shared by the knowledge-base
+// Small helpers over the Firebird client library (fbclient) shared by the knowledge-base
 // driver and the database creation: the error text of a status vector, XSQLDA areas with
 // their buffers, and the engine's date and time encodings. Nothing here opens or keeps
 // a connection.
