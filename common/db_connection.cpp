@@ -1,6 +1,7 @@
 #include "common/db_connection.h"
 
 #include "common/firebird_environment.h"
+#include "common/kb_sql_driver.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -101,6 +102,8 @@ void DbConnection::open(const ConnectionSettings& settings)
 {
     release();
     settings_ = settings;
+    if (baseConhecimento_)
+        settings_.knowledgeBase = true;
     const auto kind = KindFromName(settings.kind.trimmed());
     if (!kind)
         falhar(QStringLiteral("Tipo de base de dados desconhecido: %1").arg(settings.kind));
@@ -109,7 +112,7 @@ void DbConnection::open(const ConnectionSettings& settings)
         if (IsStagedKind(*kind))
             openStaged(settings, *kind);
         else
-            openQtSql(settings);
+            openQtSql(settings_);
     } catch (...) {
         release();
         throw;
@@ -169,7 +172,14 @@ void DbConnection::openQtSql(const ConnectionSettings& s)
         if (!dialeto.isEmpty() && dialeto != QLatin1String("3"))
             falhar(QStringLiteral("Dialeto SQL %1 não suportado: use o dialeto 3.").arg(dialeto));
         PrepararAmbienteFirebird();
-        db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName_);
+        QString driver = QStringLiteral("QIBASE");
+        if (s.knowledgeBase) {
+            RegistrarDriverBaseConhecimento();
+            driver = QString::fromLatin1(kDriverBaseConhecimento);
+        }
+        db = QSqlDatabase::addDatabase(driver, connectionName_);
+        if (s.knowledgeBase && !s.charSet.trimmed().isEmpty())
+            db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=") + s.charSet.trimmed());
         db.setHostName(servidor);   // empty: the embedded engine opens the file in this process
         db.setDatabaseName(base);
         db.setUserName(usuario.isEmpty() ? QStringLiteral("SYSDBA") : usuario);
