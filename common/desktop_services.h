@@ -24,15 +24,7 @@ public:
     virtual void setTexto(const QString& texto) = 0;
 };
 
-// The version-history window "Atualizações": the schema upgrade writes into it while it
-// runs. The desktop creates it and empties its list before it calls the upgrade.
-class TfrmMostraAtualizacoes {
-public:
-    virtual ~TfrmMostraAtualizacoes() = default;
-    virtual void setStatus(const QString& caption) = 0;   // the status line (Panel3)
-    // A row of the report list (AdvListView1): image 0 applied, 1 failed.
-    virtual void adicionarItem(const QString& caption, const QStringList& subItens, int imagem) = 0;
-};
+// The version-history window "Atualizações" implements ObservadorVersoes (common/kb_upgrade.h).
 
 // The wait window (frmAguarde): one line of text, shown modeless, hidden when closed.
 // Each show loads the animation "Aguarde.gif" from the program's folder when present.
