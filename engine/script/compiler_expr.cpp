@@ -345,6 +345,8 @@ ExprP Compilador::moldar(const TypeInfo* t, const std::vector<ast::ExprP>& args,
     if (args.size() != 1)
         erro(pos, QStringLiteral("Uma conversão de tipo recebe um argumento"));
     ExprP a = expr(*args[0]);
+    if (t->ordinal() && CaractereConstante(*a))
+        a = converter(std::move(a), &B().chr, pos);
     const TypeInfo* s = a->tipo;
     if (t->kind == TK::Variant || s->kind == TK::Variant || t->kind == TK::String)
         return converter(std::move(a), t, pos);
