@@ -253,6 +253,11 @@ const TypeInfo* TipoInteiroDe(const TypeInfo* t)
     return (t->bits >= 64 || (t->bits == 32 && !t->comSinal)) ? &Basicos().int64 : &Basicos().integer;
 }
 
+[[noreturn]] void TipoInvalido(const Compilador& c, const QString& nome, int pos, const TypeInfo* t)
+{
+    c.erro(pos, QStringLiteral("Tipo inválido para '%1': '%2'").arg(nome, NomeTipo(t)));
+}
+
 const char* NomeIntrinseca(Intrinseca id)
 {
     switch (id) {
@@ -295,9 +300,7 @@ ExprP CompilarIntrinseca(Compilador& c, Intrinseca id, const std::vector<ast::Ex
         if (!instrucao)
             c.erro(pos, QStringLiteral("'%1' é uma procedure e não retorna valor").arg(nome));
     };
-    auto tipoInvalido = [&](int p, const TypeInfo* t) {
-        c.erro(p, QStringLiteral("Tipo inválido para '%1': '%2'").arg(nome, NomeTipo(t)));
-    };
+    auto tipoInvalido = [&](int p, const TypeInfo* t) { TipoInvalido(c, nome, p, t); };
     switch (id) {
     case Intrinseca::Length: {
         contar(1, 1);
@@ -348,7 +351,7 @@ ExprP CompilarIntrinseca(Compilador& c, Intrinseca id, const std::vector<ast::Ex
             return std::make_unique<IntBinNode>(BinOp::Sub, std::make_unique<LengthNode>(std::move(a)), std::move(um),
                                                 &B().integer, pos);
         }
-        tipoInvalido(args[0]->pos, t);
+        TipoInvalido(c, nome, args[0]->pos, t);
     }
     case Intrinseca::Inc:
     case Intrinseca::Dec: {
@@ -373,7 +376,7 @@ ExprP CompilarIntrinseca(Compilador& c, Intrinseca id, const std::vector<ast::Ex
             return NoIntrinseco(&B().voidT, pos, FnSetLengthStr, Lista(std::move(alvo), std::move(n)), {true, false}, t);
         if (t->kind == TK::DynArray)
             return NoIntrinseco(&B().voidT, pos, FnSetLengthArr, Lista(std::move(alvo), std::move(n)), {true, false}, t);
-        tipoInvalido(args[0]->pos, t);
+        TipoInvalido(c, nome, args[0]->pos, t);
     }
     case Intrinseca::Include:
     case Intrinseca::Exclude: {
@@ -431,7 +434,7 @@ ExprP CompilarIntrinseca(Compilador& c, Intrinseca id, const std::vector<ast::Ex
                                 {false});
         if (t->kind == TK::Variant)
             return NoIntrinseco(&B().variant, pos, abs ? FnAbsVar : FnSqrVar, Lista(std::move(a)), {false});
-        tipoInvalido(args[0]->pos, t);
+        TipoInvalido(c, nome, args[0]->pos, t);
     }
     case Intrinseca::Min:
     case Intrinseca::Max: {
@@ -448,7 +451,7 @@ ExprP CompilarIntrinseca(Compilador& c, Intrinseca id, const std::vector<ast::Ex
             return NoIntrinseco(&B().dbl, pos, min ? FnMinFloat : FnMaxFloat,
                                 Lista(c.converter(std::move(a), &B().dbl, pos), c.converter(std::move(b), &B().dbl, pos)),
                                 {false, false});
-        tipoInvalido(args[0]->pos, a->tipo);
+        TipoInvalido(c, nome, args[0]->pos, a->tipo);
     }
     case Intrinseca::Copy: {
         contar(2, 3);

@@ -268,32 +268,59 @@ Value CallUserNode::eval(Runtime& rt, Frame& f) const
     return Value();
 }
 
+namespace {
+
+// Arguments of a native call built in place: only as many values as there are arguments.
+class Argumentos {
+public:
+    explicit Argumentos(size_t capacidade) : capacidade_(capacidade) {}
+    ~Argumentos()
+    {
+        for (size_t k = 0; k < n_; ++k)
+            dados()[k].~Value();
+    }
+    Argumentos(const Argumentos&) = delete;
+    Argumentos& operator=(const Argumentos&) = delete;
+    void adicionar(Value v)
+    {
+        new (dados() + n_) Value(std::move(v));
+        ++n_;
+    }
+    Value* dados() { return reinterpret_cast<Value*>(memoria_); }
+
+private:
+    static constexpr size_t kMaximo = 16;
+    alignas(Value) unsigned char memoria_[sizeof(Value) * kMaximo];
+    size_t capacidade_;
+    size_t n_ = 0;
+};
+
+}   // namespace
+
 Value CallNativeNode::eval(Runtime& rt, Frame& f) const
 {
-    constexpr size_t kMaximo = 16;
-    Value valores[kMaximo];
     const size_t n = args.size();
+    Argumentos valores(n);
     for (size_t k = 0; k < n; ++k) {
         if (rotina->parametros[k].porReferencia())
-            valores[k] = Referencia(rt, f, *args[k]);
+            valores.adicionar(Referencia(rt, f, *args[k]));
         else
-            valores[k] = args[k]->eval(rt, f);
+            valores.adicionar(args[k]->eval(rt, f));
     }
-    return rotina->nativa(rt, valores, int(n));
+    return rotina->nativa(rt, valores.dados(), int(n));
 }
 
 Value IntrinsicNode::eval(Runtime& rt, Frame& f) const
 {
-    constexpr size_t kMaximo = 8;
-    Value valores[kMaximo];
     const size_t n = args.size();
+    Argumentos valores(n);
     for (size_t k = 0; k < n; ++k) {
         if (porReferencia[k])
-            valores[k] = Referencia(rt, f, *args[k]);
+            valores.adicionar(Referencia(rt, f, *args[k]));
         else
-            valores[k] = args[k]->eval(rt, f);
+            valores.adicionar(args[k]->eval(rt, f));
     }
-    return fn(rt, *this, valores);
+    return fn(rt, *this, valores.dados());
 }
 
 // ---- statements -----------------------------------------------------------------------------

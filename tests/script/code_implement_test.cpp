@@ -415,3 +415,44 @@ TEST_F(CodeImplementTest, EditorListsNameTheLanguageTheFunctionsAndTheUserFuncti
     EXPECT_EQ(dicas[25], QStringLiteral("GetIdCurrentConnection: Integer;"));
     EXPECT_EQ(dicas.mid(26), QStringList({"  Dobro(X: Integer): Integer;  ", "Soma(A: Integer;B: Integer): Integer;"}));
 }
+
+TEST_F(CodeImplementTest, ConcurrentRunsEachFindOnlyTheirOwnObject)
+{
+    // Four conversion threads at once, each with its own object, record and number; the
+    // registry by name is shared by all of them.
+    constexpr int kThreads = 4;
+    constexpr int kRegistros = 2000;
+    const QString codigo = QStringLiteral(
+        "function fMain(Value: Variant): Variant;\n"
+        "begin\n"
+        "  Result := VarToStr(fGetValueField('THREAD', GetIdCurrentConnection)) + ':' + VarToStr(Value);\n"
+        "end;");
+    // The prefix text is read here, in this thread's connection; each worker gets it through
+    // an object without a project and a GetIdCurrentConnection of its own.
+    std::vector<std::thread> threads;
+    std::atomic<int> erros{0};
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const int numero = 100 + t;
+            TCodeImplement c(DonoScript::Aplicacao, nullptr, 0, 0, nullptr, numero, true);
+            const QString texto = QStringLiteral("function GetIdCurrentConnection: Integer; begin Result := %1; end;\n").arg(numero)
+                                  + codigo;
+            QSqlRecord r;
+            r.append(QSqlField(QStringLiteral("THREAD"), QMetaType(QMetaType::Int)));
+            r.setValue(0, numero);
+            RecordDataSet linha(r);
+            for (int k = 0; k < kRegistros; ++k) {
+                c.Clear();
+                c.setDataSet(&linha);
+                if (!c.Run(texto, false, false)
+                    || c.GetValueMain(k, false).toString() != QStringLiteral("%1:%2").arg(numero).arg(k))
+                    ++erros;
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(erros.load(), 0);
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_FALSE(ScriptRegistry::instance().existe(QStringLiteral("CodeImplement%1").arg(100 + t)));
+}
