@@ -95,21 +95,36 @@ QString TCodeImplement::verificarRotina(const script::Routine& r)
     return QString();
 }
 
-QString TCodeImplement::mensagem(const script::ErroCompilacao& erro, const QString& texto, int inicioUsuario) const
+QString TCodeImplement::local(const QString& texto, int offset, int inicioUsuario) const
 {
     int linha = 1, coluna = 1;
-    if (erro.offset >= inicioUsuario) {
-        script::LinhaColuna(texto.mid(inicioUsuario), erro.offset - inicioUsuario, linha, coluna);
-        return QStringLiteral("[Erro] (%1:%2): %3").arg(linha).arg(coluna).arg(erro.mensagem);
+    if (offset >= inicioUsuario) {
+        script::LinhaColuna(texto.mid(inicioUsuario), offset - inicioUsuario, linha, coluna);
+        return QStringLiteral("(%1:%2)").arg(linha).arg(coluna);
     }
     for (const TrechoPrefixo& t : mapa_.trechos) {
-        if (erro.offset >= t.inicio && erro.offset <= t.fim) {
-            script::LinhaColuna(texto.mid(t.inicio, t.fim - t.inicio), erro.offset - t.inicio, linha, coluna);
-            return QStringLiteral("[Erro] Função de usuário %1 (%2:%3): %4").arg(t.funcao).arg(linha).arg(coluna).arg(erro.mensagem);
+        if (offset >= t.inicio && offset <= t.fim) {
+            script::LinhaColuna(texto.mid(t.inicio, t.fim - t.inicio), offset - t.inicio, linha, coluna);
+            return QStringLiteral("Função de usuário %1 (%2:%3)").arg(t.funcao).arg(linha).arg(coluna);
         }
     }
-    script::LinhaColuna(texto, erro.offset, linha, coluna);
-    return QStringLiteral("[Erro] Funções de usuário (%1:%2): %3").arg(linha).arg(coluna).arg(erro.mensagem);
+    script::LinhaColuna(texto, offset, linha, coluna);
+    return QStringLiteral("Funções de usuário (%1:%2)").arg(linha).arg(coluna);
+}
+
+QString TCodeImplement::mensagem(const script::ErroCompilacao& erro, const QString& texto, int inicioUsuario) const
+{
+    const QString onde = local(texto, erro.offset, inicioUsuario);
+    return QStringLiteral("[Erro] %1: %2").arg(onde, erro.mensagem);
+}
+
+QString TCodeImplement::LocalDoErro(const script::ScriptError& erro) const
+{
+    const script::CompiledProgram* p = executorPrograma();
+    if (!p || erro.posicao < 0)
+        return QString();
+    const int inicioUsuario = FCodeFunctionsIndexes.isEmpty() ? 0 : int(FCodeFunctionsIndexes.size()) + 1;
+    return local(p->fonte, erro.posicao, inicioUsuario);
 }
 
 bool TCodeImplement::Compile(const QString& _ACode, bool _AGetMsgSucess, bool _AGetClipbrd)
@@ -241,7 +256,8 @@ QVariant TCodeImplement::GetValueMain(const QVariant& _AValue, bool _AOutputResu
 
 bool TCodeImplement::GetValueVarSkip()
 {
-    const script::Value* skip = executor_.global(QStringLiteral("SKIP"));
+    // The SYSTEM unit's Skip is always the first global of a program.
+    const script::Value* skip = executor_.globalNoSlot(0);
     return skip && skip->k == script::VK::Bool && skip->i != 0;
 }
 

@@ -90,6 +90,9 @@ public:
     void ForgetCompiled();
     // A result as the run writes it: VarToStr with the object's regional settings.
     QString VarToStr(const QVariant& valor);
+    // Where a run-time error of the loaded code happened: "(line:column)" in the user's
+    // text, or "Função de usuário X (line:column)"; empty when unknown.
+    QString LocalDoErro(const script::ScriptError& erro) const;
 
 private:
     struct Compilado {
@@ -101,6 +104,8 @@ private:
     QString verificarRotina(const script::Routine& r);
     QString cabecalho(const script::Routine& r, const QString& nome) const;
     QString mensagem(const script::ErroCompilacao& erro, const QString& texto, int inicioUsuario) const;
+    QString local(const QString& texto, int offset, int inicioUsuario) const;
+    const script::CompiledProgram* executorPrograma() const { return executor_.programa(); }
     void carregar(const Compilado& c);
 
     QString nome_;

@@ -646,7 +646,16 @@ StmtP Compilador::instrCase(const Stmt& s)
     ExprP seletor = expr(*s.a);
     const TypeInfo* t = seletor->tipo;
     if (t->kind == TK::Variant) {
-        seletor = converter(std::move(seletor), &Basicos().string, s.a->pos);
+        // A Variant selector takes the type of the labels: text or integer.
+        const TypeInfo* rotulos = &Basicos().string;
+        if (!s.ramos.empty() && !s.ramos.front().rotulos.empty()) {
+            const ast::Expr& primeiro = *s.ramos.front().rotulos.front();
+            const TypeInfo* tr = nullptr;
+            constante(primeiro.kind == ExprKind::Range ? *primeiro.a : primeiro, tr);
+            if (tr->ordinal())
+                rotulos = tr->inteiro() ? &Basicos().int64 : tr;
+        }
+        seletor = converter(std::move(seletor), rotulos, s.a->pos);
         t = seletor->tipo;
     }
     const bool texto = t->kind == TK::String;
@@ -816,6 +825,7 @@ std::shared_ptr<const CompiledProgram> Compilar(const QString& texto, const Opco
         return nullptr;
     }
     auto programa = std::make_shared<CompiledProgram>();
+    programa->fonte = texto;
     try {
         Compilador c(opcoes, *programa);
         c.compilar(arvore);

@@ -18,6 +18,7 @@
 namespace script {
 
 struct CompiledProgram {
+    QString fonte;                                   // the text compiled (for the place of a run-time error)
     std::vector<std::unique_ptr<TypeInfo>> tipos;
     std::vector<std::unique_ptr<Routine>> rotinas;   // the main block among them, never run
     std::vector<Value> globaisIniciais;              // one per global, in slot order
@@ -70,6 +71,7 @@ public:
     // converted to their types; the routine may have no var parameters.
     Value chamar(const Routine& rotina, std::vector<Value> argumentos);
     Value* global(const QString& nome);
+    Value* globalNoSlot(int slot) { return slot >= 0 && size_t(slot) < globais_.size() ? &globais_[size_t(slot)] : nullptr; }
 
 private:
     std::shared_ptr<const CompiledProgram> programa_;

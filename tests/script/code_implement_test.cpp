@@ -368,6 +368,29 @@ TEST_F(CodeImplementTest, ErrorsOfTheScriptReachTheCaller)
         EXPECT_EQ(e.mensagem(), QStringLiteral("CPF obrigatório"));
     }
     EXPECT_EQ(c.GetValueMain(QStringLiteral("1"), false), QVariant(QStringLiteral("1")));
+
+    // The editors can show where a run-time error happened, in the user's text or in a user function.
+    InserirFuncao(arquivo_, 6, 2, QStringLiteral("Divide(A: Integer): Integer;"), QStringLiteral("Divide"),
+                  QStringLiteral("function Divide(A: Integer): Integer;\rbegin\r  Result := 10 div A;\rend;"), 7);
+    TCodeImplement d(DonoScript::Aplicacao, nullptr, 7, 0, kb_.get(), 27, true);
+    const struct {
+        const char* corpo;
+        const char* local;
+    } casos[] = {
+        {"  Result := 1;\n  Result := StrToInt('x');", "(4:3)"},
+        {"  Result := Divide(0);", "Função de usuário Divide (3:3)"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.corpo);
+        d.Clear();
+        ASSERT_TRUE(d.Run(FMain(QString::fromUtf8(caso.corpo)), false, false));
+        try {
+            d.GetValueMain(QVariant(), false);
+            ADD_FAILURE();
+        } catch (const script::ScriptError& e) {
+            EXPECT_EQ(d.LocalDoErro(e), QString::fromUtf8(caso.local));
+        }
+    }
 }
 
 TEST_F(CodeImplementTest, TheRunsStopRequestEndsAnEndlessFieldCode)

@@ -75,6 +75,8 @@ TEST(ScriptStatements, CaseOnOrdinalsAndStrings)
         "begin c := VarToStr(V)[1];\n"
         "  case c of 'a'..'z': Result := 'minuscula'; 'A'..'Z': Result := 'maiuscula'; '0'..'9': Result := 'digito'; end;\n"
         "end;";
+    const char* variantInteiro =
+        "function fMain(V: Variant): Variant; begin case V of 1: Result := 'um'; 2..5: Result := 'poucos'; else Result := 'muitos'; end; end;";
     const char* semElse = "function fMain(V: Variant): Variant; begin Result := 'x'; case Integer(V) of 1: Result := 'um'; end; end;";
     Verificar({
         {"ordinal label", porNumero, Value::integer(1), "String 'um'"},
@@ -88,6 +90,8 @@ TEST(ScriptStatements, CaseOnOrdinalsAndStrings)
         {"char ranges 2", porCaractere, Value::string("Q"), "String 'maiuscula'"},
         {"char ranges 3", porCaractere, Value::string("7"), "String 'digito'"},
         {"no branch and no else", semElse, Value::integer(5), "String 'x'"},
+        {"a Variant selector with integer labels", variantInteiro, Value::string("3"), "String 'poucos'"},
+        {"a Variant selector with integer labels, else", variantInteiro, Value::integer(9), "String 'muitos'"},
     });
 }
 
