@@ -78,7 +78,7 @@ public:
     TCodeConnection& CodeConnection() { return *FCodeConnection; }
     const QString& CodeFunctionsIndexes() const { return FCodeFunctionsIndexes; }
 
-    // What the run and the editors set besides the Part's interface.
+    // Settings of this implementation: stop request, limits, regional settings, clipboard.
     void setStopRequest(const std::atomic<bool>* parar) { executor_.runtime().parar = parar; }
     void setMaxCallDepth(int profundidade) { executor_.runtime().profundidadeMaxima = profundidade; }
     void setTimeLimitMs(qint64 ms) { executor_.runtime().prazoMs = ms; }

@@ -142,7 +142,8 @@ void Compilador::declTipo(const TypeDecl& d)
 {
     const TypeInfo* t = tipo(*d.tipo);
     if (t->nome.isEmpty() && t->kind != TK::Integer && t->kind != TK::Char)
-        const_cast<TypeInfo*>(t)->nome = d.nome;   // a type declared here, named by its declaration
+        // A type made by this declaration (owned by the program being compiled) takes its name.
+        const_cast<TypeInfo*>(t)->nome = d.nome;
     Simbolo s;
     s.k = Simbolo::K::Tipo;
     s.tipo = t;

@@ -273,7 +273,7 @@ namespace {
 // Arguments of a native call built in place: only as many values as there are arguments.
 class Argumentos {
 public:
-    explicit Argumentos(size_t capacidade) : capacidade_(capacidade) {}
+    Argumentos() = default;
     ~Argumentos()
     {
         for (size_t k = 0; k < n_; ++k)
@@ -291,7 +291,6 @@ public:
 private:
     static constexpr size_t kMaximo = 16;
     alignas(Value) unsigned char memoria_[sizeof(Value) * kMaximo];
-    size_t capacidade_;
     size_t n_ = 0;
 };
 
@@ -300,7 +299,7 @@ private:
 Value CallNativeNode::eval(Runtime& rt, Frame& f) const
 {
     const size_t n = args.size();
-    Argumentos valores(n);
+    Argumentos valores;
     for (size_t k = 0; k < n; ++k) {
         if (rotina->parametros[k].porReferencia())
             valores.adicionar(Referencia(rt, f, *args[k]));
@@ -313,7 +312,7 @@ Value CallNativeNode::eval(Runtime& rt, Frame& f) const
 Value IntrinsicNode::eval(Runtime& rt, Frame& f) const
 {
     const size_t n = args.size();
-    Argumentos valores(n);
+    Argumentos valores;
     for (size_t k = 0; k < n; ++k) {
         if (porReferencia[k])
             valores.adicionar(Referencia(rt, f, *args[k]));

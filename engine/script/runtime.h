@@ -47,8 +47,7 @@ struct Runtime {
     quint32 passos = 0;
     const char* limitePilhaNativa = nullptr;   // the native stack must stay above this address
     std::vector<const ScriptError*> excecoesEmTratamento;   // for "raise;" inside except
-    quint64 semente = 0x2545F4914F6CDD1DULL;
-    void* anfitriao = nullptr;   // the object that runs the script, for the script functions
+    quint64 semente = 0x2545F4914F6CDD1DULL;   // Random's state
 
     // Called on every loop iteration and routine entry.
     inline void passo()
