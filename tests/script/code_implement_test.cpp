@@ -479,3 +479,22 @@ TEST_F(CodeImplementTest, ConcurrentRunsEachFindOnlyTheirOwnObject)
     for (int t = 0; t < kThreads; ++t)
         EXPECT_FALSE(ScriptRegistry::instance().existe(QStringLiteral("CodeImplement%1").arg(100 + t)));
 }
+
+TEST_F(CodeImplementTest, TheEditorsTemplatesCompileAsTheyStand)
+{
+    // The template of a new field code and of a new user function, as the editors write them.
+    const QString campo = QStringLiteral("{Função Ponto de Entrada e Retorno Ostravelt}\r\nfunction fMain(_AValue: Variant):Variant;\r\n"
+                                         "begin\r\n  {Implemente seu código aqui}\r\n  Result := _AValue;\r\nend;");
+    StringListMemo memo;
+    TCodeImplement preview(DonoScript::Aplicacao, &memo, 7, 0, kb_.get(), 10, false);
+    ASSERT_TRUE(preview.Run(campo, true, false));
+    EXPECT_EQ(preview.GetValueMain(QStringLiteral("abc"), true), QVariant(QStringLiteral("abc")));
+    EXPECT_EQ(memo.Lines, QStringList({"Compiled Successfully.", "Value: abc", "Result: abc"}));
+
+    TCodeImplement editor(DonoScript::Janela, nullptr, 7, 0, kb_.get(), 1, false);
+    ASSERT_TRUE(editor.Compile(QStringLiteral("function NewFunction_12(_AValue: Variant):Variant;\nbegin\n  Result := _AValue;\nend;"),
+                               true, false));
+    EXPECT_EQ(editor.CountFunction(), 1);
+    EXPECT_EQ(editor.LastFunctionName(), QStringLiteral("NewFunction_12"));
+    EXPECT_EQ(editor.LastFunctionParams(), QStringLiteral("NewFunction_12(_AValue: Variant): Variant;"));
+}
