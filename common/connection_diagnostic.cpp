@@ -155,9 +155,12 @@ Modelo modeloDoTipo(const DiagnosticoConexaoEntrada& e)
 QString MontarDiagnosticoConexao(const DiagnosticoConexaoEntrada& e)
 {
     const Modelo m = modeloDoTipo(e);
+    // Driver texts may span lines; the diagnostic separates every line with a lone CR.
+    QString erro = e.mensagemErro;
+    erro.replace(QStringLiteral("\r\n"), CR).replace(QLatin1Char('\n'), CR);
     if (e.kind == DatabaseKind::Paradox)
-        return m.cabecalho + e.mensagemErro;
-    QString texto = m.cabecalho + e.mensagemErro + CR + QStringLiteral("Possiveis Causa.") + CR;
+        return m.cabecalho + erro;
+    QString texto = m.cabecalho + erro + CR + QStringLiteral("Possiveis Causa.") + CR;
     for (const QString& dica : m.dicas)
         texto += dica + CR;
     return texto + m.fechamento + QLatin1String(kEmailSuporte);

@@ -15,6 +15,7 @@ struct ConnectionSettings {
     QString driverVersion;     // SQL Server client, Excel XLS/XLSX, Access MDB/ACCDB, Paradox version
     bool windowsAuthentication = false;
     int tag = 0;               // 1: a data source without transactions (ODBC saved with "False")
+    bool knowledgeBase = false; // the knowledge base: Firebird through its own driver (read committed)
 };
 
 // What the platform-specific layer of the original would have been configured with:

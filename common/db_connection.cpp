@@ -1,10 +1,13 @@
 #include "common/db_connection.h"
 
 #include "common/firebird_environment.h"
+#include "common/kb_sql_driver.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <atomic>
 
@@ -20,6 +23,12 @@ QString odbcQuote(const QString& valor)
     QString v = valor;
     v.replace(QLatin1Char('}'), QStringLiteral("}}"));
     return QLatin1Char('{') + v + QLatin1Char('}');
+}
+
+QString odbcQuoteSeNecessario(const QString& valor)
+{
+    static const QRegularExpression especiais(QStringLiteral("[;{}]"));
+    return valor.contains(especiais) ? odbcQuote(valor) : valor;
 }
 
 int portaObrigatoria(const QString& texto)
@@ -93,6 +102,8 @@ void DbConnection::open(const ConnectionSettings& settings)
 {
     release();
     settings_ = settings;
+    if (baseConhecimento_)
+        settings_.knowledgeBase = true;
     const auto kind = KindFromName(settings.kind.trimmed());
     if (!kind)
         falhar(QStringLiteral("Tipo de base de dados desconhecido: %1").arg(settings.kind));
@@ -101,7 +112,7 @@ void DbConnection::open(const ConnectionSettings& settings)
         if (IsStagedKind(*kind))
             openStaged(settings, *kind);
         else
-            openQtSql(settings);
+            openQtSql(settings_);
     } catch (...) {
         release();
         throw;
@@ -161,7 +172,14 @@ void DbConnection::openQtSql(const ConnectionSettings& s)
         if (!dialeto.isEmpty() && dialeto != QLatin1String("3"))
             falhar(QStringLiteral("Dialeto SQL %1 não suportado: use o dialeto 3.").arg(dialeto));
         PrepararAmbienteFirebird();
-        db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName_);
+        QString driver = QStringLiteral("QIBASE");
+        if (s.knowledgeBase) {
+            RegistrarDriverBaseConhecimento();
+            driver = QString::fromLatin1(kDriverBaseConhecimento);
+        }
+        db = QSqlDatabase::addDatabase(driver, connectionName_);
+        if (s.knowledgeBase && !s.charSet.trimmed().isEmpty())
+            db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=") + s.charSet.trimmed());
         db.setHostName(servidor);   // empty: the embedded engine opens the file in this process
         db.setDatabaseName(base);
         db.setUserName(usuario.isEmpty() ? QStringLiteral("SYSDBA") : usuario);
@@ -244,12 +262,15 @@ void DbConnection::openQtSql(const ConnectionSettings& s)
     }
     case DatabaseKind::ODBC:
         db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName_);
-        // QODBC appends "DSN=", ";UID=" and ";PWD=" to these values as they are: quote them.
-        db.setDatabaseName(odbcQuote(base));
+        // QODBC appends "DSN=", ";UID=" and ";PWD=" to these values as they are: quote them
+        // when they hold a character that would end or open a value. Only then, because some
+        // drivers keep the braces (psqlODBC takes "{user}" as the user name, and looks the
+        // data source's settings up under "{name}").
+        db.setDatabaseName(odbcQuoteSeNecessario(base));
         if (!usuario.isEmpty())
-            db.setUserName(odbcQuote(usuario));
+            db.setUserName(odbcQuoteSeNecessario(usuario));
         if (!senha.isEmpty())
-            db.setPassword(odbcQuote(senha));
+            db.setPassword(odbcQuoteSeNecessario(senha));
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=60"));
         break;
     default:
@@ -257,4 +278,10 @@ void DbConnection::openQtSql(const ConnectionSettings& s)
     }
     if (!db.open())
         falhar(OcultarSenha(db.lastError().text(), senha));
+    if (kind == DatabaseKind::MySQL) {
+        // Every text literal escapes its backslashes; a session that reads them as plain
+        // characters would store them doubled.
+        QSqlQuery modo(db);
+        modo.exec(QStringLiteral("SET SESSION sql_mode = REPLACE(@@SESSION.sql_mode, 'NO_BACKSLASH_ESCAPES', '')"));
+    }
 }

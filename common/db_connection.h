@@ -37,6 +37,11 @@ public:
     DbConnection& operator=(const DbConnection&) = delete;
 
     Layer layer() const { return layer_; }
+
+    // A connection that reaches the knowledge base opens it with the knowledge-base driver
+    // (see common/kb_sql_driver.h); its settings() say so, so clones do the same.
+    void setBaseConhecimento(bool sim) { baseConhecimento_ = sim; }
+    bool baseConhecimento() const { return baseConhecimento_ || settings_.knowledgeBase; }
     const QString& nome() const { return nome_; }
 
     // Opens with the given settings; raises DbConnectionError with the driver's text.
@@ -75,6 +80,7 @@ private:
     std::unique_ptr<StagedData> staged_;
     std::unique_ptr<QTemporaryDir> stagingDir_;
     bool open_ = false;
+    bool baseConhecimento_ = false;
 };
 
 // Hides a password inside an error text (drivers sometimes echo connection strings).

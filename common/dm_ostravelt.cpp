@@ -14,6 +14,7 @@ TDMOstravelt* TDMOstravelt::instancia() { return instanciaAtual.load(); }
 TDMOstravelt::TDMOstravelt(Programa programa, UiHooks& ui)
     : programa_(programa), ui_(ui), config_(CaminhoArquivoConfiguracao())
 {
+    kb_.setBaseConhecimento(true);
     if (programa_ == Programa::Desktop) {
         const QString estilo = config_.GetStyleIni().trimmed();
         if (!estilo.isEmpty() && estilo != QLatin1String("Windows"))

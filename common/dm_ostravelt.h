@@ -8,7 +8,9 @@
 #include "common/connection_diagnostic.h"
 #include "common/connection_factory.h"
 #include "common/db_connection.h"
+#include "common/kb_dataset_definitions.h"
 #include "common/run_context.h"
+#include "common/thread_registry.h"
 
 #include <QSqlQuery>
 
@@ -61,6 +63,11 @@ public:
     void RemoveIni(const QString& sModulo) const { config_.RemoveIni(sModulo); }
     QString GetStyleIni() const { return config_.GetStyleIni(); }
 
+    // The thread registry (RxMemGerencThreads / RxMemGerencThreadsItem), empty at creation.
+    RegistroThreads& registroThreads() { return registro_; }
+    // The knowledge-base datasets the editors share; none is opened here.
+    DatasetsBase& datasets() { return datasets_; }
+
     // The style to apply at creation (desktop only): empty for the default look.
     const QString& estiloVisual() const { return estilo_; }
 
@@ -80,4 +87,6 @@ private:
     DbConnection adoDestino_{Layer::Ado, QStringLiteral("ADOConectionDestino")};
     DbConnection zeosOrigem_{Layer::Zeos, QStringLiteral("ZConnectionOrigem")};
     DbConnection zeosDestino_{Layer::Zeos, QStringLiteral("ZConnectionDestino")};
+    RegistroThreads registro_;
+    DatasetsBase datasets_;
 };

@@ -1,6 +1,7 @@
 #include "common/firebird_create.h"
 
 #include "common/db_connection.h"
+#include "common/fbclient_util.h"
 #include "common/firebird_environment.h"
 
 #include <ibase.h>
@@ -14,7 +15,30 @@ QString LiteralFirebird(const QString& texto)
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
-QString CriarBancoFirebird(const NovoBancoFirebird& banco)
+namespace {
+
+// Runs one statement on the attachment in a transaction of its own; DDL takes effect
+// (or fails) at the commit.
+QString executarComando(isc_db_handle& db, const QString& comando)
+{
+    ISC_STATUS_ARRAY status{};
+    isc_tr_handle tr = 0;
+    if (isc_start_transaction(status, &tr, 1, &db, 0, nullptr))
+        return LerErroFirebird(status).texto;
+    const QByteArray texto = comando.toUtf8();
+    if (isc_dsql_execute_immediate(status, &db, &tr, 0, texto.constData(), SQL_DIALECT_V6, nullptr) ||
+        isc_commit_transaction(status, &tr)) {
+        const QString erro = LerErroFirebird(status).texto;
+        ISC_STATUS_ARRAY outro{};
+        isc_rollback_transaction(outro, &tr);
+        return erro;
+    }
+    return {};
+}
+
+}  // namespace
+
+QString CriarBancoFirebird(const NovoBancoFirebird& banco, const QStringList& comandos)
 {
     PrepararAmbienteFirebird();
     static const QRegularExpression nomeCharset(QStringLiteral("^[A-Za-z0-9_]+$"));
@@ -30,18 +54,15 @@ QString CriarBancoFirebird(const NovoBancoFirebird& banco)
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
-    if (isc_dsql_execute_immediate(status, &db, &tr, 0, texto.constData(), SQL_DIALECT_V6, nullptr)) {
-        QString erro;
-        char buffer[1024];
-        const ISC_STATUS* p = status;
-        while (fb_interpret(buffer, sizeof buffer, &p)) {
-            if (!erro.isEmpty())
-                erro += QLatin1Char('\n');
-            erro += QString::fromLocal8Bit(buffer);
-        }
-        return OcultarSenha(erro.isEmpty() ? QStringLiteral("Erro desconhecido ao criar a base.") : erro, banco.senha);
+    if (isc_dsql_execute_immediate(status, &db, &tr, 0, texto.constData(), SQL_DIALECT_V6, nullptr))
+        return OcultarSenha(LerErroFirebird(status).texto, banco.senha);
+    QString erro;
+    for (const QString& comando : comandos) {
+        erro = executarComando(db, comando);
+        if (!erro.isEmpty())
+            break;
     }
     ISC_STATUS_ARRAY st2{};
     isc_detach_database(st2, &db);
-    return {};
+    return OcultarSenha(erro, banco.senha);
 }

@@ -1,8 +1,11 @@
 #pragma once
-// Creates an empty Firebird database file through the client library (QIBASE cannot
-// create databases). Every value put into the CREATE DATABASE statement is written as
-// an SQL string literal with its quotes doubled, so no value can change the statement.
+// Creates a Firebird database through the client library (QIBASE cannot create
+// databases) and, on the new attachment, runs the statements that build its first
+// schema, each in a transaction of its own. Every value put into the CREATE DATABASE
+// statement is written as an SQL string literal with its quotes doubled, and the
+// character set must be a plain name, so no value can change the statement.
 #include <QString>
+#include <QStringList>
 
 struct NovoBancoFirebird {
     QString caminho;                 // file path, or host:path for a server
@@ -13,7 +16,8 @@ struct NovoBancoFirebird {
 };
 
 // Empty text on success, else the engine's error text (never containing the password).
-QString CriarBancoFirebird(const NovoBancoFirebird& banco);
+// When a statement after the creation fails, the database stays as far as it got.
+QString CriarBancoFirebird(const NovoBancoFirebird& banco, const QStringList& comandos = {});
 
 // 'text' as a Firebird string literal.
 QString LiteralFirebird(const QString& texto);

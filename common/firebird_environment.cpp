@@ -2,6 +2,8 @@
 
 #include "common/program_paths.h"
 
+#include <ibase.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -81,4 +83,9 @@ void PrepararAmbienteFirebird()
             qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
         }
     });
+}
+
+void EncerrarFirebird()
+{
+    fb_shutdown(0, fb_shutrsn_app_stopped);
 }

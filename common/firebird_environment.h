@@ -9,3 +9,7 @@
 // The root is OSTRAVELT_FIREBIRD_ROOT when set, else <program folder>/firebird.
 void PrepararAmbienteFirebird();
 QString PastaRaizFirebird();
+
+// Stops the engine's own threads before the process exits (an embedded attachment that
+// failed can leave one running, which then crashes the exit). Call once, at the very end.
+void EncerrarFirebird();

@@ -82,13 +82,14 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     for (Line& line : s->lines)
         if (!line.key.isEmpty() && sameName(line.key, key)) {
             line.value = value;
+            line.changed = true;
             return;
         }
     // New keys go after the last key of the section, before trailing blank lines.
     auto pos = s->lines.end();
     while (pos != s->lines.begin() && std::prev(pos)->key.isEmpty() && std::prev(pos)->raw.trimmed().isEmpty())
         --pos;
-    s->lines.insert(pos, Line{key, value, {}});
+    s->lines.insert(pos, Line{key, value, {}, true});
 }
 
 void IniFile::removeSection(const QString& section)
@@ -108,7 +109,7 @@ QString IniFile::toText() const
         if (i > 0)
             out += QLatin1Char('[') + s.name + QStringLiteral("]\r\n");
         for (const Line& line : s.lines)
-            out += (line.key.isEmpty() ? line.raw : line.key + QLatin1Char('=') + line.value) + QStringLiteral("\r\n");
+            out += (line.changed ? line.key + QLatin1Char('=') + line.value : line.raw) + QStringLiteral("\r\n");
     }
     return out;
 }

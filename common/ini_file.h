@@ -37,7 +37,8 @@ private:
     struct Line {
         QString key;     // empty for a comment or blank line
         QString value;
-        QString raw;     // the line as read, for comments and blank lines
+        QString raw;     // the line as read; written back unchanged unless the value changed
+        bool changed = false;
     };
     struct Section {
         QString name;    // empty for the lines before the first section

@@ -12,12 +12,17 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     PrepararAmbienteFirebird();
     DesktopUiHooks ui;
-    TDMOstravelt dm(Programa::Desktop, ui);
-    if (!dm.estiloVisual().isEmpty())
-        if (QStyle* estilo = QStyleFactory::create(dm.estiloVisual()))
-            app.setStyle(estilo);
-    TfrmPrincipalOstravelt janela;
-    ui.setJanelaPai(&janela);
-    janela.show();
-    return app.exec();
+    int resultado = 0;
+    {
+        TDMOstravelt dm(Programa::Desktop, ui);
+        if (!dm.estiloVisual().isEmpty())
+            if (QStyle* estilo = QStyleFactory::create(dm.estiloVisual()))
+                app.setStyle(estilo);
+        TfrmPrincipalOstravelt janela;
+        ui.setJanelaPai(&janela);
+        janela.show();
+        resultado = app.exec();
+    }
+    EncerrarFirebird();
+    return resultado;
 }

@@ -1,5 +1,7 @@
 #include "common/scrambler.h"
 
+#include "tests/support/qt_printers.h"
+
 #include <gtest/gtest.h>
 
 TEST(Scrambler, RoundTripsEveryKindOfText)

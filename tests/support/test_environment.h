@@ -2,6 +2,7 @@
 // What the tests need around them: a private program folder, the servers that
 // scripts/test.sh started, fresh databases on them and Firebird and SQLite files.
 #include "common/ui_hooks.h"
+#include "tests/support/qt_printers.h"
 
 #include <QString>
 #include <QStringList>

@@ -23,5 +23,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     PrepararAmbienteFirebird();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int resultado = RUN_ALL_TESTS();
+    EncerrarFirebird();
+    return resultado;
 }

@@ -1,0 +1,144 @@
+#pragma once
+// An in-memory dataset over a knowledge-base query, as the editors share them: rows are
+// loaded by the definition's SELECT, edited one at a time (edit or insert, set values,
+// post or cancel), deleted, and written back when the caller applies the pending changes,
+// in the way the definition's provider writes them: only columns marked "upd" are
+// written, and the row to change is found by its "where" columns with their old values
+// (or, for a provider that compares changed columns, by its "key" columns and the
+// columns that changed). Text BLOBs never take part in finding a row.
+//
+// Values follow the platform the editors were written for: setting an empty text on a
+// text column stores null. Required columns must hold a value and texts must fit their
+// size when a row is posted; nothing is ever cut.
+// No widgets: a Qt model adapter over this class lives in the desktop. Belongs to the
+// thread that uses it (the main thread); it opens no connection of its own.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+class DbConnection;
+
+enum class TipoCampoDataset { Inteiro, Texto, TextoFixo, Memo, DataHora, Data, Hora };
+
+struct CampoDataset {
+    QString nome;
+    TipoCampoDataset tipo;
+    int tamanho = 0;            // characters of Texto (str) and TextoFixo (char)
+    bool chave = false;         // key
+    bool onde = false;          // where
+    bool atualiza = false;      // upd: written back
+    bool obrigatorio = false;   // req
+};
+
+enum class ModoAtualizacao {
+    PorColunasOnde,      // the row is found by all its "where" columns
+    PorAlteradas,        // by its "key" columns and the columns that changed
+};
+
+struct DefinicaoDatasetKb {
+    QString nome;               // cdsConvTabelas
+    QString provedor;           // DSPConvTabelas (empty for datasets without one)
+    QString origem;             // SQLDSConvTabelas
+    QString sql;                // SELECT with :PARAMETER placeholders
+    QStringList parametros;     // integer parameters, 0 until set
+    QString tabela;             // the table written back; empty: read-only
+    ModoAtualizacao modo = ModoAtualizacao::PorColunasOnde;
+    QString indice;             // column the rows are kept sorted by; empty: as loaded
+    QList<CampoDataset> campos;
+
+    int campo(const QString& nome) const;
+};
+
+class ErroDataset : public std::runtime_error {
+public:
+    explicit ErroDataset(const QString& texto) : std::runtime_error(texto.toStdString()) {}
+    QString texto() const { return QString::fromStdString(what()); }
+};
+
+class KbDataset {
+public:
+    enum class Estado { Navegando, Editando, Inserindo };
+
+    explicit KbDataset(DefinicaoDatasetKb definicao);
+
+    const DefinicaoDatasetKb& definicao() const { return def_; }
+    const QString& nome() const { return def_.nome; }
+
+    void setParametro(const QString& nome, const QVariant& valor);
+    QVariant parametro(const QString& nome) const;
+
+    // Loads every row of the SELECT; pending changes are dropped. Raises ErroBaseConhecimento.
+    void abrir(DbConnection& conexao);
+    void fechar();
+    bool aberto() const { return aberto_; }
+
+    int quantidade() const { return static_cast<int>(visao_.size()); }
+    // The row's value; the edit buffer for the row being edited or inserted.
+    QVariant valor(int linha, const QString& campo) const;
+    QVariant valor(int linha, int coluna) const;
+    // Finds the first row whose column equals the value.
+    int localizar(const QString& campo, const QVariant& valor) const;
+
+    // Editing, one row at a time.
+    Estado estado() const { return estado_; }
+    int linhaEditada() const { return estado_ == Estado::Navegando ? -1 : linhaEditada_; }
+    void editar(int linha);
+    int inserir();                                   // the new row's number
+    void definir(const QString& campo, const QVariant& valor);
+    QVariant atual(const QString& campo) const;      // in the edit buffer
+    void postar();                                   // raises ErroDataset; the row stays in edit then
+    void cancelar();
+    void excluir(int linha);
+
+    // The changes not yet written back (ChangeCount).
+    int alteracoesPendentes() const;
+    // ApplyUpdates: writes every pending change in one transaction. On success the rows
+    // become unchanged (inserted rows learn the ids the triggers gave them); on failure
+    // nothing is written, the changes stay pending and the error text is returned.
+    QString aplicar(DbConnection& conexao);
+    // CancelUpdates: the rows return to what was loaded or last applied.
+    void descartarAlteracoes();
+
+    // The statements and values a pending change is written with, in apply order.
+    struct Comando {
+        QString sql;
+        QVariantList valores;
+    };
+    std::vector<Comando> comandosPendentes() const;
+
+    // Hooks of the data module's events; the change hook serves the Qt model adapter.
+    std::function<void(KbDataset&)> aoNovoRegistro;
+    std::function<void(KbDataset&)> antesDePostar;
+    std::function<void(KbDataset&)> depoisDePostar;
+    std::function<void(KbDataset&)> depoisDeExcluir;
+    std::function<void()> aoAlterar;
+
+private:
+    enum class Situacao { Inalterada, Modificada, Inserida, Excluida };
+    struct Linha {
+        QVariantList original;
+        QVariantList atual;
+        Situacao situacao = Situacao::Inalterada;
+    };
+
+    int colunaObrigatoria(const QString& campo) const;
+    QVariant normalizar(const CampoDataset& campo, const QVariant& valor) const;
+    void validar(const QVariantList& valores) const;
+    void ordenar();
+    void avisar();
+    Comando comandoDe(const Linha& linha) const;
+    QString condicao(const Linha& linha, QVariantList& valores) const;
+
+    DefinicaoDatasetKb def_;
+    QVariantList parametros_;
+    bool aberto_ = false;
+    std::vector<Linha> linhas_;   // every row, deleted ones too, in load/insert order
+    std::vector<int> visao_;      // the visible rows (indexes into linhas_), sorted by the index
+    Estado estado_ = Estado::Navegando;
+    int linhaEditada_ = -1;       // row number in visao_
+    QVariantList buffer_;
+};

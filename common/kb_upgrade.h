@@ -1,0 +1,87 @@
+#pragma once
+// The knowledge base's schema upgrade: numbered steps, each one SQL statement, each run
+// once in the life of a knowledge base and recorded in VESK_VERSAO with its outcome.
+// A failed step is recorded and the next steps still run; no step failure reaches the
+// caller. Progress goes to an ObservadorVersoes (the desktop's version-history window;
+// a log or nothing elsewhere). Runs on the thread that owns the connection.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class DbConnection;
+class UiHooks;
+
+struct PassoVersao {
+    int numero;
+    QString descricao;   // at most 200 characters
+    QString comando;     // one statement, possibly over several lines
+};
+
+// Every step, in ascending order (1 to 167; 76 to 86, 162 and 163 are no steps).
+const QList<PassoVersao>& PassosVersao();
+
+inline constexpr const char* kAutorVersao = "MASTER";
+
+// One row of the version-history list.
+struct LinhaHistoricoVersao {
+    int numero = 0;
+    QString legenda;     // the number in the list's bold markup: "<b>3</b>"
+    QString descricao;
+    QString data;        // dd-mm-yyyy
+    QString autor;
+    QString mensagem;
+    bool falhou = false;
+};
+
+// What the version-history window shows while the upgrade runs.
+class ObservadorVersoes {
+public:
+    virtual ~ObservadorVersoes() = default;
+    // The window's status line ("Checando Versão: ..." / "Atualizando Versão: ...").
+    virtual void statusVersao(const QString& texto) = 0;
+    // AdicionarVersaoHistorico: one more row of the list.
+    virtual void adicionarVersaoHistorico(const LinhaHistoricoVersao& linha) = 0;
+};
+
+class ObservadorVersoesNulo : public ObservadorVersoes {
+public:
+    void statusVersao(const QString&) override {}
+    void adicionarVersaoHistorico(const LinhaHistoricoVersao&) override {}
+};
+
+// Writes each history row as one line through the given writer (the service's log).
+class ObservadorVersoesLog : public ObservadorVersoes {
+public:
+    explicit ObservadorVersoesLog(std::function<void(const QString&)> escrever) : escrever_(std::move(escrever)) {}
+    void statusVersao(const QString&) override {}
+    void adicionarVersaoHistorico(const LinhaHistoricoVersao& linha) override;
+
+private:
+    std::function<void(const QString&)> escrever_;
+};
+
+LinhaHistoricoVersao MontarLinhaHistorico(int numero, const QString& descricao, const QString& data,
+                                          const QString& autor, const QString& mensagem, bool falhou);
+
+struct AmbienteVersoes {
+    DbConnection& conexao;           // the knowledge base
+    UiHooks& ui;                     // wait window
+    ObservadorVersoes& observador;
+};
+
+// The public entry: forwards to AplicarVersoesBase. The buffer is a work list the
+// caller creates empty and frees afterwards. Throws ErroBaseConhecimento only when
+// VESK_VERSAO itself cannot be read.
+void AtualizarBaseConhecimento(QStringList& buffer, const AmbienteVersoes& ambiente);
+void AplicarVersoesBase(QStringList& buffer, const AmbienteVersoes& ambiente);
+
+// True when VESK_VERSAO holds no row for the step (it has to run); sets the status line.
+bool VerificarVersaoBase(int numero, const AmbienteVersoes& ambiente);
+
+// Runs the statement in the buffer and records the outcome; empties the buffer.
+void AtualizarVersaoBase(int numero, const QString& descricao, const QString& autor, QStringList& buffer,
+                         const AmbienteVersoes& ambiente);
+
+// Fills the history list from VESK_VERSAO, newest step first. Errors reach the caller.
+void CarregarHistoricoVersoes(DbConnection& conexao, ObservadorVersoes& observador);

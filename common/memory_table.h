@@ -1,0 +1,49 @@
+#pragma once
+// An in-memory table (column definitions and rows) saved to and loaded from XML.
+// Used for value-mapping files and project packages; editors and the engine read what
+// the editors write. Any text survives a round trip unchanged: carriage returns,
+// control characters, quotes and any letter (values XML cannot carry verbatim are
+// stored in base64). Null and empty text stay distinct.
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <stdexcept>
+
+class TabelaMemoriaErro : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class TipoColuna { Texto, Memo, Inteiro, Numero, Booleano, Data, Hora, DataHora, Blob };
+
+struct ColunaTabela {
+    QString nome;
+    TipoColuna tipo = TipoColuna::Texto;
+    int tamanho = 0;   // characters, for text columns
+};
+
+class TabelaMemoria {
+public:
+    void adicionarColuna(const QString& nome, TipoColuna tipo, int tamanho = 0);
+    const QVector<ColunaTabela>& colunas() const { return colunas_; }
+    // Index of a column by name (letter case ignored), -1 when missing.
+    int indiceColuna(const QString& nome) const;
+
+    int quantidadeLinhas() const { return static_cast<int>(linhas_.size()); }
+    int adicionarLinha();   // a row of nulls; returns its index
+    void definir(int linha, int coluna, const QVariant& valor);
+    void definir(int linha, const QString& coluna, const QVariant& valor);
+    QVariant valor(int linha, int coluna) const;
+    QVariant valor(int linha, const QString& coluna) const;
+
+    QByteArray paraXml() const;
+    static TabelaMemoria deXml(const QByteArray& xml);   // raises TabelaMemoriaErro
+
+    // Writes the file atomically; raises TabelaMemoriaErro when refused.
+    void salvarArquivo(const QString& caminho) const;
+    static TabelaMemoria carregarArquivo(const QString& caminho);
+
+private:
+    QVector<ColunaTabela> colunas_;
+    QVector<QVector<QVariant>> linhas_;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// Runs one SQL text on a connection of the caller's thread, the way each driver takes it:
+// SQLite through its native handle (several statements at once), MySQL with the
+// connection's multi-statement option (every result is read, so an error in a later
+// statement is seen), PostgreSQL through its simple protocol, Firebird and ODBC one
+// statement per call. With values the text is one statement whose parameters are bound
+// in order of appearance. A failure raises ErroExecucaoSQL with the database's message.
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
+#include <stdexcept>
+
+class DbConnection;
+
+class ErroExecucaoSQL : public std::runtime_error {
+public:
+    explicit ErroExecucaoSQL(const QString& texto) : std::runtime_error(texto.toStdString()) {}
+    QString texto() const { return QString::fromStdString(what()); }
+};
+
+// ATipos names the type of each value by position: "ftString" and "ftMemo" bind text,
+// "ftInteger" an integer; any other name binds the value as it is. As many values as the
+// statement has parameters, or ErroExecucaoSQL.
+void ExecutarTextoSQL(DbConnection& conexao, const QString& sql, const QStringList& ATipos = {},
+                      const QVariantList& AValores = {});
+
+// Whether the connection is inside a transaction, where the driver can tell (SQLite and
+// PostgreSQL); nullopt for the others.
+std::optional<bool> ConexaoEmTransacao(DbConnection& conexao);

@@ -1,0 +1,148 @@
+#include "dbaccess/table_select.h"
+
+#include "tests/dbaccess/dialect_test_support.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+TEST(GetSQLSelectTabela, SelectPerSideAndAccessLayer)
+{
+    using L = std::optional<Layer>;
+    struct Caso {
+        const char* texto;
+        const char* lado;
+        const char* origem;
+        const char* destino;
+        const char* colchete;   // DEFAULT_COLCHET_ODBC_ORG; empty: not set
+        L classeAntes;
+        const char* esperado;
+        L classeDepois;
+    };
+    const Caso casos[] = {
+        {"Planilha1$", "Origem", "Excel", "Firebird", "S", {}, "SELECT * FROM [Planilha1$]", Layer::Ado},
+        {"Planilha1$", "Origem", "Excel", "Firebird", "N", {}, "SELECT * FROM [Planilha1$]", Layer::Ado},
+        {"[Planilha1$]", "Origem", "Excel", "Firebird", "N", {}, "SELECT * FROM [Planilha1$]", Layer::Ado},
+        {" Clientes ", "Origem", "ODBC", "Firebird", "", {}, "SELECT * FROM [Clientes]", Layer::Ado},
+        {" Clientes ", "Origem", "ODBC", "Firebird", "N", {}, "SELECT * FROM Clientes", Layer::Ado},
+        {" Clientes ", "Destino", "Firebird", "Access", "S", {}, "SELECT * FROM Clientes", Layer::Ado},
+        {" Clientes ", "Destino", "Excel", "Access", "S", {}, "SELECT * FROM [Clientes]", Layer::Ado},
+        {" CLIENTES ", "Origem", "Firebird", "MySQL", "S", {}, "SELECT * FROM CLIENTES", Layer::DbExpress},
+        {" clientes ", "Destino", "Firebird", "PostgreSQL", "S", {}, "SELECT * FROM clientes", Layer::Zeos},
+        {" clientes ", "Destino", "Firebird", "SQLite", "S", {}, "SELECT * FROM clientes", Layer::Zeos},
+        {"select id from clientes", "Origem", "Firebird", "SQLite", "S", {}, "select id from clientes", Layer::DbExpress},
+        {" Select * From [Planilha1$] ", "Origem", "Excel", "SQLite", "S", {}, " Select * From [Planilha1$] ", Layer::Ado},
+        {"T", "Origem", "Desconhecido", "Firebird", "S", Layer::DbExpress, "T", L{}},
+        {"T", "Outro", "Firebird", "Firebird", "S", Layer::Zeos, "SELECT * FROM T", Layer::Zeos},
+        {"T", "Outro", "Firebird", "Firebird", "S", L{}, "T", L{}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.texto) + " " + c.lado + " " + c.origem + "/" + c.destino);
+        ConfiguracaoEmMemoria config;
+        if (*c.colchete)
+            config = ConfiguracaoEmMemoria({{QStringLiteral("DEFAULT_COLCHET_ODBC_ORG"), QLatin1String(c.colchete)}});
+        L classe = c.classeAntes;
+        const QString sql = GetSQLSelectTabela(QLatin1String(c.texto), QLatin1String(c.lado), classe,
+                                               {QLatin1String(c.origem), QLatin1String(c.destino)}, config.leitor(), {});
+        EXPECT_EQ(sql, QLatin1String(c.esperado));
+        EXPECT_EQ(classe, c.classeDepois);
+    }
+}
+
+TEST(GetSQLSelectTabela, BracketSettingIsReadOnlyForAnAdoSource)
+{
+    std::optional<Layer> classe;
+    const ConfiguracaoEmMemoria config;
+    GetSQLSelectTabela(QStringLiteral("T"), QStringLiteral("Origem"), classe,
+                       {QStringLiteral("Firebird"), QStringLiteral("ODBC")}, config.leitor(), {});
+    GetSQLSelectTabela(QStringLiteral("T"), QStringLiteral("Destino"), classe,
+                       {QStringLiteral("Firebird"), QStringLiteral("ODBC")}, config.leitor(), {});
+    EXPECT_FALSE(config.contem(QStringLiteral("DEFAULT_COLCHET_ODBC_ORG")));
+    GetSQLSelectTabela(QStringLiteral("T"), QStringLiteral("Origem"), classe,
+                       {QStringLiteral("CSV"), QStringLiteral("Firebird")}, config.leitor(), {});
+    EXPECT_EQ(config.valor(QStringLiteral("DEFAULT_COLCHET_ODBC_ORG")), QStringLiteral("S"));
+}
+
+TEST(GetSQLSelectTabela, VariablesAreReplacedInTheFinishedText)
+{
+    std::optional<Layer> classe;
+    const ConfiguracaoEmMemoria config;
+    QStringList vistos;
+    const SubstituidorVariaveis substituir = [&](const QString& texto) {
+        vistos << texto;
+        return QString(texto).replace(QStringLiteral("@TABELA"), QStringLiteral("CLIENTES"));
+    };
+    EXPECT_EQ(GetSQLSelectTabela(QStringLiteral(" @TABELA "), QStringLiteral("Origem"), classe,
+                                 {QStringLiteral("Firebird"), QStringLiteral("Firebird")}, config.leitor(), substituir),
+              QStringLiteral("SELECT * FROM CLIENTES"));
+    EXPECT_EQ(vistos, QStringList({"SELECT * FROM @TABELA"}));
+}
+
+// ---- table id lookup on the knowledge base ----
+
+namespace {
+
+// The project's table of target tables as the knowledge base holds it. Stands in for the
+// knowledge-base creation routine in these tests; replace it by that routine once it exists.
+void criarTabelasConversao(BaseReal& kb)
+{
+    kb.executar({QStringLiteral(
+        "CREATE TABLE VESK_CONVERSAO_TABELAS ("
+        " VESK_CONVERSAO_TABELAS_ID INTEGER NOT NULL,"
+        " VESK_CONVERSAO_ID INTEGER NOT NULL,"
+        " VESK_CONVERSAO_TABELA_DESTINO VARCHAR(300) NOT NULL,"
+        " VESK_CONVERSAO_TABELA_ORIGEM BLOB SUB_TYPE 1 SEGMENT SIZE 80,"
+        " VESK_CONVERSAO_VERIFICADO CHAR(1) DEFAULT 'S' NOT NULL,"
+        " VESK_CONVERSAO_ORDEM INTEGER NOT NULL,"
+        " VESK_CONVERSAO_DATA_INICV TIMESTAMP DEFAULT 'NOW' NOT NULL,"
+        " VESK_CONVERSAO_DATA_FINCV TIMESTAMP,"
+        " VESK_CONVERSAO_TP_EXEC INTEGER DEFAULT 1 NOT NULL,"
+        " VESK_CONVERSAO_TP_EXEC_CONDICA BLOB SUB_TYPE 1 SEGMENT SIZE 8192,"
+        " VESK_CONVERSAO_TABELAS_ANOT BLOB SUB_TYPE 1 SEGMENT SIZE 8192,"
+        " VESK_CONVERSAO_TABELAS_INI_CNV TIMESTAMP,"
+        " VESK_CONVERSAO_TABELAS_TER_CNV TIMESTAMP,"
+        " CONSTRAINT PK_VESK_CONVERSAO_TABELAS PRIMARY KEY (VESK_CONVERSAO_TABELAS_ID))")});
+}
+
+void incluirTabela(BaseReal& kb, int id, int conversao, const QString& destino)
+{
+    QSqlQuery q(kb.conexao().database());
+    ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO VESK_CONVERSAO_TABELAS (VESK_CONVERSAO_TABELAS_ID, VESK_CONVERSAO_ID, "
+                                         "VESK_CONVERSAO_TABELA_DESTINO, VESK_CONVERSAO_ORDEM) VALUES (?, ?, ?, ?)")));
+    q.addBindValue(id);
+    q.addBindValue(conversao);
+    q.addBindValue(destino);
+    q.addBindValue(id);
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+}
+
+}  // namespace
+
+TEST(GetIdTabelaConversao, FindsTheTargetTableOfTheCurrentProject)
+{
+    ABRIR_BASE_REAL(kb, QStringLiteral("Firebird"));
+    criarTabelasConversao(*kb);
+    incluirTabela(*kb, 11, 1, QStringLiteral("CLIENTES"));
+    incluirTabela(*kb, 12, 1, QStringLiteral("PEDIDOS"));
+    incluirTabela(*kb, 21, 2, QStringLiteral("CLIENTES"));
+    incluirTabela(*kb, 13, 1, QStringLiteral("O'BRIEN"));
+    struct Caso {
+        const char* tabela;
+        int conversao;
+        int id;
+    };
+    const Caso casos[] = {
+        {"CLIENTES", 1, 11}, {"  PEDIDOS ", 1, 12}, {"CLIENTES", 2, 21}, {"PEDIDOS", 2, 0},
+        {"O'BRIEN", 1, 13},  {"NADA", 1, 0},        {"' OR '1'='1", 1, 0}, {"clientes", 1, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tabela) + " " + std::to_string(c.conversao));
+        EXPECT_EQ(GetIdTabelaConversao(QString::fromUtf8(c.tabela), c.conversao, kb->conexao()), c.id);
+    }
+}
+
+TEST(GetIdTabelaConversao, FailingQueryRaises)
+{
+    ABRIR_BASE_REAL(kb, QStringLiteral("Firebird"));   // no VESK_CONVERSAO_TABELAS in it
+    EXPECT_THROW(GetIdTabelaConversao(QStringLiteral("CLIENTES"), 1, kb->conexao()), ErroConsultaSQL);
+}
