@@ -45,5 +45,5 @@ QVariant TCodeConnection::ValorPrimeiraLinha(bool destino, const QString& sql, c
         throw std::runtime_error(QStringLiteral("Nenhuma conexão de %1 foi informada ao script.")
                                      .arg(destino ? QStringLiteral("destino") : QStringLiteral("origem"))
                                      .toStdString());
-    return LerPrimeiroValor(*consulta, *conexao, sql, campo);
+    return LerPrimeiroValor(*consulta, *camada, *conexao, sql, campo);
 }

@@ -3,6 +3,7 @@
 // names of both sides and one connection per side and access layer (references, never
 // owned), with one reusable query per access layer for fGetCompareValue. Destroy it, or
 // call ClearConnections, before the connections it refers to are closed.
+// Used only in the thread that opened those connections.
 #include "common/db_connection.h"
 #include "engine/script/compare_query.h"
 

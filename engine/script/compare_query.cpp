@@ -2,34 +2,27 @@
 
 #include "engine/script/script_dataset.h"
 
-#include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <stdexcept>
 
-QVariant LerPrimeiroValor(ConsultaComparacao& q, DbConnection& conexao, const QString& sql, const QString& campo)
+QVariant LerPrimeiroValor(ConsultaComparacao& q, Layer camada, DbConnection& conexao, const QString& sql,
+                          const QString& campo)
 {
-    if (!conexao.connected())
-        throw std::runtime_error(QStringLiteral("A conexão %1 não está aberta.").arg(conexao.nome()).toStdString());
-    if (!q.consulta || q.conexao != conexao.connectionName()) {
-        q.consulta = std::make_unique<QSqlQuery>(conexao.database());
-        q.conexao = conexao.connectionName();
-    }
-    QSqlQuery& consulta = *q.consulta;
-    consulta.finish();
+    if (!q.consulta || q.consulta->connection() != &conexao || q.consulta->layer() != camada)
+        q.consulta = std::make_unique<ConnectionQuery>(camada, &conexao);
+    ConnectionQuery& consulta = *q.consulta;
     consulta.setForwardOnly(true);
-    if (!consulta.exec(sql))
-        throw std::runtime_error(OcultarSenha(consulta.lastError().text(), conexao.settings().password).toStdString());
-    const QSqlRecord registro = consulta.record();
-    const int i = registro.indexOf(campo);
+    consulta.setSQL(sql);
+    consulta.open();
+    const int i = consulta.record().indexOf(campo);
     if (i < 0) {
-        consulta.finish();
-        throw std::runtime_error(QStringLiteral("Campo '%1' não encontrado").arg(campo).toStdString());
+        consulta.close();
+        throw DbQueryError(QStringLiteral("Campo '%1' não encontrado.").arg(campo));
     }
     QVariant valor;
     if (consulta.next())
         valor = ValorCampoParaScript(consulta.record().field(i));
-    // Releases the cursor (and the server's read locks); the query object stays for reuse.
-    consulta.finish();
+    // Frees the result (and the server's read locks); the query object stays for reuse.
+    consulta.close();
     return valor;
 }

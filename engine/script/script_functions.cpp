@@ -3,6 +3,7 @@
 #include "engine/script/script_functions.h"
 
 #include "common/datetime_format.h"
+#include "common/whole_word.h"
 #include "engine/script/natives.h"
 #include "engine/script/variant_rules.h"
 #include "engine/script/word_replace.h"
@@ -65,7 +66,12 @@ const DeclaracaoNativa kProprias[] = {
      [](Runtime& rt, Value* a, int) { return Value::string(FormatarDataHora(a[0].s, a[1].d, rt.regional)); }},
     {"function fReplaceWords(const _AText, _ASearchText, _AReplaceText: String; _AReplaceFlags: TReplaceFlags):String;",
      [](Runtime&, Value* a, int) {
-         return Value::string(SubstituirPalavra(a[0].s, a[1].s, a[2].s, Flag(a[3], 0), Flag(a[3], 1)));
+         TReplaceFlags opcoes;
+         if (Flag(a[3], 0))
+             opcoes |= rfReplaceAll;
+         if (Flag(a[3], 1))
+             opcoes |= rfIgnoreCase;
+         return Value::string(::SubstituirPalavra(a[0].s, a[1].s, a[2].s, opcoes));
      }},
     {"procedure fRaiseException(_AMensage: String);",
      [](Runtime&, Value* a, int) -> Value { throw ScriptError(a[0].s); }},

@@ -99,7 +99,7 @@ TEST(CompareValue, ReadsTheFirstRowOfTheSourceOrTheTarget)
                 EXPECT_EQ(obtido.rfind(prefixo, 0), 0u) << obtido;
         }
         EXPECT_EQ(Rodar(c, QStringLiteral("fGetCompareValue('SELECT NOME FROM CLIENTES', 'IDADE', 'Ana', tcOrigem, GetIdCurrentConnection)")),
-                  std::string(prefixo) + "Campo 'IDADE' não encontrado");
+                  std::string(prefixo) + "Campo 'IDADE' não encontrado.");
         // Reused query after an error still works.
         EXPECT_EQ(Rodar(c, QStringLiteral("fGetCompareValue('SELECT NOME FROM CLIENTES WHERE ID = 2', 'NOME', 'Bia', tcOrigem, "
                                           "GetIdCurrentConnection)")),

@@ -1,5 +1,6 @@
 #include "kb_fixture.h"
 
+#include "tests/support/knowledge_base.h"
 #include "tests/support/test_environment.h"
 
 #include <QSqlDatabase>
@@ -10,30 +11,7 @@
 
 QString CriarBaseFuncoes(const QString& pasta)
 {
-    const QString arquivo = createFirebirdFile(pasta, QStringLiteral("kb.fdb"));
-    execOnFirebird(arquivo,
-                   {
-                       QStringLiteral("CREATE TABLE VESK_CONVERSAO (VESK_CONVERSAO_ID INTEGER NOT NULL, "
-                                      "VESK_CONVERSAO VARCHAR(100) NOT NULL, VESK_BLOQUEADO VARCHAR(1) NOT NULL, "
-                                      "VESK_CONVERSAO_PASTA_ID INTEGER, "
-                                      "VESK_CONVERSAO_LEMBRETE BLOB SUB_TYPE 1 SEGMENT SIZE 80, "
-                                      "CONSTRAINT PK_VESK_CONVERSAO PRIMARY KEY (VESK_CONVERSAO_ID))"),
-                       QStringLiteral("CREATE GENERATOR GEN_VESK_FUNCOES_ID"),
-                       QStringLiteral("CREATE TABLE VESK_FUNCOES (VESK_FUNCOES_ID INTEGER NOT NULL, "
-                                      "VESK_FUNCOES_TYPE INTEGER NOT NULL, VESK_FUNCOES_HEADER VARCHAR(500) NOT NULL, "
-                                      "VESK_FUNCOES_NAME VARCHAR(200) NOT NULL, "
-                                      "VESK_FUNCOES_CODE BLOB SUB_TYPE 1 SEGMENT SIZE 8192 NOT NULL, "
-                                      "VESK_CONVERSAO_ID INTEGER)"),
-                       QStringLiteral("ALTER TABLE VESK_FUNCOES ADD CONSTRAINT UNQ_VESK_FUNCOES_NAME UNIQUE "
-                                      "(VESK_FUNCOES_NAME, VESK_CONVERSAO_ID)"),
-                       QStringLiteral("ALTER TABLE VESK_FUNCOES ADD CONSTRAINT PK_VESK_FUNCOES PRIMARY KEY (VESK_FUNCOES_ID)"),
-                       QStringLiteral("ALTER TABLE VESK_FUNCOES ADD CONSTRAINT FK_VESK_FUNCOES_CONV_ID FOREIGN KEY "
-                                      "(VESK_CONVERSAO_ID) REFERENCES VESK_CONVERSAO (VESK_CONVERSAO_ID) ON DELETE CASCADE"),
-                       QStringLiteral("CREATE TRIGGER VESK_FUNCOES_BI FOR VESK_FUNCOES ACTIVE BEFORE INSERT POSITION 0 AS "
-                                      "BEGIN IF (NEW.VESK_FUNCOES_ID IS NULL) THEN "
-                                      "NEW.VESK_FUNCOES_ID = GEN_ID(GEN_VESK_FUNCOES_ID, 1); END"),
-                   });
-    return arquivo;
+    return copyOfKnowledgeBase(pasta);
 }
 
 namespace {
@@ -91,13 +69,6 @@ void InserirFuncao(const QString& arquivo, int id, int tipo, const QString& cabe
 std::unique_ptr<DbConnection> ConectarBase(const QString& arquivo)
 {
     auto c = std::make_unique<DbConnection>(Layer::DbExpress, QStringLiteral("SQLConectionBaseOstravelt"));
-    ConnectionSettings s;
-    s.kind = QStringLiteral("Firebird");
-    s.database = arquivo;
-    s.user = QStringLiteral("SYSDBA");
-    s.password = QStringLiteral("masterkey");
-    s.charSet = QStringLiteral("ISO8859_1");
-    s.dialect = QStringLiteral("3");
-    c->open(s);
+    c->open(knowledgeBaseSettings(arquivo));
     return c;
 }

@@ -1,14 +1,14 @@
 #pragma once
-// The part of the knowledge base the script layer reads: VESK_CONVERSAO and VESK_FUNCOES
-// with their keys, generator and trigger, created in a new Firebird file by the schema's
-// DDL. Stands in for the knowledge-base creation routine until that one is available to
-// these tests; replace CriarBaseFuncoes by it then.
+// A knowledge base for the script tests (made by the knowledge base's own creation and
+// upgrade routines) and the rows the script layer reads from it: projects and user
+// functions.
 #include "common/db_connection.h"
 
 #include <QString>
 #include <memory>
 #include <optional>
 
+// A new, upgraded knowledge base in the folder; returns its path.
 QString CriarBaseFuncoes(const QString& pasta);
 void InserirProjeto(const QString& arquivo, int id, const QString& nome);
 // A user function; the code goes in as a bound parameter (line breaks and quotes as given).
