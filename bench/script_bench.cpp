@@ -77,7 +77,7 @@ int main()
     for (QChar c : codigo)
         linhas += c == QLatin1Char('\n');
 
-    StringListMemo log;
+    MemoLista log;
     TCodeImplement script(DonoScript::Aplicacao, &log, 0, 0, nullptr, 4242, true);
 
     QSqlRecord registro;
@@ -108,7 +108,7 @@ int main()
         script.Clear();
         script.setDataSet(&linha);
         if (!script.Run(codigo, false, false)) {
-            std::printf("compile failed: %s\n", qPrintable(log.Lines.join(QLatin1Char('\n'))));
+            std::printf("compile failed: %s\n", qPrintable(log.linhas().join(QLatin1Char('\n'))));
             return 1;
         }
         const QVariant r = script.GetValueMain(doc, false);

@@ -21,7 +21,7 @@ constexpr int kMaximoCache = 256;
 
 }   // namespace
 
-TCodeImplement::TCodeImplement(DonoScript AOwner, ScriptMemo* _AMemOutptut, int _AConvId, int _AFunctionId,
+TCodeImplement::TCodeImplement(DonoScript AOwner, MemoLog* _AMemOutptut, int _AConvId, int _AFunctionId,
                                DbConnection* _AConnectionVesk, int _AIdConnection, bool _AMultThread)
     : nome_(QStringLiteral("CodeImplement%1").arg(_AIdConnection)),
       FCodeConnection(std::make_unique<TCodeConnection>(QStringLiteral("CCodeConnection%1").arg(_AIdConnection))),
@@ -152,7 +152,7 @@ bool TCodeImplement::Compile(const QString& _ACode, bool _AGetMsgSucess, bool _A
         mensagens_ = QStringList{mensagem(erro, texto, inicioUsuario)};
         if (FMemo)
             for (const QString& m : mensagens_)
-                FMemo->Add(m);
+                FMemo->adicionar(m);
         return false;
     }
     mensagens_.clear();
@@ -161,7 +161,7 @@ bool TCodeImplement::Compile(const QString& _ACode, bool _AGetMsgSucess, bool _A
     FLastFunctionParams = ultimoCabecalho_;
     FData = std::move(programa);
     if (_AGetMsgSucess && FMemo)
-        FMemo->Add(QStringLiteral("Compiled Successfully."));
+        FMemo->adicionar(QStringLiteral("Compiled Successfully."));
     return true;
 }
 
@@ -243,8 +243,8 @@ script::Value TCodeImplement::GetValueMainValor(const script::Value& _AValue, bo
     }
     if (_AOutputResult && FMemo) {
         const RegionalSettings& r = executor_.runtime().regional;
-        FMemo->Add(QStringLiteral("Value: ") + script::VarToStr(_AValue, r));
-        FMemo->Add(QStringLiteral("Result: ") + script::VarToStr(resultado, r));
+        FMemo->adicionar(QStringLiteral("Value: ") + script::VarToStr(_AValue, r));
+        FMemo->adicionar(QStringLiteral("Result: ") + script::VarToStr(resultado, r));
     }
     return resultado;
 }

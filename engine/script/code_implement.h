@@ -3,7 +3,8 @@
 // project's user-function prefix and runs its entry function fMain once per record.
 // One object per conversion thread (multi-thread mode) or per editor action (editor
 // mode). It belongs to the thread that creates it and never touches a widget: compiler
-// messages and preview lines go to a ScriptMemo, the clipboard copy to a callback.
+// messages and preview lines go to a MemoLog (the run's log), the clipboard copy to a
+// callback.
 //
 // Per record the conversion run calls, in this order:
 //   Clear(); setDataSet(&row); Run(code, false, false); GetValueMain(value, false);
@@ -14,6 +15,7 @@
 // value. Call ForgetCompiled() when a new table starts, so that a failing field is
 // reported again for the next table.
 #include "common/db_connection.h"
+#include "common/memo_log.h"
 #include "common/regional_settings.h"
 #include "engine/script/code_connection.h"
 #include "engine/script/script_dataset.h"
@@ -27,20 +29,6 @@
 #include <functional>
 #include <memory>
 
-// Where compiler messages and the preview's "Value:"/"Result:" lines go.
-class ScriptMemo {
-public:
-    virtual ~ScriptMemo() = default;
-    virtual void Add(const QString& linha) = 0;
-};
-
-// A memo that keeps its lines (editors, tests).
-class StringListMemo : public ScriptMemo {
-public:
-    QStringList Lines;
-    void Add(const QString& linha) override { Lines << linha; }
-};
-
 // Who owns the object: an object owned by the application is registered by name so that
 // the script functions find it; one owned by an editor window is not.
 enum class DonoScript { Aplicacao, Janela };
@@ -49,7 +37,7 @@ class TCodeImplement {
 public:
     // Raises NomeDuplicadoError when an application-owned object with the same number
     // exists, DbConnectionError when the user functions cannot be read.
-    TCodeImplement(DonoScript AOwner, ScriptMemo* _AMemOutptut, int _AConvId, int _AFunctionId,
+    TCodeImplement(DonoScript AOwner, MemoLog* _AMemOutptut, int _AConvId, int _AFunctionId,
                    DbConnection* _AConnectionVesk, int _AIdConnection, bool _AMultThread);
     ~TCodeImplement();
     TCodeImplement(const TCodeImplement&) = delete;
@@ -110,7 +98,7 @@ private:
 
     QString nome_;
     std::unique_ptr<TCodeConnection> FCodeConnection;
-    ScriptMemo* FMemo;
+    MemoLog* FMemo;
     std::shared_ptr<const script::CompiledProgram> FData;
     QStringList FListFunc;
     ScriptDataSet* FDataSet = nullptr;

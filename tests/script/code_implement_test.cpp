@@ -86,30 +86,30 @@ TEST_F(CodeImplementTest, AProjectWithoutUserFunctionsStillHasGetIdCurrentConnec
 
 TEST_F(CodeImplementTest, WithoutAProjectThereIsNoPrefix)
 {
-    StringListMemo memo;
+    MemoLista memo;
     TCodeImplement c(DonoScript::Aplicacao, &memo, 0, 0, nullptr, 11, false);
     EXPECT_TRUE(c.CodeFunctionsIndexes().isEmpty());
     EXPECT_FALSE(c.Compile(FMain(QStringLiteral("  Result := GetIdCurrentConnection;")), true, false));
-    EXPECT_EQ(memo.Lines, QStringList{"[Erro] (3:13): Identificador desconhecido: 'GetIdCurrentConnection'"});
+    EXPECT_EQ(memo.linhas(), QStringList{"[Erro] (3:13): Identificador desconhecido: 'GetIdCurrentConnection'"});
 }
 
 TEST_F(CodeImplementTest, CompileMessagesCountFromTheUsersTextAndNameTheUserFunction)
 {
-    StringListMemo memo;
+    MemoLista memo;
     TCodeImplement c(DonoScript::Aplicacao, &memo, 7, 0, kb_.get(), 12, false);
     EXPECT_TRUE(c.Compile(FMain(QStringLiteral("  Result := Soma(1, 2);")), true, false));
     EXPECT_FALSE(c.Compile(FMain(QStringLiteral("  ShowMessage('oi');")), true, false));
     EXPECT_TRUE(c.Compile(FMain(QStringLiteral("  Result := 1;")), false, false));
-    EXPECT_EQ(memo.Lines, QStringList({"Compiled Successfully.", "[Erro] (3:3): Identificador desconhecido: 'ShowMessage'"}));
+    EXPECT_EQ(memo.linhas(), QStringList({"Compiled Successfully.", "[Erro] (3:3): Identificador desconhecido: 'ShowMessage'"}));
     EXPECT_EQ(c.LastCompileMessages(), QStringList());
 
     // A stored function that no longer compiles is named in the message, at its own line.
     InserirFuncao(arquivo_, 4, 2, QStringLiteral("Quebrada: Integer;"), QStringLiteral("Quebrada"),
                   QStringLiteral("function Quebrada: Integer;\rbegin\r  Result := Inexistente;\rend;"), 7);
-    memo.Lines.clear();
+    memo.limpar();
     TCodeImplement d(DonoScript::Aplicacao, &memo, 7, 0, kb_.get(), 13, false);
     EXPECT_FALSE(d.Compile(FMain(QStringLiteral("  Result := 1;")), true, false));
-    EXPECT_EQ(memo.Lines, QStringList{"[Erro] Função de usuário Quebrada (3:13): Identificador desconhecido: 'Inexistente'"});
+    EXPECT_EQ(memo.linhas(), QStringList{"[Erro] Função de usuário Quebrada (3:13): Identificador desconhecido: 'Inexistente'"});
 }
 
 TEST_F(CodeImplementTest, FMainMustTakeAndReturnOneVariant)
@@ -124,11 +124,11 @@ TEST_F(CodeImplementTest, FMainMustTakeAndReturnOneVariant)
     };
     for (const char* codigo : recusados) {
         SCOPED_TRACE(codigo);
-        StringListMemo memo;
+        MemoLista memo;
         TCodeImplement c(DonoScript::Janela, &memo, 0, 0, nullptr, 14, true);
         EXPECT_FALSE(c.Compile(QString::fromUtf8(codigo), true, false));
-        ASSERT_EQ(memo.Lines.size(), 1);
-        EXPECT_TRUE(memo.Lines[0].endsWith(QStringLiteral("): Número de parâmetros inválido"))) << memo.Lines[0].toStdString();
+        ASSERT_EQ(memo.linhas().size(), 1);
+        EXPECT_TRUE(memo.linhas()[0].endsWith(QStringLiteral("): Número de parâmetros inválido"))) << memo.linhas()[0].toStdString();
     }
     TCodeImplement c(DonoScript::Janela, nullptr, 0, 0, nullptr, 14, true);
     EXPECT_TRUE(c.Compile(QStringLiteral("function FMain(const QualquerNome: Variant): Variant; begin end;"), false, false));
@@ -138,11 +138,11 @@ TEST_F(CodeImplementTest, RoutinesBeginningWithFAreReserved)
 {
     for (const char* nome : {"FormatarCPF", "formatarCPF", "F"}) {
         SCOPED_TRACE(nome);
-        StringListMemo memo;
+        MemoLista memo;
         TCodeImplement c(DonoScript::Janela, &memo, 7, 0, kb_.get(), 15, false);
         const QString codigo = QStringLiteral("function %1(S: String): String;\rbegin\r  Result := S;\rend;").arg(QLatin1String(nome));
         EXPECT_FALSE(c.Compile(codigo, true, false));
-        EXPECT_EQ(memo.Lines, QStringList{QStringLiteral("[Erro] (1:10): Function Initiated with letter \"F\" reserved. "
+        EXPECT_EQ(memo.linhas(), QStringList{QStringLiteral("[Erro] (1:10): Function Initiated with letter \"F\" reserved. "
                                                          "Function Error: %1")
                                               .arg(QLatin1String(nome))});
     }
@@ -185,7 +185,7 @@ TEST_F(CodeImplementTest, SkipStartsFalseForEveryRecord)
 
 TEST_F(CodeImplementTest, GlobalsStartOverForEveryRecordAlthoughTheCodeIsCompiledOnce)
 {
-    StringListMemo memo;
+    MemoLista memo;
     TCodeImplement c(DonoScript::Aplicacao, &memo, 7, 0, kb_.get(), 19, true);
     const QString codigo = QStringLiteral("var Contador: Integer;\nfunction fMain(Value: Variant): Variant;\n"
                                           "begin Contador := Contador + 1; Result := Contador; end;");
@@ -194,12 +194,12 @@ TEST_F(CodeImplementTest, GlobalsStartOverForEveryRecordAlthoughTheCodeIsCompile
         ASSERT_TRUE(c.Run(codigo, true, false));
         ASSERT_EQ(c.GetValueMain(QVariant(), false), QVariant(qlonglong(1)));
     }
-    EXPECT_EQ(memo.Lines, QStringList{"Compiled Successfully."});   // compiled once, not per record
+    EXPECT_EQ(memo.linhas(), QStringList{"Compiled Successfully."});   // compiled once, not per record
 }
 
 TEST_F(CodeImplementTest, ACompileErrorIsReportedOnceAndNeverBecomesSilentNulls)
 {
-    StringListMemo memo;
+    MemoLista memo;
     TCodeImplement c(DonoScript::Aplicacao, &memo, 7, 0, kb_.get(), 20, true);
     const QString codigo = FMain(QStringLiteral("  Result := Nada;"));
     for (int k = 0; k < 5; ++k) {
@@ -213,29 +213,29 @@ TEST_F(CodeImplementTest, ACompileErrorIsReportedOnceAndNeverBecomesSilentNulls)
                       QStringLiteral("O código do campo não compila: [Erro] (3:13): Identificador desconhecido: 'Nada'"));
         }
     }
-    EXPECT_EQ(memo.Lines, QStringList{"[Erro] (3:13): Identificador desconhecido: 'Nada'"});
-    EXPECT_EQ(c.LastCompileMessages(), memo.Lines);
+    EXPECT_EQ(memo.linhas(), QStringList{"[Erro] (3:13): Identificador desconhecido: 'Nada'"});
+    EXPECT_EQ(c.LastCompileMessages(), memo.linhas());
     // The next table reports it again.
     c.ForgetCompiled();
     EXPECT_FALSE(c.Run(codigo, false, false));
-    EXPECT_EQ(memo.Lines.size(), 2);
+    EXPECT_EQ(memo.linhas().size(), 2);
 }
 
 TEST_F(CodeImplementTest, EditorModeCompilesAndReportsOnEveryCall)
 {
-    StringListMemo memo;
+    MemoLista memo;
     TCodeImplement c(DonoScript::Aplicacao, &memo, 7, 0, kb_.get(), 21, false);
     const QString quebrado = FMain(QStringLiteral("  Result := Nada;"));
     EXPECT_FALSE(c.Run(quebrado, true, false));
     EXPECT_FALSE(c.Run(quebrado, true, false));
     // The preview of a script that does not compile still prints its lines, with Null.
     EXPECT_FALSE(c.GetValueMain(QStringLiteral("x"), true).isValid());
-    EXPECT_EQ(memo.Lines, QStringList({"[Erro] (3:13): Identificador desconhecido: 'Nada'",
+    EXPECT_EQ(memo.linhas(), QStringList({"[Erro] (3:13): Identificador desconhecido: 'Nada'",
                                        "[Erro] (3:13): Identificador desconhecido: 'Nada'", "Value: x", "Result: "}));
-    memo.Lines.clear();
+    memo.limpar();
     ASSERT_TRUE(c.Run(FMain(QStringLiteral("  Result := Value * 2;")), true, false));
     EXPECT_EQ(c.GetValueMain(2.5, true), QVariant(5.0));
-    EXPECT_EQ(memo.Lines, QStringList({"Compiled Successfully.", "Value: 2,5", "Result: 5"}));
+    EXPECT_EQ(memo.linhas(), QStringList({"Compiled Successfully.", "Value: 2,5", "Result: 5"}));
 }
 
 TEST_F(CodeImplementTest, TheUserFunctionEditorCountsTheNewFunctions)
@@ -270,13 +270,13 @@ TEST_F(CodeImplementTest, TheUserFunctionEditorCountsTheNewFunctions)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        StringListMemo memo;
+        MemoLista memo;
         TCodeImplement c(DonoScript::Janela, &memo, 7, caso.funcaoEditada, kb_.get(), 1, false);
-        ASSERT_TRUE(c.Compile(QString::fromUtf8(caso.codigo), true, false)) << memo.Lines.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(c.Compile(QString::fromUtf8(caso.codigo), true, false)) << memo.linhas().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(c.CountFunction(), caso.contagem);
         EXPECT_EQ(c.LastFunctionName(), QString::fromUtf8(caso.ultimoNome));
         EXPECT_EQ(c.LastFunctionParams(), QString::fromUtf8(caso.cabecalho));
-        EXPECT_EQ(memo.Lines, QStringList{"Compiled Successfully."});
+        EXPECT_EQ(memo.linhas(), QStringList{"Compiled Successfully."});
     }
 }
 
@@ -485,11 +485,11 @@ TEST_F(CodeImplementTest, TheEditorsTemplatesCompileAsTheyStand)
     // The template of a new field code and of a new user function, as the editors write them.
     const QString campo = QStringLiteral("{Função Ponto de Entrada e Retorno Ostravelt}\r\nfunction fMain(_AValue: Variant):Variant;\r\n"
                                          "begin\r\n  {Implemente seu código aqui}\r\n  Result := _AValue;\r\nend;");
-    StringListMemo memo;
+    MemoLista memo;
     TCodeImplement preview(DonoScript::Aplicacao, &memo, 7, 0, kb_.get(), 10, false);
     ASSERT_TRUE(preview.Run(campo, true, false));
     EXPECT_EQ(preview.GetValueMain(QStringLiteral("abc"), true), QVariant(QStringLiteral("abc")));
-    EXPECT_EQ(memo.Lines, QStringList({"Compiled Successfully.", "Value: abc", "Result: abc"}));
+    EXPECT_EQ(memo.linhas(), QStringList({"Compiled Successfully.", "Value: abc", "Result: abc"}));
 
     TCodeImplement editor(DonoScript::Janela, nullptr, 7, 0, kb_.get(), 1, false);
     ASSERT_TRUE(editor.Compile(QStringLiteral("function NewFunction_12(_AValue: Variant):Variant;\nbegin\n  Result := _AValue;\nend;"),

@@ -195,7 +195,7 @@ TEST(FieldCodeScenarios, RunOverTheSourceRecordsWithTheProjectsUserFunctions)
     origem.open(s);
 
     {
-        StringListMemo log;
+        MemoLista log;
         TCodeImplement codigo(DonoScript::Aplicacao, &log, 1, 0, kb.get(), 4242, true);
         codigo.ClearConnections();
         codigo.CodeConnection().TypeConnectionOr = QStringLiteral("SQLite");
@@ -214,7 +214,7 @@ TEST(FieldCodeScenarios, RunOverTheSourceRecordsWithTheProjectsUserFunctions)
             while (fonte.next()) {
                 codigo.Clear();
                 codigo.setDataSet(&registro);
-                ASSERT_TRUE(codigo.Run(texto, false, false)) << log.Lines.join(QLatin1Char('\n')).toStdString();
+                ASSERT_TRUE(codigo.Run(texto, false, false)) << log.linhas().join(QLatin1Char('\n')).toStdString();
                 try {
                     const QVariant r = codigo.GetValueMain(fonte.value(QString::fromUtf8(c.coluna)), false);
                     if (codigo.GetValueVarSkip())
@@ -230,7 +230,7 @@ TEST(FieldCodeScenarios, RunOverTheSourceRecordsWithTheProjectsUserFunctions)
             const std::vector<std::string> esperado(c.esperado.begin(), c.esperado.end());
             EXPECT_EQ(obtido, esperado);
         }
-        EXPECT_TRUE(log.Lines.isEmpty()) << log.Lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(log.linhas().isEmpty()) << log.linhas().join(QLatin1Char('\n')).toStdString();
     }
     origem.close();
 }
