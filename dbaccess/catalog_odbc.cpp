@@ -157,12 +157,26 @@ QString atributoTexto(SQLHSTMT stmt, SQLUSMALLINT coluna, SQLUSMALLINT campo)
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer), n);
 }
 
+QString catalogoAtual(SQLHDBC hdbc)
+{
+    SQLWCHAR buffer[512] = {};
+    SQLINTEGER tamanho = 0;
+    if (!SQL_SUCCEEDED(SQLGetConnectAttrW(hdbc, SQL_ATTR_CURRENT_CATALOG, buffer, sizeof buffer, &tamanho)) || tamanho <= 0)
+        return {};
+    const qsizetype n = qMin<qsizetype>(tamanho / qsizetype(sizeof(SQLWCHAR)), qsizetype(std::size(buffer)) - 1);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer), n);
+}
+
 }  // namespace
 
 QList<TabelaOdbc> TabelasOdbc(const QSqlDatabase& banco)
 {
-    ComandoOdbc comando(conexaoNativa(banco));
-    comando.verificar(SQLTablesW(comando.handle(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0));
+    const SQLHDBC hdbc = conexaoNativa(banco);
+    ComandoOdbc comando(hdbc);
+    // Some drivers list every database of the server when no catalogue is named: the
+    // connection's current one is named when the driver tells it.
+    const ArgumentoOdbc catalogo(catalogoAtual(hdbc));
+    comando.verificar(SQLTablesW(comando.handle(), catalogo.ptr(), catalogo.tamanho(), nullptr, 0, nullptr, 0, nullptr, 0));
     QList<TabelaOdbc> tabelas;
     while (comando.proxima()) {
         TabelaOdbc t;

@@ -18,7 +18,8 @@ struct TabelaOdbc {
     QString tipo;   // TABLE, VIEW, SYSTEM TABLE, ...
 };
 
-// Every table the data source lists, in the driver's order.
+// Every table the data source lists in the connection's current catalogue (database),
+// in the driver's order.
 QList<TabelaOdbc> TabelasOdbc(const QSqlDatabase& banco);
 
 // The names a data-source connection's table list holds: its tables, views and system
