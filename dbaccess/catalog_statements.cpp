@@ -58,9 +58,12 @@ const QString kSybase = QStringLiteral(
 }  // namespace
 
 std::optional<ConsultaListaTabelas> MontarConsultaListaTabelas(const QString& tipo,
-                                                               const LeitorConfiguracao& configuracao)
+                                                               const LeitorConfiguracao& leitor)
 {
     using enum LeituraListaTabelas;
+    auto configuracao = [&leitor](const QString& nome, const QString& padrao) {
+        return leitor ? leitor(nome, padrao) : padrao;
+    };
     const std::optional<DatabaseKind> kind = KindFromName(tipo);
     if (TipoSybase(tipo)) {
         if (configuracao(QStringLiteral("DEFAULT_OWNER_SYBASE_OR"), QStringLiteral("S")) == QLatin1String("N"))

@@ -75,7 +75,8 @@ QStringList ListaTabelas(const QString& ATipoBase, DbConnection* AConexao, DbCon
     if (ATipoBase == QLatin1String("CSV"))
         return NomesListadosCSV(nomes);
     if (TipoSybase(ATipoBase))
-        return NomesListadosSybase(nomes, configuracao(QStringLiteral("OWNER_TABLE_SYBASE_OR"), QString()));
+        return NomesListadosSybase(nomes, configuracao ? configuracao(QStringLiteral("OWNER_TABLE_SYBASE_OR"), QString())
+                                                       : QString());
     return nomes;
 }
 

@@ -13,7 +13,8 @@ class DbConnection;
 
 // The names in list order. AConexao serves the dbExpress and ADO kinds, AZConexao the
 // ZeosLib kinds; a kind no layer serves lists nothing. Reads OWNER_TABLE_ORACLE,
-// DEFAULT_OWNER_SYBASE_OR and OWNER_TABLE_SYBASE_OR where the kind asks for them.
+// DEFAULT_OWNER_SYBASE_OR and OWNER_TABLE_SYBASE_OR where the kind asks for them (an
+// empty reader gives every setting its default).
 QStringList ListaTabelas(const QString& ATipoBase, DbConnection* AConexao, DbConnection* AZConexao,
                          const LeitorConfiguracao& configuracao);
 

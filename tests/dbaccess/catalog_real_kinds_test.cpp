@@ -34,7 +34,7 @@ struct CasoCatalogo {
     QString tabelaMista;         // the mixed-case table, as listed
     ListaEsperada camposMista;
     QMap<QString, qint64> contagens;   // listed table -> rows
-    QString condicao;            // a filter with one "?" for the value 1
+    QString condicao;            // a filter on the alias X with one "?" for the value 1
     qint64 contagemFiltrada;
 };
 
@@ -78,7 +78,7 @@ std::vector<CasoCatalogo> casos()
                  "\"Pedidos\"",
                  {linhas({"Numero", "Descrição"}), linhas({"INTEGER", "STRING(30)"}), linhas({"S", "N"})},
                  {{"CLIENTES", 3}, {"\"Pedidos\"", 2}, {"\"ITENS PEDIDO\"", 1}, {"VCLIENTES", 3}},
-                 "FILIAL = ?", 2});
+                 "X.FILIAL = ?", 2});
 
     v.push_back({BaseReal::PostgreSQL,
                  linhas({"CREATE TABLE clientes (id integer NOT NULL, filial smallint NOT NULL, nome varchar(60) NOT NULL, "
@@ -105,7 +105,7 @@ std::vector<CasoCatalogo> casos()
                  "public.\"Pedidos\"",
                  {linhas({"Numero", "Descrição"}), linhas({"INTEGER", "STRING(30)"}), linhas({"S", "N"})},
                  {{"public.clientes", 3}, {"public.\"Pedidos\"", 2}, {"public.\"pedidosItens\"", 1}, {"vendas.clientes", 0}},
-                 "filial = ?", 2});
+                 "X.filial = ?", 2});
 
     v.push_back({BaseReal::MariaDB,
                  linhas({"CREATE TABLE clientes (id INT NOT NULL, filial SMALLINT NOT NULL, nome VARCHAR(60) NOT NULL, "
@@ -126,7 +126,7 @@ std::vector<CasoCatalogo> casos()
                  "Pedidos",
                  {linhas({"Numero", "Descrição"}), linhas({"INTEGER", "STRING(30)"}), linhas({"S", "N"})},
                  {{"clientes", 3}, {"Pedidos", 2}},
-                 "filial = ?", 2});
+                 "X.filial = ?", 2});
 
     const QStringList ddlSQLite =
         linhas({"CREATE TABLE clientes (id INTEGER NOT NULL, filial SMALLINT NOT NULL, nome VARCHAR(60) NOT NULL, "
@@ -146,7 +146,7 @@ std::vector<CasoCatalogo> casos()
                  "Pedidos",
                  {linhas({"Numero", "Descrição"}), linhas({"INTEGER", "STRING(30)"}), linhas({"S", "N"})},
                  {{"clientes", 3}, {"Pedidos", 2}},
-                 "filial = ?", 2});
+                 "X.filial = ?", 2});
 
     // The same SQLite schema reached through the SQLite3 ODBC driver: the ADO layer, its
     // table list from SQLTables and its sizes and required flags from SQLColumns. That
@@ -163,7 +163,7 @@ std::vector<CasoCatalogo> casos()
                  "Pedidos",
                  {linhas({"Numero", "Descrição"}), linhas({"INTEGER", "STRING(30)"}), linhas({"S", "N"})},
                  {{"clientes", 3}, {"Pedidos", 2}},
-                 "filial = ?", 2});
+                 "X.filial = ?", 2});
     return v;
 }
 
@@ -234,8 +234,9 @@ TEST_P(CatalogoPorBase, EveryListedTableCanBeCountedByItsListedName)
         EXPECT_EQ(GetQtdRegistros(tabela, tipo, &base_->conexao(), QString(), false, &base_->conexao()),
                   GetParam().contagens.value(tabela));
     }
-    EXPECT_EQ(GetQtdRegistros(GetParam().tabelaTipos, tipo, &base_->conexao(), GetParam().condicao, false,
-                              &base_->conexao(), {1}),
+    // The table text may carry an alias, as knowledge-base counts pass it.
+    EXPECT_EQ(GetQtdRegistros(GetParam().tabelaTipos + QStringLiteral(" X"), tipo, &base_->conexao(), GetParam().condicao,
+                              false, &base_->conexao(), {1}),
               GetParam().contagemFiltrada);
 }
 
@@ -260,5 +261,19 @@ TEST_P(CatalogoPorBase, FieldListOfAStatementThatCannotBeOpenedIsEmpty)
 
 INSTANTIATE_TEST_SUITE_P(Bases, CatalogoPorBase, ::testing::ValuesIn(casos()),
                          [](const auto& info) { return NomeBaseReal(info.param.base); });
+
+TEST(ListaTabelasInterbase, ListsTheStoredNamesBareThroughTheFirebirdClient)
+{
+    // Interbase is reached with the Firebird client and lists RDB$RELATIONS as stored.
+    BaseDeTeste firebird(BaseReal::Firebird);
+    firebird.executar({QStringLiteral("CREATE TABLE CLIENTES (ID INTEGER)"), QStringLiteral("CREATE TABLE \"Pedidos\" (ID INTEGER)")});
+    ConnectionSettings s = firebird.conexao().settings();
+    firebird.conexao().close();
+    s.kind = QStringLiteral("Interbase");
+    DbConnection interbase(Layer::DbExpress, QStringLiteral("SQLConectionBaseOrigem"));
+    interbase.open(s);
+    EXPECT_EQ(ListaTabelas(s.kind, &interbase, nullptr, configuracaoPadrao()),
+              (QStringList{QStringLiteral("CLIENTES"), QStringLiteral("Pedidos")}));
+}
 
 }  // namespace
