@@ -46,7 +46,41 @@ bool identificadorSimplesPostgreSQL(const QString& nome)
     return true;
 }
 
+// Letters, digits, "_" and "$", with a letter or "_" first; non-ASCII letters count as
+// letters (both kinds accept them in unquoted names).
+bool identificadorSimples(const QString& nome, bool digitoPrimeiro)
+{
+    if (nome.isEmpty())
+        return false;
+    bool soDigitos = true;
+    for (qsizetype i = 0; i < nome.size(); ++i) {
+        const QChar c = nome.at(i);
+        const bool letra = letraAscii(c, true) || letraAscii(c, false) || (c.unicode() > 127 && c.isLetter());
+        const bool digito = digitoAscii(c);
+        if (!letra && !digito && c != QLatin1Char('_') && c != QLatin1Char('$'))
+            return false;
+        if (i == 0 && !digitoPrimeiro && (digito || c == QLatin1Char('$')))
+            return false;
+        soDigitos = soDigitos && digito;
+    }
+    return !soDigitos;
+}
+
 }  // namespace
+
+QString NomeListadoMySQL(const QString& tabela)
+{
+    if (identificadorSimples(tabela, true))
+        return tabela;
+    QString interno = tabela;
+    interno.replace(QLatin1Char('`'), QStringLiteral("``"));
+    return QLatin1Char('`') + interno + QLatin1Char('`');
+}
+
+QString NomeListadoSQLite(const QString& tabela)
+{
+    return identificadorSimples(tabela, false) ? tabela : IdentificadorEntreAspas(tabela);
+}
 
 QString IdentificadorEntreAspas(const QString& nome)
 {

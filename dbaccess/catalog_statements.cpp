@@ -29,8 +29,8 @@ bool comecaComPalavra(const QString& texto, const QString& palavra)
     return !seguinte.isLetterOrNumber() && seguinte != QLatin1Char('_');
 }
 
-// The statements as the kinds' catalogues are asked. The Firebird and PostgreSQL names are
-// put into their listed form by catalog_listed_names.
+// The statements as the kinds' catalogues are asked. The names they return are put into
+// their listed form by catalog_listed_names.
 const QString kFirebird = QStringLiteral(
     "SELECT CASE          WHEN UPPER(RB.RDB$RELATION_NAME) = RB.RDB$RELATION_NAME THEN RB.RDB$RELATION_NAME        "
     "ELSE          '\"'||TRIM(RB.RDB$RELATION_NAME)||'\"'        END TABELAS FROM RDB$RELATIONS RB WHERE "

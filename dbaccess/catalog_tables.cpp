@@ -32,9 +32,14 @@ QStringList lerConsulta(const ConsultaListaTabelas& consulta, const QString& tip
             break;
         }
     }
-    if (tipo == QLatin1String("Firebird"))
-        for (QString& nome : nomes)
+    for (QString& nome : nomes) {
+        if (tipo == QLatin1String("Firebird"))
             nome = NomeListadoFirebird(nome);
+        else if (tipo == QLatin1String("MySQL"))
+            nome = NomeListadoMySQL(nome);
+        else if (tipo == QLatin1String("SQLite"))
+            nome = NomeListadoSQLite(nome);
+    }
     return nomes;
 }
 

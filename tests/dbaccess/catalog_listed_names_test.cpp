@@ -80,3 +80,27 @@ TEST(NomesListadosSybase, PutsTheOwnerWithItsDotInFront)
         EXPECT_EQ(NomesListadosSybase(tabelas, QLatin1String(c.owner)), c.nomes);
     }
 }
+
+TEST(NomeListadoMySQLESQLite, QuoteOnlyNamesThatAreNoPlainIdentifierInTheKindsQuotes)
+{
+    const struct {
+        const char* tabela;
+        const char* mysql;
+        const char* sqlite;
+    } casos[] = {
+        {"clientes", "clientes", "clientes"},
+        {"Pedidos", "Pedidos", "Pedidos"},
+        {"notas_2024$", "notas_2024$", "notas_2024$"},
+        {"ação", "ação", "ação"},
+        {"2024vendas", "2024vendas", "\"2024vendas\""},
+        {"2024", "`2024`", "\"2024\""},
+        {"itens pedido", "`itens pedido`", "\"itens pedido\""},
+        {"x; DROP TABLE y; --", "`x; DROP TABLE y; --`", "\"x; DROP TABLE y; --\""},
+        {"a`b\"c", "`a``b\"c`", "\"a`b\"\"c\""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        EXPECT_EQ(NomeListadoMySQL(QString::fromUtf8(c.tabela)), QString::fromUtf8(c.mysql));
+        EXPECT_EQ(NomeListadoSQLite(QString::fromUtf8(c.tabela)), QString::fromUtf8(c.sqlite));
+    }
+}

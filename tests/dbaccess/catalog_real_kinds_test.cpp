@@ -87,13 +87,17 @@ std::vector<CasoCatalogo> casos()
                          "PRIMARY KEY (id, filial))",
                          "CREATE TABLE \"Pedidos\" (\"Numero\" integer NOT NULL PRIMARY KEY, \"Descrição\" varchar(30))",
                          "CREATE TABLE \"pedidosItens\" (item integer)",
+                         // A name that would be SQL if it were pasted bare: the count after it still finds clientes.
+                         "CREATE TABLE \"x; drop table clientes; --\" (item integer)",
                          // A table of the same name in another schema, whose columns must not be taken for these.
                          "CREATE SCHEMA vendas",
                          "CREATE TABLE vendas.clientes (id integer, filial smallint, nome varchar(10) NOT NULL, sigla char(9) NOT NULL)",
                          "INSERT INTO clientes (id, filial, nome) VALUES (1, 1, 'Ana'), (2, 1, 'Bia'), (1, 2, 'Caio')",
                          "INSERT INTO \"Pedidos\" VALUES (10, 'Primeiro'), (11, 'Segundo')",
                          "INSERT INTO \"pedidosItens\" VALUES (1)"}),
-                 linhas({"public.\"Pedidos\"", "public.clientes", "public.\"pedidosItens\"", "vendas.clientes"}), true,
+                 linhas({"public.\"Pedidos\"", "public.clientes", "public.\"pedidosItens\"",
+                         "public.\"x; drop table clientes; --\"", "vendas.clientes"}),
+                 true,
                  "public.clientes",
                  {linhas({"id", "filial", "nome", "sigla", "codigo", "saldo", "taxa", "nascimento", "hora", "cadastro",
                           "ativo", "obs", "foto", "order"}),
@@ -104,7 +108,11 @@ std::vector<CasoCatalogo> casos()
                  {linhas({"nome", "saldo", "order"}), linhas({"STRING(60)", "CURRENCY", "INTEGER"}), linhas({"S", "N", "N"})},
                  "public.\"Pedidos\"",
                  {linhas({"Numero", "Descrição"}), linhas({"INTEGER", "STRING(30)"}), linhas({"S", "N"})},
-                 {{"public.clientes", 3}, {"public.\"Pedidos\"", 2}, {"public.\"pedidosItens\"", 1}, {"vendas.clientes", 0}},
+                 {{"public.clientes", 3},
+                  {"public.\"Pedidos\"", 2},
+                  {"public.\"pedidosItens\"", 1},
+                  {"public.\"x; drop table clientes; --\"", 0},
+                  {"vendas.clientes", 0}},
                  "X.filial = ?", 2});
 
     v.push_back({BaseReal::MariaDB,
@@ -113,9 +121,11 @@ std::vector<CasoCatalogo> casos()
                          "cadastro DATETIME, ativo TINYINT(1), obs TEXT, foto BLOB, `order` INT, "
                          "PRIMARY KEY (id, filial))",
                          "CREATE TABLE Pedidos (Numero INT NOT NULL PRIMARY KEY, `Descrição` VARCHAR(30))",
+                         "CREATE TABLE `itens pedido` (item INT)",
                          "INSERT INTO clientes (id, filial, nome) VALUES (1, 1, 'Ana'), (2, 1, 'Bia'), (1, 2, 'Caio')",
-                         "INSERT INTO Pedidos VALUES (10, 'Primeiro'), (11, 'Segundo')"}),
-                 linhas({"Pedidos", "clientes"}), false, "clientes",
+                         "INSERT INTO Pedidos VALUES (10, 'Primeiro'), (11, 'Segundo')",
+                         "INSERT INTO `itens pedido` VALUES (1)"}),
+                 linhas({"Pedidos", "`itens pedido`", "clientes"}), false, "clientes",
                  {linhas({"id", "filial", "nome", "sigla", "codigo", "saldo", "taxa", "nascimento", "hora", "cadastro",
                           "ativo", "obs", "foto", "order"}),
                   linhas({"INTEGER", "SMALLINT", "STRING(60)", "STRING(2)", "BIGINT", "CURRENCY", "FLOAT", "DATE", "TIME",
@@ -125,7 +135,7 @@ std::vector<CasoCatalogo> casos()
                  {linhas({"nome", "saldo", "order"}), linhas({"STRING(60)", "CURRENCY", "INTEGER"}), linhas({"S", "N", "N"})},
                  "Pedidos",
                  {linhas({"Numero", "Descrição"}), linhas({"INTEGER", "STRING(30)"}), linhas({"S", "N"})},
-                 {{"clientes", 3}, {"Pedidos", 2}},
+                 {{"clientes", 3}, {"Pedidos", 2}, {"`itens pedido`", 1}},
                  "X.filial = ?", 2});
 
     const QStringList ddlSQLite =
@@ -135,7 +145,9 @@ std::vector<CasoCatalogo> casos()
                 "CREATE TABLE \"Pedidos\" (\"Numero\" INTEGER NOT NULL PRIMARY KEY, \"Descrição\" VARCHAR(30))",
                 "INSERT INTO clientes (id, filial, nome) VALUES (1, 1, 'Ana'), (2, 1, 'Bia'), (1, 2, 'Caio')",
                 "INSERT INTO \"Pedidos\" VALUES (10, 'Primeiro'), (11, 'Segundo')"});
-    v.push_back({BaseReal::SQLite, ddlSQLite, linhas({"clientes", "Pedidos"}), true, "clientes",
+    v.push_back({BaseReal::SQLite,
+                 ddlSQLite + linhas({"CREATE TABLE \"itens pedido\" (item INTEGER)", "INSERT INTO \"itens pedido\" VALUES (1)"}),
+                 linhas({"clientes", "Pedidos", "\"itens pedido\""}), true, "clientes",
                  {linhas({"id", "filial", "nome", "sigla", "codigo", "saldo", "taxa", "nascimento", "hora", "cadastro",
                           "ativo", "obs", "foto", "order"}),
                   linhas({"INTEGER", "SMALLINT", "STRING(60)", "STRING(2)", "BIGINT", "CURRENCY", "FLOAT", "DATE", "TIME",
@@ -145,7 +157,7 @@ std::vector<CasoCatalogo> casos()
                  {linhas({"nome", "saldo", "order"}), linhas({"STRING(60)", "CURRENCY", "INTEGER"}), linhas({"S", "N", "N"})},
                  "Pedidos",
                  {linhas({"Numero", "Descrição"}), linhas({"INTEGER", "STRING(30)"}), linhas({"S", "N"})},
-                 {{"clientes", 3}, {"Pedidos", 2}},
+                 {{"clientes", 3}, {"Pedidos", 2}, {"\"itens pedido\"", 1}},
                  "X.filial = ?", 2});
 
     // The same SQLite schema reached through the SQLite3 ODBC driver: the ADO layer, its
