@@ -147,6 +147,9 @@ TEST(MontarSQLListaCampos, CutsAQueryToOneRowInTheKindsSyntax)
         {"SELECT DISTINCT A FROM T", "Firebird", "FIRST", false, "SELECT FIRST 1  DISTINCT A FROM T"},
         {"SELECT DISTINCTIVO FROM T", "SQLServer", "TOP", false, "SELECT TOP 1  DISTINCTIVO FROM T"},
         {"SELECT A FROM [Plan1$]", "Excel", "TOP", false, "SELECT TOP 1  A FROM [Plan1$]"},
+        {"SELECT A, B FROM dba.T", "SyBase90", "TOP", false, "SELECT TOP 1  A, B FROM dba.T"},
+        {"SELECT DISTINCT A FROM dba.T", "SyBase90", "TOP", false, "SELECT TOP 1  DISTINCT A FROM dba.T"},
+        {"dba.T", "SyBase90", "TOP", true, "SELECT * FROM [dba.T] WHERE 0 = 1 "},
         // An ODBC source gets the keyword its data source accepted.
         {"SELECT A, B FROM T", "ODBC", "TOP", false, "SELECT TOP 1  A, B FROM T"},
         {"SELECT A, B FROM T", "ODBC", "", false, "SELECT A, B FROM T"},
