@@ -1,7 +1,8 @@
-#include "common/project_repository_field_sync.h"
+#include "common/kb_error.h"
+#include "dbaccess/access_layers.h"
+#include "dbaccess/project_repository_field_mapping.h"
 #include "dbaccess/field_type_mappers.h"
 #include "dbaccess/field_types.h"
-#include "dbaccess/primary_keys.h"
 #include "tests/dbaccess/dialect_test_support.h"
 #include "tests/support/kb_project.h"
 
@@ -10,36 +11,39 @@
 #include <gtest/gtest.h>
 
 // The field mapping of a project table kept in step with a real target table of each
-// kind while the table gains, loses and retypes columns and changes its key.
+// kind while the table gains, loses and retypes columns and changes its key. The field
+// lists come from the opened statement, the way the catalogue routine reads them.
 
 namespace {
 
-// What the catalogue says of the target: names, stored type names and required flags
-// of a one-row-less SELECT, and the key from the kind's catalogue.
-CamposTabelaDestino lerDestino(BaseReal& alvo, const QString& tabela)
+// The catalogue's field lists of a table or SELECT text, read from the opened statement
+// on the connection of the kind's layer; a text that cannot be opened gives no fields.
+QStringList listaCampos(const QString& tabela, const QString& tipo, DbConnection* conexao, int opcao,
+                        DbConnection* zConexao)
 {
+    DbConnection* c = GetClasseConexao(tipo) == Layer::Zeos ? zConexao : conexao;
+    if (!c)
+        return {};
     RecordingUiHooks ui;
-    CamposTabelaDestino d;
-    QSqlDatabase db = alvo.conexao().database();
-    {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SELECT * FROM %1 WHERE 0 = 1").arg(tabela)))
-            throw std::runtime_error(q.lastError().text().toStdString());
-        const TFields campos = CamposDaConsulta(q, db);
-        for (int i = 0; i < campos.size(); ++i) {
-            d.nomes << campos[i].FieldName;
-            d.tipos << GetFieldTypeDataBase(campos, i, alvo.tipo(), ui);
-            d.obrigatorios << (campos[i].Required ? QStringLiteral("S") : QStringLiteral("N"));
-        }
+    QSqlDatabase db = c->database();
+    QSqlQuery q(db);
+    const QString sql = tabela.toUpper().contains(QLatin1String("SELECT"))
+                            ? tabela
+                            : QStringLiteral("SELECT * FROM %1 WHERE 0 = 1").arg(tabela);
+    if (!q.exec(sql))
+        return {};
+    const TFields campos = CamposDaConsulta(q, db);
+    QStringList lista;
+    for (int i = 0; i < campos.size(); ++i) {
+        if (opcao == 1)
+            lista << campos[i].FieldName;
+        else if (opcao == 2)
+            lista << GetFieldTypeDataBase(campos, i, tipo, ui);
+        else if (opcao == 3)
+            lista << (campos[i].Required ? QStringLiteral("S") : QStringLiteral("N"));
     }
-    const ConfiguracaoEmMemoria config;
-    const ChavePrimaria chave = GetChavePrimaria(alvo.tipo(), tabela, alvo.conexao(), QString(), QStringLiteral("5"),
-                                                 config.leitor());
-    if (chave.falhou())
-        throw std::runtime_error(chave.chaves.toStdString());
-    d.chavePrimaria = chave.chaves.split(QStringLiteral(", "), Qt::SkipEmptyParts);
     EXPECT_TRUE(ui.erros.isEmpty()) << ui.erros.join('\n').toStdString();
-    return d;
+    return lista;
 }
 
 class MapeamentoComDestinoReal : public ::testing::TestWithParam<QString> {
@@ -90,7 +94,14 @@ protected:
                      {valor, tabela, campo});
     }
 
+    // The target's (or source's) connection in the slot of its kind's layer.
+    static DbConnection* dbx(BaseReal& b) { return GetClasseConexao(b.tipo()) == Layer::Zeos ? nullptr : &b.conexao(); }
+    static DbConnection* zeos(BaseReal& b) { return GetClasseConexao(b.tipo()) == Layer::Zeos ? &b.conexao() : nullptr; }
+
     BaseConhecimentoDeTeste kb_;
+    RecordingUiHooks ui_;
+    ConfiguracaoEmMemoria config_;
+    AmbienteAtualizacaoCampos ambiente_{ui_, listaCampos, config_.leitor()};
 };
 
 TEST_P(MapeamentoComDestinoReal, GainsLosesAndRetypesColumnsOfTheTargetTable)
@@ -99,27 +110,26 @@ TEST_P(MapeamentoComDestinoReal, GainsLosesAndRetypesColumnsOfTheTargetTable)
     const QString tipo = GetParam();
     const QString tabelaDestino = nome("clientes_sinc");
     const int projeto = kb_.criarProjeto(QStringLiteral("P"));
-    const int tabela = kb_.incluirTabela(projeto, {tabelaDestino, QStringLiteral("ORIGEM")});
-    auto sincronizar = [&](const std::optional<QStringList>& origem, bool religar, bool ligarNaInclusao) {
-        OpcoesSincronizacaoCampos opcoes;
-        opcoes.reassociarOrigens = religar;
-        opcoes.associarNaInclusao = ligarNaInclusao;
-        SincronizarCamposConversao(kb_.conexao(), tabela, tabelaDestino, tipo, lerDestino(*alvo, tabelaDestino), origem,
-                                   opcoes);
+    const int tabela = kb_.incluirTabela(projeto, {tabelaDestino, QStringLiteral("ORIGEM_SINC")});
+    auto atualizar = [&](const QString& origem, bool religar, bool ligarNaInclusao) {
+        AtualizarCamposConversao(tabela, tabelaDestino, origem, tipo, tipo, religar, dbx(*alvo), dbx(*alvo), kb_.conexao(),
+                                 false, ligarNaInclusao, zeos(*alvo), zeos(*alvo), ambiente_);
     };
 
-    // First version of the table: a new mapping, sources linked by name.
+    // First version of the table: a new mapping, sources linked by name from a source table.
     alvo->executar({QStringLiteral("CREATE TABLE clientes_sinc (id INTEGER NOT NULL, nome VARCHAR(60) NOT NULL, "
-                                   "cidade VARCHAR(40), valor NUMERIC(10,2), PRIMARY KEY (id))")});
-    const CamposTabelaDestino v1 = lerDestino(*alvo, tabelaDestino);
-    sincronizar(QStringList{QStringLiteral("ID"), QStringLiteral("Nome"), QStringLiteral("EXTRA")}, false, true);
+                                   "cidade VARCHAR(40), valor NUMERIC(10,2), PRIMARY KEY (id))"),
+                    QStringLiteral("CREATE TABLE origem_sinc (id INTEGER, nome VARCHAR(10), extra INTEGER)")});
+    const QStringList tipos = listaCampos(tabelaDestino, tipo, dbx(*alvo), 2, zeos(*alvo));
+    ASSERT_EQ(tipos.size(), 4);
+    EXPECT_FALSE(tipos[0].isEmpty());
+    EXPECT_FALSE(tipos[3].isEmpty());
+    atualizar(nome("origem_sinc"), false, true);
     EXPECT_EQ(mapeamento(tabela),
-              QStringList({nome("id") + "|0|" + v1.tipos[0] + "|S|S|" + match(true) + "|S|ID|<null>",
-                           nome("nome") + "|1|STRING(60)|S|N|" + match(false) + "|S|Nome|<null>",
+              QStringList({nome("id") + "|0|" + tipos[0] + "|S|S|" + match(true) + "|S|" + nome("id") + "|<null>",
+                           nome("nome") + "|1|STRING(60)|S|N|" + match(false) + "|S|" + nome("nome") + "|<null>",
                            nome("cidade") + "|2|STRING(40)|N|N|" + match(false) + "|N|<null>|<null>",
-                           nome("valor") + "|3|" + v1.tipos[3] + "|N|N|" + match(false) + "|N|<null>|<null>"}));
-    EXPECT_FALSE(v1.tipos[0].isEmpty());
-    EXPECT_FALSE(v1.tipos[3].isEmpty());
+                           nome("valor") + "|3|" + tipos[3] + "|N|N|" + match(false) + "|N|<null>|<null>"}));
 
     // The user's work on the mapping: defaults, field code and its history.
     definirDefault(tabela, nome("id"), QStringLiteral("0"));
@@ -134,16 +144,17 @@ TEST_P(MapeamentoComDestinoReal, GainsLosesAndRetypesColumnsOfTheTargetTable)
                                                                QStringLiteral("Result := 'x';")}});
 
     // Second version: CIDADE dropped, EMAIL added in its place, NOME widened and made part
-    // of the key, VALOR turned into a required text. Sources re-linked, none on insert.
+    // of the key, VALOR turned into a required text. Sources re-linked from a SELECT text,
+    // none taken on insert.
     alvo->executar({QStringLiteral("DROP TABLE clientes_sinc"),
                     QStringLiteral("CREATE TABLE clientes_sinc (id INTEGER NOT NULL, nome VARCHAR(120) NOT NULL, "
                                    "email VARCHAR(80), valor VARCHAR(20) NOT NULL, PRIMARY KEY (id, nome))")});
-    sincronizar(QStringList{QStringLiteral("ID"), QStringLiteral("VALOR"), QStringLiteral("EMAIL")}, true, false);
+    atualizar(QStringLiteral("SELECT id, extra AS valor, nome AS email FROM origem_sinc"), true, false);
     EXPECT_EQ(mapeamento(tabela),
-              QStringList({nome("id") + "|0|" + v1.tipos[0] + "|S|S|" + match(true) + "|S|ID|0",
+              QStringList({nome("id") + "|0|" + tipos[0] + "|S|S|" + match(true) + "|S|" + nome("id") + "|0",
                            nome("nome") + "|1|STRING(120)|S|S|" + match(false) + "|N|<null>|<null>",
                            nome("email") + "|2|STRING(80)|N|N|" + match(false) + "|N|<null>|<null>",
-                           nome("valor") + "|3|STRING(20)|S|N|" + match(false) + "|S|VALOR|<null>"}));
+                           nome("valor") + "|3|STRING(20)|S|N|" + match(false) + "|S|" + nome("valor") + "|<null>"}));
     EXPECT_EQ(idDoCampo(tabela, nome("id")), idCampoId);   // the same row, kept with its default
     EXPECT_EQ(kb_.valor(QStringLiteral("SELECT COUNT(*) FROM VESK_CONVERSAO_CAMPOS_LOG WHERE VESK_CONVERSAO_CAMPOS_ID = ?"),
                         {idCampoCidade})
@@ -152,12 +163,78 @@ TEST_P(MapeamentoComDestinoReal, GainsLosesAndRetypesColumnsOfTheTargetTable)
 
     // Third pass without a source: only fields with a default keep converting.
     definirDefault(tabela, nome("valor"), QStringLiteral("'0'"));
-    sincronizar(std::nullopt, true, false);
+    atualizar(QStringLiteral("  "), true, false);
     EXPECT_EQ(mapeamento(tabela),
-              QStringList({nome("id") + "|0|" + v1.tipos[0] + "|S|S|" + match(true) + "|S|<null>|0",
+              QStringList({nome("id") + "|0|" + tipos[0] + "|S|S|" + match(true) + "|S|<null>|0",
                            nome("nome") + "|1|STRING(120)|S|S|" + match(false) + "|N|<null>|<null>",
                            nome("email") + "|2|STRING(80)|N|N|" + match(false) + "|N|<null>|<null>",
                            nome("valor") + "|3|STRING(20)|S|N|" + match(false) + "|S|<null>|'0'"}));
+    EXPECT_TRUE(ui_.aguardes.isEmpty());
+}
+
+TEST_P(MapeamentoComDestinoReal, TargetThatCannotBeReadLeavesTheMappingAsItWas)
+{
+    ABRIR_BASE_REAL(alvo, GetParam());
+    const QString tipo = GetParam();
+    const QString tabelaDestino = nome("itens_sinc");
+    alvo->executar({QStringLiteral("CREATE TABLE itens_sinc (id INTEGER NOT NULL PRIMARY KEY, descricao VARCHAR(30))")});
+    const int projeto = kb_.criarProjeto(QStringLiteral("P"));
+    const int tabela = kb_.incluirTabela(projeto, {tabelaDestino, QStringLiteral("X")});
+    AtualizarCamposConversao(tabela, tabelaDestino, QString(), tipo, tipo, false, dbx(*alvo), dbx(*alvo), kb_.conexao(),
+                             true, false, zeos(*alvo), zeos(*alvo), ambiente_);
+    EXPECT_EQ(ui_.aguardes, QStringList{QStringLiteral("Aguarde Processando Informações....")});
+    definirDefault(tabela, nome("descricao"), QStringLiteral("'sem descrição'"));
+    const QStringList antes = mapeamento(tabela);
+    ASSERT_EQ(antes.size(), 2);
+
+    // The hook runner hands over no connection of the other layer; a table that is gone
+    // or misnamed gives no fields either. Neither may cost the user the mapping.
+    struct Caso {
+        const char* descricao;
+        QString tabela;
+        bool conexaoDaCamada;
+    };
+    const Caso casos[] = {
+        {"connection of the other layer only", tabelaDestino, false},
+        {"table that does not exist", nome("nao_existe"), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.descricao);
+        DbConnection* d = c.conexaoDaCamada ? dbx(*alvo) : zeos(*alvo);
+        DbConnection* z = c.conexaoDaCamada ? zeos(*alvo) : dbx(*alvo);
+        try {
+            AtualizarCamposConversao(tabela, c.tabela, QString(), tipo, tipo, true, d, d, kb_.conexao(), false, false, z,
+                                     z, ambiente_);
+            ADD_FAILURE() << "no error";
+        } catch (const ErroBaseConhecimento& e) {
+            EXPECT_TRUE(e.texto().startsWith(QStringLiteral("Não foi possível ler os campos da tabela destino ")))
+                << e.texto().toStdString();
+        }
+        EXPECT_EQ(mapeamento(tabela), antes);
+    }
+}
+
+TEST(MapeamentoChaveIlegivel, KeyLookupThatFailsStopsBeforeAnythingIsWritten)
+{
+    // The Firebird key query cannot run on an SQLite file: without the key every key
+    // flag of the mapping would silently become "N".
+    ABRIR_BASE_REAL(sqlite, QStringLiteral("SQLite"));
+    sqlite->executar({QStringLiteral("CREATE TABLE ITENS (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30))")});
+    BaseConhecimentoDeTeste kb;
+    const int tabela = kb.incluirTabela(kb.criarProjeto(QStringLiteral("P")), {QStringLiteral("ITENS"), QVariant()});
+    RecordingUiHooks ui;
+    const ConfiguracaoEmMemoria config;
+    const AmbienteAtualizacaoCampos ambiente{ui, listaCampos, config.leitor()};
+    try {
+        AtualizarCamposConversao(tabela, QStringLiteral("ITENS"), QString(), QStringLiteral("Firebird"),
+                                 QStringLiteral("Firebird"), false, nullptr, &sqlite->conexao(), kb.conexao(), false,
+                                 false, nullptr, nullptr, ambiente);
+        ADD_FAILURE() << "no error";
+    } catch (const ErroBaseConhecimento& e) {
+        EXPECT_TRUE(e.texto().startsWith(QStringLiteral("Erro: Ocorreu o Seguinte erro ao Consultar Chaves Primárias: ")))
+            << e.texto().toStdString();
+    }
+    EXPECT_EQ(kb.valor(QStringLiteral("SELECT COUNT(*) FROM VESK_CONVERSAO_CAMPOS")).toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(TiposReais, MapeamentoComDestinoReal, ::testing::ValuesIn(TiposReais()),
