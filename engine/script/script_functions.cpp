@@ -1,0 +1,146 @@
+// The twelve functions of the program and the nine standard functions it registers, each
+// declared by the text the editors show.
+#include "engine/script/script_functions.h"
+
+#include "common/datetime_format.h"
+#include "common/whole_word.h"
+#include "engine/script/natives.h"
+#include "engine/script/variant_rules.h"
+#include "engine/script/word_replace.h"
+
+#include <QDateTime>
+#include <cmath>
+
+namespace script {
+
+namespace {
+
+bool Flag(const Value& conjunto, int bit)
+{
+    return conjunto.agg && (conjunto.agg->bits[0] >> bit) & 1;
+}
+
+QString Repetir(const QString& texto, qint64 vezes)
+{
+    if (vezes <= 0 || texto.isEmpty())
+        return QString();
+    if (vezes * texto.size() > 100000000)
+        throw ScriptError(QStringLiteral("Texto grande demais"));
+    return texto.repeated(qsizetype(vezes));
+}
+
+double Agora()
+{
+    return DataHoraDeQt(QDateTime::currentDateTime());
+}
+
+const DeclaracaoNativa kProprias[] = {
+    {"function fStrZeroStr(_AText: String; _AQuant: Integer): String;",
+     [](Runtime&, Value* a, int) {
+         const QString& t = a[0].s;
+         if (a[1].i <= t.size())
+             return Value::string(t);
+         return Value::string(QString(qsizetype(a[1].i - t.size()), QLatin1Char('0')) + t);
+     }},
+    {"function fGetValueField(_AFieldName: String; _AIdCurrentConnect: Integer):Variant;",
+     [](Runtime&, Value* a, int) { return ValorCampoDoObjeto(a[0].s, a[1].i); }},
+    {"function fOnlyNumber(_AValue: String): String;",
+     [](Runtime&, Value* a, int) {
+         QString r;
+         r.reserve(a[0].s.size());
+         for (QChar c : a[0].s)
+             if (c.unicode() >= u'0' && c.unicode() <= u'9')
+                 r += c;
+         return Value::string(r);
+     }},
+    {"function fOnlyCharacter(_AValue: String): String;",
+     [](Runtime&, Value* a, int) {
+         QString r;
+         r.reserve(a[0].s.size());
+         for (QChar c : a[0].s)
+             if (!(c.unicode() >= u'0' && c.unicode() <= u'9'))
+                 r += c;
+         return Value::string(r);
+     }},
+    {"function fFormatDateTime(_AFormat: String; _ADateTime: TDateTime): String;",
+     [](Runtime& rt, Value* a, int) { return Value::string(FormatarDataHora(a[0].s, a[1].d, rt.regional)); }},
+    {"function fReplaceWords(const _AText, _ASearchText, _AReplaceText: String; _AReplaceFlags: TReplaceFlags):String;",
+     [](Runtime&, Value* a, int) {
+         TReplaceFlags opcoes;
+         if (Flag(a[3], 0))
+             opcoes |= rfReplaceAll;
+         if (Flag(a[3], 1))
+             opcoes |= rfIgnoreCase;
+         return Value::string(::SubstituirPalavra(a[0].s, a[1].s, a[2].s, opcoes));
+     }},
+    {"procedure fRaiseException(_AMensage: String);",
+     [](Runtime&, Value* a, int) -> Value { throw ScriptError(a[0].s); }},
+    {"function fStringReplace(const _AText, _AOldPattern, _ANewPattern: String; _AFlags: TReplaceFlags): String;",
+     [](Runtime&, Value* a, int) {
+         return Value::string(SubstituirTexto(a[0].s, a[1].s, a[2].s, Flag(a[3], 0), Flag(a[3], 1)));
+     }},
+    {"function fiif(_ACondicao: boolean; _ARetorno_True, _ARetorno_False: Variant):Variant;",
+     [](Runtime&, Value* a, int) { return a[0].i ? a[1] : a[2]; }},
+    {"function fRPad(const _AText: String; _APad: Integer; _ACaractere: String): String;",
+     [](Runtime&, Value* a, int) { return Value::string(a[0].s + Repetir(a[2].s, a[1].i - a[0].s.size())); }},
+    {"function fLPad(const _AText: String; _APad: Integer; _ACaractere: String): String;",
+     [](Runtime&, Value* a, int) { return Value::string(Repetir(a[2].s, a[1].i - a[0].s.size()) + a[0].s); }},
+    {"function fGetCompareValue(const _ASQL, _AFieldCompare: String; _AValueCompare: Variant; _ASourceTarget: "
+     "TTypeConnection; _AIdCurrentConnect: Integer):Boolean;",
+     [](Runtime& rt, Value* a, int) {
+         return Value::boolean(CompararValorNoObjeto(a[0].s, a[1].s, a[2], a[3].i, a[4].i, rt.regional));
+     }},
+};
+
+const DeclaracaoNativa kPadrao[] = {
+    {"function VarToStr(const V: Variant): String;",
+     [](Runtime& rt, Value* a, int) { return Value::string(VarToStr(a[0], rt.regional)); }},
+    {"function DayOfWeek(const DateTime: TDateTime): Word;",
+     [](Runtime&, Value* a, int) { return Value::integer(DiaDaSemana(a[0].d)); }},
+    {"function Date: TDateTime;", [](Runtime&, Value*, int) { return Value::floating(std::trunc(Agora())); }},
+    {"function Time: TDateTime;",
+     [](Runtime&, Value*, int) {
+         const double agora = Agora();
+         return Value::floating(agora - std::trunc(agora));
+     }},
+    {"function Now: TDateTime;", [](Runtime&, Value*, int) { return Value::floating(Agora()); }},
+    {"function DateToStr(D: TDateTime): String;",
+     [](Runtime& rt, Value* a, int) { return Value::string(DataParaTexto(a[0].d, rt.regional)); }},
+    {"function StrToDate(const s: String): TDateTime;",
+     [](Runtime& rt, Value* a, int) {
+         const auto v = LerData(a[0].s, rt.regional);
+         if (!v)
+             ErroConversaoTexto(a[0].s, "uma data válida");
+         return Value::floating(*v);
+     }},
+    {"function AnsiPos(const Substr, S: string): Integer;",
+     [](Runtime&, Value* a, int) { return Value::integer(a[0].s.isEmpty() ? 0 : a[1].s.indexOf(a[0].s) + 1); }},
+    {"function QuotedStr(const S: string): string;",
+     [](Runtime&, Value* a, int) {
+         QString t = a[0].s;
+         t.replace(QLatin1Char('\''), QStringLiteral("''"));
+         return Value::string(QLatin1Char('\'') + t + QLatin1Char('\''));
+     }},
+};
+
+}   // namespace
+
+void RegistrarFuncoesScript(std::vector<DeclaracaoNativa>& destino)
+{
+    for (const DeclaracaoNativa& d : kProprias)
+        destino.push_back(d);
+    for (const DeclaracaoNativa& d : kPadrao)
+        destino.push_back(d);
+}
+
+QStringList DeclaracoesFuncoesScript()
+{
+    QStringList lista;
+    for (const DeclaracaoNativa& d : kProprias)
+        lista << QString::fromUtf8(d.declaracao);
+    for (const DeclaracaoNativa& d : kPadrao)
+        lista << QString::fromUtf8(d.declaracao);
+    return lista;
+}
+
+}   // namespace script

@@ -1,0 +1,26 @@
+#include "engine/script/word_replace.h"
+
+namespace script {
+
+QString SubstituirTexto(const QString& texto, const QString& antigo, const QString& novo, bool todas,
+                        bool ignorarCaixa)
+{
+    if (antigo.isEmpty())
+        return texto;
+    QString r;
+    qsizetype de = 0;
+    while (true) {
+        const qsizetype i = texto.indexOf(antigo, de, ignorarCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        if (i < 0)
+            break;
+        r += QStringView(texto).mid(de, i - de);
+        r += novo;
+        de = i + antigo.size();
+        if (!todas)
+            break;
+    }
+    r += QStringView(texto).mid(de);
+    return r;
+}
+
+}   // namespace script

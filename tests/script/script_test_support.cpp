@@ -1,0 +1,58 @@
+#include "script_test_support.h"
+
+#include "engine/script/variant_rules.h"
+
+std::string Descrever(const script::Value& v)
+{
+    using script::VK;
+    static const RegionalSettings br = RegionalSettings::PtBr();
+    switch (v.kind()) {
+    case VK::Empty: return "Empty";
+    case VK::Null: return "Null";
+    case VK::Bool: return v.i ? "Boolean True" : "Boolean False";
+    case VK::Int: return "Integer " + std::to_string(v.i);
+    case VK::Float: return "Double " + script::VarToStr(v, br).toStdString();
+    case VK::Date: return "Date " + script::VarToStr(v, br).toStdString();
+    case VK::Str: return "String '" + v.s.toStdString() + "'";
+    case VK::Char: return "Char '" + QString(QChar(char16_t(v.i))).toStdString() + "'";
+    default: return "?";
+    }
+}
+
+std::string Rodar(const QString& codigo, const script::Value& valor, const RegionalSettings& regional)
+{
+    script::ErroCompilacao erro;
+    auto programa = script::Compilar(codigo, {}, erro);
+    if (!programa) {
+        int l = 0, c = 0;
+        script::LinhaColuna(codigo, erro.offset, l, c);
+        return "Compilação (" + std::to_string(l) + ":" + std::to_string(c) + "): " + erro.mensagem.toStdString();
+    }
+    const script::Routine* main = programa->rotina(QStringLiteral("fMain"));
+    if (!main)
+        return "sem fMain";
+    script::Executor ex;
+    ex.runtime().regional = regional;
+    ex.carregar(programa);
+    try {
+        return Descrever(ex.chamar(*main, {valor}));
+    } catch (const script::ScriptError& e) {
+        return "Erro: " + e.mensagem().toStdString();
+    }
+}
+
+std::string Avaliar(const QString& expressao, const QString& antes, const QString& preparo)
+{
+    return Rodar(antes + QStringLiteral("\nfunction fMain(V: Variant): Variant;\nbegin\n  ") + preparo
+                 + QStringLiteral("\n  Result := ") + expressao + QStringLiteral(";\nend;"));
+}
+
+std::string ErroDeCompilacao(const QString& codigo)
+{
+    script::ErroCompilacao erro;
+    if (script::Compilar(codigo, {}, erro))
+        return "";
+    int l = 0, c = 0;
+    script::LinhaColuna(codigo, erro.offset, l, c);
+    return "(" + std::to_string(l) + ":" + std::to_string(c) + ") " + erro.mensagem.toStdString();
+}
