@@ -8,24 +8,31 @@ void AtualizarCamposConversao(int ATabelaId, const QString& ATabelaDestino, cons
                               const QString& ATipoBaseDestino, const QString& ATipoBaseOrigem, bool AReassociarOrigens,
                               DbConnection* AConexaoOrigem, DbConnection* AConexaoDestino, DbConnection& AConexaoBase,
                               bool AInterativo, bool AAssociarNaInclusao, DbConnection* AZConexaoOrigem,
-                              DbConnection* AZConexaoDestino, const AmbienteAtualizacaoCampos& ambiente)
+                              DbConnection* AZConexaoDestino, const AmbienteCatalogo& ambiente,
+                              const QString& ADriverVersaoMySQL)
 {
     CamposTabelaDestino destino;
-    destino.nomes = ambiente.listaCampos(ATabelaDestino, ATipoBaseDestino, AConexaoDestino, 1, AZConexaoDestino);
-    destino.tipos = ambiente.listaCampos(ATabelaDestino, ATipoBaseDestino, AConexaoDestino, 2, AZConexaoDestino);
-    destino.obrigatorios = ambiente.listaCampos(ATabelaDestino, ATipoBaseDestino, AConexaoDestino, 3, AZConexaoDestino);
+    destino.nomes = GetListaCampos(ATabelaDestino, ATipoBaseDestino, AConexaoDestino, ListaNomes, AZConexaoDestino, ambiente);
+    destino.tipos = GetListaCampos(ATabelaDestino, ATipoBaseDestino, AConexaoDestino, ListaTipos, AZConexaoDestino, ambiente);
+    destino.obrigatorios =
+        GetListaCampos(ATabelaDestino, ATipoBaseDestino, AConexaoDestino, ListaObrigatorios, AZConexaoDestino, ambiente);
 
+    // The source's layer follows the source kind handed in, not a program-wide one.
     std::optional<QStringList> origem;
     if (!ATabelaOrigem.trimmed().isEmpty())
-        origem = ambiente.listaCampos(ATabelaOrigem, ATipoBaseOrigem, AConexaoOrigem, 1, AZConexaoOrigem);
+        origem = GetListaCampos(ATabelaOrigem, ATipoBaseOrigem, AConexaoOrigem, ListaNomes, AZConexaoOrigem, ambiente);
 
     // The key is read where the field lists were read: the target connection of the
-    // kind's layer. Without one there is nothing to read, and no field list either.
+    // kind's layer. Without one there is no field list either, which the
+    // synchronisation refuses.
     DbConnection* conexaoChave =
         GetClasseConexao(ATipoBaseDestino) == Layer::Zeos ? AZConexaoDestino : AConexaoDestino;
     if (conexaoChave && !destino.nomes.isEmpty()) {
+        const LeitorConfiguracao configuracao =
+            ambiente.configuracao ? ambiente.configuracao
+                                  : LeitorConfiguracao([](const QString&, const QString& padrao) { return padrao; });
         const ChavePrimaria chave = GetChavePrimaria(ATipoBaseDestino, ATabelaDestino, *conexaoChave, QString(),
-                                                     ambiente.driverVersaoMySQL, ambiente.configuracao);
+                                                     ADriverVersaoMySQL, configuracao);
         if (chave.falhou())
             throw ErroBaseConhecimento(chave.chaves);
         destino.chavePrimaria = chave.chaves.split(QStringLiteral(", "), Qt::SkipEmptyParts);

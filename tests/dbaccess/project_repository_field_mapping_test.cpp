@@ -1,50 +1,15 @@
 #include "common/kb_error.h"
 #include "dbaccess/access_layers.h"
 #include "dbaccess/project_repository_field_mapping.h"
-#include "dbaccess/field_type_mappers.h"
-#include "dbaccess/field_types.h"
 #include "tests/dbaccess/dialect_test_support.h"
 #include "tests/support/kb_project.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 // The field mapping of a project table kept in step with a real target table of each
-// kind while the table gains, loses and retypes columns and changes its key. The field
-// lists come from the opened statement, the way the catalogue routine reads them.
+// kind while the table gains, loses and retypes columns and changes its key.
 
 namespace {
-
-// The catalogue's field lists of a table or SELECT text, read from the opened statement
-// on the connection of the kind's layer; a text that cannot be opened gives no fields.
-QStringList listaCampos(const QString& tabela, const QString& tipo, DbConnection* conexao, int opcao,
-                        DbConnection* zConexao)
-{
-    DbConnection* c = GetClasseConexao(tipo) == Layer::Zeos ? zConexao : conexao;
-    if (!c)
-        return {};
-    RecordingUiHooks ui;
-    QSqlDatabase db = c->database();
-    QSqlQuery q(db);
-    const QString sql = tabela.toUpper().contains(QLatin1String("SELECT"))
-                            ? tabela
-                            : QStringLiteral("SELECT * FROM %1 WHERE 0 = 1").arg(tabela);
-    if (!q.exec(sql))
-        return {};
-    const TFields campos = CamposDaConsulta(q, db);
-    QStringList lista;
-    for (int i = 0; i < campos.size(); ++i) {
-        if (opcao == 1)
-            lista << campos[i].FieldName;
-        else if (opcao == 2)
-            lista << GetFieldTypeDataBase(campos, i, tipo, ui);
-        else if (opcao == 3)
-            lista << (campos[i].Required ? QStringLiteral("S") : QStringLiteral("N"));
-    }
-    EXPECT_TRUE(ui.erros.isEmpty()) << ui.erros.join('\n').toStdString();
-    return lista;
-}
 
 class MapeamentoComDestinoReal : public ::testing::TestWithParam<QString> {
 protected:
@@ -99,9 +64,11 @@ protected:
     static DbConnection* zeos(BaseReal& b) { return GetClasseConexao(b.tipo()) == Layer::Zeos ? &b.conexao() : nullptr; }
 
     BaseConhecimentoDeTeste kb_;
+    void SetUp() override { ambiente_.configuracao = config_.leitor(); }
+
     RecordingUiHooks ui_;
     ConfiguracaoEmMemoria config_;
-    AmbienteAtualizacaoCampos ambiente_{ui_, listaCampos, config_.leitor()};
+    AmbienteCatalogo ambiente_{ui_};
 };
 
 TEST_P(MapeamentoComDestinoReal, GainsLosesAndRetypesColumnsOfTheTargetTable)
@@ -120,7 +87,7 @@ TEST_P(MapeamentoComDestinoReal, GainsLosesAndRetypesColumnsOfTheTargetTable)
     alvo->executar({QStringLiteral("CREATE TABLE clientes_sinc (id INTEGER NOT NULL, nome VARCHAR(60) NOT NULL, "
                                    "cidade VARCHAR(40), valor NUMERIC(10,2), PRIMARY KEY (id))"),
                     QStringLiteral("CREATE TABLE origem_sinc (id INTEGER, nome VARCHAR(10), extra INTEGER)")});
-    const QStringList tipos = listaCampos(tabelaDestino, tipo, dbx(*alvo), 2, zeos(*alvo));
+    const QStringList tipos = GetListaCampos(tabelaDestino, tipo, dbx(*alvo), ListaTipos, zeos(*alvo), ambiente_);
     ASSERT_EQ(tipos.size(), 4);
     EXPECT_FALSE(tipos[0].isEmpty());
     EXPECT_FALSE(tipos[3].isEmpty());
@@ -224,7 +191,8 @@ TEST(MapeamentoChaveIlegivel, KeyLookupThatFailsStopsBeforeAnythingIsWritten)
     const int tabela = kb.incluirTabela(kb.criarProjeto(QStringLiteral("P")), {QStringLiteral("ITENS"), QVariant()});
     RecordingUiHooks ui;
     const ConfiguracaoEmMemoria config;
-    const AmbienteAtualizacaoCampos ambiente{ui, listaCampos, config.leitor()};
+    AmbienteCatalogo ambiente(ui);
+    ambiente.configuracao = config.leitor();
     try {
         AtualizarCamposConversao(tabela, QStringLiteral("ITENS"), QString(), QStringLiteral("Firebird"),
                                  QStringLiteral("Firebird"), false, nullptr, &sqlite->conexao(), kb.conexao(), false,
