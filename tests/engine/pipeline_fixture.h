@@ -5,6 +5,7 @@
 // Rows go in with bound values.
 #include "common/db_connection.h"
 #include "engine/source_row.h"
+#include "tests/support/qt_printers.h"
 
 #include <QMap>
 #include <QTemporaryDir>
