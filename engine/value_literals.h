@@ -23,6 +23,9 @@ public:
     QString texto() const { return QString::fromStdString(what()); }
 };
 
+// Trim as the system does everywhere: every character up to the blank goes.
+QString Aparar(const QString& texto);
+
 // The text of a source value as the rules see it (a date as the regional short date, a
 // time as the long time, a date-time as both with the time left out at midnight, a number
 // with the regional decimal separator, a Boolean as "True"/"False"); null gives "".
@@ -32,11 +35,21 @@ QString TextoValorOrigem(const QVariant& valor, TFieldType tipo, const RegionalS
 // ErroValorCampo when it cannot be read as a date-time.
 double DataHoraValorOrigem(const QVariant& valor, TFieldType tipo, const RegionalSettings& regional);
 
+// A date, a time or a date-time typed as text: in the regional formats, or (dates) as an
+// ISO date "yyyy-mm-dd[ hh:mm:ss[.zzz]]". Raises ErroValorCampo when it is none.
+enum class LeituraData { Data, Hora, DataHora };
+double LerTextoDataHora(const QString& texto, LeituraData leitura, const RegionalSettings& regional);
+
+// A date or time text (a mapped value) read and written as a literal of its type code:
+// D as a date in the date format, DT and TS as a date-time in their formats, T as a
+// date-time in the time format; empty for other codes. Raises ErroValorCampo.
+QString LiteralTipoDeTexto(const QString& tipo, const QString& texto, const FormatosConversao& formatos);
+
 // A Boolean read from a value: Booleans, numbers (0 false, other true) and the texts
 // true/false, t/f, s/n, sim/não, y/n, yes/no, 1/0 (letter case ignored); none otherwise.
 std::optional<bool> LerBooleano(const QVariant& valor);
 
-// "1"/"0", quoted for a PostgreSQL target.
+// 1/0; quoted for a PostgreSQL target; TRUE/FALSE for Firebird and Interbase targets.
 QString LiteralBooleano(bool valor, const QString& tipoDestino);
 
 // A number written unquoted: the text (with "," taken as the decimal point) must be a

@@ -69,6 +69,7 @@ struct ResultadoDepara {
     QString valor;            // the literal for the statement
     bool encontrado = false;  // the record's key was found in a mapping of the field
     QString textoMapeado;     // what the field's code receives (see below)
+    bool parametro = false;   // not found: the source blob is bound as a parameter
 };
 
 // The lookup of a field whose default holds "{": the key is the texts of the marker's
@@ -80,4 +81,5 @@ struct ResultadoDepara {
 // field's type.
 ResultadoDepara ValorDepara(const QString& padrao, const QString& campoDestino, const QString& tipo,
                             const QString& campoOrigem, int tabelaId, const DeparaTabela& depara,
-                            const LinhaOrigem& linha, const FormatosConversao& formatos);
+                            const LinhaOrigem& linha, const FormatosConversao& formatos, const LogsRegistro& logs,
+                            int gravados);
