@@ -53,7 +53,7 @@ AmbienteScriptSQL ExecucaoConversao::ambienteScript() const
     a.TipoBaseDestino = p_.TpBaseDest;
     a.SQLConectionBaseOstravelt = vesk_;
     if (formatos_)
-        a.formatoData = FormatoDataRegional{formatos_->regional.ShortDateFormat, formatos_->regional.DateSeparator};
+        a.regional = formatos_->regional;
     return a;
 }
 
@@ -140,7 +140,7 @@ void ExecucaoConversao::limparTabela(const QString& nome, int modo, const QStrin
         if (!arquivoPrevia_)
             return;
         if (!condicao.trimmed().isEmpty())
-            comando = SubstituirVariaveis(comando, p_.ConversaoId, *vesk_, a.formatoData, literal);
+            comando = SubstituirVariaveis(comando, p_.ConversaoId, *vesk_, a.regional, literal);
         escreverArquivo(comando);
         return;
     }
@@ -152,7 +152,7 @@ void ExecucaoConversao::limparTabela(const QString& nome, int modo, const QStrin
     logs_.agendamento(QStringLiteral("Removendo Registros Tabela ") + nome + QStringLiteral(" (Base Destino) Thread (") + th()
                       + QLatin1Char(')'));
     try {
-        comando = SubstituirVariaveis(comando, p_.ConversaoId, *vesk_, a.formatoData, literal);
+        comando = SubstituirVariaveis(comando, p_.ConversaoId, *vesk_, a.regional, literal);
         ConnectionQuery limpeza(destino_ ? destino_->layer() : Layer::DbExpress, destino_);
         limpeza.setSQL(comando);
         limpeza.exec();
@@ -216,7 +216,7 @@ void ExecucaoConversao::converterTabela(const QString& linha)
     QString erroVariaveis;
     const QString tipoOrigem = p_.TpBaseOrg;
     sqlOrigem = SubstituirVariaveisDefault(sqlOrigem, p_.ConversaoId, *vesk_, c.MemLogs, p_.threadId, true, erroVariaveis,
-                                           a.formatoData,
+                                           a.regional,
                                            [tipoOrigem](const QString& v) { return LiteralTextoSQL(v, tipoOrigem); });
     logs_.acrescentarAgendamento(erroVariaveis);
 
