@@ -98,7 +98,10 @@ void BaseConhecimentoDeTeste::editarCampo(int tabelaId, const QString& campoDest
     KbDataset ds(*DatasetBaseConhecimento(QStringLiteral("cdsCampos")));
     ds.setParametro(QStringLiteral("VESK_CONVERSAO_TABELAS_ID"), tabelaId);
     ds.abrir(conexao_);
-    const int linha = ds.localizar(QStringLiteral("VESK_CONVERSAO_CAMPO_DESTINO"), campoDestino);
+    int linha = -1;
+    for (int i = 0; i < ds.quantidade() && linha < 0; ++i)
+        if (ds.valor(i, QStringLiteral("VESK_CONVERSAO_CAMPO_DESTINO")).toString().compare(campoDestino, Qt::CaseInsensitive) == 0)
+            linha = i;
     if (linha < 0)
         throw std::runtime_error(("no field " + campoDestino).toStdString());
     ds.editar(linha);

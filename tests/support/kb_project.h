@@ -39,7 +39,7 @@ public:
     // Through cdsConvTabelas; returns the table's id.
     int incluirTabela(int projeto, const TabelaDeTeste& tabela);
     // Changes fields of one row of a table's field mapping through cdsCampos, as the
-    // field-mapping grid does; the row is found by its target field.
+    // field-mapping grid does; the row is found by its target field (letter case ignored).
     void editarCampo(int tabelaId, const QString& campoDestino, const QMap<QString, QVariant>& valores);
     // Through cdsAgendamento; returns the schedule's id.
     int incluirAgendamento(int projeto, const QDate& data, const QTime& hora, const QString& exec = QStringLiteral("N"));
