@@ -394,3 +394,11 @@ void RegistrosTabela::executar(const RegistroMontado& registro, const LinhaOrige
     }
     ExecutarTextoSQL(destino, registro.comando, {}, valores);
 }
+
+void RegistrosTabela::executarComando(const QString& comando, const QVariantList& valores, DbConnection& destino)
+{
+    if (valores.isEmpty())
+        ExecutarTextoSQL(destino, comando);
+    else
+        ExecutarTextoSQL(destino, comando, {}, valores);
+}

@@ -112,6 +112,8 @@ public:
     // every ":" + name of the statement is bound to that source field's value. Raises
     // ErroExecucaoSQL with the database's message when it fails.
     void executar(const RegistroMontado& registro, const LinhaOrigem& linha, DbConnection& destino) const;
+    // Executes a statement with the values of its parameters, in order.
+    static void executarComando(const QString& comando, const QVariantList& valores, DbConnection& destino);
 
 private:
     struct Estado;

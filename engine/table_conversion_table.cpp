@@ -12,7 +12,7 @@
 #include "dbaccess/sql_text_executor.h"
 #include "engine/conversion_formats.h"
 #include "engine/hook_scripts.h"
-#include "engine/record_savepoint.h"
+#include "engine/record_batch.h"
 #include "engine/record_values.h"
 #include "engine/run_control.h"
 #include "engine/script/code_implement.h"
@@ -319,7 +319,7 @@ void ExecucaoConversao::converterTabela(const QString& linha)
     }
 
     // 22: the records.
-    SavepointRegistro savepoint(destino_);
+    LoteRegistros lote(destino_, trDestino_);
     try {
         while (temRegistro) {
             const RegistroMontado r = registros.montar(linhaOrigem, gravados);
@@ -329,10 +329,8 @@ void ExecucaoConversao::converterTabela(const QString& linha)
                 escreverArquivo(r.comando);
             } else {
                 try {
-                    savepoint.marcar(trDestino_.ativa());
-                    registros.executar(r, linhaOrigem, *destino_);
+                    lote.executar(r, linhaOrigem);
                 } catch (const ErroExecucaoSQL& e) {
-                    savepoint.desfazer();
                     const QString mensagem = QString::fromUtf8(e.what());
                     const QString maiusculas = mensagem.toUpper();
                     const bool oculto = p_.IgnoreExceptions
@@ -368,6 +366,7 @@ void ExecucaoConversao::converterTabela(const QString& linha)
             if (desdeCommit >= p_.CommitarCadaRegt && !previa()) {
                 desdeCommit = 0;
                 commitDestino();
+                lote.confirmado();
                 trDestino_.iniciar();
             }
             if (p_.ProgressBar && c.GaugeExecCv) {
