@@ -199,12 +199,15 @@ TEST(ConversionRun, FailingRecordOnPostgresLosesNothingElseOfItsBatch)
 {
     ConversaoDeTeste t(BaseReal::SQLite, BaseReal::PostgreSQL);
     EXIGIR_BASE(t.destino());
-    numeros(t, 10, QStringLiteral("CHECK (VALOR <> 50)"));
+    // Records 5 and 8 break the target's check, inside one batch and after a commit.
+    numeros(t, 12, QStringLiteral("CHECK (VALOR <> 50 AND VALOR <> 80)"));
     t.tabela(QStringLiteral("numeros"), QStringLiteral("NUMEROS"), 1);
-    const ResultadoExecucao r = t.executar({});
+    OpcoesExecucao o;
+    o.commit = 3;
+    const ResultadoExecucao r = t.executar(o);
     ASSERT_TRUE(r.terminou);
-    EXPECT_EQ(linhasDestino(t), 9) << r.textoLog().toStdString();
-    EXPECT_EQ(contar(r.log, QStringLiteral("Erro Ao Executar Script: \r")), 1);
+    EXPECT_EQ(linhasDestino(t), 10) << r.textoLog().toStdString();
+    EXPECT_EQ(contar(r.log, QStringLiteral("Erro Ao Executar Script: \r")), 2);
 }
 
 TEST(ConversionRun, UnavailableKindsOfRunEndCleanly)
