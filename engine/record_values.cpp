@@ -307,6 +307,8 @@ void RegistrosTabela::Estado::montarCampo(Campo& campo, const LinhaOrigem& linha
             textoDepara = d.textoMapeado;
             r.parametros = r.parametros || d.parametro;
         }
+        if (valor.isEmpty())
+            valor = kNull;
     }
 
     // The field's code.

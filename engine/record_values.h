@@ -7,7 +7,7 @@
 //
 // The table run uses it like this, in the run's own thread:
 //
-//   CamposTabelaConversao campos = LerCamposTabelaConversao(tabelaId, kb, ui);  // the field query
+//   CamposTabelaConversao campos = LerCamposTabelaConversao(tabelaId, kb);  // the field query
 //   ... campos.modo / campos.condicaoLimpeza for the clear of mode 1 ...
 //   LinhaOrigem linha(consultaOrigem);                       // after the source query is open
 //   RegistrosTabela registros(campos, ambiente);             // once per table

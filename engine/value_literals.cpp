@@ -258,14 +258,16 @@ struct Contexto {
     const FormatosConversao& f;
     const LogsRegistro& logs;
     int indice = -1;
+    QVariant lido{};   // the source value, read once
 
-    QVariant valor() const { return linha.valor(indice); }
-    TFieldType tipoCampo() const { return linha.tipo(indice); }
-    bool nulo() const
+    void ler(int i)
     {
-        const QVariant v = valor();
-        return !v.isValid() || v.isNull();
+        indice = i;
+        lido = linha.valor(i);
     }
+    const QVariant& valor() const { return lido; }
+    TFieldType tipoCampo() const { return linha.tipo(indice); }
+    bool nulo() const { return !lido.isValid() || lido.isNull(); }
     QString texto() const { return TextoValorOrigem(valor(), tipoCampo(), f.regional); }
     double dataHora() const { return DataHoraValorOrigem(valor(), tipoCampo(), f.regional); }
 };
@@ -311,9 +313,10 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
         // source has no value.
         if (e.campoOrigem.isEmpty())
             return {};
-        c.indice = linha.indice(e.campoOrigem);
-        if (c.indice < 0)
+        const int indice = linha.indice(e.campoOrigem);
+        if (indice < 0)
             throw ErroValorCampo(QStringLiteral("Campo '%1' não encontrado.").arg(e.campoOrigem));
+        c.ler(indice);
     }
     const QString padrao = e.padrao.value_or(QString());
 

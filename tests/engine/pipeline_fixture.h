@@ -37,14 +37,14 @@ struct CampoDeTeste {
     QString destino;
     QString origem;
     QString tipoNome;
-    QVariant padrao;                  // null: none
+    QVariant padrao{};                // null: none
     QString autoIncremento = QStringLiteral("N");
-    QVariant manter;                  // null, 1 or 2
+    QVariant manter{};                // null, 1 or 2
     QString codigoAtivo = QStringLiteral("N");
-    QString codigo;
+    QString codigo{};
     bool chave = false;
     bool match = false;
-    QString condicaoUpdate;
+    QString condicaoUpdate{};
 };
 
 class BaseProjetoTeste {
