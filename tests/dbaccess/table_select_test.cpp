@@ -1,9 +1,8 @@
 #include "dbaccess/table_select.h"
 
 #include "tests/dbaccess/dialect_test_support.h"
+#include "tests/support/kb_project.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 TEST(GetSQLSelectTabela, SelectPerSideAndAccessLayer)
@@ -80,52 +79,18 @@ TEST(GetSQLSelectTabela, VariablesAreReplacedInTheFinishedText)
 
 // ---- table id lookup on the knowledge base ----
 
-namespace {
-
-// The project's table of target tables as the knowledge base holds it. Stands in for the
-// knowledge-base creation routine in these tests; replace it by that routine once it exists.
-void criarTabelasConversao(BaseReal& kb)
-{
-    kb.executar({QStringLiteral(
-        "CREATE TABLE VESK_CONVERSAO_TABELAS ("
-        " VESK_CONVERSAO_TABELAS_ID INTEGER NOT NULL,"
-        " VESK_CONVERSAO_ID INTEGER NOT NULL,"
-        " VESK_CONVERSAO_TABELA_DESTINO VARCHAR(300) NOT NULL,"
-        " VESK_CONVERSAO_TABELA_ORIGEM BLOB SUB_TYPE 1 SEGMENT SIZE 80,"
-        " VESK_CONVERSAO_VERIFICADO CHAR(1) DEFAULT 'S' NOT NULL,"
-        " VESK_CONVERSAO_ORDEM INTEGER NOT NULL,"
-        " VESK_CONVERSAO_DATA_INICV TIMESTAMP DEFAULT 'NOW' NOT NULL,"
-        " VESK_CONVERSAO_DATA_FINCV TIMESTAMP,"
-        " VESK_CONVERSAO_TP_EXEC INTEGER DEFAULT 1 NOT NULL,"
-        " VESK_CONVERSAO_TP_EXEC_CONDICA BLOB SUB_TYPE 1 SEGMENT SIZE 8192,"
-        " VESK_CONVERSAO_TABELAS_ANOT BLOB SUB_TYPE 1 SEGMENT SIZE 8192,"
-        " VESK_CONVERSAO_TABELAS_INI_CNV TIMESTAMP,"
-        " VESK_CONVERSAO_TABELAS_TER_CNV TIMESTAMP,"
-        " CONSTRAINT PK_VESK_CONVERSAO_TABELAS PRIMARY KEY (VESK_CONVERSAO_TABELAS_ID))")});
-}
-
-void incluirTabela(BaseReal& kb, int id, int conversao, const QString& destino)
-{
-    QSqlQuery q(kb.conexao().database());
-    ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO VESK_CONVERSAO_TABELAS (VESK_CONVERSAO_TABELAS_ID, VESK_CONVERSAO_ID, "
-                                         "VESK_CONVERSAO_TABELA_DESTINO, VESK_CONVERSAO_ORDEM) VALUES (?, ?, ?, ?)")));
-    q.addBindValue(id);
-    q.addBindValue(conversao);
-    q.addBindValue(destino);
-    q.addBindValue(id);
-    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-}
-
-}  // namespace
-
 TEST(GetIdTabelaConversao, FindsTheTargetTableOfTheCurrentProject)
 {
-    ABRIR_BASE_REAL(kb, QStringLiteral("Firebird"));
-    criarTabelasConversao(*kb);
-    incluirTabela(*kb, 11, 1, QStringLiteral("CLIENTES"));
-    incluirTabela(*kb, 12, 1, QStringLiteral("PEDIDOS"));
-    incluirTabela(*kb, 21, 2, QStringLiteral("CLIENTES"));
-    incluirTabela(*kb, 13, 1, QStringLiteral("O'BRIEN"));
+    BaseConhecimentoDeTeste kb;
+    kb.criarProjeto(QStringLiteral("Um"), 1);
+    kb.criarProjeto(QStringLiteral("Dois"), 2);
+    auto incluirTabela = [&](int id, int conversao, const QString& destino) {
+        kb.incluirTabela(conversao, {destino, QVariant(), QStringLiteral("N"), id, id});
+    };
+    incluirTabela(11, 1, QStringLiteral("CLIENTES"));
+    incluirTabela(12, 1, QStringLiteral("PEDIDOS"));
+    incluirTabela(21, 2, QStringLiteral("CLIENTES"));
+    incluirTabela(13, 1, QStringLiteral("O'BRIEN"));
     struct Caso {
         const char* tabela;
         int conversao;
@@ -137,7 +102,7 @@ TEST(GetIdTabelaConversao, FindsTheTargetTableOfTheCurrentProject)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.tabela) + " " + std::to_string(c.conversao));
-        EXPECT_EQ(GetIdTabelaConversao(QString::fromUtf8(c.tabela), c.conversao, kb->conexao()), c.id);
+        EXPECT_EQ(GetIdTabelaConversao(QString::fromUtf8(c.tabela), c.conversao, kb.conexao()), c.id);
     }
 }
 

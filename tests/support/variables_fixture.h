@@ -1,11 +1,11 @@
 #pragma once
-// A knowledge base that holds only the variables table (VESK_VARIAVEIS, as the schema
-// defines it), for the tests of the variable substitution and of the script runners.
-// To be replaced by the knowledge-base creation routine once both are in one branch.
+// A knowledge base with variables (VESK_VARIAVEIS), for the tests of the variable
+// substitution and of the script runners: a copy of the upgraded knowledge base, into
+// which the tests insert their variables and the projects those variables belong to.
 #include <QString>
 #include <initializer_list>
 
-// Creates the Firebird file and the table; returns the file's path.
+// Copies the knowledge base into the folder; returns the file's path.
 QString CriarBaseComVariaveis(const QString& pasta);
 
 struct VariavelDeTeste {
@@ -16,4 +16,6 @@ struct VariavelDeTeste {
     int projeto;         // 0: public
 };
 
+// Inserts the variables; a project a variable belongs to is created first when the
+// knowledge base does not hold it yet.
 void InserirVariaveis(const QString& arquivo, std::initializer_list<VariavelDeTeste> variaveis);

@@ -1,0 +1,157 @@
+#include "tests/support/kb_project.h"
+
+#include "common/kb_dataset_definitions.h"
+#include "common/kb_schema.h"
+#include "tests/support/knowledge_base.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <stdexcept>
+
+namespace {
+
+QSqlQuery rodar(DbConnection& kb, const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery q(kb.database());
+    if (!q.prepare(sql))
+        throw std::runtime_error(("prepare: " + q.lastError().text() + "\n" + sql).toStdString());
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw std::runtime_error(("exec: " + q.lastError().text() + "\n" + sql).toStdString());
+    return q;
+}
+
+}  // namespace
+
+int InserirProjetoKb(DbConnection& kb, const QString& nome, int id)
+{
+    QSqlQuery q = rodar(kb,
+                        QStringLiteral("INSERT INTO VESK_CONVERSAO (VESK_CONVERSAO_ID, VESK_CONVERSAO, VESK_BLOQUEADO) "
+                                       "VALUES (?, ?, 'N') RETURNING VESK_CONVERSAO_ID"),
+                        {id ? QVariant(id) : QVariant(QMetaType::fromType<int>()), nome});
+    if (!q.next())
+        throw std::runtime_error("no id for the new project");
+    return q.value(0).toInt();
+}
+
+BaseConhecimentoDeTeste::BaseConhecimentoDeTeste()
+{
+    if (!pasta_.isValid())
+        throw std::runtime_error("no temporary folder");
+    caminhoPasta_ = pasta_.path();
+    arquivo_ = copyOfKnowledgeBase(caminhoPasta_);
+    conexao_.open(knowledgeBaseSettings(arquivo_));
+}
+
+BaseConhecimentoDeTeste::~BaseConhecimentoDeTeste() { conexao_.close(); }
+
+const QString& BaseConhecimentoDeTeste::pasta() const { return caminhoPasta_; }
+
+int BaseConhecimentoDeTeste::incluirPorDataset(const QString& nome, const QMap<QString, QVariant>& parametros,
+                                               const QMap<QString, QVariant>& valores, const QString& colunaId)
+{
+    const DefinicaoDatasetKb* definicao = DatasetBaseConhecimento(nome);
+    if (!definicao)
+        throw std::runtime_error(("unknown dataset " + nome).toStdString());
+    KbDataset ds(*definicao);
+    for (auto it = parametros.begin(); it != parametros.end(); ++it)
+        ds.setParametro(it.key(), it.value());
+    ds.abrir(conexao_);
+    QSet<qlonglong> antes;
+    for (int i = 0; i < ds.quantidade(); ++i)
+        antes.insert(ds.valor(i, colunaId).toLongLong());
+    ds.inserir();
+    for (auto it = valores.begin(); it != valores.end(); ++it)
+        ds.definir(it.key(), it.value());
+    const QString erro = ds.aplicar(conexao_);
+    if (!erro.isEmpty())
+        throw std::runtime_error((nome + ": " + erro).toStdString());
+    for (int i = 0; i < ds.quantidade(); ++i) {
+        const qlonglong id = ds.valor(i, colunaId).toLongLong();
+        if (!antes.contains(id))
+            return static_cast<int>(id);
+    }
+    throw std::runtime_error(("no id for the new row of " + nome).toStdString());
+}
+
+int BaseConhecimentoDeTeste::incluirTabela(int projeto, const TabelaDeTeste& t)
+{
+    QMap<QString, QVariant> valores{{QStringLiteral("VESK_CONVERSAO_ID"), projeto},
+                                    {QStringLiteral("VESK_CONVERSAO_TABELA_DESTINO"), t.destino},
+                                    {QStringLiteral("VESK_CONVERSAO_TABELA_ORIGEM"), t.origem},
+                                    {QStringLiteral("VESK_CONVERSAO_VERIFICADO"), t.verificado},
+                                    {QStringLiteral("VESK_CONVERSAO_ORDEM"), t.ordem},
+                                    {QStringLiteral("VESK_CONVERSAO_TP_EXEC"), 1}};
+    if (t.id)
+        valores.insert(QStringLiteral("VESK_CONVERSAO_TABELAS_ID"), t.id);
+    return incluirPorDataset(QStringLiteral("cdsConvTabelas"), {{QStringLiteral("VESK_CONVERSAO_ID"), projeto}}, valores,
+                             QStringLiteral("VESK_CONVERSAO_TABELAS_ID"));
+}
+
+int BaseConhecimentoDeTeste::incluirAgendamento(int projeto, const QDate& data, const QTime& hora, const QString& exec)
+{
+    return incluirPorDataset(QStringLiteral("cdsAgendamento"), {{QStringLiteral("VESK_CONVERSAO_ID"), projeto}},
+                             {{QStringLiteral("VESK_CONVERSAO_ID"), projeto},
+                              {QStringLiteral("VESK_DATA_AGENDAMENTO"), data},
+                              {QStringLiteral("VESK_HORA_AGENDAMENTO"), hora},
+                              {QStringLiteral("VESK_AGENDAMENTO_EXEC"), exec},
+                              {QStringLiteral("VESK_NUM_MAX_ERRO"), 10},
+                              {QStringLiteral("VESK_GRAVAR_REGISTRO"), 100},
+                              {QStringLiteral("VESK_PRIORIDADE"), 3}},
+                             QStringLiteral("VESK_AGENDAMENTO_ID"));
+}
+
+int BaseConhecimentoDeTeste::incluirExcecao(int projeto, const QString& mensagem, const QString& ativo)
+{
+    return incluirPorDataset(QStringLiteral("cdsExcecaoIgnorar"), {{QStringLiteral("VESK_CONVERSAO_ID"), projeto}},
+                             {{QStringLiteral("VESK_CONVERSAO_ID"), projeto},
+                              {QStringLiteral("VESK_EXCEPTION_IGNORE_MESSAGE"), mensagem},
+                              {QStringLiteral("VESK_EXCEPTION_IGNORE_ACTIVE"), ativo}},
+                             QStringLiteral("VESK_EXCEPTION_IGNORE_ID"));
+}
+
+int BaseConhecimentoDeTeste::inserir(const QString& tabela, const QMap<QString, QVariant>& valores)
+{
+    const TabelaKb* t = TabelaBaseConhecimento(tabela);
+    if (!t)
+        throw std::runtime_error(("unknown table " + tabela).toStdString());
+    QStringList colunas, marcas;
+    QVariantList dados;
+    for (auto it = valores.begin(); it != valores.end(); ++it) {
+        colunas << it.key();
+        marcas << QStringLiteral("?");
+        dados << it.value();
+    }
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    if (t->colunaId.isEmpty()) {
+        rodar(conexao_, sql, dados);
+        return 0;
+    }
+    QSqlQuery q = rodar(conexao_, sql + QStringLiteral(" RETURNING ") + t->colunaId, dados);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+QVariant BaseConhecimentoDeTeste::valor(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery q = rodar(conexao_, sql, valores);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QList<QVariantList> BaseConhecimentoDeTeste::linhas(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery q = rodar(conexao_, sql, valores);
+    QList<QVariantList> resultado;
+    while (q.next()) {
+        QVariantList linha;
+        for (int c = 0; c < q.record().count(); ++c)
+            linha << q.value(c);
+        resultado << linha;
+    }
+    return resultado;
+}
+
+void BaseConhecimentoDeTeste::executar(const QString& sql, const QVariantList& valores) { rodar(conexao_, sql, valores); }

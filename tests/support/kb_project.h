@@ -1,0 +1,60 @@
+#pragma once
+// A knowledge base for the tests of the project routines: a copy of the upgraded model in
+// a folder of its own, open on a knowledge-base connection, with helpers that add
+// projects and their rows. Rows that the program adds through the data module's datasets
+// (tables, schedules, ignored errors) are added through those same datasets; rows that no
+// routine of the core adds yet (the project itself, hook scripts, dictionary entries,
+// value-mapping settings, variables) are inserted with bound values.
+#include "common/db_connection.h"
+
+#include <QDate>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTime>
+#include <QVariant>
+
+// The project row: an explicit id (0: the trigger's) and its name.
+int InserirProjetoKb(DbConnection& kb, const QString& nome, int id = 0);
+
+struct TabelaDeTeste {
+    QString destino;
+    QVariant origem;              // null: no source
+    QString verificado = QStringLiteral("S");
+    int ordem = 999;
+    int id = 0;                   // 0: the trigger's
+};
+
+class BaseConhecimentoDeTeste {
+public:
+    BaseConhecimentoDeTeste();
+    ~BaseConhecimentoDeTeste();
+
+    DbConnection& conexao() { return conexao_; }
+    const QString& arquivo() const { return arquivo_; }
+    const QString& pasta() const;
+
+    int criarProjeto(const QString& nome, int id = 0) { return InserirProjetoKb(conexao_, nome, id); }
+    // Through cdsConvTabelas; returns the table's id.
+    int incluirTabela(int projeto, const TabelaDeTeste& tabela);
+    // Through cdsAgendamento; returns the schedule's id.
+    int incluirAgendamento(int projeto, const QDate& data, const QTime& hora, const QString& exec = QStringLiteral("N"));
+    // Through cdsExcecaoIgnorar; returns the entry's id.
+    int incluirExcecao(int projeto, const QString& mensagem, const QString& ativo = QStringLiteral("S"));
+    // A row of any knowledge-base table with bound values; returns its id when it has one.
+    int inserir(const QString& tabela, const QMap<QString, QVariant>& valores);
+
+    // The first column of the first row (null when there is none).
+    QVariant valor(const QString& sql, const QVariantList& valores = {});
+    // Every row of a query, each as its columns.
+    QList<QVariantList> linhas(const QString& sql, const QVariantList& valores = {});
+    void executar(const QString& sql, const QVariantList& valores = {});
+
+private:
+    int incluirPorDataset(const QString& dataset, const QMap<QString, QVariant>& parametros,
+                          const QMap<QString, QVariant>& valores, const QString& colunaId);
+
+    QTemporaryDir pasta_;
+    QString arquivo_;
+    QString caminhoPasta_;
+    DbConnection conexao_{Layer::DbExpress, QStringLiteral("SQLConectionBaseOstravelt")};
+};
