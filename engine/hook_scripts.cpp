@@ -236,6 +236,10 @@ private:
             if (aparado.isEmpty() || !p_.conexao)
                 continue;
             try {
+                if (const auto tipo = p_.conexao->kind(); tipo && IsStagedKind(*tipo))
+                    throw ErroExecucaoSQL(
+                        QStringLiteral("A base do tipo %1 é somente leitura: não é possível executar scripts nela.")
+                            .arg(KindName(*tipo)));
                 ExecutarTextoSQL(*p_.conexao, comando);
             } catch (const std::exception& e) {
                 log(QStringLiteral("Erro ao Executar Script: ") + comando + QLatin1Char(' ') + threadAbre(p_.threadId));

@@ -376,6 +376,10 @@ RegistroMontado RegistrosTabela::montar(const LinhaOrigem& linha, int gravados)
 
 void RegistrosTabela::executar(const RegistroMontado& registro, const LinhaOrigem& linha, DbConnection& destino) const
 {
+    // A file kind is read through a private copy: a statement run there would be lost.
+    if (const auto tipo = destino.kind(); tipo && IsStagedKind(*tipo))
+        throw ErroExecucaoSQL(QStringLiteral("A base do tipo %1 é somente leitura: não é possível gravar registros nela.")
+                                  .arg(KindName(*tipo)));
     if (!registro.parametros) {
         ExecutarTextoSQL(destino, registro.comando);
         return;
