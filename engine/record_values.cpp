@@ -306,7 +306,7 @@ void RegistrosTabela::Estado::montarCampo(Campo& campo, const LinhaOrigem& linha
     }
 
     // The field's code.
-    if (amb.script) {
+    if (amb.script && campo.c.codigoAtivo == QLatin1String("S")) {
         CampoCodigo cc;
         cc.codigoAtivo = campo.c.codigoAtivo;
         cc.codigo = campo.c.codigo;

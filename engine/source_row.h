@@ -36,4 +36,5 @@ private:
     TFields campos_;
     std::function<QVariant(int)> leitor_;
     QHash<QString, int> indices_;   // upper-cased name -> first index
+    QHash<QString, int> exatos_;    // name as reported -> first index
 };
