@@ -1,9 +1,9 @@
 #include "common/variables.h"
 
 #include "common/db_connection.h"
+#include "common/datetime_format.h"
 #include "common/whole_word.h"
 
-#include <QDate>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -59,52 +59,6 @@ std::vector<Variavel> lerVariaveis(int conversaoId, DbConnection& conexao)
     return variaveis;
 }
 
-// Reads a date typed in the regional short date format: day, month and year in the
-// order the format gives them, separated by the regional separator; a missing year is
-// the current one, a two-digit year falls within 50 years of today.
-std::optional<QDate> lerDataCurta(const QString& valor, const FormatoDataRegional& formato)
-{
-    QString ordem;
-    for (QChar c : formato.formatoDataCurta.toLower())
-        if ((c == QLatin1Char('d') || c == QLatin1Char('m') || c == QLatin1Char('y')) && !ordem.contains(c))
-            ordem += c;
-    if (ordem.size() != 3)
-        ordem = QStringLiteral("dmy");
-    const QStringList partes = valor.split(formato.separadorData);
-    if (partes.size() != 2 && partes.size() != 3)
-        return std::nullopt;
-    int dia = 0, mes = 0, ano = QDate::currentDate().year();
-    int usadas = 0;
-    for (QChar campo : ordem) {
-        if (campo == QLatin1Char('y') && partes.size() == 2)
-            continue;
-        const QString parte = partes.at(usadas++).trimmed();
-        bool ok = !parte.isEmpty() && parte.size() <= 4;
-        for (QChar c : parte)
-            ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        if (!ok)
-            return std::nullopt;
-        const int numero = parte.toInt();
-        if (campo == QLatin1Char('d'))
-            dia = numero;
-        else if (campo == QLatin1Char('m'))
-            mes = numero;
-        else {
-            ano = numero;
-            if (parte.size() <= 2) {
-                const int limite = QDate::currentDate().year() - 50;
-                ano += (limite / 100) * 100;
-                if (ano < limite)
-                    ano += 100;
-            }
-        }
-    }
-    const QDate data(ano, mes, dia);
-    if (!data.isValid())
-        return std::nullopt;
-    return data;
-}
-
 bool ehInteiro(const QString& valor)
 {
     static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]+$"));
@@ -125,7 +79,7 @@ struct Resultado {
 };
 
 Resultado substituir(const QString& texto, int conversaoId, DbConnection& conexao,
-                     const FormatoDataRegional& formato, const LiteralTexto& literal, Variante variante)
+                     const RegionalSettings& regional, const LiteralTexto& literal, Variante variante)
 {
     if (!texto.contains(QLatin1Char('@')))
         return {texto, 0};
@@ -140,14 +94,12 @@ Resultado substituir(const QString& texto, int conversaoId, DbConnection& conexa
             valor.replace(QLatin1Char(','), QLatin1Char('.'));
         } else if (v.tipo == QLatin1String("D")) {
             // Every date is read, used or not: a bad one fails every call with an "@".
-            const auto data = lerDataCurta(valor, formato);
+            const auto data = LerData(valor, regional);
             if (!data)
                 throw ErroVariavel(QStringLiteral("A variável %1 é do tipo D (data), mas o seu valor \"%2\" não é uma "
                                                   "data válida no formato %3.")
-                                       .arg(v.nome, v.valor, formato.formatoDataCurta));
-            const QString sep(formato.separadorData);
-            valor = data->toString(QStringLiteral("MM")) + sep + data->toString(QStringLiteral("dd")) + sep
-                + data->toString(QStringLiteral("yyyy"));
+                                       .arg(v.nome, v.valor, regional.ShortDateFormat));
+            valor = FormatarDataHora(QStringLiteral("mm/dd/yyyy"), *data, regional);
         }
         const QString nomeMaiusculo = v.nome.toUpper();
         if (!entradaMaiuscula.contains(nomeMaiusculo))
@@ -229,25 +181,25 @@ QStringList GetListaVariaveis(int AConversaoId, DbConnection& AConexao)
 }
 
 QString SubstituirVariaveis(const QString& ATexto, int AConversaoId, DbConnection& AConexao,
-                            const FormatoDataRegional& formato, const LiteralTexto& literal)
+                            const RegionalSettings& regional, const LiteralTexto& literal)
 {
-    return substituir(ATexto, AConversaoId, AConexao, formato, literal, Variante::Substituir).texto;
+    return substituir(ATexto, AConversaoId, AConexao, regional, literal, Variante::Substituir).texto;
 }
 
 QString TrocarVariaveis(const QString& ATexto, int AConversaoId, DbConnection& AConexao,
-                        const FormatoDataRegional& formato, const LiteralTexto& literal)
+                        const RegionalSettings& regional, const LiteralTexto& literal)
 {
-    return substituir(ATexto, AConversaoId, AConexao, formato, literal, Variante::Trocar).texto;
+    return substituir(ATexto, AConversaoId, AConexao, regional, literal, Variante::Trocar).texto;
 }
 
 QString SubstituirVariaveisDefault(const QString& ATexto, int AConversaoId, DbConnection& AConexao, MemoLog* AMemo,
-                                   int AThread, bool AAcumularErro, QString& AErro, const FormatoDataRegional& formato,
+                                   int AThread, bool AAcumularErro, QString& AErro, const RegionalSettings& regional,
                                    const LiteralTexto& literal)
 {
     AErro.clear();
     if (!ATexto.contains(QLatin1Char('@')))
         return ATexto;
-    Resultado passo = substituir(ATexto, AConversaoId, AConexao, formato, literal, Variante::Substituir);
+    Resultado passo = substituir(ATexto, AConversaoId, AConexao, regional, literal, Variante::Substituir);
     QString atual = passo.texto;
     // Each pass resolves one more link of a chain of variables; a chain longer than the
     // number of variables can only be a circle.
@@ -259,7 +211,7 @@ QString SubstituirVariaveisDefault(const QString& ATexto, int AConversaoId, DbCo
                     AMemo, AAcumularErro, AErro);
             break;
         }
-        passo = substituir(atual, AConversaoId, AConexao, formato, literal, Variante::Substituir);
+        passo = substituir(atual, AConversaoId, AConexao, regional, literal, Variante::Substituir);
         if (passo.texto == atual) {
             relatar(QStringLiteral("Variável não encontrada ") + atual + QStringLiteral(" no valor Default Thread (")
                         + QString::number(AThread) + QLatin1Char(')'),

@@ -9,6 +9,7 @@
 // literals, "N" and "I" only when they are numbers (anything else is an ErroVariavel,
 // never text pasted into SQL), "S" (SQL) and "R" (result) as written by the user.
 #include "common/memo_log.h"
+#include "common/regional_settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,13 +24,6 @@ public:
     QString texto() const { return QString::fromStdString(what()); }
 };
 
-// The workstation's short date format, by which "D" values are read, and its date
-// separator, which the rewritten date ("mm/dd/yyyy") uses in place of "/".
-struct FormatoDataRegional {
-    QString formatoDataCurta = QStringLiteral("dd/mm/yyyy");
-    QChar separadorData = QLatin1Char('/');
-};
-
 // How a "C" or "D" value is written as an SQL string literal for the text's database.
 using LiteralTexto = std::function<QString(const QString&)>;
 // Enclosed in single quotes, embedded quotes doubled (the default).
@@ -41,17 +35,19 @@ QStringList GetListaVariaveis(int AConversaoId, DbConnection& AConexao);
 
 // The text with its variables replaced: public variables first, so a public variable
 // wins over a private one of the same name. A text without "@" is returned at once,
-// without a query. Raises ErroVariavel when the query fails, when a "D" value is no date
+// without a query. "D" values are read as dates by the regional settings (their short
+// date format and separator) and rewritten as "mm/dd/yyyy" with the regional separator in
+// place of "/". Raises ErroVariavel when the query fails, when a "D" value is no date
 // in the regional format (whether or not the text uses it), or when an "N" or "I" value
 // that the text uses is no number.
 QString SubstituirVariaveis(const QString& ATexto, int AConversaoId, DbConnection& AConexao,
-                            const FormatoDataRegional& formato = FormatoDataRegional(),
+                            const RegionalSettings& regional = RegionalSettings(),
                             const LiteralTexto& literal = LiteralTexto());
 
 // Its twin: a name followed by ";" is replaced only when the input itself held it,
 // not when an earlier variable's value brought it in during the same call.
 QString TrocarVariaveis(const QString& ATexto, int AConversaoId, DbConnection& AConexao,
-                        const FormatoDataRegional& formato = FormatoDataRegional(),
+                        const RegionalSettings& regional = RegionalSettings(),
                         const LiteralTexto& literal = LiteralTexto());
 
 // Repeats SubstituirVariaveis while an "@" is left, so a value may mention other
@@ -62,5 +58,5 @@ QString TrocarVariaveis(const QString& ATexto, int AConversaoId, DbConnection& A
 // ("Referência circular de variáveis em ...") the same way. AErro is emptied first.
 QString SubstituirVariaveisDefault(const QString& ATexto, int AConversaoId, DbConnection& AConexao, MemoLog* AMemo,
                                    int AThread, bool AAcumularErro, QString& AErro,
-                                   const FormatoDataRegional& formato = FormatoDataRegional(),
+                                   const RegionalSettings& regional = RegionalSettings(),
                                    const LiteralTexto& literal = LiteralTexto());

@@ -124,7 +124,7 @@ private:
             if (!a_.ambiente.SQLConectionBaseOstravelt)
                 throw ErroExecucaoSQL(QStringLiteral("Não há conexão com a base de conhecimento para substituir as variáveis."));
             script_ = SubstituirVariaveis(script_, a_.ambiente.ConversaoAtualId, *a_.ambiente.SQLConectionBaseOstravelt,
-                                          a_.ambiente.formatoData, conexao ? literalDaConexao(*conexao) : LiteralTexto());
+                                          a_.ambiente.regional, conexao ? literalDaConexao(*conexao) : LiteralTexto());
         }
         if (!conexao)
             return;   // no layer: nothing runs and the result stays true

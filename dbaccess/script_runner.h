@@ -33,7 +33,7 @@ struct AmbienteScriptSQL {
     QString TipoBaseOrigem;
     QString TipoBaseDestino;
     DbConnection* SQLConectionBaseOstravelt = nullptr;
-    FormatoDataRegional formatoData;
+    RegionalSettings regional;   // how "D" variables are read
 };
 
 // The environment of the main thread: the data module's hooks, run context and

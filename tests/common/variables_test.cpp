@@ -141,7 +141,9 @@ TEST_F(Variaveis, ABadDateFailsEveryTextWithAnAtSign)
 TEST_F(Variaveis, DatesFollowTheRegionalShortDateFormat)
 {
     inserir({{1, "D1", "D", "2017-12-31", 0}, {2, "D2", "D", "5-1-2018", 0}});
-    FormatoDataRegional iso{QStringLiteral("yyyy-mm-dd"), QLatin1Char('-')};
+    RegionalSettings iso;
+    iso.ShortDateFormat = QStringLiteral("yyyy-mm-dd");
+    iso.DateSeparator = QLatin1Char('-');
     EXPECT_THROW(SubstituirVariaveis(QStringLiteral("@D1"), 0, kb_), ErroVariavel);   // not dd/mm/yyyy
     EXPECT_THROW(SubstituirVariaveis(QStringLiteral("@D1"), 0, kb_, iso), ErroVariavel);  // D2 is no ISO date
     execOnFirebird(arquivo_, {QStringLiteral("DELETE FROM VESK_VARIAVEIS WHERE VESK_VARIAVEIS_ID = 2")});
@@ -149,7 +151,8 @@ TEST_F(Variaveis, DatesFollowTheRegionalShortDateFormat)
 
     execOnFirebird(arquivo_, {QStringLiteral("DELETE FROM VESK_VARIAVEIS")});
     inserir({{3, "CURTA", "D", "1/2/17", 0}});
-    FormatoDataRegional curta{QStringLiteral("d/m/yy"), QLatin1Char('/')};
+    RegionalSettings curta;
+    curta.ShortDateFormat = QStringLiteral("d/m/yy");
     EXPECT_EQ(SubstituirVariaveis(QStringLiteral("@CURTA"), 0, kb_, curta), QStringLiteral("'02/01/2017'"));
 }
 
