@@ -106,6 +106,7 @@ void ExecucaoConversao::executarGatilhos(int tabelaId, int tipo)
     g.tabelaId = tabelaId;
     g.tipo = tipo;
     g.conexao = tipo <= kGatilhoOrigemDepois ? origem_ : destino_;
+    g.conexaoOrigem = origem_;
     g.log = p_.controles.MemLogs;
     g.baseConhecimento = vesk_;
     g.threadId = p_.threadId;
