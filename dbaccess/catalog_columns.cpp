@@ -1,5 +1,7 @@
 #include "dbaccess/catalog_columns.h"
 
+#include "dbaccess/firebird_names.h"
+
 #include "common/db_connection.h"
 #include "dbaccess/catalog_odbc.h"
 #include "dbaccess/connection_query.h"
@@ -29,20 +31,6 @@ T handleNativo(const QVariant& h, const char* nomeTipo)
 }
 
 QVariant handleResultado(const QSqlQuery& q) { return q.result() ? q.result()->handle() : QVariant(); }
-
-// QIBASE attaches as UTF8 but decodes relation and column names as Latin-1: the bytes are
-// intact, so they are read again as UTF-8 when they form valid UTF-8.
-QString nomeFirebird(const QString& lido)
-{
-    bool latin1 = true;
-    for (QChar c : lido)
-        latin1 = latin1 && c.unicode() < 256;
-    if (!latin1)
-        return lido;
-    const QByteArray bytes = lido.toLatin1();
-    const QString utf8 = QString::fromUtf8(bytes);
-    return utf8.toUtf8() == bytes && !utf8.contains(QChar::ReplacementCharacter) ? utf8 : lido;
-}
 
 // The field type by which a column of a file kind is reported: what the file declared.
 TFieldDef campoStaged(const QString& nome, const TipoCampoLido& tipo)
@@ -106,8 +94,8 @@ QList<OrigemColuna> origensFirebird(const QSqlRecord& registro)
     QList<OrigemColuna> origens;
     for (int i = 0; i < registro.count(); ++i) {
         OrigemColuna o;
-        o.tabela = nomeFirebird(registro.field(i).tableName());
-        o.coluna = nomeFirebird(registro.field(i).name());
+        o.tabela = NomeFirebirdLido(registro.field(i).tableName());
+        o.coluna = NomeFirebirdLido(registro.field(i).name());
         origens << o;
     }
     return origens;
@@ -213,7 +201,7 @@ QList<ColunaCatalogo> colunasFirebird(DbConnection& conexao, const OrigemColuna&
     QList<ColunaCatalogo> colunas;
     while (q.next()) {
         ColunaCatalogo c;
-        c.nome = nomeFirebird(q.value(0).toString()).trimmed();
+        c.nome = NomeFirebirdLido(q.value(0).toString()).trimmed();
         const int tipo = q.value(1).toInt();
         const int subTipo = q.value(2).toInt();
         const int escala = q.value(6).toInt();
@@ -370,7 +358,7 @@ TFields CamposComCatalogo(ConnectionQuery& consulta, const QString& tabelaInform
     for (int i = 0; i < campos.size(); ++i) {
         OrigemColuna origem = origens.value(i);
         if (driver == QLatin1String("QIBASE"))
-            campos[i].FieldName = nomeFirebird(campos[i].FieldName);
+            campos[i].FieldName = NomeFirebirdLido(campos[i].FieldName);
         // Some ODBC drivers count a non-ASCII name in bytes: the name then ends in NULs.
         while (campos[i].FieldName.endsWith(QChar(0)))
             campos[i].FieldName.chop(1);

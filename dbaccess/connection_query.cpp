@@ -1,5 +1,7 @@
 #include "dbaccess/connection_query.h"
 
+#include "dbaccess/firebird_names.h"
+
 #include "common/db_connection.h"
 #include "dbaccess/staged_catalog.h"
 #include "dbaccess/staged_sql_rewrite.h"
@@ -125,7 +127,7 @@ QVariant ConnectionQuery::value(int coluna) const
 
 QVariant ConnectionQuery::value(const QString& campo) const
 {
-    const int i = query_.record().indexOf(campo);
+    const int i = record().indexOf(campo);
     if (i < 0)
         throw DbQueryError(QStringLiteral("Campo '%1' não encontrado.").arg(campo));
     return value(i);
@@ -134,6 +136,15 @@ QVariant ConnectionQuery::value(const QString& campo) const
 QSqlRecord ConnectionQuery::record() const
 {
     QSqlRecord r = query_.record();
+    if (conexao_ && conexao_->database().driverName() == QLatin1String("QIBASE"))
+        for (int i = 0; i < r.count(); ++i) {
+            QSqlField f = r.field(i);
+            const QString nome = NomeFirebirdLido(f.name());
+            if (nome != f.name()) {
+                f.setName(nome);
+                r.replace(i, f);
+            }
+        }
     for (int i = 0; i < r.count() && size_t(i) < tiposStaged_.size(); ++i) {
         const auto& tipo = tiposStaged_[size_t(i)];
         if (!tipo)

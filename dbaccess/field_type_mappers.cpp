@@ -1,5 +1,7 @@
 #include "dbaccess/field_type_mappers.h"
 
+#include "dbaccess/firebird_names.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlField>
@@ -333,6 +335,7 @@ TFields CamposDaConsulta(const QSqlQuery& consulta, const QSqlDatabase& base)
         TFieldDef d;
         if (driver == QLatin1String("QIBASE")) {
             d = firebird(f);
+            d.FieldName = NomeFirebirdLido(d.FieldName);
         } else if (driver == QLatin1String("QPSQL")) {
             d = postgres(f);
             d.Required = obrigatorios.obrigatorio(f);
