@@ -5,6 +5,7 @@
 #include "common/silent_cancel.h"
 #include "common/ui_hooks.h"
 #include "common/wait_and_alerts.h"
+#include "dbaccess/connection_transaction.h"
 #include "dbaccess/sql_analysis.h"
 #include "dbaccess/sql_literal.h"
 #include "dbaccess/sql_text_executor.h"
@@ -34,46 +35,6 @@ LiteralTexto literalDaConexao(const DbConnection& conexao)
 }
 
 QString agora(const QString& formato) { return QDateTime::currentDateTime().toString(formato); }
-
-// The runner's own transaction: only what it began is committed or rolled back.
-class TransacaoScript {
-public:
-    explicit TransacaoScript(DbConnection& conexao) : conexao_(conexao) {}
-    ~TransacaoScript() { rollback(); }
-    TransacaoScript(const TransacaoScript&) = delete;
-    TransacaoScript& operator=(const TransacaoScript&) = delete;
-
-    bool iniciar(QString& erro)
-    {
-        QSqlDatabase db = conexao_.database();
-        if (db.transaction()) {
-            aberta_ = true;
-            return true;
-        }
-        erro = textoErro(db.lastError());
-        return false;
-    }
-    void commit()
-    {
-        if (!aberta_)
-            return;
-        QSqlDatabase db = conexao_.database();
-        if (!db.commit())
-            throw ErroExecucaoSQL(textoErro(db.lastError()));
-        aberta_ = false;
-    }
-    void rollback() noexcept
-    {
-        if (!aberta_)
-            return;
-        aberta_ = false;
-        conexao_.database().rollback();
-    }
-
-private:
-    DbConnection& conexao_;
-    bool aberta_ = false;
-};
 
 struct Argumentos {
     Runner runner;
@@ -153,7 +114,7 @@ private:
                                       .arg(KindName(*tipo)));
 
         const bool semControleTransacao = conexao->layer() == Layer::Ado && conexao->tag() != 0;
-        transacao_ = std::make_unique<TransacaoScript>(*conexao);
+        transacao_ = std::make_unique<TransacaoConexao>(conexao);
         if (a_.transacao && !semControleTransacao)
             iniciarTransacao(*conexao);
 
@@ -179,13 +140,13 @@ private:
 
     void iniciarTransacao(DbConnection& conexao)
     {
-        // A ZeosLib connection already inside a transaction (the caller's) is joined,
-        // and that transaction is left to its owner.
-        if (conexao.layer() == Layer::Zeos && ConexaoEmTransacao(conexao).value_or(false))
-            return;
         QString erro;
-        if (transacao_->iniciar(erro))
+        try {
+            transacao_->iniciar();
             return;
+        } catch (const ErroExecucaoSQL& e) {
+            erro = QString::fromUtf8(e.what());
+        }
         if (conexao.layer() == Layer::Ado) {
             const QString texto = QStringLiteral("Erro ao Iniciar Transação ADO : Erro(") + erro + QLatin1Char(')');
             a_.ambiente.ui.mostrarErro(texto);
@@ -278,7 +239,7 @@ private:
 
     Argumentos a_;
     QString script_;   // the text as the runner last changed it
-    std::unique_ptr<TransacaoScript> transacao_;
+    std::unique_ptr<TransacaoConexao> transacao_;
     bool resultado_ = true;
     bool encerrado_ = false;
 };

@@ -1,5 +1,7 @@
 #include "engine/hook_scripts.h"
 
+#include "dbaccess/connection_transaction.h"
+
 #include "common/db_connection.h"
 #include "common/kb_error.h"
 #include "common/project_repository_query.h"
@@ -49,48 +51,6 @@ struct Gatilho {
     QString somenteUmaVez;   // VESK_CONVERSAO_GATILHOS_INPEX
 };
 
-// The transaction of one hook on its side's connection, by the access layer's rules.
-class TransacaoGatilho {
-public:
-    explicit TransacaoGatilho(DbConnection& conexao) : conexao_(conexao) {}
-    ~TransacaoGatilho() { rollback(); }
-
-    bool iniciar(QString& erro)
-    {
-        if (conexao_.layer() == Layer::Ado && conexao_.semTransacao())
-            return true;
-        // A ZeosLib connection takes one only when it is in auto-commit mode.
-        if (conexao_.layer() == Layer::Zeos && ConexaoEmTransacao(conexao_).value_or(false))
-            return true;
-        QSqlDatabase db = conexao_.database();
-        if (db.transaction()) {
-            aberta_ = true;
-            return true;
-        }
-        erro = db.lastError().text().trimmed();
-        return false;
-    }
-    void commit()
-    {
-        if (!aberta_)
-            return;
-        QSqlDatabase db = conexao_.database();
-        aberta_ = false;
-        if (!db.commit())
-            throw ErroExecucaoSQL(db.lastError().text().trimmed());
-    }
-    void rollback() noexcept
-    {
-        if (!aberta_)
-            return;
-        aberta_ = false;
-        conexao_.database().rollback();
-    }
-
-private:
-    DbConnection& conexao_;
-    bool aberta_ = false;
-};
 
 class ExecucaoGatilhos {
 public:
@@ -211,10 +171,11 @@ private:
         scriptAtual_ = g.script;
         transacao_.reset();
         if (!arquivo() && p_.conexao) {
-            transacao_ = std::make_unique<TransacaoGatilho>(*p_.conexao);
-            QString erro;
-            if (!transacao_->iniciar(erro)) {
-                log(QStringLiteral("Erro ao Iniciar Transação: Erro(") + erro + QLatin1Char(')'));
+            transacao_ = std::make_unique<TransacaoConexao>(p_.conexao);
+            try {
+                transacao_->iniciar();
+            } catch (const ErroExecucaoSQL& e) {
+                log(QStringLiteral("Erro ao Iniciar Transação: Erro(") + QString::fromUtf8(e.what()) + QLatin1Char(')'));
                 log(threadAbre(p_.threadId));
             }
         }
@@ -286,7 +247,7 @@ private:
     QString tabelaOrigem_;
     QString scriptAtual_;
     bool atualizarDicionario_ = false;
-    std::unique_ptr<TransacaoGatilho> transacao_;
+    std::unique_ptr<TransacaoConexao> transacao_;
 };
 
 }  // namespace

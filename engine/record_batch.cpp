@@ -4,7 +4,7 @@
 #include "dbaccess/sql_text_executor.h"
 #include "dbaccess/statement_splitter.h"
 #include "engine/record_values.h"
-#include "engine/run_transactions.h"
+#include "dbaccess/connection_transaction.h"
 #include "engine/source_row.h"
 
 namespace {
@@ -13,7 +13,7 @@ const QString kVoltarSavepoint = QStringLiteral("ROLLBACK TO SAVEPOINT OSTRAVELT
 const QString kLiberarSavepoint = QStringLiteral("RELEASE SAVEPOINT OSTRAVELT_REGISTRO");
 }  // namespace
 
-LoteRegistros::LoteRegistros(DbConnection* destino, TransacaoExecucao& transacao)
+LoteRegistros::LoteRegistros(DbConnection* destino, TransacaoConexao& transacao)
     : destino_(destino), transacao_(transacao),
       postgres_(destino && destino->database().driverName() == QLatin1String("QPSQL"))
 {

@@ -13,12 +13,12 @@
 
 class DbConnection;
 class LinhaOrigem;
-class TransacaoExecucao;
+class TransacaoConexao;
 struct RegistroMontado;
 
 class LoteRegistros {
 public:
-    LoteRegistros(DbConnection* destino, TransacaoExecucao& transacao);
+    LoteRegistros(DbConnection* destino, TransacaoConexao& transacao);
 
     // Runs a record's statement on the target (raising ErroExecucaoSQL as the execution
     // does), recovering the batch when it fails.
@@ -35,7 +35,7 @@ private:
     void recuperar();
 
     DbConnection* destino_;
-    TransacaoExecucao& transacao_;
+    TransacaoConexao& transacao_;
     bool postgres_ = false;
     bool comSavepoint_ = false;
     std::vector<Executado> executados_;

@@ -10,6 +10,7 @@
 #include "dbaccess/connection_query.h"
 #include "dbaccess/script_runner.h"
 #include "dbaccess/sql_literal.h"
+#include "dbaccess/sql_text_executor.h"
 #include "engine/conversion_formats.h"
 #include "engine/record_logs.h"
 #include "engine/run_control.h"
@@ -289,8 +290,8 @@ void ExecucaoConversao::iniciarTransacoes()
     try {
         trDestino_.iniciar();
         trOrigem_.iniciar();
-    } catch (const ErroTransacao& e) {
-        logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao Iniciar Transação: ") + e.texto());
+    } catch (const ErroExecucaoSQL& e) {
+        logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao Iniciar Transação: ") + QString::fromUtf8(e.what()));
         throw FimDaExecucao{};
     }
 }
@@ -336,11 +337,11 @@ void ExecucaoConversao::limpezaFinal()
     // Whatever is still open is committed, then the run's own connections close.
     try {
         trDestino_.commit();
-    } catch (const ErroTransacao&) {
+    } catch (const ErroExecucaoSQL&) {
     }
     try {
         trOrigem_.commit();
-    } catch (const ErroTransacao&) {
+    } catch (const ErroExecucaoSQL&) {
     }
     destinoPropria_.reset();
     origemPropria_.reset();

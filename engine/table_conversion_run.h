@@ -4,7 +4,7 @@
 // the table run.
 #include "dbaccess/script_runner.h"
 #include "engine/run_logs.h"
-#include "engine/run_transactions.h"
+#include "dbaccess/connection_transaction.h"
 #include "engine/table_conversion.h"
 
 #include <QFile>
@@ -64,7 +64,7 @@ private:
     DbConnection* destino_ = nullptr;
     DbConnection* vesk_ = nullptr;
     DbConnection* leitura_ = nullptr;   // where the source query streams (see abrirLeitura)
-    TransacaoExecucao trDestino_, trOrigem_;
+    TransacaoConexao trDestino_, trOrigem_;
     std::unique_ptr<TCodeImplement> script_;
     std::unique_ptr<FormatosConversao> formatos_;
     std::unique_ptr<ConnectionQuery> consultaOrigem_;

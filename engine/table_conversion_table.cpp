@@ -414,8 +414,8 @@ void ExecucaoConversao::fimTabela(const QString& nome, int tabelaId, bool limpar
     try {
         trDestino_.commit();
         trOrigem_.commit();
-    } catch (const ErroTransacao& e) {
-        logs_.logar(QStringLiteral("Ocorreu o seguinte Erro na aplicação: Erro(") + e.texto() + QStringLiteral(") Thread (")
+    } catch (const ErroExecucaoSQL& e) {
+        logs_.logar(QStringLiteral("Ocorreu o seguinte Erro na aplicação: Erro(") + QString::fromUtf8(e.what()) + QStringLiteral(") Thread (")
                     + th() + QLatin1Char(')'));
         throw FimDaExecucao{};
     }
