@@ -9,6 +9,7 @@
 #include "tests/support/service_process.h"
 #include "tests/support/test_environment.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QThread>
 #include <functional>
@@ -119,6 +120,30 @@ TEST(ServiceStartup, AMissingOptionIsStoredWithItsDefault)
                                       "WHERE VESK_CONFIGURACAO_NOME = 'ATIVAR_SERVICE'")));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString().trimmed(), QStringLiteral("N"));
+}
+
+TEST(ServiceStartup, ALogThatCannotBeWrittenGoesToStandardErrorAndTheServiceStaysUp)
+{
+    TempHome home;
+    baseComOpcao(home, QStringLiteral("N"));
+    {
+        // A file where the Logs folder should be.
+        QFile bloqueio(PastaLogs());
+        ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    }
+    ServiceProcess servico;
+    ASSERT_TRUE(servico.start());
+    QString erros;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            erros += servico.standardError();
+            return erros.contains(QStringLiteral("Não foi possível criar a pasta de log"));
+        },
+        30s))
+        << erros.toStdString();
+    QThread::msleep(1000);
+    EXPECT_TRUE(servico.running());
+    EXPECT_EQ(servico.terminate(), 0) << servico.exitDescription().toStdString();
 }
 
 TEST(ServiceStartup, OpensTheKnowledgeBaseWhileTheDesktopHoldsIt)
