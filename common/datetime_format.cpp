@@ -42,19 +42,36 @@ double Combinar(double data, double hora)
     return data >= 0 ? data + hora : data - hora;
 }
 
-QString Zeros(int valor, int largura)
+// Appends the number padded with zeros on the left to the width. Value literals format
+// every date of every record through here: no temporary text is made.
+void Zeros(QString& saida, int valor, int largura)
 {
-    return QStringLiteral("%1").arg(valor, largura, 10, QLatin1Char('0'));
+    char digitos[16];
+    int n = 0;
+    const bool negativo = valor < 0;
+    unsigned resto = negativo ? 0u - unsigned(valor) : unsigned(valor);
+    do {
+        digitos[n++] = char('0' + resto % 10);
+        resto /= 10;
+    } while (resto != 0 && n < 15);
+    if (negativo)
+        saida += QLatin1Char('-');
+    for (int i = n + (negativo ? 1 : 0); i < largura; ++i)
+        saida += QLatin1Char('0');
+    while (n > 0)
+        saida += QLatin1Char(digitos[--n]);
 }
 
 bool ComecaCom(const QString& texto, qsizetype pos, QLatin1String marca)
 {
-    return texto.mid(pos, marca.size()).compare(marca, Qt::CaseInsensitive) == 0;
+    return QStringView(texto).mid(pos, marca.size()).compare(marca, Qt::CaseInsensitive) == 0;
 }
 
 // Whether the pattern asks for a 12-hour clock (am/pm, a/p or ampm outside quotes).
 bool TemAmPm(const QString& formato)
 {
+    if (!formato.contains(QLatin1Char('a'), Qt::CaseInsensitive))
+        return false;
     QChar aspas;
     for (qsizetype i = 0; i < formato.size(); ++i) {
         const QChar c = formato[i];
@@ -107,13 +124,13 @@ void Formatar(QString& saida, const QString& formato, const Partes& p, double va
         const qsizetype n = (c.isLetter() && c.unicode() < 128) ? Repeticoes(formato, i) : 1;
         switch (letra.unicode()) {
         case 'y':
-            saida += n <= 2 ? Zeros(p.ano % 100, 2) : Zeros(p.ano, 4);
+            n <= 2 ? Zeros(saida, p.ano % 100, 2) : Zeros(saida, p.ano, 4);
             break;
         case 'm':
             if (n == 1)
                 saida += QString::number(p.mes);
             else if (n == 2)
-                saida += Zeros(p.mes, 2);
+                Zeros(saida, p.mes, 2);
             else if (n == 3)
                 saida += r.ShortMonthNames[p.mes - 1];
             else
@@ -123,7 +140,7 @@ void Formatar(QString& saida, const QString& formato, const Partes& p, double va
             if (n == 1)
                 saida += QString::number(p.dia);
             else if (n == 2)
-                saida += Zeros(p.dia, 2);
+                Zeros(saida, p.dia, 2);
             else if (n == 3)
                 saida += r.ShortDayNames[p.diaSemana - 1];
             else if (n == 4)
@@ -140,17 +157,17 @@ void Formatar(QString& saida, const QString& formato, const Partes& p, double va
                 if (hora == 0)
                     hora = 12;
             }
-            saida += n == 1 ? QString::number(hora) : Zeros(hora, 2);
+            Zeros(saida, hora, n == 1 ? 1 : 2);
             break;
         }
         case 'n':
-            saida += n == 1 ? QString::number(p.minuto) : Zeros(p.minuto, 2);
+            Zeros(saida, p.minuto, n == 1 ? 1 : 2);
             break;
         case 's':
-            saida += n == 1 ? QString::number(p.segundo) : Zeros(p.segundo, 2);
+            Zeros(saida, p.segundo, n == 1 ? 1 : 2);
             break;
         case 'z':
-            saida += n >= 3 ? Zeros(p.ms, 3) : QString::number(p.ms);
+            Zeros(saida, p.ms, n >= 3 ? 3 : 1);
             break;
         case 't':
             Formatar(saida, n == 1 ? r.ShortTimeFormat : r.LongTimeFormat, p, valor, r, profundidade + 1);

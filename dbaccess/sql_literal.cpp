@@ -20,11 +20,18 @@ QString entreAspas(const QString& texto, bool dobrarBarras)
     QString saida;
     saida.reserve(texto.size() + 8);
     saida += kAspa;
-    for (const QChar c : texto) {
-        if (c == kAspa || (dobrarBarras && c == kBarra))
+    // Runs without a character to double are copied whole.
+    const QStringView v(texto);
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const QChar c = v[i];
+        if (c == kAspa || (dobrarBarras && c == kBarra)) {
+            saida += v.mid(inicio, i - inicio + 1);
             saida += c;
-        saida += c;
+            inicio = i + 1;
+        }
     }
+    saida += v.mid(inicio);
     saida += kAspa;
     return saida;
 }

@@ -2,8 +2,12 @@
 
 #include "common/db_connection.h"
 #include "common/kb_error.h"
+#include "common/project_repository_query.h"
+#include "common/settings_store.h"
 #include "common/silent_cancel.h"
 #include "common/variables.h"
+#include "dbaccess/catalog_fields.h"
+#include "dbaccess/project_repository_field_mapping.h"
 #include "dbaccess/script_runner.h"
 #include "dbaccess/sql_analysis.h"
 #include "dbaccess/sql_literal.h"
@@ -106,8 +110,7 @@ public:
                 executarGatilho(g);
             if (atualizarDicionario_ && !arquivo()) {
                 log(QStringLiteral("Atualizando Dicionário de Dados Ostravelt..."));
-                if (p_.atualizarDicionario)
-                    p_.atualizarDicionario(p_.tabelaId, tabelaDestino_, tabelaOrigem_, p_.conexao);
+                atualizarDicionario();
                 log(QStringLiteral("Dicionário de Dados Atualizado Ostravelt."));
             }
         } catch (const CancelamentoSilencioso& c) {
@@ -141,12 +144,31 @@ private:
         return QString::fromUtf8(e.what());
     }
 
+    // The table's field mapping brought in line with the target table the hook changed,
+    // each connection in the slot of its access layer.
+    void atualizarDicionario() const
+    {
+        UiHooksSilenciosos silencio;
+        UiHooks& ui = p_.ui ? *p_.ui : silencio;
+        AmbienteCatalogo ambiente(ui);
+        ambiente.configuracao = LeitorConfiguracaoBase(*p_.baseConhecimento, ui);
+        const int conversao = p_.conversaoId;
+        DbConnection* base = p_.baseConhecimento;
+        ambiente.substituirVariaveis = [conversao, base](const QString& texto) {
+            return SubstituirVariaveis(texto, conversao, *base);
+        };
+        auto camada = [](DbConnection* c, bool zeos) {
+            return c && (c->layer() == Layer::Zeos) == zeos ? c : nullptr;
+        };
+        AtualizarCamposConversao(p_.tabelaId, tabelaDestino_, tabelaOrigem_, p_.tipoDestino, p_.tipoOrigem, false,
+                                 camada(p_.conexaoOrigem, false), camada(p_.conexao, false), *p_.baseConhecimento, false,
+                                 false, camada(p_.conexaoOrigem, true), camada(p_.conexao, true), ambiente);
+    }
+
     QList<Gatilho> lerGatilhos()
     {
         if (!p_.baseConhecimento)
             throw ErroBaseConhecimento(QStringLiteral("Não há conexão com a base de conhecimento para ler os gatilhos."));
-        QSqlQuery q(p_.baseConhecimento->database());
-        q.setForwardOnly(true);
         const QString sql = QStringLiteral(
             "SELECT FCC.VESK_CONVERSAO_GATILHOS_NOME, FCC.VESK_CONVERSAO_GATILHOS_SCRIPT, "
             "FCT.VESK_CONVERSAO_TABELA_DESTINO, FCT.VESK_CONVERSAO_TABELA_ORIGEM, "
@@ -157,15 +179,9 @@ private:
             "AND FCC.VESK_CONVERSAO_GATILHOS_EX_BAS = ? AND FCC.VESK_CONVERSAO_GATILHOS_TIPO = ? "
             "AND FCC.VESK_CONVERSAO_GATILHOS_SCRIPT IS NOT NULL "
             "ORDER BY FCC.VESK_CONVERSAO_GATILHOS_ORDEM");
-        if (!q.prepare(sql))
-            throw ErroBaseConhecimento(q.lastError().text().trimmed());
-        q.addBindValue(p_.tabelaId);
-        q.addBindValue(lado_);
-        q.addBindValue(p_.tipo);
-        if (!q.exec())
-            throw ErroBaseConhecimento(q.lastError().text().trimmed());
+        QSqlQuery q = ExecutarNaBase(*p_.baseConhecimento, sql, {p_.tabelaId, lado_, p_.tipo});
         QList<Gatilho> gatilhos;
-        while (q.next()) {
+        while (ProximoRegistro(q)) {
             if (gatilhos.isEmpty()) {
                 tabelaDestino_ = Aparar(q.value(2).toString());
                 tabelaOrigem_ = q.value(3).toString();
@@ -220,6 +236,10 @@ private:
             if (aparado.isEmpty() || !p_.conexao)
                 continue;
             try {
+                if (const auto tipo = p_.conexao->kind(); tipo && IsStagedKind(*tipo))
+                    throw ErroExecucaoSQL(
+                        QStringLiteral("A base do tipo %1 é somente leitura: não é possível executar scripts nela.")
+                            .arg(KindName(*tipo)));
                 ExecutarTextoSQL(*p_.conexao, comando);
             } catch (const std::exception& e) {
                 log(QStringLiteral("Erro ao Executar Script: ") + comando + QLatin1Char(' ') + threadAbre(p_.threadId));

@@ -3,6 +3,7 @@
 #include "common/db_connection.h"
 #include "common/general_routines.h"
 #include "common/kb_error.h"
+#include "common/project_repository_query.h"
 #include "common/silent_cancel.h"
 #include "common/variables.h"
 #include "dbaccess/field_types.h"
@@ -19,7 +20,6 @@
 #include "engine/value_literals.h"
 #include "engine/value_mappings.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <optional>
@@ -69,8 +69,6 @@ struct RegistrosTabela::Estado {
 
 CamposTabelaConversao LerCamposTabelaConversao(int tabelaId, DbConnection& baseConhecimento)
 {
-    QSqlQuery q(baseConhecimento.database());
-    q.setForwardOnly(true);
     const QString sql = QStringLiteral(
         "SELECT FCC.VESK_CONVERSAO_CAMPO_ORIGEM, "
         "COALESCE(FCC.VESK_CONVERSAO_CAMPO_DEFAULT, 'NULL') AS VESK_CONVERSAO_CAMPO_DEFAULT, "
@@ -87,16 +85,12 @@ CamposTabelaConversao LerCamposTabelaConversao(int tabelaId, DbConnection& baseC
         "INNER JOIN VESK_CONVERSAO_CAMPOS FCC ON FCC.VESK_CONVERSAO_TABELAS_ID = CT.VESK_CONVERSAO_TABELAS_ID "
         "WHERE CT.VESK_CONVERSAO_TABELAS_ID = ? AND FCC.VESK_CONVERSAO_CONVERTE = 'S' "
         "ORDER BY FCC.VESK_CONVERSAO_CAMPO_DEST_POSI");
-    if (!q.prepare(sql))
-        throw ErroBaseConhecimento(q.lastError().text().trimmed());
-    q.addBindValue(tabelaId);
-    if (!q.exec())
-        throw ErroBaseConhecimento(q.lastError().text().trimmed());
+    QSqlQuery q = ExecutarNaBase(baseConhecimento, sql, {tabelaId});
 
     CamposTabelaConversao t;
     t.tabelaId = tabelaId;
     bool primeira = true;
-    while (q.next()) {
+    while (ProximoRegistro(q)) {
         if (primeira) {
             t.modo = q.value(2).toInt();
             t.condicaoLimpeza = q.value(3).toString();
@@ -307,10 +301,12 @@ void RegistrosTabela::Estado::montarCampo(Campo& campo, const LinhaOrigem& linha
             textoDepara = d.textoMapeado;
             r.parametros = r.parametros || d.parametro;
         }
+        if (valor.isEmpty())
+            valor = kNull;
     }
 
     // The field's code.
-    if (amb.script) {
+    if (amb.script && campo.c.codigoAtivo == QLatin1String("S")) {
         CampoCodigo cc;
         cc.codigoAtivo = campo.c.codigoAtivo;
         cc.codigo = campo.c.codigo;
@@ -380,6 +376,10 @@ RegistroMontado RegistrosTabela::montar(const LinhaOrigem& linha, int gravados)
 
 void RegistrosTabela::executar(const RegistroMontado& registro, const LinhaOrigem& linha, DbConnection& destino) const
 {
+    // A file kind is read through a private copy: a statement run there would be lost.
+    if (const auto tipo = destino.kind(); tipo && IsStagedKind(*tipo))
+        throw ErroExecucaoSQL(QStringLiteral("A base do tipo %1 é somente leitura: não é possível gravar registros nela.")
+                                  .arg(KindName(*tipo)));
     if (!registro.parametros) {
         ExecutarTextoSQL(destino, registro.comando);
         return;
@@ -393,4 +393,12 @@ void RegistrosTabela::executar(const RegistroMontado& registro, const LinhaOrige
         valores << linha.valor(i);
     }
     ExecutarTextoSQL(destino, registro.comando, {}, valores);
+}
+
+void RegistrosTabela::executarComando(const QString& comando, const QVariantList& valores, DbConnection& destino)
+{
+    if (valores.isEmpty())
+        ExecutarTextoSQL(destino, comando);
+    else
+        ExecutarTextoSQL(destino, comando, {}, valores);
 }

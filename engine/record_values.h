@@ -7,7 +7,7 @@
 //
 // The table run uses it like this, in the run's own thread:
 //
-//   CamposTabelaConversao campos = LerCamposTabelaConversao(tabelaId, kb, ui);  // the field query
+//   CamposTabelaConversao campos = LerCamposTabelaConversao(tabelaId, kb);  // the field query
 //   ... campos.modo / campos.condicaoLimpeza for the clear of mode 1 ...
 //   LinhaOrigem linha(consultaOrigem);                       // after the source query is open
 //   RegistrosTabela registros(campos, ambiente);             // once per table
@@ -90,6 +90,7 @@ public:
     // Prepares the table: statement head, receiving fields, type codes, defaults and
     // update conditions with their variables replaced (lines of variables that are not
     // found go to the logs now), and tells the script object that a new table starts.
+    // Raises ErroVariavel when the variables cannot be read.
     RegistrosTabela(const CamposTabelaConversao& campos, const AmbienteRegistros& ambiente);
     ~RegistrosTabela();
     RegistrosTabela(const RegistrosTabela&) = delete;
@@ -105,13 +106,18 @@ public:
     // The record's values and statement on the current row of the source. gravados is the
     // table's count of records taken so far (it appears in some log lines). A field whose
     // value cannot be made is logged and the record goes on (its value then refers to the
-    // source field as a parameter); only an error that no field handler takes is raised.
+    // source field as a parameter). Raised are only what no field handler takes:
+    // script::ScriptAbort (field code stopped by the run's stop request or a runaway
+    // recursion) and CancelamentoSilencioso.
     RegistroMontado montar(const LinhaOrigem& linha, int gravados);
 
     // Executes a record's statement on the target connection; with the parameter flag,
     // every ":" + name of the statement is bound to that source field's value. Raises
-    // ErroExecucaoSQL with the database's message when it fails.
+    // ErroExecucaoSQL with the database's message when it fails (and for a file kind,
+    // which cannot be written).
     void executar(const RegistroMontado& registro, const LinhaOrigem& linha, DbConnection& destino) const;
+    // Executes a statement with the values of its parameters, in order.
+    static void executarComando(const QString& comando, const QVariantList& valores, DbConnection& destino);
 
 private:
     struct Estado;

@@ -60,10 +60,19 @@ void LinhaOrigem::indexar()
         const QString chave = campos_.at(i).FieldName.trimmed().toUpper();
         if (!indices_.contains(chave))
             indices_.insert(chave, i);
+        if (!exatos_.contains(campos_.at(i).FieldName))
+            exatos_.insert(campos_.at(i).FieldName, i);
     }
 }
 
-int LinhaOrigem::indice(const QString& nome) const { return indices_.value(nome.trimmed().toUpper(), -1); }
+int LinhaOrigem::indice(const QString& nome) const
+{
+    // Names usually come as the query reports them: found without building a new text.
+    const auto exato = exatos_.constFind(nome);
+    if (exato != exatos_.constEnd())
+        return *exato;
+    return indices_.value(nome.trimmed().toUpper(), -1);
+}
 
 bool LinhaOrigem::valorCampo(const QString& nome, QVariant& valor) const
 {

@@ -16,7 +16,8 @@ class ConnectionQuery;
 
 class LinhaOrigem : public ScriptDataSet {
 public:
-    // The open source query (its fields are read now; its current row is read later).
+    // The open source query (its fields are read now; its current row is read later). The
+    // query must outlive this object.
     explicit LinhaOrigem(const ConnectionQuery& consulta);
     // Any other row source: the fields and a reader of the current row's value by index.
     LinhaOrigem(TFields campos, std::function<QVariant(int)> leitor);
@@ -35,4 +36,5 @@ private:
     TFields campos_;
     std::function<QVariant(int)> leitor_;
     QHash<QString, int> indices_;   // upper-cased name -> first index
+    QHash<QString, int> exatos_;    // name as reported -> first index
 };

@@ -12,6 +12,7 @@
 #include "dbaccess/sql_text_executor.h"
 #include "engine/conversion_formats.h"
 #include "engine/hook_scripts.h"
+#include "engine/record_batch.h"
 #include "engine/record_values.h"
 #include "engine/run_control.h"
 #include "engine/script/code_implement.h"
@@ -105,6 +106,7 @@ void ExecucaoConversao::executarGatilhos(int tabelaId, int tipo)
     g.tabelaId = tabelaId;
     g.tipo = tipo;
     g.conexao = tipo <= kGatilhoOrigemDepois ? origem_ : destino_;
+    g.conexaoOrigem = origem_;
     g.log = p_.controles.MemLogs;
     g.baseConhecimento = vesk_;
     g.threadId = p_.threadId;
@@ -318,6 +320,7 @@ void ExecucaoConversao::converterTabela(const QString& linha)
     }
 
     // 22: the records.
+    LoteRegistros lote(destino_, trDestino_);
     try {
         while (temRegistro) {
             const RegistroMontado r = registros.montar(linhaOrigem, gravados);
@@ -327,7 +330,7 @@ void ExecucaoConversao::converterTabela(const QString& linha)
                 escreverArquivo(r.comando);
             } else {
                 try {
-                    registros.executar(r, linhaOrigem, *destino_);
+                    lote.executar(r, linhaOrigem);
                 } catch (const ErroExecucaoSQL& e) {
                     const QString mensagem = QString::fromUtf8(e.what());
                     const QString maiusculas = mensagem.toUpper();
@@ -364,6 +367,7 @@ void ExecucaoConversao::converterTabela(const QString& linha)
             if (desdeCommit >= p_.CommitarCadaRegt && !previa()) {
                 desdeCommit = 0;
                 commitDestino();
+                lote.confirmado();
                 trDestino_.iniciar();
             }
             if (p_.ProgressBar && c.GaugeExecCv) {

@@ -5,7 +5,6 @@
 #include "dbaccess/staged_types.h"
 #include "engine/source_row.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -66,6 +65,8 @@ QString literalData(const QString& texto, const FormatosConversao& f) { return L
 
 QString Aparar(const QString& texto)
 {
+    if (texto.isEmpty() || (texto.front().unicode() > ' ' && texto.back().unicode() > ' '))
+        return texto;   // shared, not copied
     qsizetype inicio = 0;
     qsizetype fim = texto.size();
     while (inicio < fim && texto.at(inicio).unicode() <= ' ')
@@ -189,12 +190,46 @@ QString LiteralBooleano(bool valor, const QString& tipoDestino)
     return tipoDestino == QLatin1String("PostgreSQL") ? aspas(digito) : digito;
 }
 
+namespace {
+
+// [+-] digits [. digits] [e [+-] digits], at least one digit before the exponent.
+bool ehNumeroDecimal(QStringView t)
+{
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    auto digitos = [&] {
+        const qsizetype inicio = i;
+        while (i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
+            ++i;
+        return i - inicio;
+    };
+    if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        ++i;
+    qsizetype mantissa = digitos();
+    if (i < n && t[i] == QLatin1Char('.')) {
+        ++i;
+        mantissa += digitos();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+            ++i;
+        if (digitos() == 0)
+            return false;
+    }
+    return i == n;
+}
+
+}  // namespace
+
 QString TextoNumerico(const QString& texto, const QString& campo)
 {
-    static const QRegularExpression numero(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     QString t = Aparar(texto);
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (!numero.match(t).hasMatch())
+    if (t.contains(QLatin1Char(',')))
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (!ehNumeroDecimal(t))
         throw ErroValorCampo(QStringLiteral("O valor '%1' do campo %2 não é um número.").arg(texto, campo));
     return t;
 }
@@ -258,14 +293,16 @@ struct Contexto {
     const FormatosConversao& f;
     const LogsRegistro& logs;
     int indice = -1;
+    QVariant lido{};   // the source value, read once
 
-    QVariant valor() const { return linha.valor(indice); }
-    TFieldType tipoCampo() const { return linha.tipo(indice); }
-    bool nulo() const
+    void ler(int i)
     {
-        const QVariant v = valor();
-        return !v.isValid() || v.isNull();
+        indice = i;
+        lido = linha.valor(i);
     }
+    const QVariant& valor() const { return lido; }
+    TFieldType tipoCampo() const { return linha.tipo(indice); }
+    bool nulo() const { return !lido.isValid() || lido.isNull(); }
     QString texto() const { return TextoValorOrigem(valor(), tipoCampo(), f.regional); }
     double dataHora() const { return DataHoraValorOrigem(valor(), tipoCampo(), f.regional); }
 };
@@ -311,9 +348,10 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
         // source has no value.
         if (e.campoOrigem.isEmpty())
             return {};
-        c.indice = linha.indice(e.campoOrigem);
-        if (c.indice < 0)
+        const int indice = linha.indice(e.campoOrigem);
+        if (indice < 0)
             throw ErroValorCampo(QStringLiteral("Campo '%1' não encontrado.").arg(e.campoOrigem));
+        c.ler(indice);
     }
     const QString padrao = e.padrao.value_or(QString());
 

@@ -3,11 +3,12 @@
 #include "common/db_connection.h"
 #include "common/kb_error.h"
 #include "common/memory_table.h"
+#include "common/project_repository_query.h"
+#include "common/project_repository_value_mappings.h"
 #include "engine/source_row.h"
 #include "engine/value_literals.h"
 
 #include <QFileInfo>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -17,29 +18,7 @@ const QString kSeparadorCampos = QStringLiteral("||");
 
 QString thread(int n) { return QStringLiteral(" Thread (") + QString::number(n) + QLatin1Char(')'); }
 
-[[noreturn]] void falhaBase(const QSqlQuery& q)
-{
-    const QSqlError e = q.lastError();
-    const QString texto = e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText();
-    throw ErroBaseConhecimento(texto.trimmed());
-}
-
-QSqlQuery consulta(DbConnection& conexao, const QString& sql, const QVariantList& valores)
-{
-    QSqlQuery q(conexao.database());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        falhaBase(q);
-    for (const QVariant& v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        falhaBase(q);
-    return q;
-}
-
-// The mapping's file path and receiving fields, from its settings row. The project
-// repository's readers of these columns are not on this branch yet; this is the one place
-// that reads them here.
+// The mapping's file path and receiving fields, from its settings row.
 struct ConfiguracaoArquivo {
     QString caminho;
     QStringList campos;
@@ -47,16 +26,8 @@ struct ConfiguracaoArquivo {
 
 ConfiguracaoArquivo lerConfiguracaoArquivo(int deparaId, DbConnection& conexao)
 {
-    QSqlQuery q = consulta(conexao,
-                           QStringLiteral("SELECT FS.VESK_FROMTO_SETTINGS_PATHFILE, FS.VESK_FROMTO_SETTINGS_FIELD_T_GT "
-                                          "FROM VESK_FROMTO_SETTINGS FS WHERE FS.VESK_FROMTO_SETTINGS_ID = ?"),
-                           {deparaId});
-    ConfiguracaoArquivo c;
-    if (q.next()) {
-        c.caminho = q.value(0).toString();
-        c.campos = q.value(1).toString().split(kSeparadorCampos);
-    }
-    return c;
+    return {GetArquivoDepara(deparaId, conexao),
+            GetConfigDepara(deparaId, kDeparaCamposDestino, conexao).split(kSeparadorCampos)};
 }
 
 void avisar(const LogsRegistro& logs, const QString& linha)
@@ -172,7 +143,7 @@ DeparaTabela CarregarDeparaTabela(int ATabelaId, int AConversaoId, DbConnection&
     };
     QVector<Configuracao> configuracoes;
     {
-        QSqlQuery q = consulta(
+        QSqlQuery q = ExecutarNaBase(
             AConexao,
             QStringLiteral("SELECT FS.VESK_FROMTO_SETTINGS_ID, FS.VESK_CONVERSAO_TABELAS_ID, "
                            "FS.VESK_FROMTO_SETTINGS_FIELD_T_GT, FS.VESK_FROMTO_SETTINGS_CL_PATH "
@@ -180,7 +151,7 @@ DeparaTabela CarregarDeparaTabela(int ATabelaId, int AConversaoId, DbConnection&
                            "FS.VESK_CONVERSAO_TABELAS_ID = ? AND FS.VESK_FROMTO_SETTINGS_ACTIVE = 'S' "
                            "ORDER BY FS.VESK_FROMTO_SETTINGS_ID"),
             {AConversaoId, ATabelaId});
-        while (q.next())
+        while (ProximoRegistro(q))
             configuracoes.push_back(
                 {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), Aparar(q.value(3).toString())});
     }

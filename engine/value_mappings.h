@@ -46,6 +46,17 @@ private:
     QHash<QString, int> indice_;
 };
 
+// One mapped field of a table as the bulk path's file writer reads it (trimmed target
+// field, source field, stored type name, auto-increment flag, code, code flag).
+struct TSettingFields {
+    QString Target;
+    QString Source;
+    QString TypeField;
+    QString AutoInc;
+    QString Code;
+    QString CodeAtivo;
+};
+
 // The mappings of one table and what the table run needs at its end.
 struct DeparaTabela {
     std::vector<TListFromTo> mapeamentos;   // in the order the knowledge base returned them

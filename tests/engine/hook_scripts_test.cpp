@@ -174,25 +174,37 @@ TEST_F(HookScriptsSqlite, AProceduralBlockRunsAsOneCommandAndOracleGetsNoTermina
 
 TEST_F(HookScriptsSqlite, ATargetHookThatChangesTheDictionaryIsFollowedByTheRefresh)
 {
-    execOnSqlite(origem_.settings().database, {QStringLiteral("CREATE TABLE \"RDB$FIELDS\" (X INTEGER)")});
+    execOnSqlite(origem_.settings().database,
+                 {QStringLiteral("CREATE TABLE \"RDB$FIELDS\" (X INTEGER)"),
+                  QStringLiteral("CREATE TABLE CLIENTE (ID INTEGER NOT NULL PRIMARY KEY, NOVO VARCHAR(10))")});
+    base_.campos(10, {{QStringLiteral("ANTIGO"), QStringLiteral("ANTIGO"), QStringLiteral("STRING(5)")}});
     base_.gatilho(1, 10, QStringLiteral("Dominio"), 2, 3, 1, QStringLiteral("update RDB$FIELDS set X = 1"));
-    QStringList chamadas;
     ParametrosGatilhos p = parametros(kGatilhoDestinoAntes, &origem_, QStringLiteral("SQLite"));
-    p.atualizarDicionario = [&](int tabela, const QString& destino, const QString& origem, DbConnection* conexao) {
-        chamadas << QStringLiteral("%1 %2 %3 %4").arg(tabela).arg(destino, origem).arg(conexao == &origem_);
-    };
-    ExecutarGatilhos(p);
-    EXPECT_EQ(chamadas, QStringList({QStringLiteral("10 CLIENTE CLIENTE 1")}));
+    p.conexaoOrigem = &origem_;
+    const QString campos = QStringLiteral("SELECT TRIM(VESK_CONVERSAO_CAMPO_DESTINO) FROM VESK_CONVERSAO_CAMPOS WHERE "
+                                          "VESK_CONVERSAO_TABELAS_ID = 10 ORDER BY VESK_CONVERSAO_CAMPO_DEST_POSI");
+    try {
+        ExecutarGatilhos(p);
+    } catch (const CancelamentoSilencioso&) {
+        FAIL() << log_.linhas().join('\n').toStdString();
+    }
+    // The mapping now follows the target table.
+    QStringList nomes;
+    QSqlQuery q(base_.kb().database());
+    ASSERT_TRUE(q.exec(campos));
+    while (q.next())
+        nomes << q.value(0).toString();
+    EXPECT_EQ(nomes, QStringList({QStringLiteral("ID"), QStringLiteral("NOVO")}));
     const QStringList l = log_.linhas();
     ASSERT_GE(l.size(), 2);
     EXPECT_EQ(l.mid(l.size() - 2), QStringList({QStringLiteral("Atualizando Dicionário de Dados Ostravelt..."),
                                                 QStringLiteral("Dicionário de Dados Atualizado Ostravelt.")}));
-    // A type-4 hook does not refresh.
-    chamadas.clear();
+    // A hook after the table does not refresh.
+    log_.limpar();
     base_.gatilho(2, 10, QStringLiteral("Depois"), 2, 4, 1, QStringLiteral("UPDATE RDB$FIELDS SET X = 2"));
     p.tipo = kGatilhoDestinoDepois;
     ExecutarGatilhos(p);
-    EXPECT_TRUE(chamadas.isEmpty());
+    EXPECT_FALSE(log_.linhas().contains(QStringLiteral("Atualizando Dicionário de Dados Ostravelt...")));
 }
 
 TEST_F(HookScriptsSqlite, WithoutAConnectionTheHooksAreOnlyReadAndLogged)

@@ -99,8 +99,7 @@ void BaseProjetoTeste::campos(int tabela, const QVector<CampoDeTeste>& campos)
     int posicao = 1;
     for (const CampoDeTeste& c : campos) {
         inserir(QStringLiteral("VESK_CONVERSAO_CAMPOS"),
-                {{"VESK_CONVERSAO_CAMPOS_ID", proximoCampo_++},
-                 {"VESK_CONVERSAO_TABELAS_ID", tabela},
+                {{"VESK_CONVERSAO_TABELAS_ID", tabela},
                  {"VESK_CONVERSAO_CAMPO_ORIGEM", c.origem.isEmpty() ? QVariant() : QVariant(c.origem)},
                  {"VESK_CONVERSAO_CAMPO_DESTINO", c.destino},
                  {"VESK_CONVERSAO_CONVERTE", QStringLiteral("S")},

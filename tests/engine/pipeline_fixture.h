@@ -37,14 +37,14 @@ struct CampoDeTeste {
     QString destino;
     QString origem;
     QString tipoNome;
-    QVariant padrao;                  // null: none
+    QVariant padrao{};                // null: none
     QString autoIncremento = QStringLiteral("N");
-    QVariant manter;                  // null, 1 or 2
+    QVariant manter{};                // null, 1 or 2
     QString codigoAtivo = QStringLiteral("N");
-    QString codigo;
+    QString codigo{};
     bool chave = false;
     bool match = false;
-    QString condicaoUpdate;
+    QString condicaoUpdate{};
 };
 
 class BaseProjetoTeste {
@@ -57,7 +57,7 @@ public:
 
     void projeto(int id);
     void tabela(int id, int projeto, const QString& destino, int modo = 1, const QString& condicao = QString());
-    // Fields in the order given (positions 1, 2, ...); returns nothing.
+    // Fields in the order given (positions 1, 2, ...); ids from the table's generator.
     void campos(int tabela, const QVector<CampoDeTeste>& campos);
     void variavel(int id, const QString& nome, const QString& tipo, const QString& valor, int projeto = 0);
     void depara(int id, int projeto, int tabela, const QString& camposDestino, const QString& arquivo,
@@ -71,5 +71,4 @@ public:
 private:
     QTemporaryDir pasta_;
     DbConnection kb_{Layer::DbExpress, QStringLiteral("SQLConectionBaseOstravelt")};
-    int proximoCampo_ = 1;
 };

@@ -3,6 +3,7 @@
 // skip, and the lines of a field whose value cannot be made.
 #include "pipeline_fixture.h"
 
+#include "dbaccess/sql_text_executor.h"
 #include "engine/record_values.h"
 #include "engine/script/code_implement.h"
 #include "engine/value_literals.h"
@@ -219,6 +220,30 @@ TEST_F(RecordValues, UpdateModesCompleteTheStatementWithKeysAndUpdateConditions)
     LinhaFixa linha({{QStringLiteral("ID"), ftInteger, 5}, {QStringLiteral("NOME"), ftString, QStringLiteral("Zé")}});
     EXPECT_EQ(registros.montar(linha.linha(), 0).comando,
               QStringLiteral("UPDATE CLIENTE SET \rNOME = 'Zé' \rWHERE ID = 5\r AND LOJA = 2 AND NOME <> 'Zé';"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordValues, AFileKindCannotBeWritten)
+{
+    base_.campos(10, {{QStringLiteral("ID"), QStringLiteral("ID"), QStringLiteral("INTEGER")}});
+    auto registros = preparar(QStringLiteral("CSV"));
+    LinhaFixa linha({{QStringLiteral("ID"), ftInteger, 1}});
+    const RegistroMontado r = registros->montar(linha.linha(), 0);
+    QTemporaryDir pasta;
+    DbConnection csv(LayerOf(DatabaseKind::CSV), QStringLiteral("ConexaoCsv"));
+    ConnectionSettings s;
+    s.kind = QStringLiteral("CSV");
+    s.database = pasta.path();
+    csv.open(s);
+    try {
+        registros->executar(r, linha.linha(), csv);
+        FAIL() << "written";
+    } catch (const ErroExecucaoSQL& e) {
+        EXPECT_EQ(e.texto(), QStringLiteral("A base do tipo CSV é somente leitura: não é possível gravar registros nela."));
+    }
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST(ScriptFunctions, DatesFormatsAndRaising)
         {"QuotedStr('d''Ávila')", "String ''d''Ávila''"},
         {"Date <= Now", "Boolean True"},
         {"Trunc(Now) = Date", "Boolean True"},
-        {"Time = Frac(Time)", "Boolean True"},
+        {"(Time >= 0) and (Time < 1)", "Boolean True"},
     });
     EXPECT_EQ(Rodar(QStringLiteral("function fMain(V: Variant): Variant; begin fRaiseException('Registro inválido: ' + VarToStr(V)); end;"),
                     script::Value::integer(9)),

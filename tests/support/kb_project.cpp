@@ -84,11 +84,33 @@ int BaseConhecimentoDeTeste::incluirTabela(int projeto, const TabelaDeTeste& t)
                                     {QStringLiteral("VESK_CONVERSAO_TABELA_ORIGEM"), t.origem},
                                     {QStringLiteral("VESK_CONVERSAO_VERIFICADO"), t.verificado},
                                     {QStringLiteral("VESK_CONVERSAO_ORDEM"), t.ordem},
-                                    {QStringLiteral("VESK_CONVERSAO_TP_EXEC"), 1}};
+                                    {QStringLiteral("VESK_CONVERSAO_TP_EXEC"), t.modo},
+                                    {QStringLiteral("VESK_CONVERSAO_TP_EXEC_CONDICA"), t.condicao}};
     if (t.id)
         valores.insert(QStringLiteral("VESK_CONVERSAO_TABELAS_ID"), t.id);
     return incluirPorDataset(QStringLiteral("cdsConvTabelas"), {{QStringLiteral("VESK_CONVERSAO_ID"), projeto}}, valores,
                              QStringLiteral("VESK_CONVERSAO_TABELAS_ID"));
+}
+
+void BaseConhecimentoDeTeste::editarCampo(int tabelaId, const QString& campoDestino,
+                                          const QMap<QString, QVariant>& valores)
+{
+    KbDataset ds(*DatasetBaseConhecimento(QStringLiteral("cdsCampos")));
+    ds.setParametro(QStringLiteral("VESK_CONVERSAO_TABELAS_ID"), tabelaId);
+    ds.abrir(conexao_);
+    int linha = -1;
+    for (int i = 0; i < ds.quantidade() && linha < 0; ++i)
+        if (ds.valor(i, QStringLiteral("VESK_CONVERSAO_CAMPO_DESTINO")).toString().compare(campoDestino, Qt::CaseInsensitive) == 0)
+            linha = i;
+    if (linha < 0)
+        throw std::runtime_error(("no field " + campoDestino).toStdString());
+    ds.editar(linha);
+    for (auto it = valores.begin(); it != valores.end(); ++it)
+        ds.definir(it.key(), it.value());
+    ds.postar();
+    const QString erro = ds.aplicar(conexao_);
+    if (!erro.isEmpty())
+        throw std::runtime_error(("cdsCampos: " + erro).toStdString());
 }
 
 int BaseConhecimentoDeTeste::incluirAgendamento(int projeto, const QDate& data, const QTime& hora, const QString& exec)

@@ -22,6 +22,8 @@ struct TabelaDeTeste {
     QString verificado = QStringLiteral("S");
     int ordem = 999;
     int id = 0;                   // 0: the trigger's
+    int modo = 1;                 // 1 clear, 2 keep, 3 update or insert, 4 update
+    QVariant condicao;            // the clear's condition; null: none
 };
 
 class BaseConhecimentoDeTeste {
@@ -36,6 +38,9 @@ public:
     int criarProjeto(const QString& nome, int id = 0) { return InserirProjetoKb(conexao_, nome, id); }
     // Through cdsConvTabelas; returns the table's id.
     int incluirTabela(int projeto, const TabelaDeTeste& tabela);
+    // Changes fields of one row of a table's field mapping through cdsCampos, as the
+    // field-mapping grid does; the row is found by its target field (letter case ignored).
+    void editarCampo(int tabelaId, const QString& campoDestino, const QMap<QString, QVariant>& valores);
     // Through cdsAgendamento; returns the schedule's id.
     int incluirAgendamento(int projeto, const QDate& data, const QTime& hora, const QString& exec = QStringLiteral("N"));
     // Through cdsExcecaoIgnorar; returns the entry's id.

@@ -5,10 +5,16 @@
 #include "common/kb_upgrade.h"
 #include "tests/support/test_environment.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <stdexcept>
+#include <unistd.h>
 
 ConnectionSettings knowledgeBaseSettings(const QString& path)
 {
@@ -45,10 +51,42 @@ QString createKnowledgeBase(const QString& folder, const QString& name)
     return path;
 }
 
+namespace {
+
+// The upgraded model is made once per test run and shared by the test processes (each
+// test runs in a process of its own): it lies in the temporary folder under a name that
+// changes with the schema, and is made under a lock by whichever process needs it first.
+QString modeloCompartilhado()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString& comando : ScriptCriacaoBaseConhecimento())
+        hash.addData(comando.toUtf8());
+    for (const PassoVersao& passo : PassosVersao())
+        hash.addData((QString::number(passo.numero) + passo.comando).toUtf8());
+    const QString nome = QStringLiteral("ostravelt-kb-modelo-%1-%2")
+                             .arg(QString::fromLatin1(hash.result().toHex().left(12)))
+                             .arg(::getuid());
+    const QString pasta = QDir::tempPath();
+    const QString modelo = pasta + QLatin1Char('/') + nome + QStringLiteral(".fdb");
+    QLockFile trava(pasta + QLatin1Char('/') + nome + QStringLiteral(".lock"));
+    trava.setStaleLockTime(0);
+    if (!trava.lock())
+        throw std::runtime_error("cannot lock the knowledge-base model");
+    if (!QFileInfo::exists(modelo)) {
+        QTemporaryDir temporaria(pasta + QStringLiteral("/ostravelt-kb-XXXXXX"));
+        const QString feito = createKnowledgeBase(temporaria.path(), QStringLiteral("modelo.fdb"));
+        if (!QFile::copy(feito, modelo + QStringLiteral(".tmp")) ||
+            ::rename(QFile::encodeName(modelo + QStringLiteral(".tmp")).constData(), QFile::encodeName(modelo).constData()) != 0)
+            throw std::runtime_error("cannot keep the knowledge-base model");
+    }
+    return modelo;
+}
+
+}  // namespace
+
 QString copyOfKnowledgeBase(const QString& folder, const QString& name)
 {
-    static QTemporaryDir modelos;
-    static const QString modelo = createKnowledgeBase(modelos.path(), QStringLiteral("modelo.fdb"));
+    static const QString modelo = modeloCompartilhado();
     const QString path = folder + QLatin1Char('/') + name;
     if (!QFile::copy(modelo, path))
         throw std::runtime_error(("cannot copy the knowledge base to " + path).toStdString());

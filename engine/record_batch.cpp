@@ -1,0 +1,68 @@
+#include "engine/record_batch.h"
+
+#include "common/db_connection.h"
+#include "dbaccess/sql_text_executor.h"
+#include "dbaccess/statement_splitter.h"
+#include "engine/record_values.h"
+#include "engine/run_transactions.h"
+#include "engine/source_row.h"
+
+namespace {
+const QString kSavepoint = QStringLiteral("SAVEPOINT OSTRAVELT_REGISTRO");
+const QString kVoltarSavepoint = QStringLiteral("ROLLBACK TO SAVEPOINT OSTRAVELT_REGISTRO");
+const QString kLiberarSavepoint = QStringLiteral("RELEASE SAVEPOINT OSTRAVELT_REGISTRO");
+}  // namespace
+
+LoteRegistros::LoteRegistros(DbConnection* destino, TransacaoExecucao& transacao)
+    : destino_(destino), transacao_(transacao),
+      postgres_(destino && destino->database().driverName() == QLatin1String("QPSQL"))
+{
+}
+
+QVariantList LoteRegistros::valoresParametros(const RegistroMontado& registro, const LinhaOrigem& linha) const
+{
+    QVariantList valores;
+    if (!registro.parametros)
+        return valores;
+    for (const QString& nome : ParametrosDoComando(registro.comando, DialetoScriptDoTipo(destino_->settings().kind))) {
+        const int i = linha.indice(nome);
+        if (i < 0)
+            throw ErroExecucaoSQL(QStringLiteral("O parâmetro %1 do comando não é um campo da origem.").arg(nome));
+        valores << linha.valor(i);
+    }
+    return valores;
+}
+
+void LoteRegistros::executar(const RegistroMontado& registro, const LinhaOrigem& linha)
+{
+    if (!postgres_ || !transacao_.ativa()) {
+        RegistrosTabela::executarComando(registro.comando, valoresParametros(registro, linha), *destino_);
+        return;
+    }
+    const QVariantList valores = valoresParametros(registro, linha);
+    if (comSavepoint_)
+        ExecutarTextoSQL(*destino_, kSavepoint);
+    try {
+        RegistrosTabela::executarComando(registro.comando, valores, *destino_);
+    } catch (const ErroExecucaoSQL&) {
+        if (comSavepoint_)
+            ExecutarTextoSQL(*destino_, kVoltarSavepoint);
+        else
+            recuperar();
+        throw;
+    }
+    if (comSavepoint_)
+        ExecutarTextoSQL(*destino_, kLiberarSavepoint);
+    else
+        executados_.push_back({registro.comando, valores});
+}
+
+void LoteRegistros::recuperar()
+{
+    transacao_.rollback();
+    transacao_.iniciar();
+    for (const Executado& e : executados_)
+        RegistrosTabela::executarComando(e.comando, e.valores, *destino_);
+    executados_.clear();
+    comSavepoint_ = true;
+}

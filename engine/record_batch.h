@@ -1,0 +1,42 @@
+#pragma once
+// Keeps a PostgreSQL target's batch whole when one of its records fails. There a failing
+// statement aborts the open transaction: every later record of the batch would fail too
+// and the batch's good records would be lost at the commit, though they were counted as
+// written. So the statements that succeeded since the last commit are kept; when one
+// fails, the transaction is rolled back, begun anew and the kept statements are run
+// again, and from then on each of the table's records runs behind a savepoint of its own
+// (cheap in the normal case, bounded when errors repeat). Other kinds keep their
+// transaction after a failed statement and need none of this.
+#include <QString>
+#include <QVariantList>
+#include <vector>
+
+class DbConnection;
+class LinhaOrigem;
+class TransacaoExecucao;
+struct RegistroMontado;
+
+class LoteRegistros {
+public:
+    LoteRegistros(DbConnection* destino, TransacaoExecucao& transacao);
+
+    // Runs a record's statement on the target (raising ErroExecucaoSQL as the execution
+    // does), recovering the batch when it fails.
+    void executar(const RegistroMontado& registro, const LinhaOrigem& linha);
+    // After each commit.
+    void confirmado() { executados_.clear(); }
+
+private:
+    struct Executado {
+        QString comando;
+        QVariantList valores;
+    };
+    QVariantList valoresParametros(const RegistroMontado& registro, const LinhaOrigem& linha) const;
+    void recuperar();
+
+    DbConnection* destino_;
+    TransacaoExecucao& transacao_;
+    bool postgres_ = false;
+    bool comSavepoint_ = false;
+    std::vector<Executado> executados_;
+};
