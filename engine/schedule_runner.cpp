@@ -4,13 +4,11 @@
 #include "common/dm_ostravelt.h"
 #include "common/project_repository_query.h"
 #include "common/settings_store.h"
-#include "common/silent_cancel.h"
 #include "common/ui_hooks.h"
 #include "dbaccess/script_runner.h"
 #include "engine/conversion_thread.h"
 #include "engine/schedule_row.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -104,11 +102,11 @@ private:
     {
         try {
             LadoAgendamento r = a_.conexoes.conectar(conversaoId, lado);
-            if (r.conectado && (!r.conexao || !r.conexao->connected())) {
+            if (r.conectado && (!r.conexao || !r.conexao->connected()))
                 r.conectado = false;
-                if (r.erro.isEmpty())
-                    r.erro = QStringLiteral("A conexão não ficou aberta.");
-            }
+            // The strategy reported no reason (a connection left closed): say what is known.
+            if (!r.conectado && r.erro.trimmed().isEmpty())
+                r.erro = QStringLiteral("A conexão com a base de dados (%1) não foi aberta.").arg(r.tipo.trimmed());
             return r;
         } catch (const std::exception& e) {
             // A silent cancellation too: its text says the operation was cancelled.
