@@ -480,6 +480,82 @@ TEST_F(ScheduleRunnerTest, CsvTargetMakesAnExportRunWithTheSavedFolderDelimiterA
 }
 
 // ---------------------------------------------------------------------------------------
+// The runner with another way of connecting (as the desktop plugs in its step-2 frame):
+// what it makes of a strategy that raises or leaves the connection closed.
+
+// Connects one project's source its own (faulty) way and every other side as the service does.
+class ConexaoComFalha : public ConexaoLadosAgendamento {
+public:
+    ConexaoComFalha(TDMOstravelt& dm, int projeto, bool lancar) : servico_(dm, {}), dm_(dm), projeto_(projeto), lancar_(lancar) {}
+    LadoAgendamento conectar(int conversaoId, TTypeConnection lado) override
+    {
+        if (conversaoId != projeto_ || lado != TTypeConnection::tcOrigem)
+            return servico_.conectar(conversaoId, lado);
+        if (lancar_)
+            throw DbConnectionError("Quadro de conexão indisponível");
+        dm_.ZConnectionOrigem().close();
+        LadoAgendamento r;
+        r.conectado = true;   // but the connection stayed closed
+        r.tipo = QStringLiteral("SQLite");
+        r.conexao = &dm_.ZConnectionOrigem();
+        return r;
+    }
+
+private:
+    ConexaoAgendamentoConfiguracao servico_;
+    TDMOstravelt& dm_;
+    int projeto_;
+    bool lancar_;
+};
+
+struct CasoEstrategia {
+    const char* nome;
+    bool lancar;
+    QString erro;
+};
+
+void PrintTo(const CasoEstrategia& c, std::ostream* os) { *os << c.nome; }
+
+class EstrategiaTest : public ScheduleRunnerTest, public ::testing::WithParamInterface<CasoEstrategia> {};
+
+TEST_P(EstrategiaTest, ASideTheStrategyCouldNotConnectIsRecordedAndTheNextScheduleStillRuns)
+{
+    const CasoEstrategia& caso = GetParam();
+    const int falho = projetoSqlite(QStringLiteral("FALHO"));
+    const int bom = projetoSqlite(QStringLiteral("BOM"));
+    const int agFalho = agendar10h(falho);
+    const int agBom = agendar10h(bom);
+
+    UiRegistrada ui;
+    std::vector<std::shared_ptr<TExecutarScript>> iniciadas;
+    {
+        TDMOstravelt dm(Programa::Desktop, ui);
+        dm.SQLConectionBaseOstravelt().open(knowledgeBaseSettings(kb.arquivo()));
+        ConexaoComFalha conexoes(dm, falho, caso.lancar);
+        QStringList lista{linhaAgendamento(falho, QStringLiteral("08:15:00"), agFalho),
+                          linhaAgendamento(bom, QStringLiteral("08:15:00"), agBom)};
+        ExecutarAgendamentos(lista, nullptr,
+                             {dm, conexoes, [] { return QTime(8, 15, 4); },
+                              [&](const std::shared_ptr<TExecutarScript>& t) { iniciadas.push_back(t); }});
+        for (const auto& t : iniciadas)
+            ASSERT_TRUE(t->aguardarTermino(120000));
+    }
+    const LinhaAgendamentoTeste row = lerAgendamento(kb, agFalho);
+    EXPECT_EQ(row.exec, QStringLiteral("N"));
+    EXPECT_EQ(row.log, QStringLiteral("Ocorreu o Seguinte Erro ao Conectar Base de Origem: ") + caso.erro
+                           + QStringLiteral("\rOperação Cancelada."));
+    ASSERT_EQ(iniciadas.size(), 1u);
+    esperarRun(agBom, 3, bom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Estrategias, EstrategiaTest,
+    ::testing::Values(CasoEstrategia{"Raises", true, QStringLiteral("Quadro de conexão indisponível")},
+                      CasoEstrategia{"LeavesTheConnectionClosed", false,
+                                     QStringLiteral("A conexão com a base de dados (SQLite) não foi aberta.")}),
+    [](const ::testing::TestParamInfo<CasoEstrategia>& info) { return std::string(info.param.nome); });
+
+// ---------------------------------------------------------------------------------------
 // Two programs that find the same schedules due at once.
 
 TEST_F(ScheduleRunnerTest, TwoRunnersClaimingTheSameSchedulesRunEachExactlyOnce)
