@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
@@ -48,6 +49,12 @@ int main(int argc, char* argv[])
         TServiceOstravelt servico;
         servico.ServiceCreate();
         resultado = app.exec();
+        if (!servico.ServiceDestroy()) {
+            // A conversion is still inside a server statement after the time limit: end the
+            // process now; its open transaction is rolled back by the database server.
+            std::fflush(stderr);
+            std::_Exit(resultado);
+        }
     }
     ::close(descritorSinais);
     EncerrarFirebird();

@@ -1,5 +1,7 @@
 #include "service/service_installer.h"
 
+#include "service/systemd_unit_template.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,23 +9,6 @@
 #include <QStandardPaths>
 
 namespace {
-
-const char* const kModelo = R"([Unit]
-Description=@NOME_EXIBICAO@
-After=network-online.target postgresql.service mariadb.service
-
-[Service]
-Type=simple
-ExecStart=@EXECUTAVEL@
-WorkingDirectory=@PASTA@
-Environment=@AMBIENTE@
-KillSignal=SIGTERM
-TimeoutStopSec=120
-Restart=on-failure
-
-[Install]
-WantedBy=multi-user.target
-)";
 
 QString arquivoUnidade() { return PastaUnidadesSystemd() + QLatin1Char('/') + QLatin1String(kNomeServico) + QStringLiteral(".service"); }
 
@@ -63,7 +48,7 @@ QString PastaUnidadesSystemd()
 
 QString TextoUnidadeSystemd(const QString& executavel, const QString& pasta)
 {
-    QString texto = QString::fromUtf8(kModelo);
+    QString texto = QString::fromUtf8(kModeloUnidadeSystemd);
     texto.replace(QStringLiteral("@NOME_EXIBICAO@"), QLatin1String(kNomeExibicaoServico));
     texto.replace(QStringLiteral("@EXECUTAVEL@"), caminhoSystemd(executavel));
     texto.replace(QStringLiteral("@PASTA@"), caminhoSystemd(pasta));

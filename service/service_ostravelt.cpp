@@ -1,23 +1,33 @@
 #include "service/service_ostravelt.h"
 
 #include "common/config_file.h"
+#include "common/project_repository_schedules.h"
 #include "common/scrambler.h"
 #include "common/service_log.h"
+#include "common/settings_store.h"
+#include "common/silent_cancel.h"
+#include "engine/conversion_thread.h"
+#include "engine/schedule_runner.h"
+#include "engine/schedule_saved_connections.h"
 
+#include <algorithm>
 #include <cstdio>
 
-TServiceOstravelt::TServiceOstravelt(QObject* parent) : QObject(parent)
+namespace {
+
+bool listaVazia(const QStringList& lista) { return lista.join(QStringLiteral("\r\n")).trimmed().isEmpty(); }
+
+}  // namespace
+
+TServiceOstravelt::TServiceOstravelt(QObject* parent, Relogio relogio) : QObject(parent), relogio_(std::move(relogio))
 {
     TimerInicioETL.setInterval(1000);
     connect(&TimerInicioETL, &QTimer::timeout, this, &TServiceOstravelt::TimerInicioETLTimer);
     dm_ = std::make_unique<TDMOstravelt>(Programa::Servico, ui_);
+    conexoes_ = std::make_unique<ConexaoAgendamentoConfiguracao>(*dm_, [this](const QString& m) { log(m); });
 }
 
-TServiceOstravelt::~TServiceOstravelt()
-{
-    TimerInicioETL.stop();
-    dm_.reset();
-}
+TServiceOstravelt::~TServiceOstravelt() { ServiceDestroy(); }
 
 void TServiceOstravelt::log(const QString& mensagem)
 {
@@ -44,12 +54,121 @@ void TServiceOstravelt::ServiceCreate()
                                              valores.value(2).trimmed(), usuario, senha, valores.value(5),
                                              valores.value(6), &dm_->SQLConectionBaseOstravelt(), false, false,
                                              QString(), nullptr, nullptr);
-    if (!conectado) {
+    QString ativo;
+    bool lido = conectado;
+    if (conectado) {
+        try {
+            ativo = GetConfiguracao(QStringLiteral("ATIVAR_SERVICE"), QStringLiteral("N"),
+                                    dm_->SQLConectionBaseOstravelt(), ui_)
+                        .trimmed();
+        } catch (const std::exception& e) {
+            // Not a knowledge base the desktop program has brought up to date.
+            log(QString::fromUtf8(e.what()));
+            lido = false;
+        }
+    }
+    if (!lido) {
         TimerInicioETL.stop();
         log(QStringLiteral("Serviço Parado de Agendamento Processo ETL..."));
         return;
     }
+    dm_->contexto().alterar([&](ContextoExecucao& c) { c.ServicoAtivo = ativo; });
     log(QStringLiteral("Banco de dados Ostravelt Conectado Com Sucesso..."));
+
+    if (ativo == QLatin1String("S")) {
+        TimerInicioETL.start();
+        log(QStringLiteral("Iniciado Serviço de Agendamento Processo ETL..."));
+    } else {
+        TimerInicioETL.stop();
+        log(QStringLiteral(
+            "Serviço de Agendamento Processo ETL não iniciado. Deverá Ativar parâmetro no Ostravelt no menu "
+            "Ferramentas/Opções Guia Geral e Marque a Flag (Ativar Serviço Ostravelt(OstraveltService)). Após Ativar o "
+            "parâmetro deverá reiniciar o OstraveltService"));
+    }
 }
 
-void TServiceOstravelt::TimerInicioETLTimer() {}
+// Loads today's pending schedules when the list is empty. While it holds lines, schedules
+// entered since are added to it, so that one entered for a time before the list's next
+// schedule is not left behind; lines already in the list stay, so a line stays due for
+// its whole minute even after the server's clock has passed its time.
+void TServiceOstravelt::carregarLista()
+{
+    const QStringList pendentes = GetAgendamentosPendentes(dm_->SQLConectionBaseOstravelt());
+    if (listaVazia(FListCnvHrAgend)) {
+        FListCnvHrAgend = pendentes;
+        if (!listaVazia(FListCnvHrAgend))
+            log(QStringLiteral("Capturado Lista de Agendamentos para efetuar a ETL..."));
+        return;
+    }
+    bool novas = false;
+    for (const QString& linha : pendentes)
+        if (!FListCnvHrAgend.contains(linha)) {
+            FListCnvHrAgend << linha;
+            novas = true;
+        }
+    if (novas)
+        log(QStringLiteral("Capturado Lista de Agendamentos para efetuar a ETL..."));
+}
+
+void TServiceOstravelt::TimerInicioETLTimer()
+{
+    if (dm_->contexto().snapshot().ServicoAtivo != QLatin1String("S"))
+        return;
+    conversoesEmExecucao();
+    try {
+        carregarLista();
+        if (!listaVazia(FListCnvHrAgend)) {
+            AmbienteAgendamentos ambiente{*dm_, *conexoes_, relogio_,
+                                          [this](const std::shared_ptr<TExecutarScript>& t) { conversoes_.push_back(t); }};
+            ExecutarAgendamentos(FListCnvHrAgend, nullptr, ambiente);
+        }
+        ultimoErro_.clear();
+    } catch (const CancelamentoSilencioso&) {
+        // Already told through the log.
+    } catch (const std::exception& e) {
+        // A knowledge base that went away fails every tick: say it once, not every second.
+        const QString texto = QString::fromUtf8(e.what());
+        if (texto != ultimoErro_) {
+            ultimoErro_ = texto;
+            log(texto);
+        }
+    }
+}
+
+int TServiceOstravelt::conversoesEmExecucao()
+{
+    std::erase_if(conversoes_, [](const std::shared_ptr<TExecutarScript>& t) { return t->terminou(); });
+    return static_cast<int>(conversoes_.size());
+}
+
+bool TServiceOstravelt::ServiceDestroy(std::chrono::milliseconds limite)
+{
+    if (encerrado_)
+        return true;
+    encerrado_ = true;
+    TimerInicioETL.stop();
+
+    for (const std::shared_ptr<TExecutarScript>& t : conversoes_)
+        t->finalizar();
+    const auto prazo = std::chrono::steady_clock::now() + limite;
+    int pendentes = 0;
+    for (const std::shared_ptr<TExecutarScript>& t : conversoes_) {
+        const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(prazo - std::chrono::steady_clock::now());
+        if (!t->aguardarTermino(static_cast<int>(std::max<qint64>(0, resta.count()))))
+            ++pendentes;
+    }
+    conversoes_.clear();
+    FListCnvHrAgend.clear();
+    conexoes_.reset();
+    if (pendentes > 0) {
+        log(QStringLiteral("Serviço finalizado com %1 conversão(ões) ainda em execução após o tempo limite de %2 segundos.")
+                .arg(pendentes)
+                .arg(limite.count() / 1000));
+        // Those runs still use the data module's thread registry: it must outlive them,
+        // and the process ends right after this.
+        (void)dm_.release();
+        return false;
+    }
+    dm_.reset();
+    return true;
+}

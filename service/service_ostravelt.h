@@ -1,35 +1,69 @@
 #pragma once
 // TServiceOstravelt: the scheduling service without windows. At start it connects the
-// knowledge base named in Ostravelt.cfg and decides once whether it is active; while
-// active a one-second timer hands today's due schedules to the schedule runner.
-// Everything it does is written to its daily log.
+// knowledge base named in Ostravelt.cfg and decides once, by ATIVAR_SERVICE, whether it
+// is active; while active a one-second timer hands today's pending schedules to the
+// schedule runner, which starts one conversion thread per due schedule. Everything it
+// does is written to its daily log. At shut-down the running conversions are asked to
+// stop and waited for, up to a time limit, before the knowledge base closes.
+// Everything here runs on the thread of the service's event loop.
 #include "common/dm_ostravelt.h"
 #include "common/ui_hooks.h"
 
 #include <QObject>
 #include <QStringList>
+#include <QTime>
 #include <QTimer>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <vector>
+
+class ConexaoAgendamentoConfiguracao;
+class TExecutarScript;
 
 class TServiceOstravelt : public QObject {
     Q_OBJECT
 public:
-    explicit TServiceOstravelt(QObject* parent = nullptr);
+    using Relogio = std::function<QTime()>;
+    // How long the shut-down waits for running conversions (below the unit's stop timeout).
+    static constexpr std::chrono::milliseconds kEsperaConversoes{60000};
+
+    // relogio: the time of day the schedule runner compares with; empty: the machine's clock.
+    explicit TServiceOstravelt(QObject* parent = nullptr, Relogio relogio = {});
+    // Shuts down (ServiceDestroy) if that was not done yet.
     ~TServiceOstravelt() override;
 
-    // Start-up: reads the configuration, connects the knowledge base, logs the outcome.
+    // Start-up: reads the configuration, connects the knowledge base, reads ATIVAR_SERVICE
+    // and switches the timer on when it is "S"; logs each outcome.
     void ServiceCreate();
+
+    // Shut-down: stops the timer, asks every running conversion to stop, waits for them up
+    // to the limit, then closes the knowledge base and frees the list and the data module.
+    // Returns false when a conversion was still running at the limit: the data module is
+    // then left alone (that conversion still uses its thread registry), and the caller
+    // must end the process without further clean-up.
+    bool ServiceDestroy(std::chrono::milliseconds limite = kEsperaConversoes);
+
     bool ativo() const { return TimerInicioETL.isActive(); }
     TDMOstravelt& dataModule() { return *dm_; }
+    const QStringList& agendamentosPendentes() const { return FListCnvHrAgend; }
+    // The conversions started and not yet seen finished.
+    int conversoesEmExecucao();
 
 private slots:
     void TimerInicioETLTimer();
 
 private:
     void log(const QString& mensagem);
+    void carregarLista();
 
     ServiceUiHooks ui_;
     std::unique_ptr<TDMOstravelt> dm_;
+    std::unique_ptr<ConexaoAgendamentoConfiguracao> conexoes_;
     QTimer TimerInicioETL;
     QStringList FListCnvHrAgend;
+    Relogio relogio_;
+    std::vector<std::shared_ptr<TExecutarScript>> conversoes_;
+    QString ultimoErro_;
+    bool encerrado_ = false;
 };
