@@ -4,6 +4,7 @@
 #include "common/thread_priority.h"
 #include "common/thread_registry.h"
 #include "engine/run_logs.h"
+#include "engine/schedule_end.h"
 #include "engine/table_conversion.h"
 
 #include <QDateTime>
@@ -108,10 +109,15 @@ void TExecutarScript::Execute()
             p.IgnoreExceptions = campos_.IgnoreExceptions;
             ConverterTabelas(p, {registro_, ui_});
         } else if (campos_.TipoExecucao == 2 || campos_.TipoExecucao == 3) {
-            LogsConversao logs(campos_.controles.MemLogs, 0);
-            logs.execucao(QStringLiteral("Tipo de execução %1 não disponível nesta versão. Thread (%2)")
-                              .arg(campos_.TipoExecucao)
-                              .arg(numero_));
+            // Bulk insert and export to files are not part of this version: the run says
+            // so, and a scheduled one still finishes its schedule's row.
+            const int agendamento = numeroAgendamento(campos_.Agendamento_id);
+            LogsConversao logs(campos_.controles.MemLogs, agendamento);
+            logs.logar(QStringLiteral("Tipo de execução %1 não disponível nesta versão. Thread (%2)")
+                           .arg(campos_.TipoExecucao)
+                           .arg(numero_));
+            if (agendamento != 0 && vesk)
+                GravarFimAgendamento(*vesk, ui_, agendamento, logs.textoAgendamento());
         }
     } catch (const std::exception&) {
         // The run logged what it could; the clean-up below runs in every case.

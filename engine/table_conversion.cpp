@@ -14,6 +14,7 @@
 #include "engine/conversion_formats.h"
 #include "engine/record_logs.h"
 #include "engine/run_control.h"
+#include "engine/schedule_end.h"
 #include "engine/script/code_implement.h"
 #include "engine/table_conversion_run.h"
 
@@ -52,6 +53,11 @@ void ConverterTabelas(const ParametrosConverterTabelas& p, const AmbienteConvers
     try {
         execucao.executar();
     } catch (const FimDaExecucao&) {
+    } catch (const std::exception& e) {
+        // An error no step took: said in both logs, so that a scheduled run's row tells why.
+        execucao.erroNaoTratado(QString::fromUtf8(e.what()));
+        execucao.limpezaFinal();
+        throw;
     } catch (...) {
         execucao.limpezaFinal();
         throw;
@@ -301,27 +307,19 @@ void ExecucaoConversao::commitDestino()
     trDestino_.commit();
 }
 
+void ExecucaoConversao::erroNaoTratado(const QString& mensagem)
+{
+    logs_.logar(QStringLiteral("Ocorreu o seguinte Erro na aplicação: Erro(") + mensagem + QStringLiteral(") Thread (") + th()
+                + QLatin1Char(')'));
+}
+
 void ExecucaoConversao::limpezaFinal()
 {
     logs_.logar(QStringLiteral("TÉRMINO PROCESSO DATA/HORA(") + agora() + QStringLiteral(") THREAD(") + th() + QLatin1Char(')'));
     script_.reset();
 
-    // The schedule's row gets its final state and the whole log, bound as a parameter: a
-    // long log pasted into the statement would pass Firebird's statement size.
-    if (p_.agendamentoId != 0 && !logs_.textoAgendamento().trimmed().isEmpty() && vesk_) {
-        AmbienteScriptSQL a(ambiente_.ui);
-        a.ConversaoAtualId = p_.ConversaoId;
-        a.TipoBaseOrigem = p_.TpBaseOrg;
-        a.TipoBaseDestino = p_.TpBaseDest;
-        a.SQLConectionBaseOstravelt = vesk_;
-        ExecutarScriptSQL(a,
-                          QStringLiteral("UPDATE VESK_AGENDAMENTO AG SET AG.VESK_AGENDAMENTO_EXEC = 'S', "
-                                         "AG.VESK_LOG_EXECUCAO = ?, AG.VESK_DTHR_TEXECUCAO = 'NOW' "
-                                         "WHERE AG.VESK_AGENDAMENTO_ID = ?"),
-                          vesk_, {QStringLiteral("ftMemo"), QStringLiteral("ftInteger")},
-                          {logs_.textoAgendamento(), p_.agendamentoId}, false, false, nullptr, QString(), nullptr,
-                          false, true);
-    }
+    if (p_.agendamentoId != 0 && !logs_.textoAgendamento().trimmed().isEmpty() && vesk_)
+        GravarFimAgendamento(*vesk_, ambiente_.ui, p_.agendamentoId, logs_.textoAgendamento());
     if (arquivoPrevia_)
         arquivoPrevia_->close();
     consultaOrigem_.reset();

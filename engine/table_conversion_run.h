@@ -29,6 +29,7 @@ public:
 
     void executar();       // set-up and tables; ends by returning or by FimDaExecucao
     void limpezaFinal();   // always, whatever ended the run
+    void erroNaoTratado(const QString& mensagem);
 
 private:
     // Set-up.

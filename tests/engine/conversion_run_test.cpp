@@ -227,6 +227,23 @@ TEST(ConversionRun, UnavailableKindsOfRunEndCleanly)
     }
 }
 
+TEST(ConversionRun, AScheduledRunOfAnUnavailableKindStillFinishesItsSchedule)
+{
+    ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
+    numeros(t, 3);
+    t.tabela(QStringLiteral("NUMEROS"), QStringLiteral("NUMEROS"), 1);
+    OpcoesExecucao o;
+    o.tipoExecucao = 3;
+    o.agendamento = t.kb().incluirAgendamento(t.projeto(), QDate::currentDate(), QTime(23, 0), QStringLiteral("E"));
+    ASSERT_TRUE(t.executar(o).terminou);
+    const QList<QVariantList> linha = t.kb().linhas(
+        QStringLiteral("SELECT VESK_AGENDAMENTO_EXEC, VESK_LOG_EXECUCAO FROM VESK_AGENDAMENTO WHERE VESK_AGENDAMENTO_ID = ?"),
+        {o.agendamento});
+    ASSERT_EQ(linha.size(), 1);
+    EXPECT_EQ(linha[0][0].toString(), QStringLiteral("S"));
+    EXPECT_TRUE(linha[0][1].toString().startsWith(QStringLiteral("Tipo de execução 3 não disponível nesta versão.")));
+}
+
 TEST(ConversionRun, PreviewOfTheFirstRecordsShowsThemInTheCallersThread)
 {
     ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
