@@ -21,12 +21,6 @@ enum class Runner { Comum, Log };
 
 const QString kTextoAguarde = QStringLiteral("Aguarde Operação Sendo Executada...");
 
-QString textoErro(const QSqlError& e)
-{
-    const QString banco = e.databaseText().trimmed();
-    return banco.isEmpty() ? e.text().trimmed() : banco;
-}
-
 // Text values of variables become literals of the database the script runs on.
 LiteralTexto literalDaConexao(const DbConnection& conexao)
 {
