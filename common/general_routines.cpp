@@ -17,8 +17,12 @@ QString maiusculasAsc(const QString& texto)
     return r;
 }
 
-QString aparar(const QString& texto)
+}  // namespace
+
+QString Aparar(const QString& texto)
 {
+    if (texto.isEmpty() || (texto.front().unicode() > ' ' && texto.back().unicode() > ' '))
+        return texto;   // shared, not copied
     qsizetype inicio = 0;
     qsizetype fim = texto.size();
     while (inicio < fim && texto.at(inicio).unicode() <= ' ')
@@ -27,8 +31,6 @@ QString aparar(const QString& texto)
         --fim;
     return texto.mid(inicio, fim - inicio);
 }
-
-}  // namespace
 
 QString GetIPLocal()
 {
@@ -79,7 +81,7 @@ QString RepetirCaractere(const QString& ATexto, int ATamanho) { return StrZero(A
 
 QString PreencherTexto(const QString& ATexto, QChar ACaractere, int ATamanho)
 {
-    const QString t = aparar(ATexto);
+    const QString t = Aparar(ATexto);
     if (t.size() >= ATamanho)
         return t;
     return t + QString(ATamanho - t.size(), ACaractere);
@@ -112,14 +114,14 @@ QDateTime GetSomenteHora(const QDateTime& ADataHora)
 void IncSeqTabelaConv(QStringList& ALista, int AIndice, int ALargura, QVariant& AValor, const QString& AFlag,
                       MemoLog* AMemo)
 {
-    if (aparar(AFlag) == QLatin1String("N"))
+    if (Aparar(AFlag) == QLatin1String("N"))
         return;
     QString erro;
     if (AIndice < 0 || AIndice >= ALista.size()) {
         erro = QStringLiteral("Índice da lista fora dos limites (%1)").arg(AIndice);
     } else {
         bool ok = false;
-        const qint64 atual = aparar(ALista.at(AIndice)).toLongLong(&ok);
+        const qint64 atual = Aparar(ALista.at(AIndice)).toLongLong(&ok);
         if (!ok) {
             erro = QStringLiteral("'%1' não é um valor inteiro válido").arg(ALista.at(AIndice));
         } else {
@@ -151,7 +153,7 @@ bool ContemCaracteresEspeciais(const QString& ANome)
 
 QString FormatarNomeCapitalizado(const QString& ANome)
 {
-    QString r = aparar(ANome).toLower();
+    QString r = Aparar(ANome).toLower();
     auto elevar = [&](qsizetype i) {
         const QChar c = r.at(i);
         if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))

@@ -12,6 +12,9 @@
 #include <QVariant>
 #include <stdexcept>
 
+// Trim as the system does everywhere: every character up to the blank goes.
+QString Aparar(const QString& texto);
+
 // Raised where a routine meets a number it cannot convert (rounding to 10 or more
 // decimals, or a product beyond 64 bits).
 class ErroConversao : public std::runtime_error {

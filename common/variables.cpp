@@ -1,5 +1,7 @@
 #include "common/variables.h"
 
+#include "common/general_routines.h"
+
 #include "common/db_connection.h"
 #include "common/datetime_format.h"
 #include "common/whole_word.h"
@@ -17,18 +19,6 @@ struct Variavel {
     QString nome;    // "@" + trimmed name
     QString valor;   // trimmed
 };
-
-// Trim as the system does everywhere: every character up to the blank goes.
-QString aparar(const QString& texto)
-{
-    qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && texto.at(inicio).unicode() <= ' ')
-        ++inicio;
-    while (fim > inicio && texto.at(fim - 1).unicode() <= ' ')
-        --fim;
-    return texto.mid(inicio, fim - inicio);
-}
 
 QString erroConsulta(const QSqlQuery& q)
 {
@@ -54,8 +44,8 @@ std::vector<Variavel> lerVariaveis(int conversaoId, DbConnection& conexao)
     if (!q.exec())
         throw ErroVariavel(erroConsulta(q));
     while (q.next())
-        variaveis.push_back({aparar(q.value(2).toString()), QLatin1Char('@') + aparar(q.value(3).toString()),
-                             aparar(q.value(4).toString())});
+        variaveis.push_back({Aparar(q.value(2).toString()), QLatin1Char('@') + Aparar(q.value(3).toString()),
+                             Aparar(q.value(4).toString())});
     return variaveis;
 }
 
@@ -176,7 +166,7 @@ QStringList GetListaVariaveis(int AConversaoId, DbConnection& AConexao)
     if (!q.exec())
         throw ErroVariavel(erroConsulta(q));
     while (q.next())
-        nomes << aparar(q.value(0).toString());
+        nomes << Aparar(q.value(0).toString());
     return nomes;
 }
 

@@ -38,11 +38,6 @@ QString idDaLinha(const QString& linha)
     return abre >= 0 && fecha > abre ? linha.mid(abre + 1, fecha - abre - 1) : QString();
 }
 
-bool firebirdOuInterbase(const QString& tipo)
-{
-    return tipo == QLatin1String("Firebird") || tipo == QLatin1String("Interbase");
-}
-
 }  // namespace
 
 void LiberarMemoria() { malloc_trim(0); }

@@ -63,19 +63,6 @@ QString literalData(const QString& texto, const FormatosConversao& f) { return L
 
 }  // namespace
 
-QString Aparar(const QString& texto)
-{
-    if (texto.isEmpty() || (texto.front().unicode() > ' ' && texto.back().unicode() > ' '))
-        return texto;   // shared, not copied
-    qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && texto.at(inicio).unicode() <= ' ')
-        ++inicio;
-    while (fim > inicio && texto.at(fim - 1).unicode() <= ' ')
-        --fim;
-    return texto.mid(inicio, fim - inicio);
-}
-
 QString TextoValorOrigem(const QVariant& valor, TFieldType tipo, const RegionalSettings& regional)
 {
     if (!valor.isValid() || valor.isNull())

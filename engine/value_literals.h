@@ -5,6 +5,7 @@
 // (LiteralTextoSQL); integer and numeric values are written unquoted only after they were
 // checked to be numbers, so no source text can leave its literal. Text only: no
 // connection, no state.
+#include "common/general_routines.h"
 #include "dbaccess/field_type.h"
 #include "engine/conversion_formats.h"
 #include "engine/record_logs.h"
@@ -22,9 +23,6 @@ public:
     explicit ErroValorCampo(const QString& texto) : std::runtime_error(texto.toStdString()) {}
     QString texto() const { return QString::fromStdString(what()); }
 };
-
-// Trim as the system does everywhere: every character up to the blank goes.
-QString Aparar(const QString& texto);
 
 // The text of a source value as the rules see it (a date as the regional short date, a
 // time as the long time, a date-time as both with the time left out at midnight, a number

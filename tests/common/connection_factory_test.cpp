@@ -154,8 +154,9 @@ TEST(ConectarBase, FailuresGiveTheKindsDiagnostic)
         EXPECT_EQ(linhas[causa + 1], c.primeiraDica);
         EXPECT_EQ(linhas.last(), c.fechamento + QLatin1String(kEmailSuporte));
         EXPECT_FALSE(diag.contains(QLatin1Char('\n'))) << "lines end with a lone carriage return";
-        if (c.senha.size() >= 4 && c.senha != pg.password)
+        if (c.senha.size() >= 4 && c.senha != pg.password) {
             EXPECT_FALSE(diag.contains(c.senha)) << "password leaked into the diagnostic";
+        }
         EXPECT_FALSE(f.dm.SQLConectionBaseOrigem().connected());
         EXPECT_FALSE(f.dm.ZConnectionOrigem().connected());
         EXPECT_FALSE(f.dm.ADOConectionOrigem().connected());

@@ -102,8 +102,9 @@ TEST(ConversionRun, ErrorLimitAbortsAndHiddenErrorsNeverDo)
         EXPECT_EQ(r.log.contains(QStringLiteral("Operação Abortada Thread (%1)").arg(th)), c.abortada);
         EXPECT_EQ(contar(r.log, QStringLiteral("Erro Ao Executar Script: \r")),
                   c.ignorar ? 0 : (c.abortada ? std::max(1, c.maxErros) : 3));
-        if (c.ocultas)
+        if (c.ocultas) {
             EXPECT_EQ(contar(r.log, QString::fromUtf8(c.ocultas)), 1) << r.textoLog().toStdString();
+        }
     }
 }
 
