@@ -9,18 +9,6 @@
 
 namespace {
 
-// Closes the wait window on every way out.
-class JanelaAguarde {
-public:
-    JanelaAguarde(UiHooks& ui, const QString& texto) : ui_(ui) { ui_.mensagemAguarde(texto, true); }
-    ~JanelaAguarde() { ui_.mensagemAguarde(QString(), false); }
-    JanelaAguarde(const JanelaAguarde&) = delete;
-    JanelaAguarde& operator=(const JanelaAguarde&) = delete;
-
-private:
-    UiHooks& ui_;
-};
-
 const QStringList kGeradoresBase = {
     QStringLiteral("GEN_VESK_CONVERSAO_CAMPOS_ID"),  QStringLiteral("GEN_VESK_CONVERSAO_GATILHOS_ID"),
     QStringLiteral("GEN_VESK_CONVERSAO_ID"),         QStringLiteral("GEN_VESK_CONVERSAO_PASTA_ID"),

@@ -272,17 +272,6 @@ bool gravarRegistro(QSqlDatabase& db, int numero, const QString& descricao, cons
     return false;
 }
 
-class JanelaAguarde {
-public:
-    JanelaAguarde(UiHooks& ui, const QString& texto) : ui_(ui) { ui_.mensagemAguarde(texto, true); }
-    ~JanelaAguarde() { ui_.mensagemAguarde(QString(), false); }
-    JanelaAguarde(const JanelaAguarde&) = delete;
-    JanelaAguarde& operator=(const JanelaAguarde&) = delete;
-
-private:
-    UiHooks& ui_;
-};
-
 }  // namespace
 
 const QList<PassoVersao>& PassosVersao()

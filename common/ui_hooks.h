@@ -18,6 +18,18 @@ public:
     virtual void mostrarAlerta(AlertaJanela janela, const QString& texto) = 0;
 };
 
+// Shows the wait window for the life of the object and closes it however the routine ends.
+class JanelaAguarde {
+public:
+    JanelaAguarde(UiHooks& ui, const QString& texto) : ui_(ui) { ui_.mensagemAguarde(texto, true); }
+    ~JanelaAguarde() { ui_.mensagemAguarde(QString(), false); }
+    JanelaAguarde(const JanelaAguarde&) = delete;
+    JanelaAguarde& operator=(const JanelaAguarde&) = delete;
+
+private:
+    UiHooks& ui_;
+};
+
 // The service's hooks: errors and warnings go to the daily log, questions are answered
 // No, waits and alerts do nothing. A log that cannot be written is reported on stderr.
 class ServiceUiHooks : public UiHooks {

@@ -9,18 +9,6 @@
 
 namespace {
 
-// Closes the wait window however the routine ends.
-class AguardeAberto {
-public:
-    explicit AguardeAberto(UiHooks& ui) : ui_(ui) { MensagemAguarde(ui_, QStringLiteral("Aguarde Consultando Registros..."), QLatin1Char('A')); }
-    ~AguardeAberto() { MensagemAguarde(ui_, QString(), QLatin1Char('F')); }
-    AguardeAberto(const AguardeAberto&) = delete;
-    AguardeAberto& operator=(const AguardeAberto&) = delete;
-
-private:
-    UiHooks& ui_;
-};
-
 ConjuntoDadosGrade& conjuntoDoLado(ConjuntosNavegacao& conjuntos, bool origem, std::optional<Layer> classe)
 {
     if (origem)
@@ -35,7 +23,7 @@ void ConsultarDadosGrid(const QString& ASQL, int APacote, ConjuntosNavegacao& co
                         const AmbienteGrade& ambiente)
 {
     UiHooks& ui = dm.ui();
-    const AguardeAberto aguarde(ui);
+    const JanelaAguarde aguarde(ui, QStringLiteral("Aguarde Consultando Registros..."));
     AGrade.removerColunas();
     if (ASQL.trimmed().isEmpty()) {
         ui.mostrarAviso(QStringLiteral("Não há SQL a ser executado."));
