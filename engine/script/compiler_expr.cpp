@@ -4,27 +4,6 @@
 
 namespace script {
 
-using ast::CaseBranch;
-using ast::ConstDecl;
-using ast::Decl;
-using ast::ExceptHandler;
-using ast::Expr;
-using ast::ExprKind;
-using ast::FieldDecl;
-using ast::Heading;
-using ast::Op;
-using ast::ParamGroup;
-using ast::ParamMode;
-using ast::Program;
-using ast::RoutineDecl;
-using ast::Stmt;
-using ast::StmtKind;
-using ast::TypeDecl;
-using ast::TypeKind;
-using ast::TypeRef;
-using ast::UsesDecl;
-using ast::VarDecl;
-
 namespace {
 
 const TiposBasicos& B()

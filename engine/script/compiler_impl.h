@@ -9,6 +9,28 @@
 
 namespace script {
 
+// The syntax tree's names, as the two halves of the semantic pass use them.
+using ast::CaseBranch;
+using ast::ConstDecl;
+using ast::Decl;
+using ast::ExceptHandler;
+using ast::Expr;
+using ast::ExprKind;
+using ast::FieldDecl;
+using ast::Heading;
+using ast::Op;
+using ast::ParamGroup;
+using ast::ParamMode;
+using ast::Program;
+using ast::RoutineDecl;
+using ast::Stmt;
+using ast::StmtKind;
+using ast::TypeDecl;
+using ast::TypeKind;
+using ast::TypeRef;
+using ast::UsesDecl;
+using ast::VarDecl;
+
 struct FalhaCompilacao {
     int offset;
     QString mensagem;
