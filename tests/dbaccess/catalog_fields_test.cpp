@@ -4,7 +4,7 @@
 #include "dbaccess/catalog_fields.h"
 
 #include "common/dm_ostravelt.h"
-#include "tests/dbaccess/real_databases.h"
+#include "tests/support/real_databases.h"
 
 #include <QMap>
 #include <gtest/gtest.h>

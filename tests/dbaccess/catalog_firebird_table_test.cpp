@@ -2,7 +2,7 @@
 #include "dbaccess/catalog_firebird_table.h"
 
 #include "dbaccess/connection_query.h"
-#include "tests/dbaccess/real_databases.h"
+#include "tests/support/real_databases.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "dbaccess/catalog_fields.h"
 #include "dbaccess/catalog_tables.h"
 #include "dbaccess/connection_query.h"
-#include "tests/dbaccess/real_databases.h"
+#include "tests/support/real_databases.h"
 
 #include <QMap>
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 // with an open DbConnection to it.
 #include "common/db_connection.h"
 #include "common/settings_reader.h"
+#include "tests/support/real_databases.h"
 #include "tests/support/test_environment.h"
 
 #include <QMap>
@@ -33,30 +34,27 @@ inline const QStringList& TiposReais()
 }
 
 // A new empty database of a real kind (Firebird: a UTF8 file), open on a DbConnection.
-class BaseReal {
+class BaseDialeto {
 public:
     // nullptr when the kind's server is not available.
-    static std::unique_ptr<BaseReal> criar(const QString& tipo);
-    ~BaseReal();
+    static std::unique_ptr<BaseDialeto> criar(const QString& tipo);
 
     const QString& tipo() const { return tipo_; }
-    DbConnection& conexao() { return *conexao_; }
+    DbConnection& conexao() { return base_.conexao(); }
     // Runs fixture statements one by one; raises with the driver's text on failure.
-    void executar(const QStringList& comandos);
-    // The first column of the first row of a query (fixture checks).
+    void executar(const QStringList& comandos) { base_.executar(comandos); }
+    // The first column of the first row of a query (null when there is none).
     QVariant consultarValor(const QString& sql);
 
 private:
-    explicit BaseReal(QString tipo) : tipo_(std::move(tipo)) {}
+    BaseDialeto(QString tipo, BaseReal base) : tipo_(std::move(tipo)), base_(base, 0, QStringLiteral("UTF8")) {}
     QString tipo_;
-    QTemporaryDir pasta_;
-    std::unique_ptr<ScratchDatabase> scratch_;
-    std::unique_ptr<DbConnection> conexao_;
+    BaseDeTeste base_;
 };
 
-// Opens a BaseReal of the kind into var, or skips (fails when servers are required).
+// Opens a BaseDialeto of the kind into var, or skips (fails when servers are required).
 #define ABRIR_BASE_REAL(var, tipo)                                                               \
-    std::unique_ptr<BaseReal> var = BaseReal::criar(tipo);                                       \
+    std::unique_ptr<BaseDialeto> var = BaseDialeto::criar(tipo);                                       \
     if (!var) {                                                                                  \
         if (serversRequired())                                                                   \
             FAIL() << "server of " << QString(tipo).toStdString() << " missing";                 \

@@ -1,7 +1,7 @@
 #include "common/support_contacts.h"
 #include "dbaccess/field_type_mappers.h"
 #include "dbaccess/field_types.h"
-#include "tests/dbaccess/real_databases.h"
+#include "tests/support/real_databases.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>

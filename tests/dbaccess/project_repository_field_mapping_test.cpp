@@ -60,8 +60,8 @@ protected:
     }
 
     // The target's (or source's) connection in the slot of its kind's layer.
-    static DbConnection* dbx(BaseReal& b) { return GetClasseConexao(b.tipo()) == Layer::Zeos ? nullptr : &b.conexao(); }
-    static DbConnection* zeos(BaseReal& b) { return GetClasseConexao(b.tipo()) == Layer::Zeos ? &b.conexao() : nullptr; }
+    static DbConnection* dbx(BaseDialeto& b) { return GetClasseConexao(b.tipo()) == Layer::Zeos ? nullptr : &b.conexao(); }
+    static DbConnection* zeos(BaseDialeto& b) { return GetClasseConexao(b.tipo()) == Layer::Zeos ? &b.conexao() : nullptr; }
 
     BaseConhecimentoDeTeste kb_;
     void SetUp() override { ambiente_.configuracao = config_.leitor(); }

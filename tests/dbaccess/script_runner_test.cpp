@@ -1,7 +1,7 @@
 #include "common/silent_cancel.h"
 #include "dbaccess/script_runner.h"
 #include "dbaccess/sql_text_executor.h"
-#include "tests/dbaccess/real_databases.h"
+#include "tests/support/real_databases.h"
 #include "tests/support/variables_fixture.h"
 
 #include <QRegularExpression>

@@ -106,7 +106,7 @@ TEST(CompletarComBrancos, PadsUpToTheLength)
 namespace {
 
 // The field names of a table of a real database, raising for a table it does not hold.
-LeitorCamposTabela camposDe(BaseReal& base)
+LeitorCamposTabela camposDe(BaseDialeto& base)
 {
     return [&base](const QString& tabela) {
         const QSqlRecord r = base.conexao().database().record(tabela.trimmed());
@@ -119,9 +119,9 @@ LeitorCamposTabela camposDe(BaseReal& base)
     };
 }
 
-std::unique_ptr<BaseReal> baseClientesPedidos()
+std::unique_ptr<BaseDialeto> baseClientesPedidos()
 {
-    auto base = BaseReal::criar(QStringLiteral("SQLite"));
+    auto base = BaseDialeto::criar(QStringLiteral("SQLite"));
     base->executar({QStringLiteral("CREATE TABLE CLIENTES (ID INTEGER, NOME TEXT)"),
                     QStringLiteral("CREATE TABLE PEDIDOS (NUM INTEGER, CLI INTEGER)")});
     return base;
@@ -140,7 +140,7 @@ protected:
         AtualizarAutoCompletarSQL(sql, estado_, lerCampos_);
         return estado_.autoCompletion;
     }
-    std::unique_ptr<BaseReal> base_;
+    std::unique_ptr<BaseDialeto> base_;
     LeitorCamposTabela lerCampos_;
     EstadoAutoCompletar estado_;
 };

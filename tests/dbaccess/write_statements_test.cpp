@@ -266,7 +266,7 @@ TabelaGravacao itens(int modo, const QString& tipo)
     return t;
 }
 
-QString gravar(BaseReal& base, int modo, int id, const QString& texto)
+QString gravar(BaseDialeto& base, int modo, int id, const QString& texto)
 {
     const TabelaGravacao t = itens(modo, base.tipo());
     const FormaGravacao forma(t, base.tipo());
@@ -280,7 +280,7 @@ QString gravar(BaseReal& base, int modo, int id, const QString& texto)
     return {};
 }
 
-QString lido(BaseReal& base, int id)
+QString lido(BaseDialeto& base, int id)
 {
     return base.consultarValor(QStringLiteral("SELECT TEXTO FROM ITENS WHERE ID = %1").arg(id)).toString();
 }

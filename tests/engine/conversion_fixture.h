@@ -5,7 +5,7 @@
 // the real source and target tables, as the wizard does.
 #include "common/memo_log.h"
 #include "common/thread_registry.h"
-#include "tests/dbaccess/real_databases.h"
+#include "tests/support/real_databases.h"
 #include "tests/support/kb_project.h"
 #include "tests/support/test_environment.h"
 

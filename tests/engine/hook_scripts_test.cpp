@@ -6,7 +6,7 @@
 
 #include "common/silent_cancel.h"
 #include "engine/hook_scripts.h"
-#include "tests/dbaccess/real_databases.h"
+#include "tests/support/real_databases.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>

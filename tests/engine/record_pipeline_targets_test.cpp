@@ -10,7 +10,7 @@
 #include "engine/record_values.h"
 #include "engine/script/code_implement.h"
 #include "engine/value_mappings.h"
-#include "tests/dbaccess/real_databases.h"
+#include "tests/support/real_databases.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

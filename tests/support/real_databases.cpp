@@ -1,4 +1,6 @@
-#include "tests/dbaccess/real_databases.h"
+#include "tests/support/real_databases.h"
+
+#include "common/firebird_create.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -48,17 +50,22 @@ std::string NomeBaseReal(BaseReal base)
     return "?";
 }
 
-BaseDeTeste::BaseDeTeste(BaseReal base, int tag) : base_(base)
+BaseDeTeste::BaseDeTeste(BaseReal base, int tag, const QString& charsetFirebird) : base_(base)
 {
     ConnectionSettings s;
     s.tag = tag;
     switch (base) {
-    case BaseReal::Firebird:
+    case BaseReal::Firebird: {
         s.kind = QStringLiteral("Firebird");
-        s.database = createFirebirdFile(pasta_.path());
+        s.database = pasta_.filePath(QStringLiteral("test.fdb"));
+        const QString erro = CriarBancoFirebird(
+            {s.database, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), 8192, charsetFirebird});
+        if (!erro.isEmpty())
+            throw std::runtime_error(("cannot create Firebird file: " + erro).toStdString());
         s.user = QStringLiteral("SYSDBA");
         s.password = QStringLiteral("masterkey");
         break;
+    }
     case BaseReal::PostgreSQL:
     case BaseReal::MariaDB: {
         const bool pg = base == BaseReal::PostgreSQL;

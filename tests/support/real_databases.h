@@ -20,8 +20,9 @@ inline void PrintTo(BaseReal base, std::ostream* os) { *os << NomeBaseReal(base)
 
 class BaseDeTeste {
 public:
-    // tag: the ODBC transaction flag (1: a data source without transactions).
-    explicit BaseDeTeste(BaseReal base, int tag = 0);
+    // tag: the ODBC transaction flag (1: a data source without transactions);
+    // charsetFirebird: the default character set of a new Firebird file.
+    explicit BaseDeTeste(BaseReal base, int tag = 0, const QString& charsetFirebird = QStringLiteral("ISO8859_1"));
     ~BaseDeTeste();
 
     // False when the server the kind needs is not running (the test then skips or fails).
