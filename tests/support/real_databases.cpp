@@ -11,7 +11,7 @@
 namespace {
 
 // A user data source file for unixODBC (it reads ODBCINI, not $HOME) naming an SQLite
-// file through the SQLite3 driver. Until the shared ODBC fixture lands.
+// file through the SQLite3 driver: one such source per test process.
 QString fonteOdbcSqlite(const QString& pasta, const QString& arquivoSqlite)
 {
     static std::atomic<int> numero{0};
