@@ -2,7 +2,6 @@
 
 #include "common/db_connection.h"
 #include "dbaccess/sql_text_executor.h"
-#include "dbaccess/statement_splitter.h"
 #include "engine/record_values.h"
 #include "dbaccess/connection_transaction.h"
 #include "engine/source_row.h"
@@ -19,27 +18,13 @@ LoteRegistros::LoteRegistros(DbConnection* destino, TransacaoConexao& transacao)
 {
 }
 
-QVariantList LoteRegistros::valoresParametros(const RegistroMontado& registro, const LinhaOrigem& linha) const
-{
-    QVariantList valores;
-    if (!registro.parametros)
-        return valores;
-    for (const QString& nome : ParametrosDoComando(registro.comando, DialetoScriptDoTipo(destino_->settings().kind))) {
-        const int i = linha.indice(nome);
-        if (i < 0)
-            throw ErroExecucaoSQL(QStringLiteral("O parâmetro %1 do comando não é um campo da origem.").arg(nome));
-        valores << linha.valor(i);
-    }
-    return valores;
-}
-
 void LoteRegistros::executar(const RegistroMontado& registro, const LinhaOrigem& linha)
 {
+    const QVariantList valores = RegistrosTabela::valoresParametros(registro, linha, *destino_);
     if (!postgres_ || !transacao_.ativa()) {
-        RegistrosTabela::executarComando(registro.comando, valoresParametros(registro, linha), *destino_);
+        RegistrosTabela::executarComando(registro.comando, valores, *destino_);
         return;
     }
-    const QVariantList valores = valoresParametros(registro, linha);
     if (comSavepoint_)
         ExecutarTextoSQL(*destino_, kSavepoint);
     try {

@@ -31,7 +31,6 @@ private:
         QString comando;
         QVariantList valores;
     };
-    QVariantList valoresParametros(const RegistroMontado& registro, const LinhaOrigem& linha) const;
     void recuperar();
 
     DbConnection* destino_;

@@ -376,27 +376,30 @@ RegistroMontado RegistrosTabela::montar(const LinhaOrigem& linha, int gravados)
 
 void RegistrosTabela::executar(const RegistroMontado& registro, const LinhaOrigem& linha, DbConnection& destino) const
 {
-    // A file kind is read through a private copy: a statement run there would be lost.
-    if (const auto tipo = destino.kind(); tipo && IsStagedKind(*tipo))
-        throw ErroExecucaoSQL(QStringLiteral("A base do tipo %1 é somente leitura: não é possível gravar registros nela.")
-                                  .arg(KindName(*tipo)));
-    if (!registro.parametros) {
-        ExecutarTextoSQL(destino, registro.comando);
-        return;
-    }
-    const QStringList nomes = ParametrosDoComando(registro.comando, DialetoScriptDoTipo(destino.settings().kind));
+    executarComando(registro.comando, valoresParametros(registro, linha, destino), destino);
+}
+
+QVariantList RegistrosTabela::valoresParametros(const RegistroMontado& registro, const LinhaOrigem& linha,
+                                                const DbConnection& destino)
+{
     QVariantList valores;
-    for (const QString& nome : nomes) {
+    if (!registro.parametros)
+        return valores;
+    for (const QString& nome : ParametrosDoComando(registro.comando, DialetoScriptDoTipo(destino.settings().kind))) {
         const int i = linha.indice(nome);
         if (i < 0)
             throw ErroExecucaoSQL(QStringLiteral("O parâmetro %1 do comando não é um campo da origem.").arg(nome));
         valores << linha.valor(i);
     }
-    ExecutarTextoSQL(destino, registro.comando, {}, valores);
+    return valores;
 }
 
 void RegistrosTabela::executarComando(const QString& comando, const QVariantList& valores, DbConnection& destino)
 {
+    // A file kind is read through a private copy: a statement run there would be lost.
+    if (const auto tipo = destino.kind(); tipo && IsStagedKind(*tipo))
+        throw ErroExecucaoSQL(QStringLiteral("A base do tipo %1 é somente leitura: não é possível gravar registros nela.")
+                                  .arg(KindName(*tipo)));
     if (valores.isEmpty())
         ExecutarTextoSQL(destino, comando);
     else

@@ -116,6 +116,10 @@ public:
     // ErroExecucaoSQL with the database's message when it fails (and for a file kind,
     // which cannot be written).
     void executar(const RegistroMontado& registro, const LinhaOrigem& linha, DbConnection& destino) const;
+    // The source values of a statement's ":" + field parameters, in order (none without
+    // the parameter flag). Raises ErroExecucaoSQL for a name that is no source field.
+    static QVariantList valoresParametros(const RegistroMontado& registro, const LinhaOrigem& linha,
+                                          const DbConnection& destino);
     // Executes a statement with the values of its parameters, in order.
     static void executarComando(const QString& comando, const QVariantList& valores, DbConnection& destino);
 
