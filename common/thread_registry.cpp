@@ -21,6 +21,19 @@ FonteHora HoraDoServidor(DbConnection& conexao)
     return [&conexao] { return GetDataHoraServidor(conexao); };
 }
 
+FonteHora HoraDoServidorOuLocal(DbConnection* conexao)
+{
+    return [conexao] {
+        if (conexao) {
+            try {
+                return GetDataHoraServidor(*conexao);
+            } catch (const std::exception&) {
+            }
+        }
+        return QDateTime::currentDateTime();
+    };
+}
+
 int RegistroThreads::novoNumeroExecucao()
 {
     // Starts above the editors' fixed numbers; on the (theoretical) wrap it starts there again.

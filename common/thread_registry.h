@@ -73,6 +73,9 @@ using FonteHora = std::function<QDateTime()>;
 
 // The knowledge-base server's clock over the given connection (GetDataHoraServidor).
 FonteHora HoraDoServidor(DbConnection& conexao);
+// The same, falling back to this machine's clock when the server cannot be read: for the
+// rows a worker must close whatever happened to its connection.
+FonteHora HoraDoServidorOuLocal(DbConnection* conexao);
 
 class RegistroThreads {
 public:

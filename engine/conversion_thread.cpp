@@ -51,7 +51,14 @@ TExecutarScript::~TExecutarScript() = default;
 
 void TExecutarScript::iniciar()
 {
-    std::thread([self = shared_from_this()] { self->Execute(); }).detach();
+    std::thread([self = shared_from_this()] {
+        try {
+            self->Execute();
+        } catch (...) {
+            // Execute closes its own rows; nothing may leave the thread.
+        }
+        self->marcarFim();
+    }).detach();
 }
 
 bool TExecutarScript::aguardarTermino(int milissegundos)
@@ -80,7 +87,7 @@ void TExecutarScript::Execute()
             vesk.reset();   // the run reports it when it needs the knowledge base
         }
     }
-    const FonteHora hora = vesk ? HoraDoServidor(*vesk) : FonteHora([] { return QDateTime::currentDateTime(); });
+    const FonteHora hora = HoraDoServidorOuLocal(vesk.get());
 
     registro_.SetThreads(numero_, weak_from_this(), kDescricaoThreadConversao, kStatusRunning, kClasseThreadConversao,
                          hora, GetNomePrioridadeThread(campos_.prioridade));
@@ -132,6 +139,10 @@ void TExecutarScript::Execute()
         if (ultimaThread.lock().get() == this)
             ultimaThread.reset();
     }
+}
+
+void TExecutarScript::marcarFim()
+{
     {
         std::lock_guard lock(mutex_);
         fim_ = true;

@@ -70,6 +70,7 @@ public:
 private:
     TExecutarScript(CamposExecutarScript campos, RegistroThreads& registro, UiHooks& ui);
     void Execute();
+    void marcarFim();
 
     CamposExecutarScript campos_;
     RegistroThreads& registro_;

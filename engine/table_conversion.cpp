@@ -262,7 +262,7 @@ bool ExecucaoConversao::montarListaTabelas()
     if (!q.exec(sql))
         return false;
     tabelas_.clear();
-    const FonteHora hora = HoraDoServidor(*vesk_);
+    const FonteHora hora = HoraDoServidorOuLocal(vesk_);
     while (q.next()) {
         tabelas_ << q.value(0).toString().trimmed();
         if (!previa())
@@ -274,7 +274,7 @@ bool ExecucaoConversao::montarListaTabelas()
 
 void ExecucaoConversao::registrarTabela(const QString& nome, const QString& status, int ordem)
 {
-    ambiente_.registro.SetTabelasThreads(p_.threadId, ordem, nome, status, HoraDoServidor(*vesk_));
+    ambiente_.registro.SetTabelasThreads(p_.threadId, ordem, nome, status, HoraDoServidorOuLocal(vesk_));
 }
 
 void ExecucaoConversao::reabrir(DbConnection* conexao)
