@@ -46,20 +46,32 @@ double Combinar(double data, double hora)
 // every date of every record through here: no temporary text is made.
 void Zeros(QString& saida, int valor, int largura)
 {
-    char digitos[16];
+    char16_t digitos[16];
     int n = 0;
     const bool negativo = valor < 0;
     unsigned resto = negativo ? 0u - unsigned(valor) : unsigned(valor);
     do {
-        digitos[n++] = char('0' + resto % 10);
+        digitos[n++] = char16_t(u'0' + resto % 10);
         resto /= 10;
     } while (resto != 0 && n < 15);
+    char16_t texto[40];
+    int t = 0;
     if (negativo)
-        saida += QLatin1Char('-');
-    for (int i = n + (negativo ? 1 : 0); i < largura; ++i)
-        saida += QLatin1Char('0');
+        texto[t++] = u'-';
+    for (int i = n + (negativo ? 1 : 0); i < largura && t < 24; ++i)
+        texto[t++] = u'0';
     while (n > 0)
-        saida += QLatin1Char(digitos[--n]);
+        texto[t++] = digitos[--n];
+    saida.append(QStringView(texto, t));
+}
+
+// Letters of a pattern compared without case; most are ASCII.
+QChar Minuscula(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    return c.toLower();
 }
 
 bool ComecaCom(const QString& texto, qsizetype pos, QLatin1String marca)
@@ -91,9 +103,9 @@ bool TemAmPm(const QString& formato)
 
 qsizetype Repeticoes(const QString& formato, qsizetype pos)
 {
-    const QChar letra = formato[pos].toLower();
+    const QChar letra = Minuscula(formato[pos]);
     qsizetype n = 1;
-    while (pos + n < formato.size() && formato[pos + n].toLower() == letra)
+    while (pos + n < formato.size() && Minuscula(formato[pos + n]) == letra)
         ++n;
     return n;
 }
@@ -115,7 +127,7 @@ void Formatar(QString& saida, const QString& formato, const Partes& p, double va
             i = ate + 1;
             continue;
         }
-        QChar letra = c.toLower();
+        QChar letra = Minuscula(c);
         if (letra >= QLatin1Char('a') && letra <= QLatin1Char('z')) {
             if (letra == QLatin1Char('m') && ultimaLetra == QLatin1Char('h'))
                 letra = QLatin1Char('n');
@@ -640,6 +652,7 @@ QDateTime DataHoraParaQt(double dataHora)
 QString FormatarDataHora(const QString& formato, double dataHora, const RegionalSettings& regional)
 {
     QString saida;
+    saida.reserve(formato.size() + 16);
     const Partes p = Decompor(dataHora);
     if (formato.isEmpty())
         Formatar(saida, QStringLiteral("c"), p, dataHora, regional, 0);

@@ -172,8 +172,40 @@ QString EtiquetaDolarLivre(const QString& corpo)
     }
 }
 
+namespace {
+
+// Modes 1 and 2, every record of a table: "head CR VALUES(v1, v2, ...)" in one allocation.
+QString insercaoSimples(const QString& cabeca, const QStringList& valores, bool terminador)
+{
+    const QStringView h = QStringView(cabeca).trimmed();
+    const QLatin1String abre(" VALUES(");
+    qsizetype tamanho = h.size() + CR.size() + abre.size() + 2;
+    for (const QString& v : valores)
+        tamanho += v.size() + kSeparador.size();
+    QString sql;
+    sql.reserve(tamanho);
+    sql += h;
+    sql += CR;
+    sql += abre;
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        if (i > 0)
+            sql += kSeparador;
+        sql += valores.at(i);
+    }
+    sql += QLatin1Char(')');
+    if (terminador)
+        sql += QLatin1Char(';');
+    return sql;
+}
+
+}  // namespace
+
 QString RegistroGravacao::comando() const
 {
+    const int modo = forma_.modo();
+    const QString& tipoDestino = forma_.tipoDestino();
+    if (modo != 3 && modo != 4)
+        return insercaoSimples(forma_.cabeca(), valores_, tipoDestino != QLatin1String("Oracle"));
     const QString H = forma_.cabeca().trimmed();
     const QString L = valores_.join(kSeparador);
     const QString U = atualizacoes_.join(kSeparador + CR);

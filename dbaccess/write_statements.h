@@ -65,7 +65,10 @@ private:
 // it is made from must outlive it.
 class RegistroGravacao {
 public:
-    explicit RegistroGravacao(const FormaGravacao& forma) : forma_(forma) {}
+    explicit RegistroGravacao(const FormaGravacao& forma) : forma_(forma)
+    {
+        valores_.reserve(qsizetype(forma.campos().size()));
+    }
 
     // A field with its value: in modes 3 and 4 into the update list or the key
     // condition, then into the value list.

@@ -41,6 +41,7 @@ struct Campo {
     bool recebe = false;              // in the statement's field list
     int indicePadrao = 0;             // entry in the table's list of default entries
     QString condicaoUpdate;           // variables replaced; blank: none
+    int indiceOrigem = -1;            // the source field's column in the row (Estado::indexar)
 };
 
 }  // namespace
@@ -56,12 +57,16 @@ struct RegistrosTabela::Estado {
     // the last number of its sequence, advanced record by record.
     QStringList padroes;
     UiHooksSilenciosos silencio;
+    // The row fields the source columns were looked up in: held, so that a row with other
+    // fields is always told apart and looked up again.
+    std::optional<TFields> camposIndexados;
 
     const FormatosConversao& formatos() const { return *amb.formatos; }
     const LogsRegistro& logs() const { return amb.logs; }
     UiHooks& ui() { return amb.ui ? *amb.ui : silencio; }
 
     QString variaveisDoPadrao(const QString& padrao);
+    void indexar(const LinhaOrigem& linha);
     void montarCampo(Campo& campo, const LinhaOrigem& linha, int gravados, RegistroGravacao& registro,
                      RegistroMontado& r, bool& skip, QString& valor);
     void relatarErro(const Campo& campo, const LinhaOrigem& linha, const QString& mensagem) const;
@@ -275,6 +280,8 @@ void RegistrosTabela::Estado::montarCampo(Campo& campo, const LinhaOrigem& linha
         e.padrao = padrao;
         e.campoOrigem = campo.c.origem;
         e.gravados = gravados;
+        if (!campo.c.origem.isEmpty())
+            e.indiceOrigem = campo.indiceOrigem;
         const ResultadoLiteral l = LiteralCampo(e, linha, f, logs());
         valor = l.valor;
         r.parametros = r.parametros || l.parametro;
@@ -331,9 +338,19 @@ void RegistrosTabela::Estado::montarCampo(Campo& campo, const LinhaOrigem& linha
     registro.incluirCondicao(condicao);
 }
 
+void RegistrosTabela::Estado::indexar(const LinhaOrigem& linha)
+{
+    if (camposIndexados && camposIndexados->isSharedWith(linha.campos()))
+        return;
+    camposIndexados = linha.campos();
+    for (Campo& campo : campos)
+        campo.indiceOrigem = linha.indice(campo.c.origem);
+}
+
 RegistroMontado RegistrosTabela::montar(const LinhaOrigem& linha, int gravados)
 {
     Estado& e = *e_;
+    e.indexar(linha);
     RegistroMontado r;
     RegistroGravacao registro(*e.forma);
     bool skip = false;

@@ -61,6 +61,70 @@ QString aspas(const QString& texto) { return QLatin1Char('\'') + texto + QLatin1
 // still goes through the literal routine: a user's pattern may hold anything.
 QString literalData(const QString& texto, const FormatosConversao& f) { return LiteralTextoConversao(texto, f); }
 
+// Decimal digits of an integer, as QString::number writes them, without its locale path.
+QString textoInteiro(qlonglong n)
+{
+    char16_t digitos[24];
+    int i = 24;
+    const bool negativo = n < 0;
+    qulonglong resto = negativo ? 0ull - qulonglong(n) : qulonglong(n);
+    do {
+        digitos[--i] = char16_t(u'0' + resto % 10);
+        resto /= 10;
+    } while (resto != 0);
+    if (negativo)
+        digitos[--i] = u'-';
+    return QString(reinterpret_cast<const QChar*>(digitos + i), 24 - i);
+}
+
+// The regional reading cannot take an ISO text "yyyy-mm-dd...": four digits, then a
+// "-" that is no date separator (and no time separator, AM or PM string starts with a
+// digit). Then the ISO reading answers for it, whatever the regional formats hold.
+bool regionalRecusaIso(const RegionalSettings& r)
+{
+    auto comecaComDigito = [](const QString& t) { return !t.isEmpty() && t.front().isDigit(); };
+    return r.DateSeparator != QLatin1Char('-') && !r.DateSeparator.isDigit() && !r.TimeSeparator.isDigit()
+        && !comecaComDigito(r.TimeAMString) && !comecaComDigito(r.TimePMString);
+}
+
+// "yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss" or "yyyy-mm-dd hh:mm:ss.zzz" ("T" between them
+// too), as the engine reads dates kept as text, record after record: read in place, with
+// the same value as the general ISO reading. Any other form is left to that reading.
+std::optional<double> lerIsoComum(QStringView t)
+{
+    const qsizetype n = t.size();
+    if (n != 10 && n != 19 && n != 23)
+        return std::nullopt;
+    auto numero = [&](qsizetype inicio, qsizetype digitos, int& valor) {
+        valor = 0;
+        for (qsizetype i = inicio; i < inicio + digitos; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            valor = valor * 10 + (c - u'0');
+        }
+        return true;
+    };
+    int ano = 0, mes = 0, dia = 0;
+    if (!numero(0, 4, ano) || t[4] != u'-' || !numero(5, 2, mes) || t[7] != u'-' || !numero(8, 2, dia))
+        return std::nullopt;
+    const auto data = CodificarData(ano, mes, dia);
+    if (!data)
+        return std::nullopt;
+    if (n == 10)
+        return *data;
+    int hora = 0, minuto = 0, segundo = 0, ms = 0;
+    if ((t[10] != u' ' && t[10] != u'T') || !numero(11, 2, hora) || t[13] != u':' || !numero(14, 2, minuto)
+        || t[16] != u':' || !numero(17, 2, segundo))
+        return std::nullopt;
+    if (n == 23 && (t[19] != u'.' || !numero(20, 3, ms)))
+        return std::nullopt;
+    const auto tempo = CodificarHora(hora, minuto, segundo, ms);
+    if (!tempo)
+        return std::nullopt;
+    return *data >= 0 ? *data + *tempo : *data - *tempo;
+}
+
 }  // namespace
 
 QString TextoValorOrigem(const QVariant& valor, TFieldType tipo, const RegionalSettings& regional)
@@ -94,6 +158,12 @@ QString TextoValorOrigem(const QVariant& valor, TFieldType tipo, const RegionalS
 double LerTextoDataHora(const QString& texto, LeituraData leitura, const RegionalSettings& regional)
 {
     std::optional<double> lido;
+    if (leitura != LeituraData::Hora && regionalRecusaIso(regional)) {
+        if (const auto iso = lerIsoComum(texto)) {
+            lido = leitura == LeituraData::Data ? std::floor(*iso) : *iso;
+            return *lido;
+        }
+    }
     switch (leitura) {
     case LeituraData::Data: lido = LerData(texto, regional); break;
     case LeituraData::Hora: lido = LerHora(texto, regional); break;
@@ -335,7 +405,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
         // source has no value.
         if (e.campoOrigem.isEmpty())
             return {};
-        const int indice = linha.indice(e.campoOrigem);
+        const int indice = e.indiceOrigem ? *e.indiceOrigem : linha.indice(e.campoOrigem);
         if (indice < 0)
             throw ErroValorCampo(QStringLiteral("Campo '%1' não encontrado.").arg(e.campoOrigem));
         c.ler(indice);
@@ -355,7 +425,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
         if (c.nulo())
             return {};
         if (ehTipoInteiro(c.tipoCampo()))
-            return {QString::number(c.valor().toLongLong())};
+            return {textoInteiro(c.valor().toLongLong())};
         return {TextoNumerico(c.texto(), e.campoOrigem)};
     }
     if (tipo == QLatin1String("N")) {
@@ -363,6 +433,14 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
             return {QString(padrao).replace(QLatin1Char(','), QLatin1Char('.'))};
         if (c.nulo())
             return {};
+        if (c.valor().typeId() == QMetaType::Double && (f.regional.DecimalSeparator == QLatin1Char(',')
+                                                         || f.regional.DecimalSeparator == QLatin1Char('.'))) {
+            // The shortest text of the number, already with "." (what the regional text
+            // would come back to).
+            const QString t = textoDouble(c.valor().toDouble());
+            if (ehNumeroDecimal(t))
+                return {t};
+        }
         return {TextoNumerico(c.texto(), e.campoOrigem)};
     }
     if (tipo == QLatin1String("B")) {

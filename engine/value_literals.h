@@ -75,6 +75,9 @@ struct EntradaLiteral {
     std::optional<QString> padrao;   // the default, variables already replaced
     QString campoOrigem;          // source field name (trimmed); may be empty
     int gravados = 0;             // the table's records taken so far (log lines)
+    // The source field's column in the row when the caller looked it up already (-1: the
+    // row has no such field); std::nullopt: looked up here.
+    std::optional<int> indiceOrigem;
 };
 
 struct ResultadoLiteral {

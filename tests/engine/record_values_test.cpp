@@ -202,6 +202,20 @@ TEST_F(RecordValues, AFieldWhoseValueCannotBeMadeIsLoggedAndRefersToItsSourceFie
                            QStringLiteral("Campo Origem:  Campo Destino: VALOR"), QStringLiteral("Valor Default: [<:FALTA:>]")}));
 }
 
+TEST_F(RecordValues, RowsWithTheirColumnsInAnotherOrderGiveTheirOwnValues)
+{
+    base_.campos(10, {{QStringLiteral("ID"), QStringLiteral("ID"), QStringLiteral("INTEGER")},
+                      {QStringLiteral("NOME"), QStringLiteral("NOME"), QStringLiteral("STRING(30)")}});
+    auto registros = preparar(QStringLiteral("PostgreSQL"));
+    const QString esperado = QStringLiteral("INSERT INTO DESTINO (ID, NOME)\r VALUES(%1, '%2');");
+    for (int volta = 0; volta < 2; ++volta) {
+        LinhaFixa assim({{QStringLiteral("ID"), ftInteger, 1}, {QStringLiteral("NOME"), ftString, QStringLiteral("Ana")}});
+        EXPECT_EQ(registros->montar(assim.linha(), 0).comando, esperado.arg(1).arg(QStringLiteral("Ana")));
+        LinhaFixa invertida({{QStringLiteral("NOME"), ftString, QStringLiteral("Bia")}, {QStringLiteral("ID"), ftInteger, 2}});
+        EXPECT_EQ(registros->montar(invertida.linha(), 1).comando, esperado.arg(2).arg(QStringLiteral("Bia")));
+    }
+}
+
 TEST_F(RecordValues, UpdateModesCompleteTheStatementWithKeysAndUpdateConditions)
 {
     base_.tabela(12, 1, QStringLiteral("CLIENTE"), 4);

@@ -3,10 +3,12 @@
 #include "pipeline_fixture.h"
 
 #include "common/database_kind.h"
+#include "common/datetime_format.h"
 #include "engine/value_literals.h"
 #include "tests/support/test_environment.h"
 
 #include <QDateTime>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -314,3 +316,47 @@ TEST(ValueLiterals, AMissingSourceFieldIsAnError)
 }
 
 }  // namespace
+
+// Dates kept as ISO text are read record after record: every form gives the value of the
+// general ISO reading, broken ones keep their error, and a regional setting that can read
+// the text itself still comes first.
+TEST(ValueLiterals, IsoDateTextsReadLikeTheGeneralIsoReading)
+{
+    const RegionalSettings pt;
+    auto valor = [](int a, int m, int d, int h = 0, int n = 0, int s = 0, int z = 0) {
+        return DataHoraDeQt(QDateTime(QDate(a, m, d), QTime(h, n, s, z), Qt::UTC));
+    };
+    const struct {
+        const char* texto;
+        std::optional<double> dataHora;   // nullopt: not a date
+    } casos[] = {
+        {"2024-03-07", valor(2024, 3, 7)},
+        {"2024-03-07 08:09:10", valor(2024, 3, 7, 8, 9, 10)},
+        {"2024-03-07T08:09:10.123", valor(2024, 3, 7, 8, 9, 10, 123)},
+        {"2024-03-07 08:09", valor(2024, 3, 7, 8, 9)},            // forms left to the general reading
+        {"2024-03-07T08:09:10.5", valor(2024, 3, 7, 8, 9, 10, 500)},
+        {"1800-01-01 12:00:00", valor(1800, 1, 1, 12)},          // before day zero
+        {"2024-02-29", valor(2024, 2, 29)},
+        {"2023-02-29", std::nullopt},
+        {"2024-13-01", std::nullopt},
+        {"0000-01-01", std::nullopt},
+        {"2024-03-07 25:00:00", std::nullopt},
+        {"2024-03-07 08:09:10.12x", std::nullopt},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString texto = QString::fromLatin1(c.texto);
+        if (!c.dataHora) {
+            EXPECT_THROW(LerTextoDataHora(texto, LeituraData::DataHora, pt), ErroValorCampo);
+            EXPECT_THROW(LerTextoDataHora(texto, LeituraData::Data, pt), ErroValorCampo);
+            continue;
+        }
+        EXPECT_EQ(LerTextoDataHora(texto, LeituraData::DataHora, pt), *c.dataHora);
+        EXPECT_EQ(LerTextoDataHora(texto, LeituraData::Data, pt), std::floor(*c.dataHora));
+    }
+
+    RegionalSettings anoDiaMes;
+    anoDiaMes.ShortDateFormat = QStringLiteral("yyyy-dd-mm");
+    anoDiaMes.DateSeparator = QLatin1Char('-');
+    EXPECT_EQ(LerTextoDataHora(QStringLiteral("2024-03-07"), LeituraData::Data, anoDiaMes), valor(2024, 7, 3));
+}
