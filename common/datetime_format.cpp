@@ -1,5 +1,7 @@
 #include "common/datetime_format.h"
 
+#include "common/general_routines.h"
+
 #include <cmath>
 
 namespace {
@@ -44,26 +46,7 @@ double Combinar(double data, double hora)
 
 // Appends the number padded with zeros on the left to the width. Value literals format
 // every date of every record through here: no temporary text is made.
-void Zeros(QString& saida, int valor, int largura)
-{
-    char16_t digitos[16];
-    int n = 0;
-    const bool negativo = valor < 0;
-    unsigned resto = negativo ? 0u - unsigned(valor) : unsigned(valor);
-    do {
-        digitos[n++] = char16_t(u'0' + resto % 10);
-        resto /= 10;
-    } while (resto != 0 && n < 15);
-    char16_t texto[40];
-    int t = 0;
-    if (negativo)
-        texto[t++] = u'-';
-    for (int i = n + (negativo ? 1 : 0); i < largura && t < 24; ++i)
-        texto[t++] = u'0';
-    while (n > 0)
-        texto[t++] = digitos[--n];
-    saida.append(QStringView(texto, t));
-}
+void Zeros(QString& saida, int valor, int largura) { AnexarInteiro(saida, valor, largura); }
 
 // Letters of a pattern compared without case; most are ASCII.
 QChar Minuscula(QChar c)

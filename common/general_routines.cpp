@@ -32,6 +32,27 @@ QString Aparar(const QString& texto)
     return texto.mid(inicio, fim - inicio);
 }
 
+void AnexarInteiro(QString& saida, qlonglong valor, int largura)
+{
+    char16_t digitos[20];
+    int n = 0;
+    const bool negativo = valor < 0;
+    qulonglong resto = negativo ? 0ull - qulonglong(valor) : qulonglong(valor);
+    do {
+        digitos[n++] = char16_t(u'0' + resto % 10);
+        resto /= 10;
+    } while (resto != 0);
+    char16_t texto[48];
+    int t = 0;
+    if (negativo)
+        texto[t++] = u'-';
+    for (int i = n + (negativo ? 1 : 0); i < largura && t < 24; ++i)
+        texto[t++] = u'0';
+    while (n > 0)
+        texto[t++] = digitos[--n];
+    saida.append(QStringView(texto, t));
+}
+
 QString GetIPLocal()
 {
     const QString nome = QHostInfo::localHostName().left(255);

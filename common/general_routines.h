@@ -15,6 +15,10 @@
 // Trim as the system does everywhere: every character up to the blank goes.
 QString Aparar(const QString& texto);
 
+// Appends the integer's decimal digits, with zeros in front up to the width ("-" counts),
+// without QString::number's locale path: literals of every record are written here.
+void AnexarInteiro(QString& saida, qlonglong valor, int largura = 0);
+
 // Raised where a routine meets a number it cannot convert (rounding to 10 or more
 // decimals, or a product beyond 64 bits).
 class ErroConversao : public std::runtime_error {

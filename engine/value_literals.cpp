@@ -61,22 +61,6 @@ QString aspas(const QString& texto) { return QLatin1Char('\'') + texto + QLatin1
 // still goes through the literal routine: a user's pattern may hold anything.
 QString literalData(const QString& texto, const FormatosConversao& f) { return LiteralTextoConversao(texto, f); }
 
-// Decimal digits of an integer, as QString::number writes them, without its locale path.
-QString textoInteiro(qlonglong n)
-{
-    char16_t digitos[24];
-    int i = 24;
-    const bool negativo = n < 0;
-    qulonglong resto = negativo ? 0ull - qulonglong(n) : qulonglong(n);
-    do {
-        digitos[--i] = char16_t(u'0' + resto % 10);
-        resto /= 10;
-    } while (resto != 0);
-    if (negativo)
-        digitos[--i] = u'-';
-    return QString(reinterpret_cast<const QChar*>(digitos + i), 24 - i);
-}
-
 // The regional reading cannot take an ISO text "yyyy-mm-dd...": four digits, then a
 // "-" that is no date separator (and no time separator, AM or PM string starts with a
 // digit). Then the ISO reading answers for it, whatever the regional formats hold.
@@ -424,8 +408,11 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
             return {temMarcador(padrao) ? QString() : Aparar(padrao)};
         if (c.nulo())
             return {};
-        if (ehTipoInteiro(c.tipoCampo()))
-            return {textoInteiro(c.valor().toLongLong())};
+        if (ehTipoInteiro(c.tipoCampo())) {
+            QString t;
+            AnexarInteiro(t, c.valor().toLongLong());
+            return {t};
+        }
         return {TextoNumerico(c.texto(), e.campoOrigem)};
     }
     if (tipo == QLatin1String("N")) {

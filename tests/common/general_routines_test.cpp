@@ -3,6 +3,7 @@
 #include <QHostInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -42,6 +43,28 @@ TEST(GeneralRoutines, PaddingAndFiltering)
     };
     for (const auto& c : casos)
         EXPECT_EQ(c.obtido, c.esperado);
+}
+
+TEST(GeneralRoutines, IntegersAreWrittenAsTheirDigitsWithZerosToTheWidth)
+{
+    const struct {
+        qlonglong valor;
+        int largura;
+        const char* esperado;
+    } casos[] = {
+        {0, 0, "0"},
+        {42, 0, "42"},
+        {7, 2, "07"},
+        {2024, 2, "2024"},
+        {-5, 3, "-05"},
+        {std::numeric_limits<qlonglong>::max(), 0, "9223372036854775807"},
+        {std::numeric_limits<qlonglong>::min(), 0, "-9223372036854775808"},
+    };
+    for (const auto& c : casos) {
+        QString saida = QStringLiteral("x");
+        AnexarInteiro(saida, c.valor, c.largura);
+        EXPECT_EQ(saida, QLatin1String("x") + QLatin1String(c.esperado)) << c.valor;
+    }
 }
 
 TEST(GeneralRoutines, RoundingGoesToTheEvenNeighbourOnExactHalves)
