@@ -44,10 +44,6 @@ double Combinar(double data, double hora)
     return data >= 0 ? data + hora : data - hora;
 }
 
-// Appends the number padded with zeros on the left to the width. Value literals format
-// every date of every record through here: no temporary text is made.
-void Zeros(QString& saida, int valor, int largura) { AnexarInteiro(saida, valor, largura); }
-
 // Letters of a pattern compared without case; most are ASCII.
 QChar Minuscula(QChar c)
 {
@@ -119,13 +115,13 @@ void Formatar(QString& saida, const QString& formato, const Partes& p, double va
         const qsizetype n = (c.isLetter() && c.unicode() < 128) ? Repeticoes(formato, i) : 1;
         switch (letra.unicode()) {
         case 'y':
-            n <= 2 ? Zeros(saida, p.ano % 100, 2) : Zeros(saida, p.ano, 4);
+            n <= 2 ? AnexarInteiro(saida, p.ano % 100, 2) : AnexarInteiro(saida, p.ano, 4);
             break;
         case 'm':
             if (n == 1)
                 saida += QString::number(p.mes);
             else if (n == 2)
-                Zeros(saida, p.mes, 2);
+                AnexarInteiro(saida, p.mes, 2);
             else if (n == 3)
                 saida += r.ShortMonthNames[p.mes - 1];
             else
@@ -135,7 +131,7 @@ void Formatar(QString& saida, const QString& formato, const Partes& p, double va
             if (n == 1)
                 saida += QString::number(p.dia);
             else if (n == 2)
-                Zeros(saida, p.dia, 2);
+                AnexarInteiro(saida, p.dia, 2);
             else if (n == 3)
                 saida += r.ShortDayNames[p.diaSemana - 1];
             else if (n == 4)
@@ -152,17 +148,17 @@ void Formatar(QString& saida, const QString& formato, const Partes& p, double va
                 if (hora == 0)
                     hora = 12;
             }
-            Zeros(saida, hora, n == 1 ? 1 : 2);
+            AnexarInteiro(saida, hora, n == 1 ? 1 : 2);
             break;
         }
         case 'n':
-            Zeros(saida, p.minuto, n == 1 ? 1 : 2);
+            AnexarInteiro(saida, p.minuto, n == 1 ? 1 : 2);
             break;
         case 's':
-            Zeros(saida, p.segundo, n == 1 ? 1 : 2);
+            AnexarInteiro(saida, p.segundo, n == 1 ? 1 : 2);
             break;
         case 'z':
-            Zeros(saida, p.ms, n >= 3 ? 3 : 1);
+            AnexarInteiro(saida, p.ms, n >= 3 ? 3 : 1);
             break;
         case 't':
             Formatar(saida, n == 1 ? r.ShortTimeFormat : r.LongTimeFormat, p, valor, r, profundidade + 1);

@@ -202,18 +202,16 @@ QString insercaoSimples(const QString& cabeca, const QStringList& valores, bool 
 
 QString RegistroGravacao::comando() const
 {
-    const int modo = forma_.modo();
-    const QString& tipoDestino = forma_.tipoDestino();
-    if (modo != 3 && modo != 4)
-        return insercaoSimples(forma_.cabeca(), valores_, tipoDestino != QLatin1String("Oracle"));
+    const QString& tipo = forma_.tipoDestino();
+    const bool oracle = tipo == QLatin1String("Oracle");
+    if (forma_.modo() != 3 && forma_.modo() != 4)
+        return insercaoSimples(forma_.cabeca(), valores_, !oracle);
     const QString H = forma_.cabeca().trimmed();
     const QString L = valores_.join(kSeparador);
     const QString U = atualizacoes_.join(kSeparador + CR);
     const QString K = chaves_.join(QStringLiteral(" AND "));
     const QString C = condicoes_.join(CR);
     const QString T = forma_.tabela();
-    const QString& tipo = forma_.tipoDestino();
-    const bool oracle = tipo == QLatin1String("Oracle");
     const QString insercao = H + CR + QStringLiteral(" VALUES(") + L + QLatin1Char(')');
 
     QString sql;
@@ -250,9 +248,6 @@ QString RegistroGravacao::comando() const
         sql = H + QLatin1Char(' ') + CR + U + QLatin1Char(' ') + CR + QStringLiteral("WHERE ") + K;
         if (!C.isEmpty())
             sql += CR + QLatin1Char(' ') + C;
-        break;
-    default:
-        sql = insercao;
         break;
     }
     if (!oracle)

@@ -280,8 +280,7 @@ void RegistrosTabela::Estado::montarCampo(Campo& campo, const LinhaOrigem& linha
         e.padrao = padrao;
         e.campoOrigem = campo.c.origem;
         e.gravados = gravados;
-        if (!campo.c.origem.isEmpty())
-            e.indiceOrigem = campo.indiceOrigem;
+        e.indiceOrigem = campo.indiceOrigem;
         const ResultadoLiteral l = LiteralCampo(e, linha, f, logs());
         valor = l.valor;
         r.parametros = r.parametros || l.parametro;
