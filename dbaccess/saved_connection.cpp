@@ -35,21 +35,24 @@ void lerAccess(const Linhas& l, ConfigConexaoIni& s)
     }
 }
 
+// Host, database, user and password: the lines every server kind starts with.
+void lerServidor(const Linhas& l, ConfigConexaoIni& s)
+{
+    s.AHost = l[1];
+    s.ADataBase = l[2];
+    s.AUser = l.dec(3);
+    s.ASenha = l.dec(4);
+}
+
 void lerOrigem(const Linhas& l, ConfigConexaoIni& s)
 {
     const QString tipo = l[0];
-    auto servidor = [&] {
-        s.AHost = l[1];
-        s.ADataBase = l[2];
-        s.AUser = l.dec(3);
-        s.ASenha = l.dec(4);
-    };
     if (tipo == QLatin1String("Firebird") || tipo == QLatin1String("Interbase")) {
-        servidor();
+        lerServidor(l, s);
         s.ACharSet = l[5];
         s.ADialeto = l[6];
     } else if (tipo == QLatin1String("SQLServer")) {
-        servidor();
+        lerServidor(l, s);
         s.AWinAutentic = l.flag();
         s.ADriverVersao = l[8];
     } else if (tipo == QLatin1String("Excel")) {
@@ -67,10 +70,10 @@ void lerOrigem(const Linhas& l, ConfigConexaoIni& s)
         s.ADialeto.clear();
         s.AWinAutentic = l.flag();
     } else if (tipo.left(6) == QLatin1String("SyBase")) {
-        servidor();
+        lerServidor(l, s);
         s.AWinAutentic = l.flag();
     } else if (tipo == QLatin1String("MySQL") || tipo == QLatin1String("PostgreSQL") || tipo == QLatin1String("Oracle")) {
-        servidor();
+        lerServidor(l, s);
         s.APort = l[6];
     } else if (tipo == QLatin1String("CSV")) {
         s.ADataBase = l[2];
@@ -92,22 +95,16 @@ void lerOrigem(const Linhas& l, ConfigConexaoIni& s)
 void lerDestino(const Linhas& l, ConfigConexaoIni& s)
 {
     const QString tipo = l[0];
-    auto servidor = [&] {
-        s.AHost = l[1];
-        s.ADataBase = l[2];
-        s.AUser = l.dec(3);
-        s.ASenha = l.dec(4);
-    };
     if (tipo == QLatin1String("Firebird") || tipo == QLatin1String("Interbase")) {
-        servidor();
+        lerServidor(l, s);
         s.ACharSet = l[5];
         s.ADialeto = l[6];
     } else if (tipo == QLatin1String("SQLServer")) {
-        servidor();
+        lerServidor(l, s);
         s.AWinAutentic = l.flag();
         s.ADriverVersao = l[8];
     } else if (tipo == QLatin1String("MySQL") || tipo == QLatin1String("PostgreSQL") || tipo == QLatin1String("Oracle")) {
-        servidor();
+        lerServidor(l, s);
         s.APort = l[6];
     } else if (tipo == QLatin1String("Access")) {
         s.ADataBase = l[2];

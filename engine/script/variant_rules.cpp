@@ -178,7 +178,11 @@ qint64 VarAsInt64(const Value& v, const RegionalSettings& r)
     ErroConversaoVariant(v, QStringLiteral("Integer"));
 }
 
-double VarAsDouble(const Value& v, const RegionalSettings& r)
+namespace {
+
+// Double and TDateTime take a variant alike; only the reading of a text differs.
+template <typename LerTexto>
+double VarComoReal(const Value& v, LerTexto lerTexto, const QString& tipo)
 {
     switch (v.k) {
     case VK::Empty: return 0;
@@ -188,12 +192,19 @@ double VarAsDouble(const Value& v, const RegionalSettings& r)
     case VK::Date: return v.d;
     case VK::Str:
     case VK::Char:
-        if (auto d = TextoParaFloat(Texto(v), r))
+        if (auto d = lerTexto(Texto(v)))
             return *d;
         break;
     default: break;
     }
-    ErroConversaoVariant(v, QStringLiteral("Double"));
+    ErroConversaoVariant(v, tipo);
+}
+
+}  // namespace
+
+double VarAsDouble(const Value& v, const RegionalSettings& r)
+{
+    return VarComoReal(v, [&r](const QString& t) { return TextoParaFloat(t, r); }, QStringLiteral("Double"));
 }
 
 bool VarAsBoolean(const Value& v, const RegionalSettings& r)
@@ -222,20 +233,7 @@ bool VarAsBoolean(const Value& v, const RegionalSettings& r)
 
 double VarAsDateTime(const Value& v, const RegionalSettings& r)
 {
-    switch (v.k) {
-    case VK::Empty: return 0;
-    case VK::Bool: return v.i ? -1 : 0;
-    case VK::Int: return double(v.i);
-    case VK::Float:
-    case VK::Date: return v.d;
-    case VK::Str:
-    case VK::Char:
-        if (auto d = LerDataHora(Texto(v), r))
-            return *d;
-        break;
-    default: break;
-    }
-    ErroConversaoVariant(v, QStringLiteral("Date"));
+    return VarComoReal(v, [&r](const QString& t) { return LerDataHora(t, r); }, QStringLiteral("Date"));
 }
 
 char16_t VarAsChar(const Value& v, const RegionalSettings& r)
