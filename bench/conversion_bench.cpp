@@ -8,21 +8,21 @@
 // PostgreSQL and MariaDB are taken from OSTRAVELT_TEST_PG_* / OSTRAVELT_TEST_MY_* (as
 // scripts/test-servers.sh prints them); a target whose server is not given is skipped.
 // Build in Release: cmake -B build-release -DCMAKE_BUILD_TYPE=Release && ninja -C build-release conversion_bench
-#include "common/db_connection.h"
-#include "common/firebird_create.h"
-#include "common/firebird_environment.h"
-#include "common/kb_creation.h"
-#include "common/kb_dataset.h"
-#include "common/kb_dataset_definitions.h"
-#include "common/kb_upgrade.h"
-#include "common/memo_log.h"
-#include "common/settings_store.h"
-#include "common/thread_registry.h"
-#include "common/ui_hooks.h"
-#include "dbaccess/catalog_fields.h"
-#include "dbaccess/connection_clone.h"
-#include "dbaccess/project_repository_field_mapping.h"
-#include "engine/table_conversion.h"
+#include "common/connection/db_connection.h"
+#include "common/kb/firebird_create.h"
+#include "common/kb/firebird_environment.h"
+#include "common/kb/kb_creation.h"
+#include "common/kb/kb_dataset.h"
+#include "common/kb/kb_dataset_definitions.h"
+#include "common/kb/kb_upgrade.h"
+#include "common/ui/memo_log.h"
+#include "common/config/settings_store.h"
+#include "common/runtime/thread_registry.h"
+#include "common/ui/uihooks.h"
+#include "dbaccess/catalog/catalog_fields.h"
+#include "dbaccess/connection/connection_clone.h"
+#include "dbaccess/repository/project_repository_field_mapping.h"
+#include "engine/run/table_conversion.h"
 
 #include <QCoreApplication>
 #include <QDir>

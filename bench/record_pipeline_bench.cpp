@@ -4,11 +4,11 @@
 // (the same statements, made beforehand, executed through the same routine).
 //
 //   record_pipeline_bench [records [montar]]   (default 200000; "montar": statements only)
-#include "common/db_connection.h"
-#include "dbaccess/sql_text_executor.h"
-#include "engine/conversion_formats.h"
-#include "engine/record_values.h"
-#include "engine/source_row.h"
+#include "common/connection/db_connection.h"
+#include "dbaccess/connection/sql_text_executor.h"
+#include "engine/run/conversion_formats.h"
+#include "engine/record/record_values.h"
+#include "engine/record/source_row.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -2,8 +2,8 @@
 // memory of the process. Usage: staged_csv_bench [rows] (default 1,000,000).
 // The staging streams the file into the private SQLite database, so the peak memory
 // should stay flat as the row count grows.
-#include "common/db_connection.h"
-#include "dbaccess/connection_query.h"
+#include "common/connection/db_connection.h"
+#include "dbaccess/connection/connection_query.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

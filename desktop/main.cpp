@@ -1,8 +1,8 @@
 // Ostravelt: the desktop program.
-#include "common/dm_ostravelt.h"
-#include "common/firebird_environment.h"
-#include "desktop/desktop_ui_hooks.h"
-#include "desktop/main_window.h"
+#include "common/runtime/dm_ostravelt.h"
+#include "common/kb/firebird_environment.h"
+#include "desktop/base/desktop_ui_hooks.h"
+#include "desktop/app/main_window.h"
 
 #include <QApplication>
 #include <QStyleFactory>

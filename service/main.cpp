@@ -1,5 +1,5 @@
 // OstraveltService: runs in the foreground (systemd Type=simple) until SIGTERM or SIGINT.
-#include "common/firebird_environment.h"
+#include "common/kb/firebird_environment.h"
 #include "service/service_installer.h"
 #include "service/service_ostravelt.h"
 

@@ -1,14 +1,14 @@
 #include "service/service_ostravelt.h"
 
-#include "common/config_file.h"
-#include "common/project_repository_schedules.h"
-#include "common/scrambler.h"
-#include "common/service_log.h"
-#include "common/settings_store.h"
-#include "common/silent_cancel.h"
-#include "engine/conversion_thread.h"
-#include "engine/schedule_runner.h"
-#include "engine/schedule_saved_connections.h"
+#include "common/config/config_file.h"
+#include "common/repository/project_repository_schedules.h"
+#include "common/config/scrambler.h"
+#include "common/files/service_log.h"
+#include "common/config/settings_store.h"
+#include "common/ui/silent_cancel.h"
+#include "engine/run/conversion_thread.h"
+#include "engine/schedule/schedule_runner.h"
+#include "engine/schedule/schedule_saved_connections.h"
 
 #include <algorithm>
 #include <cstdio>

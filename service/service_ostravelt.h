@@ -6,8 +6,8 @@
 // does is written to its daily log. At shut-down the running conversions are asked to
 // stop and waited for, up to a time limit, before the knowledge base closes.
 // Everything here runs on the thread of the service's event loop.
-#include "common/dm_ostravelt.h"
-#include "common/ui_hooks.h"
+#include "common/runtime/dm_ostravelt.h"
+#include "common/ui/uihooks.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "engine/script/code_connection.h"
 
-#include "common/database_kind.h"
+#include "common/connection/database_kind.h"
 
 #include <stdexcept>
 

@@ -4,7 +4,7 @@
 // owned), with one reusable query per access layer for fGetCompareValue. Destroy it, or
 // call ClearConnections, before the connections it refers to are closed.
 // Used only in the thread that opened those connections.
-#include "common/db_connection.h"
+#include "common/connection/db_connection.h"
 #include "engine/script/compare_query.h"
 
 #include <QString>

@@ -14,9 +14,9 @@
 // false for it every time and GetValueMain raises an error instead of giving an empty
 // value. Call ForgetCompiled() when a new table starts, so that a failing field is
 // reported again for the next table.
-#include "common/db_connection.h"
-#include "common/memo_log.h"
-#include "common/regional_settings.h"
+#include "common/connection/db_connection.h"
+#include "common/ui/memo_log.h"
+#include "common/text/regional_settings.h"
 #include "engine/script/code_connection.h"
 #include "engine/script/script_dataset.h"
 #include "engine/script/script_program.h"

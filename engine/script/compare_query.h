@@ -3,9 +3,9 @@
 // SELECT unchanged on the connection of the side's access layer and reads one field of
 // its first row. The query is the access layer's own (ConnectionQuery), so a file kind
 // (CSV, Excel, Paradox, Access) gets its statement rewritten and its tables staged.
-#include "common/database_kind.h"
-#include "common/db_connection.h"
-#include "dbaccess/connection_query.h"
+#include "common/connection/database_kind.h"
+#include "common/connection/db_connection.h"
+#include "dbaccess/connection/connection_query.h"
 
 #include <QString>
 #include <QVariant>

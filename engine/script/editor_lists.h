@@ -3,7 +3,7 @@
 // the language's words, the script functions and the project's user functions. The
 // editors put these lists into their styler; nothing here touches a widget. The service
 // never calls these.
-#include "common/db_connection.h"
+#include "common/connection/db_connection.h"
 
 #include <QStringList>
 

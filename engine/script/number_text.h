@@ -2,7 +2,7 @@
 // Numbers as the script language writes and reads them, with the regional decimal
 // separator: FloatToStr, StrToFloat, StrToInt, FormatFloat and Delphi's Round. These never
 // depend on the C library's locale.
-#include "common/regional_settings.h"
+#include "common/text/regional_settings.h"
 
 #include <QString>
 #include <optional>

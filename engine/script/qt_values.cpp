@@ -1,6 +1,6 @@
 #include "engine/script/qt_values.h"
 
-#include "common/datetime_format.h"
+#include "common/text/datetime_format.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 // Date and time routines of the run-time library, on the shared regional settings and
 // date/time formatter.
-#include "common/datetime_format.h"
+#include "common/text/datetime_format.h"
 #include "engine/script/natives.h"
 
 #include <QDate>

@@ -3,7 +3,7 @@
 // routines it calls, the regional settings, and the limits that end a run that would
 // never end (a stop request, a call depth, an optional time limit, the end of the native
 // stack). One Runtime belongs to one thread; compiled programs are shared read-only.
-#include "common/regional_settings.h"
+#include "common/text/regional_settings.h"
 #include "engine/script/script_error.h"
 #include "engine/script/script_types.h"
 #include "engine/script/script_value.h"

@@ -2,8 +2,8 @@
 // declared by the text the editors show.
 #include "engine/script/script_functions.h"
 
-#include "common/datetime_format.h"
-#include "common/whole_word.h"
+#include "common/text/datetime_format.h"
+#include "common/text/whole_word.h"
 #include "engine/script/natives.h"
 #include "engine/script/variant_rules.h"
 #include "engine/script/word_replace.h"

@@ -4,7 +4,7 @@
 // their bodies, then GetIdCurrentConnection returning the script object's number. Also
 // the list of the other user functions' names by which the editors' compile recognises
 // them. Read from VESK_FUNCOES on the knowledge-base connection given.
-#include "common/db_connection.h"
+#include "common/connection/db_connection.h"
 
 #include <QString>
 #include <vector>

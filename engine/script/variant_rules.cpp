@@ -1,6 +1,6 @@
 #include "engine/script/variant_rules.h"
 
-#include "common/datetime_format.h"
+#include "common/text/datetime_format.h"
 #include "engine/script/number_text.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // The Variant rules of the script language: conversion of a Variant to a typed value,
 // arithmetic and comparison between Variants. The rules are written down as a table in
 // tests/script/variant_rules_test.cpp; change them there first.
-#include "common/regional_settings.h"
+#include "common/text/regional_settings.h"
 #include "engine/script/script_error.h"
 #include "engine/script/script_value.h"
 

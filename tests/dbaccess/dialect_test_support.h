@@ -2,8 +2,8 @@
 // Helpers of the dialect tests: a settings reader backed by a map (it stores the default
 // of a missing name, as the knowledge base does) and a fresh database of each real kind
 // with an open DbConnection to it.
-#include "common/db_connection.h"
-#include "common/settings_reader.h"
+#include "common/connection/db_connection.h"
+#include "common/config/settings_reader.h"
 #include "tests/support/real_databases.h"
 #include "tests/support/test_environment.h"
 

@@ -1,6 +1,6 @@
 #include "tests/service/service_log_lines.h"
 
-#include "common/settings_store.h"
+#include "common/config/settings_store.h"
 #include "tests/support/service_process.h"
 #include "tests/support/test_environment.h"
 

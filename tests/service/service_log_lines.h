@@ -1,7 +1,7 @@
 #pragma once
 // What the service tests read of the daily log and set in the knowledge base before the
 // service starts.
-#include "common/db_connection.h"
+#include "common/connection/db_connection.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // clock (a schedule for the coming minute), and in the service object inside the test
 // process with an injected clock for what needs no waiting: the shut-down that stops
 // running conversions, and schedules entered while the list is filled.
-#include "common/program_paths.h"
+#include "common/config/program_paths.h"
 #include "service/service_ostravelt.h"
 #include "tests/service/service_log_lines.h"
 #include "tests/support/scheduled_project.h"

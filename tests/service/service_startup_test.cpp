@@ -1,7 +1,7 @@
 // The service program's start-up, as a real child process: what it logs for each way it
 // can come up, and that it stays up until SIGTERM.
-#include "common/config_file.h"
-#include "common/program_paths.h"
+#include "common/config/config_file.h"
+#include "common/config/program_paths.h"
 #include "tests/service/service_log_lines.h"
 #include "tests/support/kb_project.h"
 #include "tests/support/knowledge_base.h"

@@ -1,7 +1,7 @@
 #include "tests/support/kb_project.h"
 
-#include "common/kb_dataset_definitions.h"
-#include "common/kb_schema.h"
+#include "common/kb/kb_dataset_definitions.h"
+#include "common/kb/kb_schema.h"
 #include "tests/support/knowledge_base.h"
 
 #include <QSet>

@@ -5,7 +5,7 @@
 // (tables, schedules, ignored errors) are added through those same datasets; rows that no
 // routine of the core adds yet (the project itself, hook scripts, dictionary entries,
 // value-mapping settings, variables) are inserted with bound values.
-#include "common/db_connection.h"
+#include "common/connection/db_connection.h"
 
 #include <QDate>
 #include <QMap>

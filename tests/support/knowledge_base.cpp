@@ -1,8 +1,8 @@
 #include "tests/support/knowledge_base.h"
 
-#include "common/db_connection.h"
-#include "common/kb_creation.h"
-#include "common/kb_upgrade.h"
+#include "common/connection/db_connection.h"
+#include "common/kb/kb_creation.h"
+#include "common/kb/kb_upgrade.h"
 #include "tests/support/test_environment.h"
 
 #include <QCryptographicHash>

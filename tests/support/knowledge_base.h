@@ -1,7 +1,7 @@
 #pragma once
 // Knowledge bases for tests: settings of a knowledge-base connection to a Firebird file,
 // and a new knowledge base created and brought to the current schema.
-#include "common/connection_settings.h"
+#include "common/connection/connection_settings.h"
 
 #include <QString>
 

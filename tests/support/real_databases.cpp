@@ -1,6 +1,6 @@
 #include "tests/support/real_databases.h"
 
-#include "common/firebird_create.h"
+#include "common/kb/firebird_create.h"
 
 #include <QFile>
 #include <QSqlError>

@@ -3,7 +3,7 @@
 // DbConnection exactly as the program opens it: an embedded Firebird file, a database on
 // the test PostgreSQL and MariaDB servers, an SQLite file, and an SQLite file reached
 // through an ODBC data source of the SQLite3 driver.
-#include "common/db_connection.h"
+#include "common/connection/db_connection.h"
 #include "tests/support/test_environment.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "tests/support/scheduled_project.h"
 
-#include "common/config_file.h"
-#include "common/program_paths.h"
+#include "common/config/config_file.h"
+#include "common/config/program_paths.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

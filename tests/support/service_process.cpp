@@ -1,7 +1,7 @@
 #include "tests/support/service_process.h"
 
-#include "common/program_paths.h"
-#include "common/service_log.h"
+#include "common/config/program_paths.h"
+#include "common/files/service_log.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "tests/support/test_environment.h"
 
-#include "common/firebird_create.h"
+#include "common/kb/firebird_create.h"
 
 #include <QRandomGenerator>
 #include <QSqlDatabase>

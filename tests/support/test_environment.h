@@ -1,7 +1,7 @@
 #pragma once
 // What the tests need around them: a private program folder, the servers that
 // scripts/test.sh started, fresh databases on them and Firebird and SQLite files.
-#include "common/ui_hooks.h"
+#include "common/ui/uihooks.h"
 #include "tests/support/qt_printers.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 // Entry point of every test program: a QApplication (offscreen) and a Firebird root
 // shared by the test processes of one run, prepared before the first Firebird call.
-#include "common/firebird_environment.h"
+#include "common/kb/firebird_environment.h"
 
 #include <QApplication>
 #include <QDir>

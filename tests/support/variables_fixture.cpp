@@ -1,6 +1,6 @@
 #include "tests/support/variables_fixture.h"
 
-#include "common/db_connection.h"
+#include "common/connection/db_connection.h"
 #include "tests/support/kb_project.h"
 #include "tests/support/knowledge_base.h"
 

@@ -1,0 +1,278 @@
+#include "common/files/memory_table.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QSaveFile>
+#include <QTime>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr std::array<std::pair<TipoColuna, const char*>, 9> kNomesTipos{{
+    {TipoColuna::Texto, "texto"},
+    {TipoColuna::Memo, "memo"},
+    {TipoColuna::Inteiro, "inteiro"},
+    {TipoColuna::Numero, "numero"},
+    {TipoColuna::Booleano, "booleano"},
+    {TipoColuna::Data, "data"},
+    {TipoColuna::Hora, "hora"},
+    {TipoColuna::DataHora, "datahora"},
+    {TipoColuna::Blob, "blob"},
+}};
+
+QString nomeTipo(TipoColuna tipo)
+{
+    for (const auto& [t, nome] : kNomesTipos)
+        if (t == tipo)
+            return QLatin1String(nome);
+    return QStringLiteral("texto");
+}
+
+TipoColuna tipoDoNome(const QString& nome)
+{
+    for (const auto& [t, n] : kNomesTipos)
+        if (nome == QLatin1String(n))
+            return t;
+    throw TabelaMemoriaErro(QStringLiteral("Tipo de coluna desconhecido no arquivo: %1").arg(nome).toStdString());
+}
+
+// XML 1.0 keeps tab and line feed; a carriage return would be read back as a line feed,
+// other control characters and lone surrogates cannot be written at all.
+bool cabeEmXml(const QString& texto)
+{
+    for (int i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        const ushort u = c.unicode();
+        if (u < 0x20 && u != 0x09 && u != 0x0A)
+            return false;
+        if (u == 0xFFFE || u == 0xFFFF)
+            return false;
+        if (c.isHighSurrogate()) {
+            if (i + 1 >= texto.size() || !texto[i + 1].isLowSurrogate())
+                return false;
+            ++i;
+        } else if (c.isLowSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString textoDoValor(const QVariant& valor, TipoColuna tipo)
+{
+    switch (tipo) {
+    case TipoColuna::Inteiro:
+        return QString::number(valor.toLongLong());
+    case TipoColuna::Numero:
+        return valor.metaType().id() == QMetaType::QString ? valor.toString() : QString::number(valor.toDouble(), 'g', 17);
+    case TipoColuna::Booleano:
+        return valor.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case TipoColuna::Data:
+        return valor.toDate().toString(Qt::ISODate);
+    case TipoColuna::Hora:
+        return valor.toTime().toString(Qt::ISODateWithMs);
+    case TipoColuna::DataHora:
+        return valor.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    case TipoColuna::Blob:
+        return QString::fromLatin1(valor.toByteArray().toBase64());
+    case TipoColuna::Texto:
+    case TipoColuna::Memo:
+        break;
+    }
+    return valor.toString();
+}
+
+QVariant valorDoTexto(const QString& texto, TipoColuna tipo)
+{
+    bool ok = true;
+    QVariant v;
+    switch (tipo) {
+    case TipoColuna::Inteiro:
+        v = texto.toLongLong(&ok);
+        break;
+    case TipoColuna::Numero:
+        v = texto.toDouble(&ok);
+        break;
+    case TipoColuna::Booleano:
+        v = texto == QLatin1String("true");
+        ok = v.toBool() || texto == QLatin1String("false");
+        break;
+    case TipoColuna::Data:
+        v = QDate::fromString(texto, Qt::ISODate);
+        ok = v.toDate().isValid();
+        break;
+    case TipoColuna::Hora:
+        v = QTime::fromString(texto, Qt::ISODateWithMs);
+        ok = v.toTime().isValid();
+        break;
+    case TipoColuna::DataHora:
+        v = QDateTime::fromString(texto, QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+        ok = v.toDateTime().isValid();
+        break;
+    case TipoColuna::Blob:
+        v = QByteArray::fromBase64(texto.toLatin1());
+        break;
+    case TipoColuna::Texto:
+    case TipoColuna::Memo:
+        v = texto;
+        break;
+    }
+    if (!ok)
+        throw TabelaMemoriaErro(QStringLiteral("Valor inválido no arquivo: '%1' (%2)").arg(texto, nomeTipo(tipo)).toStdString());
+    return v;
+}
+
+}  // namespace
+
+void TabelaMemoria::adicionarColuna(const QString& nome, TipoColuna tipo, int tamanho)
+{
+    colunas_.push_back({nome, tipo, tamanho});
+    for (auto& linha : linhas_)
+        linha.push_back(QVariant());
+}
+
+int TabelaMemoria::indiceColuna(const QString& nome) const
+{
+    for (int i = 0; i < colunas_.size(); ++i)
+        if (colunas_[i].nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int TabelaMemoria::adicionarLinha()
+{
+    linhas_.push_back(QVector<QVariant>(colunas_.size()));
+    return static_cast<int>(linhas_.size()) - 1;
+}
+
+void TabelaMemoria::definir(int linha, int coluna, const QVariant& valor) { linhas_[linha][coluna] = valor; }
+
+void TabelaMemoria::definir(int linha, const QString& coluna, const QVariant& valor)
+{
+    const int i = indiceColuna(coluna);
+    if (i < 0)
+        throw TabelaMemoriaErro(QStringLiteral("Coluna inexistente: %1").arg(coluna).toStdString());
+    definir(linha, i, valor);
+}
+
+QVariant TabelaMemoria::valor(int linha, int coluna) const { return linhas_[linha][coluna]; }
+
+QVariant TabelaMemoria::valor(int linha, const QString& coluna) const
+{
+    const int i = indiceColuna(coluna);
+    return i < 0 ? QVariant() : valor(linha, i);
+}
+
+QByteArray TabelaMemoria::paraXml() const
+{
+    QByteArray saida;
+    QXmlStreamWriter xml(&saida);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("TabelaMemoria"));
+    xml.writeAttribute(QStringLiteral("versao"), QStringLiteral("1"));
+    xml.writeStartElement(QStringLiteral("Colunas"));
+    for (const ColunaTabela& c : colunas_) {
+        xml.writeEmptyElement(QStringLiteral("Coluna"));
+        xml.writeAttribute(QStringLiteral("nome"), c.nome);
+        xml.writeAttribute(QStringLiteral("tipo"), nomeTipo(c.tipo));
+        xml.writeAttribute(QStringLiteral("tamanho"), QString::number(c.tamanho));
+    }
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("Linhas"));
+    for (const auto& linha : linhas_) {
+        xml.writeStartElement(QStringLiteral("L"));
+        for (int i = 0; i < colunas_.size(); ++i) {
+            const QVariant& v = linha[i];
+            if (v.isNull()) {
+                xml.writeEmptyElement(QStringLiteral("V"));
+                xml.writeAttribute(QStringLiteral("nulo"), QStringLiteral("1"));
+                continue;
+            }
+            const QString texto = textoDoValor(v, colunas_[i].tipo);
+            xml.writeStartElement(QStringLiteral("V"));
+            if (cabeEmXml(texto)) {
+                xml.writeCharacters(texto);
+            } else {
+                xml.writeAttribute(QStringLiteral("base64"), QStringLiteral("1"));
+                xml.writeCharacters(QString::fromLatin1(texto.toUtf8().toBase64()));
+            }
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return saida;
+}
+
+TabelaMemoria TabelaMemoria::deXml(const QByteArray& dados)
+{
+    TabelaMemoria tabela;
+    QXmlStreamReader xml(dados);
+    auto erro = [&](const QString& motivo) {
+        return TabelaMemoriaErro(QStringLiteral("Arquivo de tabela inválido (linha %1): %2")
+                                     .arg(xml.lineNumber())
+                                     .arg(motivo)
+                                     .toStdString());
+    };
+    if (!xml.readNextStartElement() || xml.name() != QLatin1String("TabelaMemoria"))
+        throw erro(xml.hasError() ? xml.errorString() : QStringLiteral("elemento TabelaMemoria ausente"));
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("Colunas")) {
+            while (xml.readNextStartElement()) {
+                const auto a = xml.attributes();
+                tabela.adicionarColuna(a.value(QStringLiteral("nome")).toString(),
+                                       tipoDoNome(a.value(QStringLiteral("tipo")).toString()),
+                                       a.value(QStringLiteral("tamanho")).toInt());
+                xml.skipCurrentElement();
+            }
+        } else if (xml.name() == QLatin1String("Linhas")) {
+            while (xml.readNextStartElement()) {
+                const int linha = tabela.adicionarLinha();
+                int coluna = 0;
+                while (xml.readNextStartElement()) {
+                    if (coluna >= tabela.colunas_.size())
+                        throw erro(QStringLiteral("linha com mais valores que colunas"));
+                    const bool nulo = xml.attributes().value(QStringLiteral("nulo")) == QLatin1String("1");
+                    const bool base64 = xml.attributes().value(QStringLiteral("base64")) == QLatin1String("1");
+                    QString texto = xml.readElementText();
+                    if (base64)
+                        texto = QString::fromUtf8(QByteArray::fromBase64(texto.toLatin1()));
+                    if (!nulo)
+                        tabela.definir(linha, coluna, valorDoTexto(texto, tabela.colunas_[coluna].tipo));
+                    ++coluna;
+                }
+            }
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    if (xml.hasError())
+        throw erro(xml.errorString());
+    return tabela;
+}
+
+void TabelaMemoria::salvarArquivo(const QString& caminho) const
+{
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        throw TabelaMemoriaErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()).toStdString());
+    arquivo.write(paraXml());
+    if (!arquivo.commit())
+        throw TabelaMemoriaErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()).toStdString());
+}
+
+TabelaMemoria TabelaMemoria::carregarArquivo(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw TabelaMemoriaErro(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, arquivo.errorString()).toStdString());
+    return deXml(arquivo.readAll());
+}

@@ -1,0 +1,297 @@
+#include "common/runtime/thread_registry.h"
+
+#include "common/kb/kb_generators.h"
+
+#include <QRegularExpression>
+#include <climits>
+
+namespace {
+
+QString cortar(const QString& texto, int largura) { return texto.left(largura); }
+
+bool mesmoTrabalhador(const HandleTrabalhador& a, const HandleTrabalhador& b)
+{
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+}  // namespace
+
+FonteHora HoraDoServidor(DbConnection& conexao)
+{
+    return [&conexao] { return GetDataHoraServidor(conexao); };
+}
+
+FonteHora HoraDoServidorOuLocal(DbConnection* conexao)
+{
+    return [conexao] {
+        if (conexao) {
+            try {
+                return GetDataHoraServidor(*conexao);
+            } catch (const std::exception&) {
+            }
+        }
+        return QDateTime::currentDateTime();
+    };
+}
+
+int RegistroThreads::novoNumeroExecucao()
+{
+    // Starts above the editors' fixed numbers; on the (theoretical) wrap it starts there again.
+    for (;;) {
+        int atual = proximoNumero_.load();
+        const int seguinte = atual == INT_MAX ? 11 : atual + 1;
+        if (proximoNumero_.compare_exchange_weak(atual, seguinte))
+            return atual;
+    }
+}
+
+bool RegistroThreads::threadVisivel(const LinhaThread& linha) const
+{
+    if (!filtroThreads_ || linha.STATUS.isEmpty())
+        return true;
+    return !statusOcultos_.contains(linha.STATUS, Qt::CaseInsensitive);
+}
+
+bool RegistroThreads::tabelaVisivel(const LinhaTabelaThread& linha) const
+{
+    return !filtroTabelas_ || linha.THREAD == threadSelecionada_;
+}
+
+void RegistroThreads::avisar()
+{
+    std::function<void()> aviso;
+    {
+        std::lock_guard lock(mutex_);
+        aviso = aoAlterar_;
+    }
+    if (aviso)
+        aviso();
+}
+
+void RegistroThreads::SetThreads(int _AThread, const HandleTrabalhador& _AThreadData, const QString& _ADescThread,
+                                 const QString& _AStatus, const QString& _AClassThread, const FonteHora& _AHora,
+                                 const QString& _APrioridade)
+{
+    const QDateTime agora = _AHora();
+    const QString status = _AStatus.trimmed();
+    {
+        std::lock_guard lock(mutex_);
+        LinhaThread* achada = nullptr;
+        for (LinhaThread& linha : threads_) {
+            if (linha.THREAD != _AThread || !threadVisivel(linha))
+                continue;
+            // A finished row of another worker under the same number is history, not this thread.
+            if (linha.STATUS == kStatusTerminated && !mesmoTrabalhador(linha.THREAD_DATA, _AThreadData))
+                continue;
+            achada = &linha;
+            break;
+        }
+        if (achada) {
+            achada->STATUS = cortar(status, 20);
+            achada->DATEFINTHREAD = status == kStatusRunning ? QDateTime() : agora;
+        } else {
+            LinhaThread nova;
+            nova.THREAD = _AThread;
+            nova.THREAD_DATA = _AThreadData;
+            nova.DESCRICAO = cortar(_ADescThread.trimmed(), 50);
+            nova.STATUS = cortar(status, 20);
+            nova.CLASS_THREAD = cortar(_AClassThread.trimmed(), 50);
+            nova.DATEINITHREAD = agora;
+            nova.PRIORIDADE = cortar(_APrioridade.trimmed(), 50);
+            threads_.push_back(std::move(nova));
+        }
+    }
+    avisar();
+}
+
+void RegistroThreads::SetTabelasThreads(int _AThread, int _AOrdem, const QString& _ATabelaThread,
+                                        const QString& _AStatus, const FonteHora& _AHora)
+{
+    const QDateTime agora = _AHora();
+    const QString tabela = cortar(_ATabelaThread.trimmed(), 250);
+    const QString status = _AStatus.trimmed();
+    {
+        std::lock_guard lock(mutex_);
+        filtroTabelas_ = false;
+        LinhaTabelaThread* achada = nullptr;
+        for (LinhaTabelaThread& linha : tabelas_) {
+            if (linha.THREAD != _AThread || linha.TABELA != tabela)
+                continue;
+            // A finished row is never reopened: a new entry of the same key gets a row of its own.
+            if (linha.STATUS == kStatusTerminated && status != kStatusTerminated)
+                continue;
+            achada = &linha;
+            if (linha.STATUS != kStatusTerminated)
+                break;
+        }
+        if (achada) {
+            achada->STATUS = cortar(status, 40);
+            if (status == kStatusRunning)
+                achada->DATAHORAIN_TABELA = agora;
+            else if (status == kStatusTerminated)
+                achada->DATAHORAFIN_TABELA = agora;
+        } else {
+            LinhaTabelaThread nova;
+            nova.THREAD = _AThread;
+            nova.TABELA = tabela;
+            nova.STATUS = cortar(status, 40);
+            nova.CHAVE = cortar(tabela + QString::number(_AThread), 100);
+            nova.ORDEM = _AOrdem;
+            tabelas_.push_back(std::move(nova));
+        }
+    }
+    avisar();
+}
+
+void RegistroThreads::SetFinTabelasThreads(int _AThread, const QString& _AStatus, const FonteHora& _AHora)
+{
+    const QDateTime agora = _AHora();
+    const QString status = _AStatus.trimmed();
+    {
+        std::lock_guard lock(mutex_);
+        filtroTabelas_ = false;
+        for (LinhaTabelaThread& linha : tabelas_) {
+            if (linha.THREAD != _AThread || linha.STATUS == kStatusTerminated)
+                continue;
+            const QString anterior = linha.STATUS;
+            linha.STATUS = cortar(status, 40);
+            if (status == kStatusTerminated)
+                linha.DATAHORAFIN_TABELA = agora;
+            // Resuming returns a table that never started to "Waiting". A thread that ends
+            // finishes all its tables, started or not.
+            else if (anterior == kStatusSuspended && linha.DATAHORAIN_TABELA.isNull())
+                linha.STATUS = kStatusWaiting;
+        }
+    }
+    avisar();
+}
+
+QString RegistroThreads::GetVerExTabThreads(const QString& _ATableName, const std::vector<LinhaTabelaThread>& tabelas)
+{
+    QString resultado;
+    for (const LinhaTabelaThread& linha : tabelas) {
+        const QString status = linha.STATUS.trimmed();
+        if (linha.TABELA != _ATableName || (status != kStatusRunning && status != kStatusWaiting))
+            continue;
+        if (!resultado.trimmed().isEmpty())
+            resultado += QStringLiteral("\r\n");
+        resultado += QStringLiteral("Tabela: ") + linha.TABELA.trimmed() + QStringLiteral(" ") +
+                     QStringLiteral("Thread: ") + QString::number(linha.THREAD) + QStringLiteral(" ") +
+                     QStringLiteral("Status: ") + status;
+    }
+    return resultado;
+}
+
+QString RegistroThreads::GetValidaCnvTabela(const QString& _ATabelasSel) const
+{
+    // A cursor of its own: the same rows, no filter.
+    const std::vector<LinhaTabelaThread> todas = tabelas();
+    static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
+    QString resultado;
+    for (const QString& bruta : _ATabelasSel.split(quebra, Qt::SkipEmptyParts)) {
+        const QString linha = bruta.trimmed();
+        const qsizetype parenteses = linha.indexOf(QLatin1Char('('));
+        const QString nome = parenteses < 0 ? QString() : linha.left(parenteses);
+        const QString entradas = GetVerExTabThreads(nome, todas);
+        if (entradas.isEmpty())
+            continue;
+        if (!resultado.trimmed().isEmpty())
+            resultado += QStringLiteral("\r\n");
+        resultado += entradas;
+    }
+    return resultado;
+}
+
+void RegistroThreads::LimparThreadsFinalizadas()
+{
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(threads_, [this](const LinhaThread& l) { return threadVisivel(l) && l.STATUS == kStatusTerminated; });
+        std::erase_if(tabelas_,
+                      [this](const LinhaTabelaThread& l) { return tabelaVisivel(l) && l.STATUS == kStatusTerminated; });
+    }
+    avisar();
+}
+
+bool RegistroThreads::ExisteThreadExecutando() const
+{
+    std::lock_guard lock(mutex_);
+    for (const LinhaThread& linha : threads_)
+        if (linha.STATUS == kStatusRunning)
+            return true;
+    return false;
+}
+
+void RegistroThreads::setFiltroThreads(bool ativo, const QString& statusOcultos)
+{
+    {
+        std::lock_guard lock(mutex_);
+        filtroThreads_ = ativo;
+        statusOcultos_ = statusOcultos;
+    }
+    avisar();
+}
+
+void RegistroThreads::setFiltroTabelas(bool ativo, int threadSelecionada)
+{
+    {
+        std::lock_guard lock(mutex_);
+        filtroTabelas_ = ativo;
+        threadSelecionada_ = threadSelecionada;
+    }
+    avisar();
+}
+
+bool RegistroThreads::filtroTabelasAtivo() const
+{
+    std::lock_guard lock(mutex_);
+    return filtroTabelas_;
+}
+
+std::vector<LinhaThread> RegistroThreads::threads() const
+{
+    std::lock_guard lock(mutex_);
+    return threads_;
+}
+
+std::vector<LinhaThread> RegistroThreads::threadsVisiveis() const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<LinhaThread> visiveis;
+    for (const LinhaThread& linha : threads_)
+        if (threadVisivel(linha))
+            visiveis.push_back(linha);
+    return visiveis;
+}
+
+std::vector<LinhaTabelaThread> RegistroThreads::tabelas() const
+{
+    std::lock_guard lock(mutex_);
+    return tabelas_;
+}
+
+std::vector<LinhaTabelaThread> RegistroThreads::tabelasVisiveis() const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<LinhaTabelaThread> visiveis;
+    for (const LinhaTabelaThread& linha : tabelas_)
+        if (tabelaVisivel(linha))
+            visiveis.push_back(linha);
+    return visiveis;
+}
+
+std::shared_ptr<ControleTrabalhador> RegistroThreads::trabalhador(int thread) const
+{
+    std::lock_guard lock(mutex_);
+    // The newest row of that number is the live one.
+    for (auto it = threads_.rbegin(); it != threads_.rend(); ++it)
+        if (it->THREAD == thread)
+            return it->THREAD_DATA.lock();
+    return {};
+}
+
+void RegistroThreads::setAoAlterar(std::function<void()> aoAlterar)
+{
+    std::lock_guard lock(mutex_);
+    aoAlterar_ = std::move(aoAlterar);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The "@" variables of the knowledge base (VESK_VARIAVEIS): named values, public or
+// private to one project, that users write into SQL texts, field defaults and hook
+// scripts as "@" + name and that these routines replace before the text is used.
+// Every call reads the variables anew on the connection it is given (the caller's
+// thread's own knowledge-base connection); nothing is cached.
+//
+// A value reaches the text only in the form its type allows: "C" and "D" as SQL string
+// literals, "N" and "I" only when they are numbers (anything else is an ErroVariavel,
+// never text pasted into SQL), "S" (SQL) and "R" (result) as written by the user.
+#include "common/ui/memo_log.h"
+#include "common/text/regional_settings.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+class DbConnection;
+
+class ErroVariavel : public std::runtime_error {
+public:
+    explicit ErroVariavel(const QString& texto) : std::runtime_error(texto.toStdString()) {}
+    QString texto() const { return QString::fromStdString(what()); }
+};
+
+// How a "C" or "D" value is written as an SQL string literal for the text's database.
+using LiteralTexto = std::function<QString(const QString&)>;
+// Enclosed in single quotes, embedded quotes doubled (the default).
+QString LiteralTextoPadrao(const QString& valor);
+
+// "@" + trimmed name of every public variable, then of every variable of the project.
+// Raises ErroVariavel when the query fails.
+QStringList GetListaVariaveis(int AConversaoId, DbConnection& AConexao);
+
+// The text with its variables replaced: public variables first, so a public variable
+// wins over a private one of the same name. A text without "@" is returned at once,
+// without a query. "D" values are read as dates by the regional settings (their short
+// date format and separator) and rewritten as "mm/dd/yyyy" with the regional separator in
+// place of "/". Raises ErroVariavel when the query fails, when a "D" value is no date
+// in the regional format (whether or not the text uses it), or when an "N" or "I" value
+// that the text uses is no number.
+QString SubstituirVariaveis(const QString& ATexto, int AConversaoId, DbConnection& AConexao,
+                            const RegionalSettings& regional = RegionalSettings(),
+                            const LiteralTexto& literal = LiteralTexto());
+
+// Its twin: a name followed by ";" is replaced only when the input itself held it,
+// not when an earlier variable's value brought it in during the same call.
+QString TrocarVariaveis(const QString& ATexto, int AConversaoId, DbConnection& AConexao,
+                        const RegionalSettings& regional = RegionalSettings(),
+                        const LiteralTexto& literal = LiteralTexto());
+
+// Repeats SubstituirVariaveis while an "@" is left, so a value may mention other
+// variables. When a pass changes nothing while an "@" is left, the text is reported
+// ("Variável não encontrada ... no valor Default Thread (n)") to the memo, followed by an
+// empty line, and, with AAcumularErro, appended to AErro between carriage returns. The
+// repetition is bounded: variables that mention each other in a circle are reported
+// ("Referência circular de variáveis em ...") the same way. AErro is emptied first.
+QString SubstituirVariaveisDefault(const QString& ATexto, int AConversaoId, DbConnection& AConexao, MemoLog* AMemo,
+                                   int AThread, bool AAcumularErro, QString& AErro,
+                                   const RegionalSettings& regional = RegionalSettings(),
+                                   const LiteralTexto& literal = LiteralTexto());

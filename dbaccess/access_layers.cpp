@@ -1,6 +1,0 @@
-#include "dbaccess/access_layers.h"
-
-std::optional<Layer> GetClasseConexao(const QString& ATipoBase)
-{
-    return LayerOfName(ATipoBase);
-}

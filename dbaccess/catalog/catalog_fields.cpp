@@ -1,0 +1,109 @@
+#include "dbaccess/catalog/catalog_fields.h"
+
+#include "common/runtime/dm_ostravelt.h"
+#include "dbaccess/connection/access_layers.h"
+#include "dbaccess/catalog/catalog_columns.h"
+#include "dbaccess/catalog/catalog_statements.h"
+#include "dbaccess/connection/connection_query.h"
+#include "dbaccess/dialect/field_types.h"
+#include "dbaccess/connection/gui_thread_events.h"
+
+namespace {
+
+DbConnection* conexaoDaCamada(Layer camada, DbConnection* conexao, DbConnection* zconexao)
+{
+    return camada == Layer::Zeos ? zconexao : conexao;
+}
+
+}  // namespace
+
+QString MontarSQLPrimeiroRegistro(const QString& ASQL, DbConnection* AConexao)
+{
+    if (!AConexao || AConexao->layer() == Layer::Zeos)
+        return {};
+    const QStringList candidatos = CandidatosPrimeiroRegistro(ASQL);
+    const QStringList palavras{QStringLiteral("FIRST"), QStringLiteral("TOP")};
+    for (qsizetype i = 0; i < candidatos.size() && i < palavras.size(); ++i) {
+        try {
+            ConnectionQuery q(AConexao->layer(), AConexao);
+            q.setSQL(candidatos.at(i));
+            q.open();
+            return palavras.at(i);
+        } catch (const DbQueryError&) {
+            // The data source refused this form: try the next one.
+        }
+    }
+    return {};
+}
+
+QStringList GetListaCampos(const QString& ATabela, const QString& ATipoBase, DbConnection* AConexao, int AOpcao,
+                           DbConnection* AZConexao, const AmbienteCatalogo& ambiente)
+{
+    QStringList lista;
+    const std::optional<Layer> camada = GetClasseConexao(ATipoBase);
+
+    QString palavra = PalavraLimiteDoTipo(ATipoBase);
+    if (ATipoBase == QLatin1String("ODBC"))
+        palavra = MontarSQLPrimeiroRegistro(ATabela, AConexao);
+    const bool colchetes = camada == Layer::Ado && ambiente.configuracao
+                        && ambiente.configuracao(QStringLiteral("DEFAULT_COLCHET_ODBC_ORG"), QStringLiteral("S"))
+                               == QLatin1String("S");
+    QString sql = MontarSQLListaCampos(ATabela, ATipoBase, palavra, colchetes);
+    if (ambiente.substituirVariaveis)
+        sql = ambiente.substituirVariaveis(sql);
+
+    if (!camada)
+        return lista;
+    DbConnection* conexao = conexaoDaCamada(*camada, AConexao, AZConexao);
+    if (!conexao)
+        return lista;
+    const bool nomeDeTabela = !ATabela.toUpper().contains(QLatin1String("SELECT"));
+    TFields campos;
+    try {
+        ConnectionQuery q(*camada, conexao);
+        q.setSQL(sql);
+        q.open();
+        campos = CamposComCatalogo(q, nomeDeTabela ? ATabela : QString());
+    } catch (const DbQueryError&) {
+        return lista;   // a statement that cannot be opened has no fields
+    }
+
+    for (int i = 0; i < campos.size(); ++i) {
+        switch (AOpcao) {
+        case ListaNomes:
+            lista << campos.at(i).FieldName;
+            break;
+        case ListaTipos:
+            lista << GetFieldTypeDataBase(campos, i, ATipoBase, ambiente.ui);
+            break;
+        case ListaObrigatorios:
+            lista << (campos.at(i).Required ? QStringLiteral("S") : QStringLiteral("N"));
+            break;
+        default:
+            break;
+        }
+    }
+    return lista;
+}
+
+QStringList GetListaCamposOrigem(const QString& ATipoBase, const QString& ATabela, int AOpcao, DbConnection* AConexao,
+                                 DbConnection* AZConexao, const AmbienteCatalogo& ambiente)
+{
+    if (!GetClasseConexao(ATipoBase))
+        return {};
+    QStringList lista = GetListaCampos(ATabela, ATipoBase, AConexao, AOpcao, AZConexao, ambiente);
+    ProcessarMensagensPendentes();
+    return lista;
+}
+
+QStringList GetListaCamposDestino(const QString& ATipoBase, const QString& ATabela, int AOpcao, TDMOstravelt& dm,
+                                  const AmbienteCatalogo& ambiente)
+{
+    const std::optional<Layer> camada = GetClasseConexao(ATipoBase);
+    if (!camada)
+        return {};
+    DbConnection* conexao = *camada == Layer::Ado ? &dm.ADOConectionDestino() : &dm.SQLConectionBaseDestino();
+    QStringList lista = GetListaCampos(ATabela, ATipoBase, conexao, AOpcao, &dm.ZConnectionDestino(), ambiente);
+    ProcessarMensagensPendentes();
+    return lista;
+}

@@ -1,0 +1,59 @@
+#include "dbaccess/dialect/sql_literal.h"
+
+namespace {
+
+const QChar kAspa = QLatin1Char('\'');
+const QChar kBarra = QLatin1Char('\\');
+
+bool temAlemDeAscii(const QString& texto)
+{
+    for (const QChar c : texto)
+        if (c.unicode() > 0x7F)
+            return true;
+    return false;
+}
+
+// One pass over the text: every character is copied once, quotes (and backslashes,
+// when asked) doubled.
+QString entreAspas(const QString& texto, bool dobrarBarras)
+{
+    QString saida;
+    saida.reserve(texto.size() + 8);
+    saida += kAspa;
+    // Runs without a character to double are copied whole.
+    const QStringView v(texto);
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const QChar c = v[i];
+        if (c == kAspa || (dobrarBarras && c == kBarra)) {
+            saida += v.mid(inicio, i - inicio + 1);
+            saida += c;
+            inicio = i + 1;
+        }
+    }
+    saida += v.mid(inicio);
+    saida += kAspa;
+    return saida;
+}
+
+}  // namespace
+
+QString MensagemCaractereNulo()
+{
+    return QStringLiteral("O valor contém o caractere nulo (código 0), que não pode ser gravado em um comando SQL.");
+}
+
+bool TextoAceitoEmLiteral(const QString& texto) { return !texto.contains(QChar(0)); }
+
+QString LiteralTextoSQL(const QString& texto, const QString& tipoDestino)
+{
+    if (!TextoAceitoEmLiteral(texto))
+        throw ErroLiteralSQL(MensagemCaractereNulo().toStdString());
+    if (tipoDestino == QLatin1String("MySQL"))
+        return entreAspas(texto, true);
+    if (tipoDestino == QLatin1String("PostgreSQL") && texto.contains(kBarra))
+        return QLatin1Char('E') + entreAspas(texto, true);
+    if (tipoDestino == QLatin1String("SQLServer") && temAlemDeAscii(texto))
+        return QLatin1Char('N') + entreAspas(texto, false);
+    return entreAspas(texto, false);
+}

@@ -1,0 +1,58 @@
+#include "dbaccess/dialect/table_select.h"
+
+#include "common/connection/db_connection.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+QString GetSQLSelectTabela(const QString& tabela, const QString& lado, std::optional<Layer>& classe,
+                           const LadosSelect& lados, const LeitorConfiguracao& configuracao,
+                           const SubstituidorVariaveis& substituir)
+{
+    const bool origem = lado == QLatin1String("Origem");
+    if (origem)
+        classe = LayerOfName(lados.tipoBaseOrigem);
+    else if (lado == QLatin1String("Destino"))
+        classe = LayerOfName(lados.tipoBaseDestino);
+
+    const bool ado = classe == Layer::Ado;
+    const bool colchetes =
+        ado && origem && configuracao(QStringLiteral("DEFAULT_COLCHET_ODBC_ORG"), QStringLiteral("S")) == QLatin1String("S");
+
+    QString sql = tabela;
+    if (!tabela.toUpper().contains(QLatin1String("SELECT")) && classe) {
+        const QString nome = tabela.trimmed();
+        if (*classe == Layer::DbExpress || *classe == Layer::Zeos) {
+            sql = QStringLiteral("SELECT * FROM ") + nome;
+        } else if (colchetes) {
+            sql = QStringLiteral("SELECT * FROM [") + nome + QLatin1Char(']');
+        } else {
+            QString n = nome;
+            if (lados.tipoBaseOrigem == QLatin1String("Excel") && !n.contains(QLatin1Char('[')))
+                n = QLatin1Char('[') + n + QLatin1Char(']');
+            sql = QStringLiteral("SELECT * FROM ") + n.trimmed();
+        }
+    }
+    return substituir ? substituir(sql) : sql;
+}
+
+int GetIdTabelaConversao(const QString& tabela, int conversaoAtualId, DbConnection& baseConhecimento)
+{
+    QSqlQuery q(baseConhecimento.database());
+    q.setForwardOnly(true);
+    const bool preparado = q.prepare(QStringLiteral(
+        "SELECT CT.VESK_CONVERSAO_TABELAS_ID FROM VESK_CONVERSAO_TABELAS CT WHERE CT.VESK_CONVERSAO_ID = :CONVERSAO "
+        " AND CT.VESK_CONVERSAO_TABELA_DESTINO = :TABELA"));
+    if (preparado) {
+        q.bindValue(QStringLiteral(":CONVERSAO"), conversaoAtualId);
+        q.bindValue(QStringLiteral(":TABELA"), tabela.trimmed());
+    }
+    if (!preparado || !q.exec())
+        throw ErroConsultaSQL(q.lastError().text().toStdString());
+    if (!q.next()) {
+        if (q.lastError().isValid())
+            throw ErroConsultaSQL(q.lastError().text().toStdString());
+        return 0;
+    }
+    return q.value(0).toInt();
+}

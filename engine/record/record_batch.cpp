@@ -1,0 +1,53 @@
+#include "engine/record/record_batch.h"
+
+#include "common/connection/db_connection.h"
+#include "dbaccess/connection/sql_text_executor.h"
+#include "engine/record/record_values.h"
+#include "dbaccess/connection/connection_transaction.h"
+#include "engine/record/source_row.h"
+
+namespace {
+const QString kSavepoint = QStringLiteral("SAVEPOINT OSTRAVELT_REGISTRO");
+const QString kVoltarSavepoint = QStringLiteral("ROLLBACK TO SAVEPOINT OSTRAVELT_REGISTRO");
+const QString kLiberarSavepoint = QStringLiteral("RELEASE SAVEPOINT OSTRAVELT_REGISTRO");
+}  // namespace
+
+LoteRegistros::LoteRegistros(DbConnection* destino, TransacaoConexao& transacao)
+    : destino_(destino), transacao_(transacao),
+      postgres_(destino && destino->database().driverName() == QLatin1String("QPSQL"))
+{
+}
+
+void LoteRegistros::executar(const RegistroMontado& registro, const LinhaOrigem& linha)
+{
+    const QVariantList valores = RegistrosTabela::valoresParametros(registro, linha, *destino_);
+    if (!postgres_ || !transacao_.ativa()) {
+        RegistrosTabela::executarComando(registro.comando, valores, *destino_);
+        return;
+    }
+    if (comSavepoint_)
+        ExecutarTextoSQL(*destino_, kSavepoint);
+    try {
+        RegistrosTabela::executarComando(registro.comando, valores, *destino_);
+    } catch (const ErroExecucaoSQL&) {
+        if (comSavepoint_)
+            ExecutarTextoSQL(*destino_, kVoltarSavepoint);
+        else
+            recuperar();
+        throw;
+    }
+    if (comSavepoint_)
+        ExecutarTextoSQL(*destino_, kLiberarSavepoint);
+    else
+        executados_.push_back({registro.comando, valores});
+}
+
+void LoteRegistros::recuperar()
+{
+    transacao_.rollback();
+    transacao_.iniciar();
+    for (const Executado& e : executados_)
+        RegistrosTabela::executarComando(e.comando, e.valores, *destino_);
+    executados_.clear();
+    comSavepoint_ = true;
+}

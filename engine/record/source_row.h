@@ -1,0 +1,40 @@
+#pragma once
+// The current record of a run's source query as the record pipeline reads it: the fields
+// (name and field type) are read once when the query has been opened, the values of the
+// current row on every call. It is also the dataset that field code reads through
+// fGetValueField, so the code and the literals see the same values.
+// Owner thread of the query only; it never moves the query.
+#include "dbaccess/dialect/field_type.h"
+#include "engine/script/script_dataset.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class ConnectionQuery;
+
+class LinhaOrigem : public ScriptDataSet {
+public:
+    // The open source query (its fields are read now; its current row is read later). The
+    // query must outlive this object.
+    explicit LinhaOrigem(const ConnectionQuery& consulta);
+    // Any other row source: the fields and a reader of the current row's value by index.
+    LinhaOrigem(TFields campos, std::function<QVariant(int)> leitor);
+
+    const TFields& campos() const { return campos_; }
+    // Index of a field by name (trimmed, letter case ignored); -1 when missing.
+    int indice(const QString& nome) const;
+    QVariant valor(int indice) const { return leitor_(indice); }
+    TFieldType tipo(int indice) const { return campos_.at(indice).DataType; }
+
+    bool valorCampo(const QString& nome, QVariant& valor) const override;
+
+private:
+    void indexar();
+
+    TFields campos_;
+    std::function<QVariant(int)> leitor_;
+    QHash<QString, int> indices_;   // upper-cased name -> first index
+    QHash<QString, int> exatos_;    // name as reported -> first index
+};

@@ -1,0 +1,151 @@
+#include "engine/run/conversion_thread.h"
+
+#include "common/connection/db_connection.h"
+#include "common/runtime/thread_priority.h"
+#include "common/runtime/thread_registry.h"
+#include "engine/run/run_logs.h"
+#include "engine/schedule/schedule_end.h"
+#include "engine/run/table_conversion.h"
+
+#include <QDateTime>
+#include <thread>
+
+namespace {
+
+std::mutex mutexUltima;
+std::weak_ptr<TExecutarScript> ultimaThread;
+
+int numeroAgendamento(const QString& texto)
+{
+    bool ok = false;
+    const int id = texto.trimmed().toInt(&ok);
+    return ok ? id : 0;
+}
+
+}  // namespace
+
+std::shared_ptr<TExecutarScript> ThreadExecutarScript()
+{
+    std::lock_guard lock(mutexUltima);
+    return ultimaThread.lock();
+}
+
+void setThreadExecutarScript(const std::shared_ptr<TExecutarScript>& thread)
+{
+    std::lock_guard lock(mutexUltima);
+    ultimaThread = thread;
+}
+
+std::shared_ptr<TExecutarScript> TExecutarScript::criar(CamposExecutarScript campos, RegistroThreads& registro,
+                                                         UiHooks& ui)
+{
+    return std::shared_ptr<TExecutarScript>(new TExecutarScript(std::move(campos), registro, ui));
+}
+
+TExecutarScript::TExecutarScript(CamposExecutarScript campos, RegistroThreads& registro, UiHooks& ui)
+    : campos_(std::move(campos)), registro_(registro), ui_(ui), numero_(registro.novoNumeroExecucao())
+{
+}
+
+TExecutarScript::~TExecutarScript() = default;
+
+void TExecutarScript::iniciar()
+{
+    std::thread([self = shared_from_this()] {
+        try {
+            self->Execute();
+        } catch (...) {
+            // Execute closes its own rows; nothing may leave the thread.
+        }
+        self->marcarFim();
+    }).detach();
+}
+
+bool TExecutarScript::aguardarTermino(int milissegundos)
+{
+    std::unique_lock lock(mutex_);
+    return terminou_.wait_for(lock, std::chrono::milliseconds(milissegundos), [this] { return fim_; });
+}
+
+bool TExecutarScript::terminou() const
+{
+    std::lock_guard lock(mutex_);
+    return fim_;
+}
+
+void TExecutarScript::Execute()
+{
+    AplicarPrioridadeThreadAtual(campos_.prioridade);
+
+    // The run's own knowledge-base connection, opened in this thread; the registry's
+    // times come from that server's clock.
+    std::unique_ptr<DbConnection> vesk;
+    if (campos_.CustomConectVesk) {
+        try {
+            vesk = ClonarConexao(*campos_.CustomConectVesk, 12);
+        } catch (const std::exception&) {
+            vesk.reset();   // the run reports it when it needs the knowledge base
+        }
+    }
+    const FonteHora hora = HoraDoServidorOuLocal(vesk.get());
+
+    registro_.SetThreads(numero_, weak_from_this(), kDescricaoThreadConversao, kStatusRunning, kClasseThreadConversao,
+                         hora, GetNomePrioridadeThread(campos_.prioridade));
+    try {
+        if (campos_.TipoExecucao == 1) {
+            ParametrosConverterTabelas p;
+            p.Previa = campos_.Previa;
+            p.ProgressBar = campos_.ProgressBar;
+            p.MostrarScript = campos_.MostrarScript;
+            p.tabelas = campos_.TabelasSelecionadas;
+            p.controles = campos_.controles;
+            p.NumMaxErros = campos_.NumMaxErros;
+            p.threadId = numero_;
+            p.thread = this;
+            p.CommitarCadaRegt = campos_.CommitarCadaRegt;
+            p.ExportaArqText = campos_.ExportaArqText;
+            p.agendamentoId = numeroAgendamento(campos_.Agendamento_id);
+            p.TpBaseDest = campos_.TpBaseDest;
+            p.conexaoOrigem = campos_.CustomConectOrg ? campos_.CustomConectOrg : campos_.ZConnectOrig;
+            p.conexaoDestino = campos_.CustomConectDest ? campos_.CustomConectDest : campos_.ZConnectDest;
+            p.conexaoVesk = campos_.CustomConectVesk;
+            p.veskAberta = vesk.get();
+            p.TpBaseOrg = campos_.TpBaseOrg;
+            p.AbortScriptErros = campos_.AbortScriptErros;
+            p.ConversaoId = campos_.ConversaoId;
+            p.IgnoreExceptions = campos_.IgnoreExceptions;
+            ConverterTabelas(p, {registro_, ui_});
+        } else if (campos_.TipoExecucao == 2 || campos_.TipoExecucao == 3) {
+            // Bulk insert and export to files are not part of this version: the run says
+            // so, and a scheduled one still finishes its schedule's row.
+            const int agendamento = numeroAgendamento(campos_.Agendamento_id);
+            LogsConversao logs(campos_.controles.MemLogs, agendamento);
+            logs.logar(QStringLiteral("Tipo de execução %1 não disponível nesta versão. Thread (%2)")
+                           .arg(campos_.TipoExecucao)
+                           .arg(numero_));
+            if (agendamento != 0 && vesk)
+                GravarFimAgendamento(*vesk, ui_, agendamento, logs.textoAgendamento());
+        }
+    } catch (const std::exception&) {
+        // The run logged what it could; the clean-up below runs in every case.
+    } catch (...) {
+    }
+
+    registro_.SetThreads(numero_, HandleTrabalhador(), QString(), kStatusTerminated, QString(), hora, QString());
+    registro_.SetFinTabelasThreads(numero_, kStatusTerminated, hora);
+    vesk.reset();
+    if (campos_.Agendamento_id.trimmed().isEmpty()) {
+        std::lock_guard lock(mutexUltima);
+        if (ultimaThread.lock().get() == this)
+            ultimaThread.reset();
+    }
+}
+
+void TExecutarScript::marcarFim()
+{
+    {
+        std::lock_guard lock(mutex_);
+        fim_ = true;
+    }
+    terminou_.notify_all();
+}

@@ -1,0 +1,343 @@
+#include "engine/run/table_conversion.h"
+
+#include "common/connection/db_connection.h"
+#include "common/config/support_contacts.h"
+#include "common/kb/kb_error.h"
+#include "common/repository/project_repository_ignored_errors.h"
+#include "common/runtime/thread_registry.h"
+#include "common/ui/uihooks.h"
+#include "dbaccess/connection/access_layers.h"
+#include "dbaccess/connection/connection_query.h"
+#include "dbaccess/script/script_runner.h"
+#include "dbaccess/dialect/sql_literal.h"
+#include "dbaccess/connection/sql_text_executor.h"
+#include "engine/run/conversion_formats.h"
+#include "engine/record/record_logs.h"
+#include "engine/run/run_control.h"
+#include "engine/schedule/schedule_end.h"
+#include "engine/script/code_implement.h"
+#include "engine/run/table_conversion_run.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <malloc.h>
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+QString agora() { return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
+
+// The id between the first "(" and the first ")" of a "NAME(id)" line.
+QString idDaLinha(const QString& linha)
+{
+    const int abre = linha.indexOf(QLatin1Char('('));
+    const int fecha = linha.indexOf(QLatin1Char(')'));
+    return abre >= 0 && fecha > abre ? linha.mid(abre + 1, fecha - abre - 1) : QString();
+}
+
+}  // namespace
+
+void LiberarMemoria() { malloc_trim(0); }
+
+void ConverterTabelas(const ParametrosConverterTabelas& p, const AmbienteConversao& ambiente)
+{
+    ExecucaoConversao execucao(p, ambiente);
+    try {
+        execucao.executar();
+    } catch (const FimDaExecucao&) {
+    } catch (const std::exception& e) {
+        // An error no step took: said in both logs, so that a scheduled run's row tells why.
+        execucao.erroNaoTratado(QString::fromUtf8(e.what()));
+        execucao.limpezaFinal();
+        throw;
+    } catch (...) {
+        execucao.limpezaFinal();
+        throw;
+    }
+    execucao.limpezaFinal();
+}
+
+ExecucaoConversao::ExecucaoConversao(const ParametrosConverterTabelas& p, const AmbienteConversao& ambiente)
+    : p_(p), ambiente_(ambiente), logs_(p.controles.MemLogs, p.agendamentoId)
+{
+}
+
+ExecucaoConversao::~ExecucaoConversao() = default;
+
+LogsRegistro ExecucaoConversao::logsRegistro()
+{
+    LogsRegistro l;
+    l.execucao = p_.controles.MemLogs;
+    if (p_.agendamentoId != 0)
+        l.agendamento = [this](const QString& linha) { logs_.agendamento(linha); };
+    return l;
+}
+
+void ExecucaoConversao::processarEventos() const
+{
+    // The run never pumps a window's messages itself: the frame's controls are queued to
+    // the GUI thread by the desktop.
+}
+
+void ExecucaoConversao::escreverArquivo(const QString& linha)
+{
+    if (arquivoPrevia_)
+        arquivoPrevia_->write((linha + QLatin1Char('\n')).toUtf8());
+}
+
+void ExecucaoConversao::executar()
+{
+    // 1-3: the table list and the opening lines.
+    tabelas_.clear();
+    for (const QString& linha : p_.tabelas.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
+        if (!linha.trimmed().isEmpty())
+            tabelas_ << linha.trimmed();
+    if (previa()) {
+        logs_.execucao(QStringLiteral("Log Prévia Script(Insert)... Thread(") + th() + QLatin1Char(')'));
+        logs_.execucao(QStringLiteral("Iniciando Prévia... Thread(") + th() + QLatin1Char(')'));
+    } else {
+        logs_.execucao(QStringLiteral("Log´s das Execuções Thread(") + th() + QLatin1Char(')'));
+        logs_.execucao(QStringLiteral("Iniciando Processo de Conversão Data/Hora(") + agora() + QStringLiteral(")... Thread(")
+                       + th() + QLatin1Char(')'));
+    }
+    logs_.execucao(QString());
+    logs_.agendamento(QStringLiteral("Log´s das Execuções Agendamento(") + QString::number(p_.agendamentoId)
+                      + QStringLiteral(") Thread(") + th() + QLatin1Char(')'));
+    logs_.agendamento(QStringLiteral("Iniciando Processo de Conversão... Thread(") + th() + QLatin1Char(')'));
+
+    // 4-7: labels, connections, script object, gauge.
+    const ControlesExecucao& c = p_.controles;
+    if (c.Label1)
+        c.Label1->setVisible(p_.ProgressBar);
+    if (c.Label4)
+        c.Label4->setVisible(p_.ProgressBar);
+    abrirConexoes();
+    script_ = std::make_unique<TCodeImplement>(DonoScript::Aplicacao, p_.controles.MemLogs, p_.ConversaoId, 0, vesk_,
+                                               p_.threadId, true);
+    if (p_.thread)
+        script_->setStopRequest(p_.thread->sinalParada());
+    script_->ClearConnections();
+    TCodeConnection& cc = script_->CodeConnection();
+    cc.TypeConnectionOr = p_.TpBaseOrg;
+    cc.TypeConnectionDs = p_.TpBaseDest;
+    auto ligar = [](DbConnection* conexao, DbConnection*& dbx, DbConnection*& ado, DbConnection*& zeos) {
+        if (!conexao)
+            return;
+        switch (conexao->layer()) {
+        case Layer::DbExpress: dbx = conexao; break;
+        case Layer::Ado: ado = conexao; break;
+        case Layer::Zeos: zeos = conexao; break;
+        }
+    };
+    ligar(origem_, cc.SQLConnectionOr, cc.AdoConnectionOr, cc.ZConnectonOr);
+    ligar(destino_, cc.SQLConnectionDs, cc.AdoConnectionDs, cc.ZConnectonDs);
+    if (c.GaugeExecCv)
+        c.GaugeExecCv->setVisible(p_.ProgressBar);
+
+    // 8: the preview file.
+    if (!p_.ExportaArqText.isEmpty()) {
+        if (QFileInfo::exists(p_.ExportaArqText)) {
+            logs_.execucao(QString());
+            logs_.execucao(QStringLiteral("Atenção Arquivo já Existe Verifique! Thread(") + th() + QLatin1Char(')'));
+            throw FimDaExecucao{};
+        }
+        arquivoPrevia_ = std::make_unique<QFile>(p_.ExportaArqText);
+        if (!arquivoPrevia_->open(QIODevice::WriteOnly)) {
+            logs_.logar(QStringLiteral("Não foi possível criar o arquivo %1: %2 Thread (%3)")
+                            .arg(p_.ExportaArqText, arquivoPrevia_->errorString(), th()));
+            arquivoPrevia_.reset();
+            throw FimDaExecucao{};
+        }
+    }
+
+    // 9-10: terminator and formats.
+    terminador_ = p_.TpBaseDest == QLatin1String("Oracle") ? QString() : QStringLiteral(";");
+    if (!vesk_)
+        throw FimDaExecucao{};
+    formatos_ = std::make_unique<FormatosConversao>(LerFormatosConversao(p_.TpBaseDest, *vesk_, ambiente_.ui));
+    script_->setRegionalSettings(formatos_->regional);
+
+    // 11: tables another run is converting or about to convert.
+    const QString ocupadas = ambiente_.registro.GetValidaCnvTabela(tabelas_.join(QStringLiteral("\r\n")));
+    if (!ocupadas.trimmed().isEmpty()) {
+        logs_.logar(QStringLiteral("Atenção as seguintes tabelas já estão sendo executadas em outro processo. Thread(") + th()
+                    + QLatin1Char(')'));
+        logs_.logar(ocupadas);
+        logs_.logar(QStringLiteral("Verifique."));
+        logs_.logar(QStringLiteral("PROCESSO ABORTADO Thread(") + th() + QLatin1Char(')'));
+        throw FimDaExecucao{};
+    }
+
+    // 12-14: the tables in run order.
+    if (!montarListaTabelas()) {
+        logs_.execucao(QStringLiteral("Limite Excedido de Tabelas Selecionadas."));
+        logs_.execucao(QStringLiteral("Dúvidas entre em contato com (") + QLatin1String(kEmailSuporte) + QLatin1Char(')'));
+        logs_.execucao(QStringLiteral("PROCESSO ABORTADO."));
+        throw FimDaExecucao{};
+    }
+
+    // 15: the ignore list.
+    for (const QString& linha : GetExcecoesIgnoradas(p_.ConversaoId, *vesk_).split(QRegularExpression(QStringLiteral("[\r\n]+"))))
+        if (!linha.trimmed().isEmpty())
+            ignorar_ << linha.toUpper();
+
+    for (const QString& linha : std::as_const(tabelas_))
+        converterTabela(linha);
+}
+
+void ExecucaoConversao::abrirConexoes()
+{
+    auto abrir = [](const CopiaConexao& copia, int tag) {
+        return copia.layer == Layer::Zeos ? ClonarConexaoZeos(copia, tag) : ClonarConexao(copia, tag);
+    };
+    const auto falha = [&](const std::exception& e) {
+        logs_.logar(QStringLiteral("Erro ao Conectar Base (") + p_.TpBaseDest + QStringLiteral("). Erro: ")
+                    + QString::fromUtf8(e.what()));
+        throw FimDaExecucao{};
+    };
+    if (p_.conexaoDestino) {
+        try {
+            destinoPropria_ = abrir(*p_.conexaoDestino, p_.threadId);
+            destino_ = destinoPropria_.get();
+        } catch (const std::exception& e) {
+            falha(e);
+        }
+    }
+    if (p_.conexaoOrigem) {
+        try {
+            origemPropria_ = abrir(*p_.conexaoOrigem, p_.threadId + 1);
+            origem_ = origemPropria_.get();
+        } catch (const std::exception& e) {
+            if (p_.conexaoOrigem->layer == Layer::DbExpress) {
+                logs_.logar(QStringLiteral("Erro ao Conectar Base (") + p_.TpBaseOrg + QStringLiteral("). Erro: ")
+                            + QString::fromUtf8(e.what()));
+                throw FimDaExecucao{};
+            }
+            // The run goes on without a source; its source query then fails.
+            logs_.agendamento(QStringLiteral("Erro ao Conectar Base (") + p_.TpBaseOrg + QStringLiteral("). Erro: ")
+                              + QString::fromUtf8(e.what()));
+        }
+    }
+    if (p_.veskAberta) {
+        vesk_ = p_.veskAberta;
+    } else if (p_.conexaoVesk) {
+        try {
+            veskPropria_ = ClonarConexao(*p_.conexaoVesk, p_.threadId + 2);
+            vesk_ = veskPropria_.get();
+        } catch (const std::exception& e) {
+            logs_.logar(QStringLiteral("Erro ao Conectar Base (Firebird). Erro: ") + QString::fromUtf8(e.what()));
+            throw FimDaExecucao{};
+        }
+    }
+    trDestino_.setConexao(destino_);
+    trOrigem_.setConexao(origem_ && origem_->layer() == Layer::DbExpress ? origem_ : nullptr);
+}
+
+bool ExecucaoConversao::montarListaTabelas()
+{
+    // Ids reach the statement as numbers only. Firebird takes at most 1500 items in one IN
+    // list: the first 1301 go into the first, the rest into a second.
+    QStringList primeira, segunda;
+    for (int i = 0; i < tabelas_.size(); ++i) {
+        bool ok = false;
+        const qlonglong id = idDaLinha(tabelas_[i]).trimmed().toLongLong(&ok);
+        if (!ok)
+            return false;
+        (i < 1301 ? primeira : segunda) << QString::number(id);
+    }
+    if (primeira.isEmpty())
+        return false;
+    QString sql = QStringLiteral(
+        "SELECT TRIM(FC.VESK_CONVERSAO_TABELA_DESTINO)||'('||FC.VESK_CONVERSAO_TABELAS_ID||')' TABELA, "
+        "TRIM(FC.VESK_CONVERSAO_TABELA_DESTINO) AS TABELA2, FC.VESK_CONVERSAO_ORDEM FROM VESK_CONVERSAO_TABELAS FC "
+        "WHERE FC.VESK_CONVERSAO_TABELAS_ID IN (%1)")
+                      .arg(primeira.join(QStringLiteral(", ")));
+    if (!segunda.isEmpty())
+        sql += QStringLiteral(" OR FC.VESK_CONVERSAO_TABELAS_ID IN (%1)").arg(segunda.join(QStringLiteral(", ")));
+    sql += QStringLiteral(" ORDER BY FC.VESK_CONVERSAO_ORDEM");
+    QSqlQuery q(vesk_->database());
+    if (!q.exec(sql))
+        return false;
+    tabelas_.clear();
+    const FonteHora hora = HoraDoServidorOuLocal(vesk_);
+    while (q.next()) {
+        tabelas_ << q.value(0).toString().trimmed();
+        if (!previa())
+            ambiente_.registro.SetTabelasThreads(p_.threadId, q.value(2).toInt(), q.value(1).toString().trimmed(),
+                                                 kStatusWaiting, hora);
+    }
+    return true;
+}
+
+void ExecucaoConversao::registrarTabela(const QString& nome, const QString& status, int ordem)
+{
+    ambiente_.registro.SetTabelasThreads(p_.threadId, ordem, nome, status, HoraDoServidorOuLocal(vesk_));
+}
+
+void ExecucaoConversao::reabrir(DbConnection* conexao)
+{
+    if (!conexao)
+        return;
+    const ConnectionSettings s = conexao->settings();
+    conexao->close();
+    conexao->open(s);
+}
+
+void ExecucaoConversao::iniciarTransacoes()
+{
+    try {
+        trDestino_.iniciar();
+        trOrigem_.iniciar();
+    } catch (const ErroExecucaoSQL& e) {
+        logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao Iniciar Transação: ") + QString::fromUtf8(e.what()));
+        throw FimDaExecucao{};
+    }
+}
+
+void ExecucaoConversao::commitDestino()
+{
+    trDestino_.commit();
+}
+
+void ExecucaoConversao::erroNaoTratado(const QString& mensagem)
+{
+    logs_.logar(QStringLiteral("Ocorreu o seguinte Erro na aplicação: Erro(") + mensagem + QStringLiteral(") Thread (") + th()
+                + QLatin1Char(')'));
+}
+
+void ExecucaoConversao::limpezaFinal()
+{
+    logs_.logar(QStringLiteral("TÉRMINO PROCESSO DATA/HORA(") + agora() + QStringLiteral(") THREAD(") + th() + QLatin1Char(')'));
+    script_.reset();
+
+    if (p_.agendamentoId != 0 && !logs_.textoAgendamento().trimmed().isEmpty() && vesk_)
+        GravarFimAgendamento(*vesk_, ambiente_.ui, p_.agendamentoId, logs_.textoAgendamento());
+    if (arquivoPrevia_)
+        arquivoPrevia_->close();
+    consultaOrigem_.reset();
+    const ControlesExecucao& c = p_.controles;
+    if (c.GaugeExecCv)
+        c.GaugeExecCv->setVisible(false);
+    if (c.Label1)
+        c.Label1->setVisible(false);
+    if (c.Label4)
+        c.Label4->setVisible(false);
+    if (c.Timer1)
+        c.Timer1->setEnabled(false);
+    // Whatever is still open is committed, then the run's own connections close.
+    try {
+        trDestino_.commit();
+    } catch (const ErroExecucaoSQL&) {
+    }
+    try {
+        trOrigem_.commit();
+    } catch (const ErroExecucaoSQL&) {
+    }
+    destinoPropria_.reset();
+    origemPropria_.reset();
+    veskPropria_.reset();
+    LiberarMemoria();
+}

@@ -1,0 +1,263 @@
+#include "common/connection/connection_factory.h"
+#include "common/runtime/dm_ostravelt.h"
+#include "common/config/support_contacts.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+struct Fixture {
+    TempHome home;
+    RecordingUiHooks ui;
+    TDMOstravelt dm{Programa::Desktop, ui};
+
+    bool conectar(const QString& tipo, const QString& servidor, const QString& base, const QString& usuario,
+                  const QString& senha, const QString& charset, const QString& dialeto, bool testar,
+                  const QString& versao = {}, bool winAut = false, bool origem = true)
+    {
+        return dm.ConectarBase(tipo, servidor, base, usuario, senha, charset, dialeto,
+                               origem ? &dm.SQLConectionBaseOrigem() : &dm.SQLConectionBaseDestino(), testar, winAut,
+                               versao, origem ? &dm.ZConnectionOrigem() : &dm.ZConnectionDestino(),
+                               origem ? &dm.ADOConectionOrigem() : &dm.ADOConectionDestino());
+    }
+};
+
+// The first line of a diagnostic, the error text between header and hints.
+QString cabecalho(const QString& diag) { return diag.section(CR, 0, 0); }
+
+}  // namespace
+
+TEST(ConectarBase, OpensTestsAndKeepsEachRealKind)
+{
+    Fixture f;
+    const QString fdb = createFirebirdFile(f.home.path());
+    const QString sqlite = createSqliteFile(f.home.path());
+
+    // Firebird embedded (blank host), as the knowledge base connects.
+    EXPECT_TRUE(f.dm.ConectarBase(QStringLiteral(" Firebird "), QString(), fdb, QStringLiteral("SYSDBA"),
+                                  QStringLiteral("masterkey"), QStringLiteral("ISO8859_1"), QStringLiteral("3"),
+                                  &f.dm.SQLConectionBaseOstravelt(), false, false, QString(), nullptr, nullptr));
+    EXPECT_TRUE(f.dm.SQLConectionBaseOstravelt().connected());
+    QSqlQuery q = f.dm.oQryTMPOstravelt();
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT 1 FROM RDB$DATABASE")));
+    q.clear();
+    EXPECT_EQ(f.dm.contexto().snapshot().CaminhoNomeBase, fdb);
+
+    // Already open: false, untouched, no message.
+    EXPECT_FALSE(f.dm.ConectarBase(QStringLiteral("Firebird"), QString(), QStringLiteral("/elsewhere.fdb"),
+                                   QStringLiteral("SYSDBA"), QString(), QString(), QStringLiteral("3"),
+                                   &f.dm.SQLConectionBaseOstravelt(), false, false, QString(), nullptr, nullptr));
+    EXPECT_TRUE(f.dm.SQLConectionBaseOstravelt().connected());
+    EXPECT_EQ(f.dm.SQLConectionBaseOstravelt().settings().database, fdb);
+
+    // Test mode opens and closes again.
+    EXPECT_TRUE(f.conectar(QStringLiteral("SQLite"), {}, sqlite, {}, {}, {}, {}, true));
+    EXPECT_FALSE(f.dm.ZConnectionOrigem().connected());
+    EXPECT_TRUE(f.conectar(QStringLiteral("SQLite"), {}, sqlite, {}, {}, {}, {}, false));
+    EXPECT_TRUE(f.dm.ZConnectionOrigem().connected());
+    EXPECT_TRUE(f.ui.erros.isEmpty()) << f.ui.erros.join(QStringLiteral("\n")).toStdString();
+}
+
+TEST(ConectarBase, OpensPostgresAndMariaDbServers)
+{
+    REQUIRE_POSTGRES(pg);
+    REQUIRE_MARIADB(my);
+    Fixture f;
+    EXPECT_TRUE(f.conectar(QStringLiteral("PostgreSQL"), pg.host, QStringLiteral("postgres"), pg.user, pg.password, {},
+                           QString::number(pg.port), false));
+    QSqlQuery q(f.dm.ZConnectionOrigem().database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT current_database()")) && q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("postgres"));
+    q.clear();
+    EXPECT_TRUE(f.conectar(QStringLiteral("MySQL"), my.host, QStringLiteral("ostravelt"), my.user, my.password, {},
+                           QString::number(my.port), true, {}, false, false));
+    EXPECT_FALSE(f.dm.SQLConectionBaseDestino().connected());
+    EXPECT_TRUE(f.ui.erros.isEmpty()) << f.ui.erros.join(QStringLiteral("\n")).toStdString();
+}
+
+TEST(ConectarBase, UnknownKindOrOtherLetterCaseDoesNothing)
+{
+    Fixture f;
+    for (const char* tipo : {"firebird", "POSTGRESQL", "", "Sybase", "Excel2007"}) {
+        SCOPED_TRACE(tipo);
+        EXPECT_FALSE(f.conectar(QString::fromUtf8(tipo), {}, QStringLiteral("/x"), {}, {}, {}, {}, false));
+    }
+    EXPECT_TRUE(f.ui.erros.isEmpty());
+    EXPECT_EQ(f.dm.contexto().snapshot().CaminhoNomeBase, QStringLiteral("/x")) << "stored before anything else";
+}
+
+// Every kind that cannot be reached gives its own diagnostic and leaves the connection closed.
+TEST(ConectarBase, FailuresGiveTheKindsDiagnostic)
+{
+    REQUIRE_POSTGRES(pg);
+    REQUIRE_MARIADB(my);
+    Fixture f;
+    const QString ausente = f.home.file(QStringLiteral("ausente"));
+    const QString porta = QString::number(closedLocalPort());
+    struct Caso {
+        QString tipo, servidor, base, usuario, senha, charset, dialeto, versao;
+        QString cabecalho;     // first line of the diagnostic
+        QString primeiraDica;  // first hint line
+        QString fechamento;    // closing line before the address
+    };
+    const QString H1 = QStringLiteral("Atenção Ocorreu o Seguinte Erro ao Conectar Base de Dados ");
+    const QString H2 = QStringLiteral("Atenção Ocorreu o Seguinte exceção ao Conectar Base de Dados ");
+    const QString C1 = QStringLiteral("Dúvidas entre em contato no seguinte e-mail ");
+    const QList<Caso> casos = {
+        {QStringLiteral("Firebird"), {}, ausente + QStringLiteral(".fdb"), QStringLiteral("SYSDBA"), QStringLiteral("segredo-fb"), {}, QStringLiteral("3"), {},
+         H1, QStringLiteral("1 - Verifique o Usuário e Senha do Banco de Dados se estão Corretos."), C1},
+        {QStringLiteral("Interbase"), QStringLiteral("127.0.0.1/") + porta, ausente, QStringLiteral("SYSDBA"), QStringLiteral("segredo-ib"), {}, QStringLiteral("3"), {},
+         H1, QStringLiteral("1 - Verifique o Usuário e Senha do Banco de Dados se estão Corretos."), C1},
+        {QStringLiteral("PostgreSQL"), pg.host, QStringLiteral("postgres"), pg.user, QStringLiteral("senha-errada"), {}, QString::number(pg.port), {},
+         H2, QStringLiteral("1 - Verifique o Nome do Servidor."), C1},
+        {QStringLiteral("PostgreSQL"), pg.host, QStringLiteral("postgres"), pg.user, pg.password, {}, QStringLiteral("54x"), {},
+         H2, QStringLiteral("1 - Verifique o Nome do Servidor."), C1},
+        {QStringLiteral("MySQL"), my.host, QStringLiteral("ostravelt"), my.user, QStringLiteral("senha-errada"), {}, QString::number(my.port), {},
+         H2, QStringLiteral("1 - Verifique se o Servidor Esta Iniciado."), C1},
+        {QStringLiteral("MySQL"), QStringLiteral("127.0.0.1"), QStringLiteral("x"), QStringLiteral("u"), QStringLiteral("segredo-my"), {}, porta, {},
+         H2, QStringLiteral("1 - Verifique se o Servidor Esta Iniciado."), C1},
+        {QStringLiteral("SQLite"), {}, ausente + QStringLiteral(".sqlite"), {}, {}, {}, {}, {},
+         H2, QStringLiteral("1 - Verifique o Caminho do Banco de dados se estão corretos."),
+         QStringLiteral("Dúvidas entre em contato no seguinte e-mail: ")},
+        {QStringLiteral("SQLServer"), QStringLiteral("127.0.0.1,") + porta, QStringLiteral("master"), QStringLiteral("sa"), QStringLiteral("segredo-ms"), {}, {}, QStringLiteral("2014"),
+         H1, QStringLiteral("1 - Verifique o Usuário e Senha do Banco de Dados se estão Corretos."), C1},
+        {QStringLiteral("Oracle"), QStringLiteral("127.0.0.1"), QStringLiteral("XE"), QStringLiteral("system"), QStringLiteral("segredo-ora"), {}, porta, {},
+         QStringLiteral("Atenção Ocorreu o Seguinte exceção ao Conectar Serviço "), QStringLiteral("1 - Verifique o Nome do Serviço."),
+         QStringLiteral("Ainda com problema entre em contato no seguinte e-mail: ")},
+        {QStringLiteral("SyBase90"), QStringLiteral("asa9"), ausente + QStringLiteral(".db"), QStringLiteral("dba"), QStringLiteral("segredo-asa"), {}, {}, {},
+         H2, QStringLiteral("1 - Verifique se o Servidor Adaptive Server Anywhere Network Server Esta Iniciado."), C1},
+        {QStringLiteral("Access"), {}, ausente + QStringLiteral(".mdb"), {}, {}, {}, {}, QStringLiteral("MDB"),
+         H2, QStringLiteral("1 - Verifique o Caminho do Banco de dados."), C1},
+        {QStringLiteral("Excel"), {}, ausente + QStringLiteral(".xls"), {}, {}, {}, {}, QStringLiteral("XLS"),
+         H1, QStringLiteral("1 - Verifique o Caminho do Arquivo Selecionado."), C1},
+        {QStringLiteral("Excel"), {}, ausente + QStringLiteral(".xlsx"), {}, {}, {}, {}, QStringLiteral("XLSX"),
+         H1, QStringLiteral("1 - Verifique o Caminho do Arquivo Selecionado."), C1},
+        {QStringLiteral("CSV"), {}, ausente, {}, {}, {}, QStringLiteral(";"), {},
+         QStringLiteral("Atenção Ocorreu o Seguinte Erro ao Conectar caminho "), QStringLiteral("1 - Verifique o Caminho Selecionado."), C1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE((c.tipo + QLatin1Char(' ') + c.dialeto).toStdString());
+        f.ui.erros.clear();
+        EXPECT_FALSE(f.conectar(c.tipo, c.servidor, c.base, c.usuario, c.senha, c.charset, c.dialeto, false, c.versao));
+        ASSERT_EQ(f.ui.erros.size(), 1);
+        const QString diag = f.ui.erros.first();
+        EXPECT_EQ(cabecalho(diag), c.cabecalho);
+        const QStringList linhas = diag.split(CR);
+        const int causa = linhas.indexOf(QStringLiteral("Possiveis Causa."));
+        ASSERT_GE(causa, 2);
+        EXPECT_FALSE(linhas[1].trimmed().isEmpty()) << "the error text follows the header";
+        EXPECT_EQ(linhas[causa + 1], c.primeiraDica);
+        EXPECT_EQ(linhas.last(), c.fechamento + QLatin1String(kEmailSuporte));
+        EXPECT_FALSE(diag.contains(QLatin1Char('\n'))) << "lines end with a lone carriage return";
+        if (c.senha.size() >= 4 && c.senha != pg.password) {
+            EXPECT_FALSE(diag.contains(c.senha)) << "password leaked into the diagnostic";
+        }
+        EXPECT_FALSE(f.dm.SQLConectionBaseOrigem().connected());
+        EXPECT_FALSE(f.dm.ZConnectionOrigem().connected());
+        EXPECT_FALSE(f.dm.ADOConectionOrigem().connected());
+    }
+}
+
+TEST(ConectarBase, ParadoxFailureShowsOnlyHeaderAndError)
+{
+    Fixture f;
+    EXPECT_FALSE(f.conectar(QStringLiteral("Paradox"), {}, f.home.file(QStringLiteral("sem-pasta")), {}, {}, {}, {}, false,
+                            QStringLiteral("5.x")));
+    ASSERT_EQ(f.ui.erros.size(), 1);
+    EXPECT_EQ(f.ui.erros.first(), QStringLiteral("Atenção Ocorreu o Seguinte Erro ao Conectar Base de Dados \r")
+                                      + QStringLiteral("A pasta '%1' não existe.").arg(f.home.file(QStringLiteral("sem-pasta"))));
+}
+
+TEST(ConectarBase, FirebirdDiagnosticIsExact)
+{
+    Fixture f;
+    const QString caminho = f.home.file(QStringLiteral("nao-existe.fdb"));
+    EXPECT_FALSE(f.dm.ConectarBase(QStringLiteral("Firebird"), {}, caminho, QStringLiteral("SYSDBA"), QStringLiteral("x"),
+                                   {}, QStringLiteral("3"), &f.dm.SQLConectionBaseOstravelt(), false, false, {}, nullptr,
+                                   nullptr));
+    ASSERT_EQ(f.ui.erros.size(), 1);
+    const QString erro = f.ui.erros.first().section(CR, 1, 1);
+    EXPECT_TRUE(erro.contains(QStringLiteral("nao-existe.fdb"))) << erro.toStdString();
+    const QString esperado = QStringLiteral("Atenção Ocorreu o Seguinte Erro ao Conectar Base de Dados \r") + erro
+        + QStringLiteral("\rPossiveis Causa.\r"
+                         "1 - Verifique o Usuário e Senha do Banco de Dados se estão Corretos.\r"
+                         "2 - Verifique o Caminho da Base de Dados.\r"
+                         "3 - Verifique se a DLL(fbcliente) é compativel com a Versão Instalada do Firebird.\r"
+                         "4 - Verifique se a DLL(fbcliente) encontra-se disponível na System32 e/ou SysWOW64.\r"
+                         "5 - Verifique na Firewall do Windows se a porta 3050 a mesma esta com permissão.\r"
+                         "6 - Caso retorne o seguinte erro: Error while trying to open file. \r"
+                         "      Tente abrir a aplicação clicando com o botão direito do mouse sobre o atalho e mande executar como administrador. \r"
+                         "Dúvidas entre em contato no seguinte e-mail ")
+        + QLatin1String(kEmailSuporte);
+    EXPECT_EQ(f.ui.erros.first(), esperado);
+}
+
+TEST(ConectarBase, ServiceDiagnosticsCarryTheServiceLines)
+{
+    struct Caso {
+        DatabaseKind kind;
+        bool winAut;
+        QString esperadoAposDicas;   // what stands between the kind's last common hint and the closing line
+    };
+    const QList<Caso> casos = {
+        {DatabaseKind::SQLServer, true,
+         QStringLiteral("7 - Recomenda-se utilizar a forma de autenticação por [SQL Server Autentication] para que o ServiceOstravelt conecte corretamente.\r")},
+        {DatabaseKind::SQLServer, false, QStringLiteral("\r")},
+        {DatabaseKind::ODBC, false,
+         QStringLiteral("4 - Verifique se sua fonte de dados esta registrada no ODBC(32/64) na opção de [DSN de Sistema].\r"
+                        "    O [OstraveltService] irá validar conexões de ODBC registras na opção de [DSN de Sistema]. \r")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(KindName(c.kind).toStdString());
+        const QString desktop = MontarDiagnosticoConexao({c.kind, QStringLiteral("falhou"), Programa::Desktop, c.winAut, {}});
+        const QString servico = MontarDiagnosticoConexao({c.kind, QStringLiteral("falhou"), Programa::Servico, c.winAut, {}});
+        const QString fechamento = QStringLiteral("Dúvidas entre em contato no seguinte e-mail ") + QLatin1String(kEmailSuporte);
+        ASSERT_TRUE(desktop.endsWith(fechamento));
+        EXPECT_EQ(servico, desktop.chopped(fechamento.size()) + c.esperadoAposDicas + fechamento);
+    }
+}
+
+TEST(ConectarBase, DriverSettingsFollowEachKindsRules)
+{
+    auto args = [](QString tipo, QString serv, QString base, QString versao = {}, bool winAut = false,
+                   QString user = {}, QString senha = {}, QString charset = {}, QString dialeto = {}) {
+        ArgumentosConexao a;
+        a._ATipoConexao = tipo;
+        a._ANomeServ = serv;
+        a._ACaminhoNomeBase = base;
+        a._ADriverVersao = versao;
+        a._AWinAutentic = winAut;
+        a._AUsuario = user;
+        a._ASenha = senha;
+        a._ACharSet = charset;
+        a._ADialeto = dialeto;
+        return a;
+    };
+    // Firebird database line: path alone without host, host:path with one.
+    EXPECT_EQ(ConfiguracaoDriverConexao(DatabaseKind::Firebird, args("Firebird", "  ", "C:\\db\\x.fdb")).params.value(1),
+              QStringLiteral("Database=C:\\db\\x.fdb"));
+    EXPECT_EQ(ConfiguracaoDriverConexao(DatabaseKind::Firebird, args("Firebird", "srv", "C:\\db\\x.fdb")).params.value(1),
+              QStringLiteral("Database=srv:C:\\db\\x.fdb"));
+    // SQL Server: OS authentication line; 2014 loads the same client as 2012.
+    const DriverConfiguration ms = ConfiguracaoDriverConexao(DatabaseKind::SQLServer, args("SQLServer", "h", "d", "2014", true));
+    EXPECT_TRUE(ms.params.contains(QStringLiteral("OS Authentication=True")));
+    EXPECT_EQ(ms.vendorLib, QStringLiteral("sqlncli11.dll"));
+    EXPECT_EQ(ConfiguracaoDriverConexao(DatabaseKind::SQLServer, args("SQLServer", "h", "d", "2008")).vendorLib,
+              QStringLiteral("sqlncli10.dll"));
+    // ODBC: the no-transaction flag only for exactly "False".
+    for (const auto& [charset, tag] : {std::pair{"False", 1}, {"True", 0}, {"false", 0}, {"", 0}}) {
+        SCOPED_TRACE(charset);
+        EXPECT_EQ(ConfiguracaoConexao(DatabaseKind::ODBC, args("ODBC", {}, "dsn", {}, false, {}, {}, charset)).tag, tag);
+    }
+    EXPECT_EQ(ConfiguracaoDriverConexao(DatabaseKind::ODBC, args("ODBC", {}, "Vendas")).connectionString,
+              QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;Data Source=Vendas"));
+    EXPECT_EQ(ConfiguracaoDriverConexao(DatabaseKind::CSV, args("CSV", {}, "/dados/csv", {}, false, {}, {}, {}, ";")).connectionString,
+              QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"/dados/csv\"; Extended Properties=\"text;HDR=NO;FMT=Delimited(;)\""));
+    EXPECT_EQ(ConfiguracaoDriverConexao(DatabaseKind::Access, args("Access", "/sys.mdw", "/a.mdb", "MDB", true, "adm", "pw")).connectionString,
+              QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/a.mdb; Jet OLEDB:System Database=/sys.mdw;User ID=adm;Password=pw;"));
+}

@@ -1,0 +1,257 @@
+// The schema upgrade on real knowledge bases: what is recorded, what runs again, how
+// failures are kept and what the version-history window is told.
+#include "common/connection/db_connection.h"
+#include "common/kb/kb_creation.h"
+#include "common/kb/kb_upgrade.h"
+#include "tests/common/kb/kb_catalogue.h"
+#include "tests/support/knowledge_base.h"
+#include "tests/support/test_environment.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ObservadorGravador : public ObservadorVersoes {
+public:
+    QStringList status;
+    QList<LinhaHistoricoVersao> linhas;
+    void statusVersao(const QString& texto) override { status << texto; }
+    void adicionarVersaoHistorico(const LinhaHistoricoVersao& linha) override { linhas << linha; }
+};
+
+struct RegistroVersao {
+    int id;
+    QString descricao, data, autor, erro, mensagem;
+    bool operator==(const RegistroVersao&) const = default;
+};
+
+class KbUpgradeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path_ = dir_.filePath(QStringLiteral("kb.fdb"));
+        ASSERT_TRUE(CriarBaseConhecimento(path_, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"),
+                                          QStringLiteral("8192"), QStringLiteral("ISO8859_1"), QStringLiteral("3"),
+                                          ui_));
+        conexao_.open(knowledgeBaseSettings(path_));
+    }
+
+    void atualizar(ObservadorVersoes& observador)
+    {
+        QStringList buffer;
+        AtualizarBaseConhecimento(buffer, {conexao_, ui_, observador});
+        EXPECT_TRUE(buffer.isEmpty());
+    }
+
+    void exec(const QString& sql)
+    {
+        QSqlQuery q(conexao_.database());
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << " -> " << q.lastError().text().toStdString();
+    }
+
+    QList<RegistroVersao> registros()
+    {
+        QList<RegistroVersao> lista;
+        QSqlQuery q(conexao_.database());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT VESK_VERSAO_ID, VESK_DESCRICAO, VESK_DATA_ATUALIZACAO, "
+                                          "VESK_DESENVOLVEDOR, VESK_ERRO, VESK_MSG FROM VESK_VERSAO ORDER BY 1")));
+        while (q.next())
+            lista << RegistroVersao{q.value(0).toInt(),
+                                    q.value(1).toString(),
+                                    q.value(2).toDateTime().toString(Qt::ISODateWithMs),
+                                    q.value(3).toString(),
+                                    q.value(4).toString(),
+                                    q.value(5).toString()};
+        return lista;
+    }
+
+    QTemporaryDir dir_;
+    QString path_;
+    RecordingUiHooks ui_;
+    DbConnection conexao_{Layer::DbExpress, QStringLiteral("SQLConectionBaseOstravelt")};
+};
+
+const QString kSucesso = QStringLiteral("Atualização Executada Com Sucesso");
+
+}  // namespace
+
+TEST_F(KbUpgradeTest, NewKnowledgeBaseRecordsEveryStepWithItsResult)
+{
+    EXPECT_TRUE(registros().isEmpty()) << "a new knowledge base starts without versions";
+    ObservadorGravador observador;
+    atualizar(observador);
+
+    const QList<RegistroVersao> gravados = registros();
+    const QList<PassoVersao>& passos = PassosVersao();
+    ASSERT_EQ(gravados.size(), passos.size());
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+    for (int i = 0; i < passos.size(); ++i) {
+        SCOPED_TRACE(passos[i].numero);
+        EXPECT_EQ(gravados[i].id, passos[i].numero);
+        EXPECT_EQ(gravados[i].descricao, passos[i].descricao);
+        EXPECT_EQ(gravados[i].autor, QStringLiteral("MASTER"));
+        EXPECT_EQ(gravados[i].erro, QStringLiteral("N"));
+        EXPECT_EQ(gravados[i].mensagem, kSucesso);
+        EXPECT_FALSE(gravados[i].data.isEmpty()) << "stamped by the column default";
+
+        const LinhaHistoricoVersao& linha = observador.linhas.at(i);
+        EXPECT_EQ(linha.legenda, QStringLiteral("<b>%1</b>").arg(passos[i].numero));
+        EXPECT_EQ(linha.descricao, passos[i].descricao);
+        EXPECT_EQ(linha.data, hoje);
+        EXPECT_EQ(linha.autor, QStringLiteral("MASTER"));
+        EXPECT_EQ(linha.mensagem, kSucesso + QLatin1Char('.'));
+        EXPECT_FALSE(linha.falhou);
+        EXPECT_TRUE(observador.status.contains(QStringLiteral("Atualizando Versão: %1").arg(passos[i].numero)));
+        EXPECT_TRUE(ui_.aguardes.contains(QStringLiteral("Aguarde Atualizando Versão: %1").arg(passos[i].numero)));
+    }
+    EXPECT_EQ(gravados.first().id, 1);
+    EXPECT_EQ(gravados.first().descricao, QStringLiteral("Inicio Versões"));
+    EXPECT_EQ(gravados.last().id, 167);
+}
+
+TEST_F(KbUpgradeTest, RunningTheUpgradeAgainChangesNothing)
+{
+    ObservadorGravador primeira;
+    atualizar(primeira);
+    const QList<RegistroVersao> antes = registros();
+    const DescricaoEsquema esquemaAntes = LerEsquemaDoCatalogo(conexao_.database());
+
+    ObservadorGravador segunda;
+    atualizar(segunda);
+    EXPECT_TRUE(segunda.linhas.isEmpty()) << "no history row, so no history window";
+    EXPECT_EQ(registros(), antes);
+    EXPECT_TRUE(CompararEsquemas(esquemaAntes, LerEsquemaDoCatalogo(conexao_.database())).isEmpty());
+    ASSERT_FALSE(segunda.status.isEmpty());
+    EXPECT_EQ(segunda.status.first(), QStringLiteral("Checando Versão: 1 - Inicio Versões"));
+}
+
+TEST_F(KbUpgradeTest, FailedStepIsRecordedAndTheStepsAfterItStillRun)
+{
+    // A table of that name already there, without the schedule's columns: step 3 fails,
+    // and so do the steps that build on its columns.
+    exec(QStringLiteral("CREATE TABLE VESK_AGENDAMENTO (OUTRA INTEGER)"));
+    ObservadorGravador observador;
+    atualizar(observador);
+
+    for (const RegistroVersao& r : registros()) {
+        SCOPED_TRACE(r.id);
+        const bool deveFalhar = r.id >= 3 && r.id <= 8;
+        EXPECT_EQ(r.erro, deveFalhar ? QStringLiteral("S") : QStringLiteral("N"));
+        if (deveFalhar) {
+            EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Ocorreu o Seguinte Erro: "))) << r.mensagem.toStdString();
+            EXPECT_GT(r.mensagem.size(), 30);
+        } else {
+            EXPECT_EQ(r.mensagem, kSucesso);
+        }
+    }
+    for (const LinhaHistoricoVersao& linha : observador.linhas) {
+        SCOPED_TRACE(linha.numero);
+        EXPECT_EQ(linha.falhou, linha.numero >= 3 && linha.numero <= 8);
+        EXPECT_FALSE(linha.descricao.startsWith(QStringLiteral("(Erro)"))) << "not while the upgrade runs";
+        if (linha.falhou) {
+            EXPECT_FALSE(linha.mensagem.startsWith(QStringLiteral("Ocorreu"))) << "the error's own message";
+        }
+    }
+
+    // Loaded from the table, a failed step carries "(Erro)" before its description.
+    ObservadorGravador historico;
+    CarregarHistoricoVersoes(conexao_, historico);
+    ASSERT_EQ(historico.linhas.size(), registros().size());
+    EXPECT_EQ(historico.linhas.first().numero, 167) << "newest step first";
+    for (const LinhaHistoricoVersao& linha : historico.linhas) {
+        if (linha.numero == 3) {
+            EXPECT_EQ(linha.descricao, QStringLiteral("(Erro)Cria Tabela Agendamento"));
+            EXPECT_TRUE(linha.falhou);
+        } else if (linha.numero == 9) {
+            EXPECT_EQ(linha.descricao, QStringLiteral("Cria Generator Documentação Padrão"));
+            EXPECT_EQ(linha.mensagem, kSucesso);
+            EXPECT_EQ(linha.data, QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+        }
+    }
+
+    // A failed step is not tried again.
+    ObservadorGravador outra;
+    atualizar(outra);
+    EXPECT_TRUE(outra.linhas.isEmpty());
+}
+
+TEST_F(KbUpgradeTest, RemovedStepRowMakesTheStepRunAgain)
+{
+    ObservadorGravador observador;
+    atualizar(observador);
+    exec(QStringLiteral("INSERT INTO VESK_CONVERSAO (VESK_CONVERSAO, VESK_BLOQUEADO) VALUES ('P', 'N')"));
+    exec(QStringLiteral("INSERT INTO VESK_CONVERSAO_TABELAS (VESK_CONVERSAO_ID, VESK_CONVERSAO_TABELA_DESTINO, "
+                        "VESK_CONVERSAO_ORDEM) VALUES (1, 'CLIENTES', 1)"));
+    exec(QStringLiteral("INSERT INTO VESK_CONVERSAO_CAMPOS (VESK_CONVERSAO_TABELAS_ID, VESK_CONVERSAO_CAMPO_DESTINO, "
+                        "VESK_CONVERSAO_CONVERTE, VESK_CONVERSAO_CAMPO_PK, VESK_CONVERSAO_CAMPOS_MATCH) "
+                        "VALUES (1, 'ID', 'S', 'S', NULL)"));
+    exec(QStringLiteral("INSERT INTO VESK_CONVERSAO_CAMPOS (VESK_CONVERSAO_TABELAS_ID, VESK_CONVERSAO_CAMPO_DESTINO, "
+                        "VESK_CONVERSAO_CONVERTE, VESK_CONVERSAO_CAMPO_PK, VESK_CONVERSAO_CAMPOS_MATCH) "
+                        "VALUES (1, 'NOME', 'S', 'N', 'S')"));
+    exec(QStringLiteral("DELETE FROM VESK_VERSAO WHERE VESK_VERSAO_ID = 99"));
+
+    ObservadorGravador novamente;
+    atualizar(novamente);
+    ASSERT_EQ(novamente.linhas.size(), 1);
+    EXPECT_EQ(novamente.linhas.first().numero, 99);
+    QSqlQuery q(conexao_.database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT VESK_CONVERSAO_CAMPO_DESTINO, VESK_CONVERSAO_CAMPOS_MATCH "
+                                      "FROM VESK_CONVERSAO_CAMPOS ORDER BY 1")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("S")) << "ID: null MATCH filled from PK";
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("S")) << "NOME: stored MATCH kept";
+}
+
+TEST_F(KbUpgradeTest, QuotesAndLongMessagesAreRecordedUnchangedOrCutToFit)
+{
+    struct Caso {
+        int numero;
+        QString descricao;
+        QString comando;
+        QString erro;        // "N" or "S"
+        QString trechoMensagem;
+    };
+    const Caso casos[] = {
+        {900, QStringLiteral("Descrição com 'aspas'"), QStringLiteral("SELECT 1 FROM RDB$DATABASE;"), QStringLiteral("N"),
+         kSucesso},
+        {901, QStringLiteral("Falha d'aspas"), QStringLiteral("SELECT * FROM \"TAB'X\""), QStringLiteral("S"),
+         QStringLiteral("TAB'X")},
+        {902, QStringLiteral("Mensagem longa"),
+         QStringLiteral("INSERT INTO VESK_VERSAO (VESK_VERSAO_ID, VESK_DESCRICAO, VESK_DESENVOLVEDOR) "
+                        "VALUES (CAST('%1' AS INTEGER), 'x', 'y')")
+             .arg(QString(3000, QLatin1Char('9'))),
+         QStringLiteral("S"), QStringLiteral("Ocorreu o Seguinte Erro: ")},
+        {903, QStringLiteral("Sem comando"), QStringLiteral("   "), QStringLiteral("N"), kSucesso},
+    };
+    ObservadorGravador observador;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.numero);
+        QStringList buffer{caso.comando};
+        AtualizarVersaoBase(caso.numero, caso.descricao, QStringLiteral("MASTER"), buffer,
+                            {conexao_, ui_, observador});
+        EXPECT_TRUE(buffer.isEmpty());
+        QSqlQuery q(conexao_.database());
+        q.prepare(QStringLiteral("SELECT VESK_DESCRICAO, VESK_ERRO, VESK_MSG FROM VESK_VERSAO WHERE VESK_VERSAO_ID = ?"));
+        q.addBindValue(caso.numero);
+        ASSERT_TRUE(q.exec());
+        ASSERT_TRUE(q.next()) << "the outcome is always recorded";
+        EXPECT_EQ(q.value(0).toString(), caso.descricao);
+        EXPECT_EQ(q.value(1).toString(), caso.erro);
+        EXPECT_TRUE(q.value(2).toString().contains(caso.trechoMensagem)) << q.value(2).toString().toStdString();
+        EXPECT_LE(q.value(2).toString().size(), 1000);
+    }
+}
+
+TEST_F(KbUpgradeTest, LogObserverWritesOneLinePerStep)
+{
+    QStringList linhas;
+    ObservadorVersoesLog log([&](const QString& linha) { linhas << linha; });
+    atualizar(log);
+    ASSERT_EQ(linhas.size(), PassosVersao().size());
+    EXPECT_TRUE(linhas.first().startsWith(QStringLiteral("Versão 1 - Inicio Versões - ")));
+}

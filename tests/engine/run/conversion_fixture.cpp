@@ -1,0 +1,106 @@
+#include "conversion_fixture.h"
+
+#include "common/config/settings_store.h"
+#include "dbaccess/catalog/catalog_fields.h"
+#include "dbaccess/connection/connection_clone.h"
+#include "dbaccess/repository/project_repository_field_mapping.h"
+#include "engine/run/conversion_thread.h"
+
+#include <QThread>
+#include <stdexcept>
+
+namespace {
+
+// Stops the run once the log shows the given number of statements.
+class LogComParada : public MemoLista {
+public:
+    void adicionar(const QString& linha) override
+    {
+        MemoLista::adicionar(linha);
+        if (alvo_ && parar_ && linha.startsWith(QStringLiteral("INSERT")) && ++vistos_ == parar_)
+            alvo_->finalizar();
+    }
+    void pararApos(int registros, ControleExecucao* alvo)
+    {
+        parar_ = registros;
+        alvo_ = alvo;
+    }
+
+private:
+    int parar_ = 0;
+    int vistos_ = 0;
+    ControleExecucao* alvo_ = nullptr;
+};
+
+}  // namespace
+
+ConversaoDeTeste::ConversaoDeTeste(BaseReal origem, BaseReal destino) : origem_(origem), destino_(destino)
+{
+    projeto_ = kb_.criarProjeto(QStringLiteral("Projeto de teste"));
+}
+
+int ConversaoDeTeste::tabela(const QString& destino, const QString& origem, int ordem, int modo, const QVariant& condicao)
+{
+    TabelaDeTeste t;
+    t.destino = destino;
+    t.origem = origem;
+    t.ordem = ordem;
+    t.modo = modo;
+    t.condicao = condicao;
+    const int id = kb_.incluirTabela(projeto_, t);
+    AmbienteCatalogo catalogo(ui_);
+    catalogo.configuracao = LeitorConfiguracaoBase(kb_.conexao(), ui_);
+    DbConnection* o = &origem_.conexao();
+    DbConnection* d = &destino_.conexao();
+    const bool zo = o->layer() == Layer::Zeos;
+    const bool zd = d->layer() == Layer::Zeos;
+    AtualizarCamposConversao(id, destino, origem, destino_.tipoBase(), origem_.tipoBase(), true, zo ? nullptr : o,
+                             zd ? nullptr : d, kb_.conexao(), false, true, zo ? o : nullptr, zd ? d : nullptr, catalogo);
+    linhas_ << linhaTabela(id);
+    return id;
+}
+
+QString ConversaoDeTeste::linhaTabela(int id)
+{
+    return kb_.valor(QStringLiteral("SELECT TRIM(VESK_CONVERSAO_TABELA_DESTINO) FROM VESK_CONVERSAO_TABELAS "
+                                    "WHERE VESK_CONVERSAO_TABELAS_ID = ?"),
+                     {id})
+               .toString()
+        + QStringLiteral("(%1)").arg(id);
+}
+
+ResultadoExecucao ConversaoDeTeste::executar(const OpcoesExecucao& o)
+{
+    LogComParada log;
+    CamposExecutarScript c;
+    c.TipoExecucao = o.tipoExecucao;
+    c.Previa = !o.arquivoPrevia.isEmpty();
+    c.ExportaArqText = o.arquivoPrevia;
+    c.MostrarScript = o.mostrarScript || o.pararAposRegistros > 0;
+    c.AbortScriptErros = o.abortar;
+    c.IgnoreExceptions = o.ignorarExcecoes;
+    c.NumMaxErros = o.maxErros;
+    c.CommitarCadaRegt = o.commit;
+    c.Agendamento_id = o.agendamento ? QString::number(o.agendamento) : QString();
+    c.TpBaseOrg = origem_.tipoBase();
+    c.TpBaseDest = destino_.tipoBase();
+    c.ConversaoId = projeto_;
+    c.controles.MemLogs = &log;
+    c.TabelasSelecionadas = (o.tabelas.isEmpty() ? linhas_ : o.tabelas).join(QLatin1Char('\r'));
+    c.TipoBaseDestino = destino_.tipoBase();
+    const CopiaConexao copiaOrigem = CopiarConexao(origem_.conexao());
+    const CopiaConexao copiaDestino = CopiarConexao(destino_.conexao());
+    (copiaOrigem.layer == Layer::Zeos ? c.ZConnectOrig : c.CustomConectOrg) = copiaOrigem;
+    (copiaDestino.layer == Layer::Zeos ? c.ZConnectDest : c.CustomConectDest) = copiaDestino;
+    c.CustomConectVesk = CopiarConexao(kb_.conexao());
+
+    auto thread = TExecutarScript::criar(c, registro_, ui_);
+    log.pararApos(o.pararAposRegistros, thread.get());
+    thread->iniciar();
+    ResultadoExecucao r;
+    r.terminou = thread->aguardarTermino(300000);
+    r.log = log.linhas();
+    r.threads = registro_.threads();
+    r.tabelas = registro_.tabelas();
+    return r;
+}

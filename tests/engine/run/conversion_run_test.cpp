@@ -1,0 +1,276 @@
+// The conversion run end to end: a project stored in a real knowledge base converts from
+// a real source to a real target in the conversion thread.
+#include "conversion_fixture.h"
+
+#include "dbaccess/connection/connection_clone.h"
+#include "engine/run/table_conversion.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+TEST(ConversionRun, SmallTableArrivesAndTheRunEndsClean)
+{
+    ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
+    EXIGIR_BASE(t.origem());
+    t.origem().executar({QStringLiteral("CREATE TABLE CLIENTES (ID INTEGER PRIMARY KEY, NOME VARCHAR(60))"),
+                         QStringLiteral("INSERT INTO CLIENTES VALUES (1, 'Ana'), (2, 'João D''Ávila'), (3, NULL)")});
+    t.destino().executar({QStringLiteral("CREATE TABLE CLIENTES (ID INTEGER PRIMARY KEY, NOME VARCHAR(60))"),
+                          QStringLiteral("INSERT INTO CLIENTES VALUES (99, 'velho')")});
+    t.tabela(QStringLiteral("CLIENTES"), QStringLiteral("CLIENTES"), 1);
+    const ResultadoExecucao r = t.executar({});
+    ASSERT_TRUE(r.terminou);
+    EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")).toInt(), 3) << r.textoLog().toStdString();
+    EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT NOME FROM CLIENTES WHERE ID = 2")).toString(),
+              QStringLiteral("João D'Ávila"));
+    EXPECT_TRUE(t.destino().valor(QStringLiteral("SELECT NOME FROM CLIENTES WHERE ID = 3")).isNull());
+    ASSERT_FALSE(r.threads.empty());
+    EXPECT_EQ(r.threads.back().STATUS, kStatusTerminated);
+    for (const LinhaTabelaThread& tabela : r.tabelas)
+        EXPECT_EQ(tabela.STATUS, kStatusTerminated);
+    EXPECT_TRUE(r.log.last().startsWith(QStringLiteral("TÉRMINO PROCESSO DATA/HORA("))) << r.textoLog().toStdString();
+}
+
+namespace {
+
+// A source table NUMEROS with ids 1..n and a target table of the same shape.
+void numeros(ConversaoDeTeste& t, int n, const QString& restricaoDestino = QString())
+{
+    t.origem().executar({QStringLiteral("CREATE TABLE NUMEROS (ID INTEGER PRIMARY KEY, VALOR INTEGER)"),
+                         QStringLiteral("WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM S WHERE X < %1) "
+                                        "INSERT INTO NUMEROS SELECT X, X * 10 FROM S")
+                             .arg(n)});
+    t.destino().executar({QStringLiteral("CREATE TABLE NUMEROS (ID INTEGER PRIMARY KEY, VALOR INTEGER %1)").arg(restricaoDestino)});
+}
+
+int linhasDestino(ConversaoDeTeste& t) { return t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM NUMEROS")).toInt(); }
+
+int contar(const QStringList& log, const QString& inicio)
+{
+    return static_cast<int>(std::count_if(log.cbegin(), log.cend(), [&](const QString& l) { return l.startsWith(inicio); }));
+}
+
+}  // namespace
+
+TEST(ConversionRun, StopRequestKeepsOnlyTheCommittedRecords)
+{
+    ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
+    numeros(t, 1000);
+    t.tabela(QStringLiteral("NUMEROS"), QStringLiteral("NUMEROS"), 1);
+    OpcoesExecucao o;
+    o.commit = 100;
+    o.pararAposRegistros = 250;
+    const ResultadoExecucao r = t.executar(o);
+    ASSERT_TRUE(r.terminou);
+    EXPECT_EQ(linhasDestino(t), 200) << r.textoLog().toStdString();
+    EXPECT_TRUE(r.log.contains(QStringLiteral("Processo Abortado Conversão Tabela(NUMEROS) Thread (%1)").arg(r.threads.back().THREAD)));
+    EXPECT_EQ(r.tabelas.back().STATUS, kStatusTerminated);
+}
+
+TEST(ConversionRun, ErrorLimitAbortsAndHiddenErrorsNeverDo)
+{
+    struct Caso {
+        const char* nome;
+        bool ignorar;
+        int maxErros;
+        int esperadoLinhas;
+        bool abortada;
+        const char* ocultas;
+    };
+    // Ids 3, 6 and 9 break the target's check: three errors in ten records.
+    const Caso casos[] = {
+        {"limite 2 aborta e desfaz", false, 2, 0, true, nullptr},
+        {"limite 0 aborta no primeiro", false, 0, 0, true, nullptr},
+        {"limite 5 so conta", false, 5, 7, false, "Total de Exceções Geradas Ocultas 0 "},
+        {"ocultas nao contam", true, 0, 7, false, "Total de Exceções Geradas Ocultas 3 "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
+        numeros(t, 10, QStringLiteral("CHECK (VALOR % 30 <> 0)"));
+        t.tabela(QStringLiteral("NUMEROS"), QStringLiteral("NUMEROS"), 1);
+        t.kb().incluirExcecao(t.projeto(), QStringLiteral("check constraint"));
+        OpcoesExecucao o;
+        o.maxErros = c.maxErros;
+        o.ignorarExcecoes = c.ignorar;
+        const ResultadoExecucao r = t.executar(o);
+        ASSERT_TRUE(r.terminou);
+        EXPECT_EQ(linhasDestino(t), c.esperadoLinhas) << r.textoLog().toStdString();
+        const QString th = QString::number(r.threads.back().THREAD);
+        EXPECT_EQ(r.log.contains(QStringLiteral("Operação Abortada Thread (%1)").arg(th)), c.abortada);
+        EXPECT_EQ(contar(r.log, QStringLiteral("Erro Ao Executar Script: \r")),
+                  c.ignorar ? 0 : (c.abortada ? std::max(1, c.maxErros) : 3));
+        if (c.ocultas) {
+            EXPECT_EQ(contar(r.log, QString::fromUtf8(c.ocultas)), 1) << r.textoLog().toStdString();
+        }
+    }
+}
+
+TEST(ConversionRun, EmptyTableListEndsWithTheLimitLines)
+{
+    ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
+    OpcoesExecucao o;
+    o.tabelas = {QStringLiteral("")};
+    const int agendamento = t.kb().incluirAgendamento(t.projeto(), QDate::currentDate(), QTime(23, 0), QStringLiteral("E"));
+    o.agendamento = agendamento;
+    const ResultadoExecucao r = t.executar(o);
+    ASSERT_TRUE(r.terminou);
+    const int limite = static_cast<int>(r.log.indexOf(QStringLiteral("Limite Excedido de Tabelas Selecionadas.")));
+    ASSERT_GE(limite, 0) << r.textoLog().toStdString();
+    EXPECT_TRUE(r.log.value(limite + 1).startsWith(QStringLiteral("Dúvidas entre em contato com (")));
+    EXPECT_EQ(r.log.value(limite + 2), QStringLiteral("PROCESSO ABORTADO."));
+    EXPECT_TRUE(r.log.last().startsWith(QStringLiteral("TÉRMINO PROCESSO DATA/HORA(")));
+    // The schedule's row is finished all the same, with the schedule log.
+    EXPECT_EQ(t.kb().valor(QStringLiteral("SELECT VESK_AGENDAMENTO_EXEC FROM VESK_AGENDAMENTO WHERE VESK_AGENDAMENTO_ID = ?"),
+                           {agendamento}).toString(), QStringLiteral("S"));
+    const QString logAgendamento = t.kb().valor(
+        QStringLiteral("SELECT VESK_LOG_EXECUCAO FROM VESK_AGENDAMENTO WHERE VESK_AGENDAMENTO_ID = ?"), {agendamento}).toString();
+    EXPECT_TRUE(logAgendamento.startsWith(QStringLiteral("Log´s das Execuções Agendamento(%1) Thread(").arg(agendamento)))
+        << logAgendamento.toStdString();
+    EXPECT_TRUE(logAgendamento.endsWith(QStringLiteral(")\r"))) << "lines end with a lone CR";
+    EXPECT_FALSE(logAgendamento.contains(QLatin1Char('\n')));
+}
+
+TEST(ConversionRun, FailingClearIsLoggedAndTheRecordsStillArrive)
+{
+    ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
+    numeros(t, 5);
+    t.destino().executar({QStringLiteral("INSERT INTO NUMEROS VALUES (100, 1)")});
+    t.tabela(QStringLiteral("NUMEROS"), QStringLiteral("NUMEROS"), 1, 1, QStringLiteral("COLUNA_QUE_NAO_EXISTE = 1"));
+    const ResultadoExecucao r = t.executar({});
+    ASSERT_TRUE(r.terminou);
+    EXPECT_EQ(linhasDestino(t), 6) << r.textoLog().toStdString();
+    const QString th = QString::number(r.threads.back().THREAD);
+    EXPECT_TRUE(r.log.contains(QStringLiteral("Erro Ao Executar Script: DELETE FROM NUMEROS T WHERE COLUNA_QUE_NAO_EXISTE = 1; Thread (%1)").arg(th)))
+        << r.textoLog().toStdString();
+    EXPECT_EQ(contar(r.log, QStringLiteral("Erro Ao Executar Script: \r")), 0) << "a failed clear is no record error";
+}
+
+TEST(ConversionRun, PreviewFileHoldsHooksClearAndStatementsAndRunsNothing)
+{
+    ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
+    numeros(t, 3);
+    t.destino().executar({QStringLiteral("INSERT INTO NUMEROS VALUES (100, 1)")});
+    const int tabela = t.tabela(QStringLiteral("NUMEROS"), QStringLiteral("NUMEROS"), 1);
+    t.kb().inserir(QStringLiteral("VESK_CONVERSAO_GATILHOS"), {{"VESK_CONVERSAO_TABELAS_ID", tabela},
+                                                               {"VESK_CONVERSAO_GATILHOS_NOME", QStringLiteral("Antes")},
+                                                               {"VESK_CONVERSAO_GATILHOS_EX_BAS", 2},
+                                                               {"VESK_CONVERSAO_GATILHOS_TIPO", 3},
+                                                               {"VESK_CONVERSAO_GATILHOS_ORDEM", 1},
+                                                               {"VESK_CONVERSAO_GATILHOS_SCRIPT", QStringLiteral("UPDATE NUMEROS SET VALOR = 0")},
+                                                               {"VESK_CONVERSAO_GATILHOS_ATIVO", QStringLiteral("S")},
+                                                               {"VESK_CONVERSAO_GATILHOS_INPEX", QStringLiteral("N")}});
+    OpcoesExecucao o;
+    o.arquivoPrevia = t.kb().pasta() + QStringLiteral("/previa.sql");
+    const ResultadoExecucao r = t.executar(o);
+    ASSERT_TRUE(r.terminou);
+    QFile arquivo(o.arquivoPrevia);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(arquivo.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("UPDATE NUMEROS SET VALOR = 0"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("DELETE FROM NUMEROS;"))) << texto.toStdString();
+    EXPECT_EQ(texto.count(QStringLiteral("INSERT INTO NUMEROS")), 3) << texto.toStdString();
+    // Nothing ran on the target, and the table's end was still stamped.
+    EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT VALOR FROM NUMEROS WHERE ID = 100")).toInt(), 1);
+    EXPECT_EQ(linhasDestino(t), 1);
+    EXPECT_FALSE(t.kb().valor(QStringLiteral("SELECT VESK_CONVERSAO_TABELAS_TER_CNV FROM VESK_CONVERSAO_TABELAS "
+                                             "WHERE VESK_CONVERSAO_TABELAS_ID = ?"), {tabela}).isNull());
+    // A second preview into the same file is refused.
+    const ResultadoExecucao outra = t.executar(o);
+    EXPECT_TRUE(outra.textoLog().contains(QStringLiteral("Atenção Arquivo já Existe Verifique! Thread(")));
+}
+
+TEST(ConversionRun, TablesBusyInAnotherRunAreRefused)
+{
+    ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
+    numeros(t, 3);
+    t.tabela(QStringLiteral("NUMEROS"), QStringLiteral("NUMEROS"), 1);
+    t.registro().SetTabelasThreads(77, 1, QStringLiteral("NUMEROS"), kStatusRunning, [] { return QDateTime::currentDateTime(); });
+    const ResultadoExecucao r = t.executar({});
+    ASSERT_TRUE(r.terminou);
+    const QString th = QString::number(r.threads.back().THREAD);
+    EXPECT_TRUE(r.log.contains(QStringLiteral("Atenção as seguintes tabelas já estão sendo executadas em outro processo. Thread(%1)").arg(th)));
+    EXPECT_TRUE(r.log.contains(QStringLiteral("PROCESSO ABORTADO Thread(%1)").arg(th)));
+    EXPECT_EQ(linhasDestino(t), 0);
+}
+
+TEST(ConversionRun, FailingRecordOnPostgresLosesNothingElseOfItsBatch)
+{
+    ConversaoDeTeste t(BaseReal::SQLite, BaseReal::PostgreSQL);
+    EXIGIR_BASE(t.destino());
+    // Records 5 and 8 break the target's check, inside one batch and after a commit.
+    numeros(t, 12, QStringLiteral("CHECK (VALOR <> 50 AND VALOR <> 80)"));
+    t.tabela(QStringLiteral("numeros"), QStringLiteral("NUMEROS"), 1);
+    OpcoesExecucao o;
+    o.commit = 3;
+    const ResultadoExecucao r = t.executar(o);
+    ASSERT_TRUE(r.terminou);
+    EXPECT_EQ(linhasDestino(t), 10) << r.textoLog().toStdString();
+    EXPECT_EQ(contar(r.log, QStringLiteral("Erro Ao Executar Script: \r")), 2);
+}
+
+TEST(ConversionRun, UnavailableKindsOfRunEndCleanly)
+{
+    for (int tipo : {0, 2, 3, 4}) {
+        SCOPED_TRACE(tipo);
+        ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
+        numeros(t, 3);
+        t.tabela(QStringLiteral("NUMEROS"), QStringLiteral("NUMEROS"), 1);
+        OpcoesExecucao o;
+        o.tipoExecucao = tipo;
+        const ResultadoExecucao r = t.executar(o);
+        ASSERT_TRUE(r.terminou);
+        ASSERT_EQ(r.threads.size(), 1u);
+        EXPECT_EQ(r.threads.back().STATUS, kStatusTerminated);
+        EXPECT_EQ(linhasDestino(t), 0);
+    }
+}
+
+TEST(ConversionRun, AScheduledRunOfAnUnavailableKindStillFinishesItsSchedule)
+{
+    ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
+    numeros(t, 3);
+    t.tabela(QStringLiteral("NUMEROS"), QStringLiteral("NUMEROS"), 1);
+    OpcoesExecucao o;
+    o.tipoExecucao = 3;
+    o.agendamento = t.kb().incluirAgendamento(t.projeto(), QDate::currentDate(), QTime(23, 0), QStringLiteral("E"));
+    ASSERT_TRUE(t.executar(o).terminou);
+    const QList<QVariantList> linha = t.kb().linhas(
+        QStringLiteral("SELECT VESK_AGENDAMENTO_EXEC, VESK_LOG_EXECUCAO FROM VESK_AGENDAMENTO WHERE VESK_AGENDAMENTO_ID = ?"),
+        {o.agendamento});
+    ASSERT_EQ(linha.size(), 1);
+    EXPECT_EQ(linha[0][0].toString(), QStringLiteral("S"));
+    EXPECT_TRUE(linha[0][1].toString().startsWith(QStringLiteral("Tipo de execução 3 não disponível nesta versão.")));
+}
+
+TEST(ConversionRun, PreviewOfTheFirstRecordsShowsThemInTheCallersThread)
+{
+    ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
+    numeros(t, 5);
+    const int tabela = t.tabela(QStringLiteral("NUMEROS"), QStringLiteral("NUMEROS"), 1);
+    for (const auto& [limite, esperado] : {std::pair{10, 5}, {2, 2}}) {
+        SCOPED_TRACE(limite);
+        MemoLista memo;
+        ParametrosConverterTabelas p;
+        p.Previa = true;
+        p.MostrarScript = true;
+        p.tabelas = t.linhaTabela(tabela);
+        p.controles.MemLogs = &memo;
+        p.AbortScriptErros = true;
+        p.TpBaseOrg = t.origem().tipoBase();
+        p.TpBaseDest = t.destino().tipoBase();
+        p.conexaoOrigem = CopiarConexao(t.origem().conexao());
+        p.conexaoDestino = CopiarConexao(t.destino().conexao());
+        p.conexaoVesk = CopiarConexao(t.kb().conexao());
+        p.ConversaoId = t.projeto();
+        p.limitePrevia = limite;
+        ConverterTabelas(p, {t.registro(), t.ui()});
+        const QStringList log = memo.linhas();
+        EXPECT_EQ(contar(log, QStringLiteral("INSERT INTO NUMEROS")), esperado) << log.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("Total de Script´s Geradas %1 Para Tabela NUMEROS Thread (0)").arg(esperado)));
+        EXPECT_EQ(linhasDestino(t), 0) << "a preview executes nothing";
+    }
+    EXPECT_TRUE(t.registro().tabelas().empty()) << "the preview of the first records leaves the registry alone";
+}
