@@ -22,6 +22,9 @@
 //   FLOAT, DOUBLE -> ftFloat; DATE, TIME -> ftDate, ftTime; DATETIME -> ftDateTime;
 //   TIMESTAMP -> ftTimeStamp; YEAR -> ftSmallint; CHAR, VARCHAR, ENUM, SET -> ftString;
 //   BINARY, VARBINARY -> ftBytes; TEXT family and JSON -> ftMemo; BLOB family -> ftBlob.
+//   Text or bytes is decided by the column's character set as the client library
+//   describes the result ("binary" is bytes): QMYSQL hands the texts of a binary collation
+//   (utf8mb4_bin) over as bytes, and they are text all the same.
 // QSQLITE (SQLite, and the staged file kinds): SQLite keeps no types, so the column's
 //   declared type is read from the statement (sqlite3_column_decltype) and parsed:
 //   ...INT... -> ftSmallint (SMALLINT, INT2), ftLargeint (BIGINT, INT8), ftShortint

@@ -20,6 +20,9 @@ LoteRegistros::LoteRegistros(DbConnection* destino, TransacaoConexao& transacao)
 
 void LoteRegistros::executar(const RegistroMontado& registro, const LinhaOrigem& linha)
 {
+    // A refused record never reaches the target: the batch stays as it is.
+    if (!registro.recusa.isEmpty())
+        throw ErroExecucaoSQL(registro.recusa);
     const QVariantList valores = RegistrosTabela::valoresParametros(registro, linha, *destino_);
     if (!postgres_ || !transacao_.ativa()) {
         RegistrosTabela::executarComando(registro.comando, valores, *destino_);

@@ -19,6 +19,7 @@
 #include "engine/record/source_row.h"
 #include "engine/record/value_literals.h"
 #include "engine/record/value_mappings.h"
+#include "engine/record/value_refusal.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -70,6 +71,7 @@ struct RegistrosTabela::Estado {
     void montarCampo(Campo& campo, const LinhaOrigem& linha, int gravados, RegistroGravacao& registro,
                      RegistroMontado& r, bool& skip, QString& valor);
     void relatarErro(const Campo& campo, const LinhaOrigem& linha, const QString& mensagem) const;
+    QString mensagemErroCampo(const Campo& campo, const LinhaOrigem& linha, const QString& mensagem) const;
 };
 
 CamposTabelaConversao LerCamposTabelaConversao(int tabelaId, DbConnection& baseConhecimento)
@@ -258,6 +260,14 @@ void RegistrosTabela::Estado::relatarErro(const Campo& campo, const LinhaOrigem&
     }
 }
 
+QString RegistrosTabela::Estado::mensagemErroCampo(const Campo& campo, const LinhaOrigem& linha,
+                                                   const QString& mensagem) const
+{
+    const int i = linha.indice(campo.c.origem);
+    const QString valor = i < 0 ? QString() : TextoValorOrigem(linha.valor(i), linha.tipo(i), formatos().regional);
+    return MensagemValorNaoConvertido(campo.c.destino, valor, mensagem);
+}
+
 void RegistrosTabela::Estado::montarCampo(Campo& campo, const LinhaOrigem& linha, int gravados,
                                           RegistroGravacao& registro, RegistroMontado& r, bool& skip, QString& valor)
 {
@@ -279,6 +289,7 @@ void RegistrosTabela::Estado::montarCampo(Campo& campo, const LinhaOrigem& linha
         e.tipo = campo.tipo;
         e.padrao = padrao;
         e.campoOrigem = campo.c.origem;
+        e.campoDestino = campo.c.destino;
         e.gravados = gravados;
         e.indiceOrigem = campo.indiceOrigem;
         const ResultadoLiteral l = LiteralCampo(e, linha, f, logs());
@@ -354,6 +365,8 @@ RegistroMontado RegistrosTabela::montar(const LinhaOrigem& linha, int gravados)
     RegistroGravacao registro(*e.forma);
     bool skip = false;
     const int modo = e.tabela.modo;
+    QString recusaValor;   // a value the target cannot hold
+    QString erroCampo;     // a value that could not be made
     for (Campo& campo : e.campos) {
         QString valor;
         if (campo.recebe) {
@@ -365,7 +378,14 @@ RegistroMontado RegistrosTabela::montar(const LinhaOrigem& linha, int gravados)
                 throw;
             } catch (const std::exception& erro) {
                 const auto* s = dynamic_cast<const script::ScriptError*>(&erro);
-                e.relatarErro(campo, linha, s ? s->mensagem() : QString::fromUtf8(erro.what()));
+                const QString mensagem = s ? s->mensagem() : QString::fromUtf8(erro.what());
+                e.relatarErro(campo, linha, mensagem);
+                if (dynamic_cast<const ErroValorRecusado*>(&erro)) {
+                    if (recusaValor.isEmpty())
+                        recusaValor = mensagem;
+                } else if (erroCampo.isEmpty()) {
+                    erroCampo = e.mensagemErroCampo(campo, linha, mensagem);
+                }
                 if (e.padroes.at(campo.indicePadrao) == kNull) {
                     valor = QLatin1Char(':') + campo.c.origem;
                     if (modo == 3 || modo == 4)
@@ -387,13 +407,43 @@ RegistroMontado RegistrosTabela::montar(const LinhaOrigem& linha, int gravados)
     if (skip)
         r.tomado = false;
     r.comando = registro.comando();
+    // A field whose value could not be made leaves ":" + its source field in the statement;
+    // unbound, that reference would reach the target as a syntax error or, in SQLite, as
+    // NULL. Bound (the record has parameters), the source value itself is written.
+    if (!recusaValor.isEmpty())
+        r.recusa = recusaValor;
+    else if (!erroCampo.isEmpty() && !r.parametros)
+        r.recusa = erroCampo;
     return r;
 }
 
 void RegistrosTabela::executar(const RegistroMontado& registro, const LinhaOrigem& linha, DbConnection& destino) const
 {
+    if (!registro.recusa.isEmpty())
+        throw ErroExecucaoSQL(registro.recusa);
     executarComando(registro.comando, valoresParametros(registro, linha, destino), destino);
 }
+
+namespace {
+
+// A value bound as it came from the source: an empty text or blob that the driver handed
+// over as a null QString or QByteArray would be bound as NULL by QtSql.
+QVariant valorParaVincular(const QVariant& v, const QString& campo)
+{
+    if (v.isNull())
+        return v;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString();
+        if (!TextoAceitoEmLiteral(t))
+            throw ErroExecucaoSQL(MensagemValorRecusado(campo, t, MotivoCaractereNulo()));
+        return t.isNull() ? QVariant(QString(QLatin1String(""))) : v;
+    }
+    if (v.typeId() == QMetaType::QByteArray && v.toByteArray().isNull())
+        return QVariant(QByteArray("", 0));
+    return v;
+}
+
+}  // namespace
 
 QVariantList RegistrosTabela::valoresParametros(const RegistroMontado& registro, const LinhaOrigem& linha,
                                                 const DbConnection& destino)
@@ -405,7 +455,7 @@ QVariantList RegistrosTabela::valoresParametros(const RegistroMontado& registro,
         const int i = linha.indice(nome);
         if (i < 0)
             throw ErroExecucaoSQL(QStringLiteral("O parâmetro %1 do comando não é um campo da origem.").arg(nome));
-        valores << linha.valor(i);
+        valores << valorParaVincular(linha.valor(i), nome);
     }
     return valores;
 }

@@ -83,6 +83,10 @@ struct RegistroMontado {
     QString comando;            // the complete statement with its terminator
     bool tomado = true;         // false: a keep condition or the field code skipped the record
     bool parametros = false;    // the statement holds ":" + source field references to bind
+    // Not empty: a value of the record cannot be written as it is (or could not be made at
+    // all while its ":" + field reference would reach the target unbound); the record is
+    // not executed, and this text, which names the field and the value, is its error.
+    QString recusa;
 };
 
 class RegistrosTabela {
@@ -114,10 +118,12 @@ public:
     // Executes a record's statement on the target connection; with the parameter flag,
     // every ":" + name of the statement is bound to that source field's value. Raises
     // ErroExecucaoSQL with the database's message when it fails (and for a file kind,
-    // which cannot be written).
+    // which cannot be written), and with the record's refusal without reaching the target.
     void executar(const RegistroMontado& registro, const LinhaOrigem& linha, DbConnection& destino) const;
     // The source values of a statement's ":" + field parameters, in order (none without
-    // the parameter flag). Raises ErroExecucaoSQL for a name that is no source field.
+    // the parameter flag). An empty text or blob stays empty, never NULL. Raises
+    // ErroExecucaoSQL for a name that is no source field, and for a text holding NUL
+    // (naming the field and the value): no path writes one.
     static QVariantList valoresParametros(const RegistroMontado& registro, const LinhaOrigem& linha,
                                           const DbConnection& destino);
     // Executes a statement with the values of its parameters, in order.
