@@ -173,7 +173,7 @@ void DbConnection::openQtSql(const ConnectionSettings& s)
             falhar(QStringLiteral("Dialeto SQL %1 não suportado: use o dialeto 3.").arg(dialeto));
         PrepararAmbienteFirebird();
         QString driver = QStringLiteral("QIBASE");
-        if (s.knowledgeBase) {
+        if (s.knowledgeBase || s.exactFirebirdReads) {
             RegistrarDriverBaseConhecimento();
             driver = QString::fromLatin1(kDriverBaseConhecimento);
         }

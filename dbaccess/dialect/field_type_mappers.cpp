@@ -1,5 +1,6 @@
 #include "dbaccess/dialect/field_type_mappers.h"
 
+#include "common/kb/kb_sql_driver.h"
 #include "dbaccess/connection/firebird_names.h"
 
 #include <QHash>
@@ -94,6 +95,21 @@ TFieldDef firebird(const QSqlField& f)
         return campo(f, ftBoolean);
     default:
         return porTipoDeValor(f);
+    }
+}
+
+// The knowledge base's driver, which also reads Firebird sources exactly: the same SQL
+// types, text lengths in characters, a text BLOB reported as text.
+TFieldDef firebirdExato(const QSqlField& f)
+{
+    switch (f.typeID() & ~1) {
+    case 452:   // SQL_TEXT
+    case 448:   // SQL_VARYING
+        return campo(f, ftString, f.length());
+    case 520:   // SQL_BLOB
+        return campo(f, f.metaType().id() == QMetaType::QString ? ftMemo : ftBlob);
+    default:
+        return firebird(f);
     }
 }
 
@@ -377,6 +393,8 @@ TFields CamposDaConsulta(const QSqlQuery& consulta, const QSqlDatabase& base)
         if (driver == QLatin1String("QIBASE")) {
             d = firebird(f);
             d.FieldName = NomeFirebirdLido(d.FieldName);
+        } else if (driver == QLatin1String(kDriverBaseConhecimento)) {
+            d = firebirdExato(f);
         } else if (driver == QLatin1String("QPSQL")) {
             d = postgres(f);
             d.Required = obrigatorios.obrigatorio(f);

@@ -10,6 +10,8 @@
 //   DECIMAL: size = scale, precision = digits); FLOAT, DOUBLE -> ftFloat; DATE, TIME,
 //   TIMESTAMP -> ftDate, ftTime, ftTimeStamp; BOOLEAN -> ftBoolean; BLOB -> ftMemo when it
 //   is text (it then reports a character set), ftBlob otherwise.
+// OSTRAVELT_FBKB (the knowledge base, and Firebird sources read exactly): the same codes;
+//   text lengths in characters; a text BLOB reported as text -> ftMemo.
 // QPSQL (PostgreSQL): the code is the type's OID. smallint, integer, bigint -> ftSmallint,
 //   ftInteger, ftLargeint; varchar(n), char(n) -> ftString(n); text and unbounded varchar
 //   -> ftMemo; numeric -> ftFMTBcd; real, double -> ftFloat; money -> ftCurrency; date,

@@ -17,6 +17,7 @@
 #include "engine/script/script_error.h"
 #include "engine/record/silent_hooks.h"
 #include "engine/record/source_row.h"
+#include "engine/record/target_columns.h"
 #include "engine/record/value_literals.h"
 #include "engine/record/value_mappings.h"
 #include "engine/record/value_refusal.h"
@@ -43,6 +44,7 @@ struct Campo {
     int indicePadrao = 0;             // entry in the table's list of default entries
     QString condicaoUpdate;           // variables replaced; blank: none
     int indiceOrigem = -1;            // the source field's column in the row (Estado::indexar)
+    const TFieldDef* coluna = nullptr;   // what the target column holds; null: unknown
 };
 
 }  // namespace
@@ -61,6 +63,9 @@ struct RegistrosTabela::Estado {
     // The row fields the source columns were looked up in: held, so that a row with other
     // fields is always told apart and looked up again.
     std::optional<TFields> camposIndexados;
+    ColunasDestino colunas;
+    // The target column each ":" + source field reference of a blob field is bound to.
+    QHash<QString, const TFieldDef*> colunaDoParametro;
 
     const FormatosConversao& formatos() const { return *amb.formatos; }
     const LogsRegistro& logs() const { return amb.logs; }
@@ -72,6 +77,7 @@ struct RegistrosTabela::Estado {
                      RegistroMontado& r, bool& skip, QString& valor);
     void relatarErro(const Campo& campo, const LinhaOrigem& linha, const QString& mensagem) const;
     QString mensagemErroCampo(const Campo& campo, const LinhaOrigem& linha, const QString& mensagem) const;
+    QVariantList valoresVinculados(const QString& comando, const LinhaOrigem& linha) const;
 };
 
 CamposTabelaConversao LerCamposTabelaConversao(int tabelaId, DbConnection& baseConhecimento)
@@ -174,6 +180,8 @@ RegistrosTabela::RegistrosTabela(const CamposTabelaConversao& campos, const Ambi
     e.recebem = e.forma->camposRecebem();
     if (e.amb.script)
         e.amb.script->ForgetCompiled();
+    if (e.amb.destino && !campos.tabelaDestino.isEmpty())
+        e.colunas = ColunasDestino(*e.amb.destino, campos.tabelaDestino);
 
     // The fields in the order of the statement's lists (position order, as read).
     for (const CampoConversao& c : campos.campos) {
@@ -183,6 +191,9 @@ RegistrosTabela::RegistrosTabela(const CamposTabelaConversao& campos, const Ambi
         campo.tipo = GetFieldTypeRes(c.tipoNome, e.ui());
         campo.recebe = e.recebem.contains(c.destino.toUpper());
         campo.indicePadrao = int(e.padroes.size());
+        campo.coluna = e.colunas.coluna(c.destino);
+        if (campo.tipo == QLatin1String("BL") && !c.origem.isEmpty() && !e.colunaDoParametro.contains(c.origem.toUpper()))
+            e.colunaDoParametro.insert(c.origem.toUpper(), campo.coluna);
         e.padroes << c.padrao;
         e.campos.push_back(std::move(campo));
     }
@@ -290,6 +301,7 @@ void RegistrosTabela::Estado::montarCampo(Campo& campo, const LinhaOrigem& linha
         e.padrao = padrao;
         e.campoOrigem = campo.c.origem;
         e.campoDestino = campo.c.destino;
+        e.colunaDestino = campo.coluna;
         e.gravados = gravados;
         e.indiceOrigem = campo.indiceOrigem;
         const ResultadoLiteral l = LiteralCampo(e, linha, f, logs());
@@ -414,48 +426,32 @@ RegistroMontado RegistrosTabela::montar(const LinhaOrigem& linha, int gravados)
         r.recusa = recusaValor;
     else if (!erroCampo.isEmpty() && !r.parametros)
         r.recusa = erroCampo;
+    if (r.parametros && r.recusa.isEmpty()) {
+        try {
+            r.valores = e.valoresVinculados(r.comando, linha);
+        } catch (const ErroValorCampo& erro) {
+            r.recusa = erro.texto();
+        }
+    }
     return r;
 }
 
-void RegistrosTabela::executar(const RegistroMontado& registro, const LinhaOrigem& linha, DbConnection& destino) const
+void RegistrosTabela::executar(const RegistroMontado& registro, DbConnection& destino)
 {
     if (!registro.recusa.isEmpty())
         throw ErroExecucaoSQL(registro.recusa);
-    executarComando(registro.comando, valoresParametros(registro, linha, destino), destino);
+    executarComando(registro.comando, registro.valores, destino);
 }
 
-namespace {
-
-// A value bound as it came from the source: an empty text or blob that the driver handed
-// over as a null QString or QByteArray would be bound as NULL by QtSql.
-QVariant valorParaVincular(const QVariant& v, const QString& campo)
-{
-    if (v.isNull())
-        return v;
-    if (v.typeId() == QMetaType::QString) {
-        const QString t = v.toString();
-        if (!TextoAceitoEmLiteral(t))
-            throw ErroExecucaoSQL(MensagemValorRecusado(campo, t, MotivoCaractereNulo()));
-        return t.isNull() ? QVariant(QString(QLatin1String(""))) : v;
-    }
-    if (v.typeId() == QMetaType::QByteArray && v.toByteArray().isNull())
-        return QVariant(QByteArray("", 0));
-    return v;
-}
-
-}  // namespace
-
-QVariantList RegistrosTabela::valoresParametros(const RegistroMontado& registro, const LinhaOrigem& linha,
-                                                const DbConnection& destino)
+QVariantList RegistrosTabela::Estado::valoresVinculados(const QString& comando, const LinhaOrigem& linha) const
 {
     QVariantList valores;
-    if (!registro.parametros)
-        return valores;
-    for (const QString& nome : ParametrosDoComando(registro.comando, DialetoScriptDoTipo(destino.settings().kind))) {
+    const QString& tipo = formatos().tipoDestino;
+    for (const QString& nome : ParametrosDoComando(comando, DialetoScriptDoTipo(tipo))) {
         const int i = linha.indice(nome);
         if (i < 0)
-            throw ErroExecucaoSQL(QStringLiteral("O parâmetro %1 do comando não é um campo da origem.").arg(nome));
-        valores << valorParaVincular(linha.valor(i), nome);
+            throw ErroValorCampo(QStringLiteral("O parâmetro %1 do comando não é um campo da origem.").arg(nome));
+        valores << ValorParaColuna(linha.valor(i), colunaDoParametro.value(nome.toUpper()), tipo, nome);
     }
     return valores;
 }

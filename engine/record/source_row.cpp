@@ -56,25 +56,6 @@ LinhaOrigem::LinhaOrigem(TFields campos, std::function<QVariant(int)> leitor)
     indexar();
 }
 
-namespace {
-
-bool ehTipoTexto(TFieldType t)
-{
-    switch (t) {
-    case TFieldType::ftString:
-    case TFieldType::ftWideString:
-    case TFieldType::ftFixedChar:
-    case TFieldType::ftFixedWideChar:
-    case TFieldType::ftMemo:
-    case TFieldType::ftWideMemo:
-    case TFieldType::ftFmtMemo:
-    case TFieldType::ftOraClob: return true;
-    default: return false;
-    }
-}
-
-}  // namespace
-
 QVariant LinhaOrigem::comoTexto(QVariant bytes)
 {
     if (bytes.isNull())
@@ -94,7 +75,7 @@ void LinhaOrigem::indexar()
 {
     texto_.clear();
     for (int i = 0; i < campos_.size(); ++i) {
-        texto_.push_back(ehTipoTexto(campos_.at(i).DataType));
+        texto_.push_back(EhTipoTexto(campos_.at(i).DataType));
         const QString chave = campos_.at(i).FieldName.trimmed().toUpper();
         if (!indices_.contains(chave))
             indices_.insert(chave, i);

@@ -4,6 +4,7 @@
 #include "dbaccess/dialect/sql_literal.h"
 #include "dbaccess/staged/staged_types.h"
 #include "engine/record/source_row.h"
+#include "engine/record/target_columns.h"
 
 #include <cmath>
 
@@ -353,6 +354,32 @@ namespace {
 
 bool ehFirebird(const QString& tipo) { return tipo == QLatin1String("Firebird") || tipo == QLatin1String("Interbase"); }
 
+// Every decimal of up to 15 significant digits comes back from its nearest double.
+constexpr int kDigitosExatosDouble = 15;
+
+// The significant digits of a decimal text (an exponent ends the count).
+int digitosSignificativos(QStringView t)
+{
+    int contados = 0;
+    int zerosPendentes = 0;   // zeros after the last non-zero digit
+    bool comecou = false;
+    for (const QChar c : t) {
+        if (c == QLatin1Char('e') || c == QLatin1Char('E'))
+            break;
+        if (!c.isDigit())
+            continue;
+        if (c == QLatin1Char('0')) {
+            if (comecou)
+                ++zerosPendentes;
+            continue;
+        }
+        comecou = true;
+        contados += zerosPendentes + 1;
+        zerosPendentes = 0;
+    }
+    return contados;
+}
+
 // The smallest magnitude Firebird reads from a literal.
 constexpr double kMenorLiteralFirebird = 1e-307;
 
@@ -396,7 +423,7 @@ std::optional<QString> LiteralFlutuante(double valor, const QString& tipoDestino
 
 QString LiteralDecimal(const QString& numero, const QString& tipoDestino, const QString& campo)
 {
-    if (tipoDestino == QLatin1String("SQLite")) {
+    if (tipoDestino == QLatin1String("SQLite") && digitosSignificativos(numero) > kDigitosExatosDouble) {
         // SQLite keeps an integer of 64 bits, or else the nearest double.
         bool inteiro = false;
         numero.toLongLong(&inteiro);
@@ -508,6 +535,24 @@ bool temMarcador(const QString& p) { return p.contains(QLatin1Char('[')) || p.co
 
 QString nomeCampo(const EntradaLiteral& e) { return e.campoDestino.isEmpty() ? e.campoOrigem : e.campoDestino; }
 
+bool ehTipoFlutuante(TFieldType t) { return t == ftFloat || t == ftSingle || t == ftExtended; }
+
+// A floating-point source value: a double, or the text of one (MySQL hands its doubles
+// over as their shortest text when numbers are read exactly).
+std::optional<double> valorFlutuante(const Contexto& c)
+{
+    const int id = c.valor().typeId();
+    if (id == QMetaType::Double || id == QMetaType::Float)
+        return c.valor().toDouble();
+    if (id == QMetaType::QString && ehTipoFlutuante(c.tipoCampo())) {
+        bool ok = false;
+        const double d = c.valor().toString().trimmed().toDouble(&ok);
+        if (ok)
+            return d;
+    }
+    return std::nullopt;
+}
+
 // A source text that no literal can carry (NUL) refuses the record, naming the field.
 const QString& textoAceito(const QString& texto, const QString& campo)
 {
@@ -540,7 +585,10 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
             return {LiteralTextoConversao(Aparar(padrao), f, true)};
         if (c.nulo())
             return {QStringLiteral("NULL")};
-        return {LiteralTextoConversao(textoAceito(Aparar(c.texto()), nomeCampo(e)), f, true)};
+        const QString& texto = textoAceito(Aparar(c.texto()), nomeCampo(e));
+        if (e.colunaDestino)
+            VerificarTextoNaColuna(texto, *e.colunaDestino, f.tipoDestino, nomeCampo(e));
+        return {LiteralTextoConversao(texto, f, true)};
     }
     if (tipo == QLatin1String("I")) {
         if (e.padrao)
@@ -559,14 +607,29 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
             return {QString(padrao).replace(QLatin1Char(','), QLatin1Char('.'))};
         if (c.nulo())
             return {};
-        if (c.valor().typeId() == QMetaType::Double || c.valor().typeId() == QMetaType::Float) {
+        const TFieldDef* coluna = e.colunaDestino;
+        const bool colunaExata =
+            coluna && (coluna->DataType == TFieldType::ftBCD || coluna->DataType == TFieldType::ftFMTBcd);
+        if (const auto d = valorFlutuante(c)) {
+            if (colunaExata) {
+                // An exact column takes the number's decimal text, or nothing.
+                if (!std::isfinite(*d))
+                    throw ErroValorRecusado(MensagemValorRecusado(
+                        nomeCampo(e), textoDouble(*d), QStringLiteral("a coluna numérica exata não guarda esse valor.")));
+                const QString t = DecimalCanonico(textoDouble(*d));
+                VerificarDecimalNaColuna(t, *coluna, f.tipoDestino, nomeCampo(e));
+                return {LiteralDecimal(t, f.tipoDestino, nomeCampo(e))};
+            }
             // The shortest text of the number, with "." whatever the regional separator;
             // the values a decimal text cannot carry as the target's own.
-            if (const auto l = LiteralFlutuante(c.valor().toDouble(), f.tipoDestino, nomeCampo(e)))
+            if (const auto l = LiteralFlutuante(*d, f.tipoDestino, nomeCampo(e)))
                 return {*l};
             return {QLatin1Char(':') + Aparar(e.campoOrigem), true};
         }
-        return {LiteralDecimal(TextoNumerico(c.texto(), e.campoOrigem), f.tipoDestino, nomeCampo(e))};
+        const QString t = LiteralDecimal(TextoNumerico(c.texto(), e.campoOrigem), f.tipoDestino, nomeCampo(e));
+        if (coluna)
+            VerificarDecimalNaColuna(t, *coluna, f.tipoDestino, nomeCampo(e));
+        return {t};
     }
     if (tipo == QLatin1String("B")) {
         if (e.padrao)

@@ -103,6 +103,7 @@ struct EntradaLiteral {
     std::optional<QString> padrao;   // the default, variables already replaced
     QString campoOrigem;          // source field name (trimmed); may be empty
     QString campoDestino;         // target field name, for refusals (empty: the source's)
+    const TFieldDef* colunaDestino = nullptr;   // what the target column holds; null: unknown
     int gravados = 0;             // the table's records taken so far (log lines)
     // The source field's column in the row when the caller looked it up already (-1: the
     // row has no such field); std::nullopt: looked up here.
@@ -115,6 +116,8 @@ struct ResultadoLiteral {
 };
 
 // Errors reading a date (D) or date-time (DT) are logged to the run log here and give an
-// empty literal; every other error raises (ErroValorCampo) for the field's handler.
+// empty literal; every other error raises (ErroValorCampo) for the field's handler. A
+// source value that the target (its kind, or the column when known) would not keep as it
+// is raises ErroValorRecusado.
 ResultadoLiteral LiteralCampo(const EntradaLiteral& entrada, const LinhaOrigem& linha, const FormatosConversao& formatos,
                               const LogsRegistro& logs);
