@@ -100,7 +100,7 @@ TEST(MontarSQLAddForeignKeys, TablesAreStrippedOfTheSourceSchemaAndNamesQuotedFo
     // The key's name cut to Firebird's 31 bytes.
     EXPECT_TRUE(texto.startsWith(QStringLiteral("ALTER TABLE itens  ADD CONSTRAINT itens_pedido_descricao_")))
         << texto.toStdString();
-    EXPECT_EQ(texto.section(QLatin1Char(' '), 5, 5).size(), 31) << texto.toStdString();
+    EXPECT_EQ(texto.section(QLatin1Char(' '), 6, 6).size(), 31) << texto.toStdString();
     EXPECT_TRUE(texto.endsWith(QStringLiteral(" FOREIGN KEY (\"DESCRIÇÃO\") REFERENCES \"order\" (\"user\")  ; ")))
         << texto.toStdString();
 }
@@ -164,6 +164,8 @@ struct CasoChaves {
     QStringList esperadas;
     QStringList recriadas;   // rules other than CASCADE are the target's default
 };
+
+void PrintTo(const CasoChaves& c, std::ostream* os) { *os << c.tipo; }
 
 class ChavesEstrangeirasReais : public ::testing::TestWithParam<CasoChaves> {};
 

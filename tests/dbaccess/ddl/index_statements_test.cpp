@@ -31,6 +31,13 @@ QStringList descrever(const ListaIndices& lista)
     return linhas;
 }
 
+// MySQL hands its indexes over in an order of its own (unique ones first).
+QStringList ordenados(QStringList linhas)
+{
+    linhas.sort();
+    return linhas;
+}
+
 }  // namespace
 
 TEST(AddIndiceLista, AppendsTheFourValuesTrimmed)
@@ -167,6 +174,8 @@ struct CasoIndices {
     QStringList esperados;       // name|type|columns|
 };
 
+void PrintTo(const CasoIndices& c, std::ostream* os) { *os << c.tipo; }
+
 class IndicesReais : public ::testing::TestWithParam<CasoIndices> {};
 
 const QStringList kTabelasFirebird{
@@ -212,8 +221,8 @@ TEST_P(IndicesReais, CatalogueListsIndexesThenTheyAreRecreatedAndDropped)
     ABRIR_BASE_REAL(origem, QLatin1String(c.tipo));
     origem->executar(c.fixture);
     const ConfiguracaoEmMemoria config;
-    EXPECT_EQ(descrever(GetIndicesTabela(QLatin1String(c.tabela), origem->tipo(), origem->conexao(), config.leitor())),
-              c.esperados);
+    EXPECT_EQ(ordenados(descrever(GetIndicesTabela(QLatin1String(c.tabela), origem->tipo(), origem->conexao(), config.leitor()))),
+              ordenados(c.esperados));
 
     // The same kind as target: the tables first, then the generated statements one by one.
     ABRIR_BASE_REAL(destino, QLatin1String(c.tipo));
@@ -224,7 +233,7 @@ TEST_P(IndicesReais, CatalogueListsIndexesThenTheyAreRecreatedAndDropped)
         destino->executar({comando});
     QStringList recriados = descrever(GetIndicesTabela(QLatin1String(c.tabela), destino->tipo(), destino->conexao(),
                                                        config.leitor()));
-    EXPECT_EQ(recriados, c.esperados);
+    EXPECT_EQ(ordenados(recriados), ordenados(c.esperados));
 
     const QString remover = GetSQLDropIndices(destino->tipo(), QLatin1String(c.tabela), destino->conexao(), config.leitor());
     for (const QString& comando : remover.split(QLatin1Char(';'), Qt::SkipEmptyParts))

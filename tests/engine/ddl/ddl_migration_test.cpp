@@ -354,9 +354,11 @@ TEST_P(MigracaoDDL, SchemaIsRecreatedAndRowsLandIdentical)
         if (texto.startsWith(QLatin1String("MSG")) || texto.trimmed().isEmpty())
             return;
         ASSERT_FALSE(texto.startsWith(QLatin1String("Erro:"))) << texto.toStdString();
-        for (const QString& comando : texto.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            if (!comando.trimmed().isEmpty())
+        for (const QString& comando : texto.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            if (!comando.trimmed().isEmpty()) {
                 ASSERT_NO_THROW(t.destino().executar({comando})) << comando.toStdString();
+            }
+        }
     };
 
     // Tables, keys and indexes; foreign keys once every table exists.
