@@ -24,6 +24,7 @@ struct SkipCase {
     const char* rtf;
     const char* text;
 };
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
 
 const SkipCase kSkipped[] = {
     {"generator_marked_with_star", R"({\rtf1{\*\generator Riched20 10.0.19041;}antes {\*\qualquer coisa {aninhada}} depois})",

@@ -15,6 +15,7 @@ struct RoundTripCase {
     const char* name;
     const char* rtf;
 };
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 
 const RoundTripCase kDocuments[] = {
     {"fonts_and_sizes",
