@@ -11,6 +11,7 @@ struct ColunaCatalogo {
     int precisao = 0;         // digits of an exact number; 0 when none
     int escala = 0;           // decimals of an exact number
     bool obrigatorio = false; // NOT NULL
+    int fracaoSegundos = -1;  // decimals of a second a time or timestamp column keeps; -1: not told
 };
 
 // Empty texts and zeros where the driver does not say.

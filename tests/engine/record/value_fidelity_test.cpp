@@ -232,6 +232,47 @@ TEST(ValueFidelity, APatternEndingWithTheSecondsKeepsTheMilliseconds)
             << c.formato;
 }
 
+TEST(ValueFidelity, AFractionOfASecondTheColumnWouldCutRefusesTheRecord)
+{
+    LinhaFixa linha({{QStringLiteral("TSP"), ftTimeStamp, QDateTime(QDate(2024, 1, 31), QTime(8, 9, 10, 120))},
+                     {QStringLiteral("HOR"), ftTime, QTime(8, 9, 10, 500)},
+                     {QStringLiteral("INTEIRO"), ftTimeStamp, QDateTime(QDate(2024, 1, 31), QTime(8, 9, 10))}});
+    const FormatosConversao f = FormatosConversaoPadrao(QStringLiteral("MySQL"));
+    auto literalNaColuna = [&](const char* tipo, const char* campo, int fracao) {
+        TFieldDef coluna;
+        coluna.DataType = ftDateTime;
+        coluna.FractionalSeconds = fracao;
+        EntradaLiteral e;
+        e.tipo = QString::fromLatin1(tipo);
+        e.campoOrigem = QString::fromLatin1(campo);
+        e.colunaDestino = &coluna;
+        try {
+            return LiteralCampo(e, linha.linha(), f, LogsRegistro()).valor;
+        } catch (const ErroValorRecusado& erro) {
+            EXPECT_TRUE(erro.texto().contains(QString::fromLatin1(campo))) << erro.texto().toStdString();
+            return QString::fromLatin1(kRecusado);
+        }
+    };
+    const struct {
+        const char* tipo;
+        const char* campo;
+        int fracao;   // decimals of a second the column keeps; -1 unknown
+        const char* literal;
+    } casos[] = {
+        {"TS", "TSP", 3, "'2024-01-31 08:09:10.120'"},
+        {"TS", "TSP", 2, "'2024-01-31 08:09:10.120'"},
+        {"TS", "TSP", 1, kRecusado},
+        {"DT", "TSP", 0, kRecusado},
+        {"DT", "TSP", -1, "'2024-01-31 08:09:10.120'"},
+        {"T", "HOR", 1, "'08:09:10.500'"},
+        {"T", "HOR", 0, kRecusado},
+        {"TS", "INTEIRO", 0, "'2024-01-31 08:09:10'"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(literalNaColuna(c.tipo, c.campo, c.fracao), QString::fromLatin1(c.literal))
+            << c.tipo << " " << c.campo << " " << c.fracao;
+}
+
 TEST(ValueFidelity, MessagesShowControlCharactersByCodeAndCutLongValues)
 {
     EXPECT_EQ(ValorParaMensagem(QStringLiteral("a") + QChar(0) + QStringLiteral("b\r\n")), QStringLiteral("a#0b#13#10"));
