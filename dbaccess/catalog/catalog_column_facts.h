@@ -12,6 +12,7 @@ struct ColunaCatalogo {
     int escala = 0;           // decimals of an exact number
     bool obrigatorio = false; // NOT NULL
     int fracaoSegundos = -1;  // decimals of a second a time or timestamp column keeps; -1: not told
+    QString conjuntoCaracteres; // a text column's own character set where the catalogue tells it (Firebird)
 };
 
 // Empty texts and zeros where the driver does not say.

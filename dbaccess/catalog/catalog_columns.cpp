@@ -192,8 +192,10 @@ QList<ColunaCatalogo> colunasFirebird(DbConnection& conexao, const OrigemColuna&
     ConnectionQuery q(conexao.layer(), &conexao);
     q.setSQL(QStringLiteral(
         "SELECT RF.RDB$FIELD_NAME, F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE, F.RDB$FIELD_LENGTH, F.RDB$CHARACTER_LENGTH, "
-        "F.RDB$FIELD_PRECISION, F.RDB$FIELD_SCALE, COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0) "
+        "F.RDB$FIELD_PRECISION, F.RDB$FIELD_SCALE, COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), "
+        "CS.RDB$CHARACTER_SET_NAME "
         "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "LEFT JOIN RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
         "WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION"));
     q.addBindValue(origem.tabela);
     q.setForwardOnly(true);
@@ -205,6 +207,8 @@ QList<ColunaCatalogo> colunasFirebird(DbConnection& conexao, const OrigemColuna&
         const int tipo = q.value(1).toInt();
         const int subTipo = q.value(2).toInt();
         const int escala = q.value(6).toInt();
+        if (tipo == 14 || tipo == 37 || (tipo == 261 && subTipo == 1))   // CHAR, VARCHAR, text BLOB
+            c.conjuntoCaracteres = q.value(8).toString().trimmed();
         if (tipo == 14 || tipo == 37)   // CHAR, VARCHAR
             c.tamanho = q.value(4).isNull() ? inteiro(q.value(3)) : inteiro(q.value(4));
         else if (tipo == 13 || tipo == 35)   // TIME, TIMESTAMP: ten-thousandths of a second
@@ -404,6 +408,7 @@ TFields CamposComCatalogo(ConnectionQuery& consulta, const QString& tabelaInform
         }
         campo.Required = achada->obrigatorio;
         campo.FractionalSeconds = achada->fracaoSegundos;
+        campo.CharacterSet = achada->conjuntoCaracteres;
     }
     return campos;
 }

@@ -34,6 +34,7 @@ struct TFieldDef {
     int Precision = 0;   // total digits of a BCD/FMTBcd; 0 otherwise
     bool Required = false;
     int FractionalSeconds = -1;   // decimals of a second a time column keeps (catalogue); -1 unknown
+    QString CharacterSet;         // a text column's character set (catalogue, Firebird); empty unknown
 };
 
 using TFields = QList<TFieldDef>;

@@ -177,3 +177,17 @@ TEST(CamposDaTabela, GivesLengthsDigitsAndFractionsOfASecondOfEveryRealKind)
     BaseDeTeste sqlite(BaseReal::SQLite);
     EXPECT_TRUE(CamposDaTabela(sqlite.conexao(), QStringLiteral("NAO_EXISTE")).isEmpty());
 }
+
+// Firebird tells each text column's character set: the database's default, or its own.
+TEST(CamposDaTabela, GivesTheCharacterSetOfFirebirdTextColumns)
+{
+    BaseDeTeste base(BaseReal::Firebird, 0, QStringLiteral("ISO8859_1"));
+    base.executar({QStringLiteral("CREATE TABLE ITENS (NOME VARCHAR(20), NOTA BLOB SUB_TYPE TEXT, "
+                                  "OUTRO VARCHAR(5) CHARACTER SET UTF8, N INTEGER)")});
+    const TFields campos = CamposDaTabela(base.conexao(), QStringLiteral("ITENS"));
+    ASSERT_EQ(campos.size(), 4);
+    EXPECT_EQ(campos[0].CharacterSet, QStringLiteral("ISO8859_1"));
+    EXPECT_EQ(campos[1].CharacterSet, QStringLiteral("ISO8859_1"));
+    EXPECT_EQ(campos[2].CharacterSet, QStringLiteral("UTF8"));
+    EXPECT_EQ(campos[3].CharacterSet, QString());
+}

@@ -179,6 +179,40 @@ TEST(ValueFidelity, ATextLongerThanItsColumnIsRefusedCountingCharactersNotUnits)
     EXPECT_NO_THROW(VerificarTextoNaColuna(QStringLiteral("abcd"), c, QStringLiteral("SQLite"), QStringLiteral("TXT")));
 }
 
+TEST(ValueFidelity, ATextOutsideItsColumnsSingleByteCharacterSetIsRefused)
+{
+    TFieldDef latin1;
+    latin1.DataType = ftMemo;
+    latin1.CharacterSet = QStringLiteral("ISO8859_1");
+    TFieldDef ascii = latin1;
+    ascii.CharacterSet = QStringLiteral("ASCII");
+    TFieldDef utf8 = latin1;
+    utf8.CharacterSet = QStringLiteral("UTF8");
+    const QString fb = QStringLiteral("Firebird");
+    const struct {
+        const char* texto;
+        bool latin1;
+        bool ascii;
+    } casos[] = {{"Ação ÿ", true, false}, {"plain", true, true}, {"Ωμέγα", false, false}, {"😀", false, false},
+                 {"€", false, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString t = QString::fromUtf8(c.texto);
+        auto aceita = [&](const TFieldDef& coluna) {
+            try {
+                VerificarTextoNaColuna(t, coluna, fb, QStringLiteral("TXT"));
+                return true;
+            } catch (const ErroValorRecusado& e) {
+                EXPECT_TRUE(e.texto().contains(t) && e.texto().contains(QStringLiteral("TXT"))) << e.texto().toStdString();
+                return false;
+            }
+        };
+        EXPECT_EQ(aceita(latin1), c.latin1);
+        EXPECT_EQ(aceita(ascii), c.ascii);
+        EXPECT_TRUE(aceita(utf8));
+    }
+}
+
 TEST(ValueFidelity, BoundValuesKeepEmptyApartFromNullAndTakeTheColumnsKind)
 {
     TFieldDef texto;
