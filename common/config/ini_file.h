@@ -3,14 +3,15 @@
 // names are found without regard to letter case, the order of sections, keys,
 // comments and blank lines is preserved, and values are written exactly as given.
 // Saving is atomic (temporary file + rename) and leaves the file with mode 0600.
+#include "common/errors/ostravelt_error.h"
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
 #include <vector>
 
-class IniError : public std::runtime_error {
+class IniError : public ErroOstravelt {
 public:
-    using std::runtime_error::runtime_error;
+    using ErroOstravelt::ErroOstravelt;
 };
 
 class IniFile {

@@ -5,6 +5,7 @@
 // temporary folder into which the database-access layer stages the tables it reads.
 // Never hand an open DbConnection to another thread: copy its settings() instead and
 // open a new one there.
+#include "common/errors/ostravelt_error.h"
 #include "common/connection/connection_settings.h"
 #include "common/connection/database_kind.h"
 
@@ -16,10 +17,9 @@
 
 class QTemporaryDir;
 
-class DbConnectionError : public std::runtime_error {
+class DbConnectionError : public ErroOstravelt {
 public:
-    using std::runtime_error::runtime_error;
-    QString texto() const { return QString::fromStdString(what()); }
+    using ErroOstravelt::ErroOstravelt;
 };
 
 // Extra state that the database-access layer keeps per staged connection.

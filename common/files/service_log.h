@@ -2,13 +2,14 @@
 // The service's daily log: Logs/ServiceOstravelt<dd-mm-yyyy>.log in the program's folder.
 // Every call opens, appends one line ("dd/mm/yyyy hh:nn:ss - message", CR LF), flushes
 // and closes, so the file can be read or moved between lines.
+#include "common/errors/ostravelt_error.h"
 #include <QDateTime>
 #include <QString>
 #include <stdexcept>
 
-class LogServicoError : public std::runtime_error {
+class LogServicoError : public ErroOstravelt {
 public:
-    using std::runtime_error::runtime_error;
+    using ErroOstravelt::ErroOstravelt;
 };
 
 // Raises LogServicoError when the folder or the file cannot be written.

@@ -8,6 +8,7 @@
 // A value reaches the text only in the form its type allows: "C" and "D" as SQL string
 // literals, "N" and "I" only when they are numbers (anything else is an ErroVariavel,
 // never text pasted into SQL), "S" (SQL) and "R" (result) as written by the user.
+#include "common/errors/ostravelt_error.h"
 #include "common/ui/memo_log.h"
 #include "common/text/regional_settings.h"
 
@@ -18,10 +19,9 @@
 
 class DbConnection;
 
-class ErroVariavel : public std::runtime_error {
+class ErroVariavel : public ErroOstravelt {
 public:
-    explicit ErroVariavel(const QString& texto) : std::runtime_error(texto.toStdString()) {}
-    QString texto() const { return QString::fromStdString(what()); }
+    using ErroOstravelt::ErroOstravelt;
 };
 
 // How a "C" or "D" value is written as an SQL string literal for the text's database.

@@ -11,6 +11,7 @@
 //
 // Use it only in the thread that opened its connection; destroy (or close()) it before
 // that connection closes.
+#include "common/errors/ostravelt_error.h"
 #include "common/connection/database_kind.h"
 #include "dbaccess/staged/staged_types.h"
 
@@ -24,10 +25,9 @@
 
 class DbConnection;
 
-class DbQueryError : public std::runtime_error {
+class DbQueryError : public ErroOstravelt {
 public:
-    explicit DbQueryError(const QString& texto) : std::runtime_error(texto.toStdString()) {}
-    QString texto() const { return QString::fromStdString(what()); }
+    using ErroOstravelt::ErroOstravelt;
 };
 
 class ConnectionQuery {

@@ -1,10 +1,10 @@
 #pragma once
 // The error a dialect routine raises when a query it runs fails (the driver's text).
+#include "common/errors/ostravelt_error.h"
 #include <QString>
 #include <stdexcept>
 
-class ErroConsultaSQL : public std::runtime_error {
+class ErroConsultaSQL : public ErroOstravelt {
 public:
-    using std::runtime_error::runtime_error;
-    QString texto() const { return QString::fromStdString(what()); }
+    using ErroOstravelt::ErroOstravelt;
 };

@@ -5,6 +5,7 @@
 // statement is seen), PostgreSQL through its simple protocol, Firebird and ODBC one
 // statement per call. With values the text is one statement whose parameters are bound
 // in order of appearance. A failure raises ErroExecucaoSQL with the database's message.
+#include "common/errors/ostravelt_error.h"
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -13,10 +14,9 @@
 
 class DbConnection;
 
-class ErroExecucaoSQL : public std::runtime_error {
+class ErroExecucaoSQL : public ErroOstravelt {
 public:
-    explicit ErroExecucaoSQL(const QString& texto) : std::runtime_error(texto.toStdString()) {}
-    QString texto() const { return QString::fromStdString(what()); }
+    using ErroOstravelt::ErroOstravelt;
 };
 
 // ATipos names the type of each value by position: "ftString" and "ftMemo" bind text,

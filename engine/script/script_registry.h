@@ -4,6 +4,7 @@
 // their run here. Guarded: conversion threads register, remove and look up concurrently.
 // An object is only handed to the thread that created it, because its dataset and
 // connections may only be used there.
+#include "common/errors/ostravelt_error.h"
 #include <QHash>
 #include <QString>
 #include <mutex>
@@ -12,9 +13,9 @@
 
 class TCodeImplement;
 
-class NomeDuplicadoError : public std::runtime_error {
+class NomeDuplicadoError : public ErroOstravelt {
 public:
-    using std::runtime_error::runtime_error;
+    using ErroOstravelt::ErroOstravelt;
 };
 
 class ScriptRegistry {
