@@ -29,7 +29,7 @@ QString MontarSQLPrimeiroRegistro(const QString& ASQL, DbConnection* AConexao)
             q.setSQL(candidatos.at(i));
             q.open();
             return palavras.at(i);
-        } catch (const DbQueryError&) {
+        } catch (const ErroExecucaoSQL&) {
             // The data source refused this form: try the next one.
         }
     }
@@ -64,7 +64,7 @@ QStringList GetListaCampos(const QString& ATabela, const QString& ATipoBase, DbC
         q.setSQL(sql);
         q.open();
         campos = CamposComCatalogo(q, nomeDeTabela ? ATabela : QString());
-    } catch (const DbQueryError&) {
+    } catch (const ErroExecucaoSQL&) {
         return lista;   // a statement that cannot be opened has no fields
     }
 

@@ -30,7 +30,7 @@ SQLHDBC conexaoNativa(const QSqlDatabase& banco)
     const bool odbc = banco.driverName() == QLatin1String("QODBC") && banco.driver();
     const SQLHDBC hdbc = odbc ? handleNativo(banco.driver()->handle()) : SQL_NULL_HANDLE;
     if (hdbc == SQL_NULL_HANDLE)
-        throw DbQueryError(QStringLiteral("A conexão não é uma conexão ODBC aberta."));
+        throw ErroExecucaoSQL(QStringLiteral("A conexão não é uma conexão ODBC aberta."));
     return hdbc;
 }
 
@@ -57,7 +57,7 @@ public:
     explicit ComandoOdbc(SQLHDBC hdbc)
     {
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &stmt_)))
-            throw DbQueryError(diagnostico(SQL_HANDLE_DBC, hdbc));
+            throw ErroExecucaoSQL(diagnostico(SQL_HANDLE_DBC, hdbc));
     }
     ~ComandoOdbc() { SQLFreeHandle(SQL_HANDLE_STMT, stmt_); }
     ComandoOdbc(const ComandoOdbc&) = delete;
@@ -67,7 +67,7 @@ public:
     void verificar(SQLRETURN r) const
     {
         if (!SQL_SUCCEEDED(r))
-            throw DbQueryError(diagnostico(SQL_HANDLE_STMT, stmt_));
+            throw ErroExecucaoSQL(diagnostico(SQL_HANDLE_STMT, stmt_));
     }
     bool proxima() const
     {

@@ -51,11 +51,11 @@ QStringList listaDaConexao(DbConnection& conexao)
         try {
             return ListarTabelasStaged(conexao);
         } catch (const StagedError& e) {
-            throw DbQueryError(e.texto());
+            throw ErroExecucaoSQL(e.texto());
         }
     }
     if (!conexao.connected())
-        throw DbQueryError(QStringLiteral("A conexão %1 não está aberta.").arg(conexao.nome()));
+        throw ErroExecucaoSQL(QStringLiteral("A conexão %1 não está aberta.").arg(conexao.nome()));
     return NomesTabelasOdbc(conexao.database());
 }
 
@@ -69,7 +69,7 @@ QStringList ListaTabelas(const QString& ATipoBase, DbConnection* AConexao, DbCon
         return {};
     DbConnection* conexao = *camada == Layer::Zeos ? AZConexao : AConexao;
     if (!conexao)
-        throw DbQueryError(QStringLiteral("A consulta não está ligada a nenhuma conexão."));
+        throw ErroExecucaoSQL(QStringLiteral("A consulta não está ligada a nenhuma conexão."));
 
     if (const std::optional<ConsultaListaTabelas> consulta = MontarConsultaListaTabelas(ATipoBase, configuracao))
         return lerConsulta(*consulta, ATipoBase, *camada, conexao);

@@ -5,7 +5,7 @@
 // statement is seen), PostgreSQL through its simple protocol, Firebird and ODBC one
 // statement per call. With values the text is one statement whose parameters are bound
 // in order of appearance. A failure raises ErroExecucaoSQL with the database's message.
-#include "common/errors/ostravelt_error.h"
+#include "dbaccess/connection/sql_error.h"
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -13,11 +13,6 @@
 #include <stdexcept>
 
 class DbConnection;
-
-class ErroExecucaoSQL : public ErroOstravelt {
-public:
-    using ErroOstravelt::ErroOstravelt;
-};
 
 // ATipos names the type of each value by position: "ftString" and "ftMemo" bind text,
 // "ftInteger" an integer; any other name binds the value as it is. As many values as the

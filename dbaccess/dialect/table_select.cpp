@@ -48,10 +48,10 @@ int GetIdTabelaConversao(const QString& tabela, int conversaoAtualId, DbConnecti
         q.bindValue(QStringLiteral(":TABELA"), tabela.trimmed());
     }
     if (!preparado || !q.exec())
-        throw ErroConsultaSQL(q.lastError().text().toStdString());
+        throw ErroExecucaoSQL(q.lastError().text().toStdString());
     if (!q.next()) {
         if (q.lastError().isValid())
-            throw ErroConsultaSQL(q.lastError().text().toStdString());
+            throw ErroExecucaoSQL(q.lastError().text().toStdString());
         return 0;
     }
     return q.value(0).toInt();

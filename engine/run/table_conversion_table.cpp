@@ -261,7 +261,7 @@ bool ExecucaoConversao::abrirOrigem(TabelaEmConversao& t)
         c.progresso->setHoraInicioTabela(QTime::currentTime());
     try {
         if (!origem_)
-            throw DbQueryError(QStringLiteral("Base de origem não conectada."));
+            throw ErroExecucaoSQL(QStringLiteral("Base de origem não conectada."));
         abrirLeitura();
         consultaOrigem_ = std::make_unique<ConnectionQuery>(leitura_->layer(), leitura_);
         consultaOrigem_->setForwardOnly(true);
