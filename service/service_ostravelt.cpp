@@ -1,5 +1,6 @@
 #include "service/service_ostravelt.h"
 
+#include "common/errors/ostravelt_error.h"
 #include "common/config/config_file.h"
 #include "common/repository/project_repository_schedules.h"
 #include "common/config/scrambler.h"
@@ -63,7 +64,7 @@ void TServiceOstravelt::ServiceCreate()
                         .trimmed();
         } catch (const std::exception& e) {
             // Not a knowledge base the desktop program has brought up to date.
-            log(QString::fromUtf8(e.what()));
+            log(TextoErro(e));
             lido = false;
         }
     }
@@ -127,7 +128,7 @@ void TServiceOstravelt::TimerInicioETLTimer()
         // Already told through the log.
     } catch (const std::exception& e) {
         // A knowledge base that went away fails every tick: say it once, not every second.
-        const QString texto = QString::fromUtf8(e.what());
+        const QString texto = TextoErro(e);
         if (texto != ultimoErro_) {
             ultimoErro_ = texto;
             log(texto);

@@ -1,5 +1,6 @@
 #include "dbaccess/connection/firebird_helpers.h"
 
+#include "common/errors/ostravelt_error.h"
 #include "common/connection/db_connection.h"
 #include "dbaccess/connection/connection_query.h"
 
@@ -30,7 +31,8 @@ int GetVersaoODS(DbConnection& AConexao, int ATipo)
         if (!q.next())
             return 0;
         return q.value(ATipo == 1 ? QStringLiteral("MAJOR") : QStringLiteral("MINOR")).toInt();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        RegistrarErroDescartado("GetVersaoODS", e);
         return 0;
     }
 }

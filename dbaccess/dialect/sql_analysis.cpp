@@ -1,5 +1,6 @@
 #include "dbaccess/dialect/sql_analysis.h"
 
+#include "common/errors/ostravelt_error.h"
 #include "dbaccess/dialect/reserved_words.h"
 
 #include <QRegularExpression>
@@ -145,8 +146,12 @@ void AtualizarAutoCompletarSQL(const QString& sql, EstadoAutoCompletar& estado, 
         try {
             if (lerCampos)
                 campos = lerCampos(tabela);
-        } catch (...) {
+        } catch (const std::exception& e) {
+            RegistrarErroDescartado("AtualizarAutoCompletarSQL", e);
             campos.clear();   // a table that cannot be read simply offers no fields
+        } catch (...) {
+            RegistrarErroDescartado("AtualizarAutoCompletarSQL");
+            campos.clear();
         }
 
         EntradaAlias achada;
@@ -204,8 +209,10 @@ void CarregarPalavrasChaveSQL(EstiloSQL& estilo, const CargaPalavrasChave& carga
     if (!carga.tabela.trimmed().isEmpty() && carga.lerCampos) {
         try {
             estilo.autoCompletion << carga.lerCampos(carga.tabela);
+        } catch (const std::exception& e) {
+            RegistrarErroDescartado("CarregarPalavrasChaveSQL", e);   // a table that cannot be read offers no fields
         } catch (...) {
-            // a table that cannot be read offers no fields
+            RegistrarErroDescartado("CarregarPalavrasChaveSQL");
         }
     }
     estilo.tabelas = tabelas;

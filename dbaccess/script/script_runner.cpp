@@ -1,5 +1,6 @@
 #include "dbaccess/script/script_runner.h"
 
+#include "common/errors/ostravelt_error.h"
 #include "common/connection/db_connection.h"
 #include "common/runtime/dm_ostravelt.h"
 #include "common/ui/silent_cancel.h"
@@ -61,7 +62,7 @@ public:
         } catch (const std::exception& e) {
             if (transacao_)
                 transacao_->rollback();
-            relatarErro(QString::fromStdString(e.what()));
+            relatarErro(TextoErro(e));
         }
         encerrar();
         return resultado_;
@@ -139,7 +140,7 @@ private:
             transacao_->iniciar();
             return;
         } catch (const ErroExecucaoSQL& e) {
-            erro = QString::fromUtf8(e.what());
+            erro = TextoErro(e);
         }
         if (conexao.layer() == Layer::Ado) {
             const QString texto = QStringLiteral("Erro ao Iniciar Transação ADO : Erro(") + erro + QLatin1Char(')');

@@ -1,5 +1,6 @@
 #include "engine/record/hook_scripts.h"
 
+#include "common/errors/ostravelt_error.h"
 #include "dbaccess/connection/connection_transaction.h"
 
 #include "common/connection/db_connection.h"
@@ -75,12 +76,12 @@ public:
             }
         } catch (const CancelamentoSilencioso& c) {
             // A command failed and said so; its hook's text follows the abort line.
-            log(QStringLiteral("Erro(") + QString::fromUtf8(c.what()) + QStringLiteral(") Operação Abortada ")
+            log(QStringLiteral("Erro(") + TextoErro(c) + QStringLiteral(") Operação Abortada ")
                 + threadAbre(p_.threadId));
             log(scriptAtual_);
             throw;
         } catch (const std::exception& e) {
-            log(QStringLiteral("Erro(") + mensagem(e) + QStringLiteral(") Operação Abortada ") + threadAbre(p_.threadId));
+            log(QStringLiteral("Erro(") + TextoErro(e) + QStringLiteral(") Operação Abortada ") + threadAbre(p_.threadId));
             log(scriptAtual_);
             if (transacao_)
                 transacao_->rollback();
@@ -95,13 +96,6 @@ private:
     {
         if (p_.log)
             p_.log->adicionar(linha);
-    }
-
-    static QString mensagem(const std::exception& e)
-    {
-        if (const auto* v = dynamic_cast<const ErroVariavel*>(&e))
-            return v->texto();
-        return QString::fromUtf8(e.what());
     }
 
     // The table's field mapping brought in line with the target table the hook changed,
@@ -175,7 +169,7 @@ private:
             try {
                 transacao_->iniciar();
             } catch (const ErroExecucaoSQL& e) {
-                log(QStringLiteral("Erro ao Iniciar Transação: Erro(") + QString::fromUtf8(e.what()) + QLatin1Char(')'));
+                log(QStringLiteral("Erro ao Iniciar Transação: Erro(") + TextoErro(e) + QLatin1Char(')'));
                 log(threadAbre(p_.threadId));
             }
         }
@@ -204,7 +198,7 @@ private:
                 ExecutarTextoSQL(*p_.conexao, comando);
             } catch (const std::exception& e) {
                 log(QStringLiteral("Erro ao Executar Script: ") + comando + QLatin1Char(' ') + threadAbre(p_.threadId));
-                log(QStringLiteral("Erro(") + mensagem(e) + QStringLiteral(") Operação Abortada ")
+                log(QStringLiteral("Erro(") + TextoErro(e) + QStringLiteral(") Operação Abortada ")
                     + threadAbre(p_.threadId));
                 if (transacao_)
                     transacao_->rollback();

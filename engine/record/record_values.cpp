@@ -1,5 +1,6 @@
 #include "engine/record/record_values.h"
 
+#include "common/errors/ostravelt_error.h"
 #include "common/connection/db_connection.h"
 #include "common/text/general_routines.h"
 #include "common/kb/kb_error.h"
@@ -364,8 +365,7 @@ RegistroMontado RegistrosTabela::montar(const LinhaOrigem& linha, int gravados)
             } catch (const CancelamentoSilencioso&) {
                 throw;
             } catch (const std::exception& erro) {
-                const auto* s = dynamic_cast<const script::ScriptError*>(&erro);
-                e.relatarErro(campo, linha, s ? s->mensagem() : QString::fromUtf8(erro.what()));
+                e.relatarErro(campo, linha, TextoErro(erro));
                 if (e.padroes.at(campo.indicePadrao) == kNull) {
                     valor = QLatin1Char(':') + campo.c.origem;
                     if (modo == 3 || modo == 4)

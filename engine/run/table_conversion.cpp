@@ -1,5 +1,6 @@
 #include "engine/run/table_conversion.h"
 
+#include "common/errors/ostravelt_error.h"
 #include "common/connection/db_connection.h"
 #include "common/config/support_contacts.h"
 #include "common/kb/kb_error.h"
@@ -50,7 +51,7 @@ void ConverterTabelas(const ParametrosConverterTabelas& p, const AmbienteConvers
     } catch (const FimDaExecucao&) {
     } catch (const std::exception& e) {
         // An error no step took: said in both logs, so that a scheduled run's row tells why.
-        execucao.erroNaoTratado(QString::fromUtf8(e.what()));
+        execucao.erroNaoTratado(TextoErro(e));
         execucao.limpezaFinal();
         throw;
     } catch (...) {
@@ -193,7 +194,7 @@ void ExecucaoConversao::abrirConexoes()
     };
     // "Erro ao Conectar Base (kind). Erro: ...": the connection that failed ends the run.
     const auto linhaFalha = [](const QString& tipo, const std::exception& e) {
-        return QStringLiteral("Erro ao Conectar Base (") + tipo + QStringLiteral("). Erro: ") + QString::fromUtf8(e.what());
+        return QStringLiteral("Erro ao Conectar Base (") + tipo + QStringLiteral("). Erro: ") + TextoErro(e);
     };
     if (p_.conexaoDestino) {
         try {
@@ -288,7 +289,7 @@ void ExecucaoConversao::iniciarTransacoes()
         trDestino_.iniciar();
         trOrigem_.iniciar();
     } catch (const ErroExecucaoSQL& e) {
-        logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao Iniciar Transação: ") + QString::fromUtf8(e.what()));
+        logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao Iniciar Transação: ") + TextoErro(e));
         throw FimDaExecucao{};
     }
 }
@@ -328,13 +329,12 @@ void ExecucaoConversao::limpezaFinal()
     if (c.Timer1)
         c.Timer1->setEnabled(false);
     // Whatever is still open is committed, then the run's own connections close.
-    try {
-        trDestino_.commit();
-    } catch (const ErroExecucaoSQL&) {
-    }
-    try {
-        trOrigem_.commit();
-    } catch (const ErroExecucaoSQL&) {
+    for (TransacaoConexao* transacao : {&trDestino_, &trOrigem_}) {
+        try {
+            transacao->commit();
+        } catch (const ErroExecucaoSQL& e) {
+            RegistrarErroDescartado("ConverterTabelas: commit final", e);
+        }
     }
     destinoPropria_.reset();
     origemPropria_.reset();

@@ -2,6 +2,7 @@
 // clear of mode 1, the record loop with its commits, errors and stop requests, and the
 // table's end.
 #include "common/connection/db_connection.h"
+#include "common/errors/ostravelt_error.h"
 #include "common/repository/project_repository_source_sql.h"
 #include "common/ui/silent_cancel.h"
 #include "common/runtime/thread_registry.h"
@@ -174,7 +175,7 @@ void ExecucaoConversao::limparTabela(const QString& nome, int modo, const QStrin
         logs_.logar(QStringLiteral("Removido Registros Tabela ") + nome + QStringLiteral(" (Base Destino)") + sufixo());
     } catch (const std::exception& e) {
         logs_.logar(QStringLiteral("Erro Ao Executar Script: ") + comando + sufixo());
-        logs_.logar(QStringLiteral("Erro(") + QString::fromUtf8(e.what()) + QStringLiteral(") ") + sufixo());
+        logs_.logar(QStringLiteral("Erro(") + TextoErro(e) + QStringLiteral(") ") + sufixo());
         trDestino_.rollback();
     }
     iniciarTransacoes();
@@ -272,7 +273,7 @@ bool ExecucaoConversao::abrirOrigem(TabelaEmConversao& t)
     } catch (const FimDaExecucao&) {
         throw;
     } catch (const std::exception& e) {
-        logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao executar SQL Origem: ") + QString::fromUtf8(e.what()));
+        logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao executar SQL Origem: ") + TextoErro(e));
         throw FimDaExecucao{};
     }
     if (!previa() && leitura_ == origem_) {
@@ -281,7 +282,7 @@ bool ExecucaoConversao::abrirOrigem(TabelaEmConversao& t)
         } catch (const FimDaExecucao&) {
             throw;
         } catch (const std::exception& e) {
-            logs_.logar(QStringLiteral("Erro ao Contar Registros: ") + QString::fromUtf8(e.what()));
+            logs_.logar(QStringLiteral("Erro ao Contar Registros: ") + TextoErro(e));
             logs_.logar(QStringLiteral("Operação Abortada."));
             throw FimDaExecucao{};
         }
@@ -355,7 +356,7 @@ void ExecucaoConversao::converterRegistros(TabelaEmConversao& t, bool temRegistr
         // A stop request seen inside field code.
         abortar(QStringLiteral("Processo Abortado Conversão Tabela(") + t.nome + QLatin1Char(')') + sufixo());
     } catch (const std::exception& e) {
-        logs_.execucao(linhaErroAplicacao(QString::fromUtf8(e.what())));
+        logs_.execucao(linhaErroAplicacao(TextoErro(e)));
         throw FimDaExecucao{};
     }
 }
@@ -372,7 +373,7 @@ void ExecucaoConversao::gravarRegistro(TabelaEmConversao& t, const RegistroMonta
     try {
         lote.executar(r, linha);
     } catch (const ErroExecucaoSQL& e) {
-        falhaRegistro(t, r, QString::fromUtf8(e.what()));
+        falhaRegistro(t, r, TextoErro(e));
     }
 }
 
@@ -431,7 +432,7 @@ void ExecucaoConversao::fimTabela(const TabelaEmConversao& t)
         trDestino_.commit();
         trOrigem_.commit();
     } catch (const ErroExecucaoSQL& e) {
-        erroNaoTratado(QString::fromUtf8(e.what()));
+        erroNaoTratado(TextoErro(e));
         throw FimDaExecucao{};
     }
     // Totals.

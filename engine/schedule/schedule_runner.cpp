@@ -1,5 +1,6 @@
 #include "engine/schedule/schedule_runner.h"
 
+#include "common/errors/ostravelt_error.h"
 #include "common/connection/db_connection.h"
 #include "common/runtime/dm_ostravelt.h"
 #include "common/repository/project_repository_query.h"
@@ -111,7 +112,7 @@ private:
         } catch (const std::exception& e) {
             // A silent cancellation too: its text says the operation was cancelled.
             LadoAgendamento r;
-            r.erro = QString::fromUtf8(e.what());
+            r.erro = TextoErro(e);
             return r;
         }
     }
