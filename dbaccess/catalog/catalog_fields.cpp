@@ -1,5 +1,6 @@
 #include "dbaccess/catalog/catalog_fields.h"
 
+#include "common/connection/database_kind.h"
 #include "common/runtime/dm_ostravelt.h"
 #include "dbaccess/connection/access_layers.h"
 #include "dbaccess/catalog/catalog_columns.h"
@@ -43,7 +44,7 @@ QStringList GetListaCampos(const QString& ATabela, const QString& ATipoBase, DbC
     const std::optional<Layer> camada = GetClasseConexao(ATipoBase);
 
     QString palavra = PalavraLimiteDoTipo(ATipoBase);
-    if (ATipoBase == QLatin1String("ODBC"))
+    if (IsKind(ATipoBase, DatabaseKind::ODBC))
         palavra = MontarSQLPrimeiroRegistro(ATabela, AConexao);
     const bool colchetes = camada == Layer::Ado && ambiente.configuracao
                         && ambiente.configuracao(QStringLiteral("DEFAULT_COLCHET_ODBC_ORG"), QStringLiteral("S"))

@@ -73,7 +73,7 @@ void ConnectionQuery::executar(bool exigeRegistros)
     const auto k = kind();
     if (precisao_)
         query_.setNumericalPrecisionPolicy(*precisao_);
-    else if (k == DatabaseKind::Firebird || k == DatabaseKind::Interbase)
+    else if (k && IsFirebirdFamily(*k))
         query_.setNumericalPrecisionPolicy(QSql::HighPrecision);   // NUMERIC would come back as double
     bool ok = false;
     if (parametros_.isEmpty()) {

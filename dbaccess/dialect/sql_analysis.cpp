@@ -1,5 +1,6 @@
 #include "dbaccess/dialect/sql_analysis.h"
 
+#include "common/connection/database_kind.h"
 #include "common/errors/ostravelt_error.h"
 #include "dbaccess/dialect/reserved_words.h"
 
@@ -72,7 +73,7 @@ bool SemBlocoPL(const QString& sql)
 
 QString RemoverComentariosSQL(const QString& sql, const QString& tipo)
 {
-    if (tipo != QLatin1String("CSV") && tipo != QLatin1String("Excel") && tipo != QLatin1String("Access"))
+    if (!IsKind(tipo, DatabaseKind::CSV) && !IsKind(tipo, DatabaseKind::Excel) && !IsKind(tipo, DatabaseKind::Access))
         return sql;
     static const QRegularExpression aspas(QStringLiteral("(\\'.*?\\')"), kOpcoesComentario);
     static const QRegularExpression comentarios[] = {

@@ -1,5 +1,6 @@
 #include "dbaccess/dialect/target_table_statements.h"
 
+#include "common/connection/database_kind.h"
 #include "common/connection/db_connection.h"
 #include "dbaccess/dialect/qualified_names.h"
 
@@ -17,13 +18,13 @@ enum Origem : unsigned {
 
 unsigned origemDe(const QString& tipo)
 {
-    if (tipo == QLatin1String("SQLServer"))
+    if (IsKind(tipo, DatabaseKind::SQLServer))
         return SQLServer;
     if (TipoSybase(tipo))
         return Sybase;
-    if (tipo == QLatin1String("PostgreSQL"))
+    if (IsKind(tipo, DatabaseKind::PostgreSQL))
         return PostgreSQL;
-    if (tipo == QLatin1String("Oracle"))
+    if (IsKind(tipo, DatabaseKind::Oracle))
         return Oracle;
     return 0;
 }
@@ -118,7 +119,7 @@ QString MontarSQLAddChavePrimaria(const QString& tipoOrigem, const QString& tipo
     QString S;
     if (QLatin1String(forma->modelo).contains(QLatin1String("{S}")) && !N.contains(QLatin1Char('.'))) {
         S = GetNomeTabelaSchema(tipoDestino, N, 1, configuracao);
-        const bool comPonto = tipoDestino == QLatin1String("PostgreSQL") || tipoDestino == QLatin1String("Oracle");
+        const bool comPonto = IsKind(tipoDestino, DatabaseKind::PostgreSQL) || IsKind(tipoDestino, DatabaseKind::Oracle);
         if (comPonto && !S.trimmed().isEmpty() && !S.contains(QLatin1Char('.')))
             S += QLatin1Char('.');
     }

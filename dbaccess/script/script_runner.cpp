@@ -1,5 +1,6 @@
 #include "dbaccess/script/script_runner.h"
 
+#include "common/connection/database_kind.h"
 #include "common/errors/ostravelt_error.h"
 #include "common/connection/db_connection.h"
 #include "common/runtime/dm_ostravelt.h"
@@ -189,10 +190,10 @@ private:
     bool ehOracle() const
     {
         if (a_.runner == Runner::Log)
-            return a_.ambiente.TipoBaseOrigem.trimmed() == QLatin1String("Oracle")
-                || a_.ambiente.TipoBaseDestino.trimmed() == QLatin1String("Oracle");
-        return a_.ambiente.TipoBaseOrigem == QLatin1String("Oracle")
-            || a_.ambiente.TipoBaseDestino == QLatin1String("Oracle");
+            return IsKind(a_.ambiente.TipoBaseOrigem.trimmed(), DatabaseKind::Oracle)
+                || IsKind(a_.ambiente.TipoBaseDestino.trimmed(), DatabaseKind::Oracle);
+        return IsKind(a_.ambiente.TipoBaseOrigem, DatabaseKind::Oracle)
+            || IsKind(a_.ambiente.TipoBaseDestino, DatabaseKind::Oracle);
     }
 
     void relatarErro(const QString& mensagem)

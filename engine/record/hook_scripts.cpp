@@ -59,8 +59,8 @@ public:
 
     void executar()
     {
-        const bool oracle = Aparar(p_.tipoDestino) == QLatin1String("Oracle")
-            || Aparar(p_.tipoOrigem) == QLatin1String("Oracle");
+        const bool oracle = IsKind(Aparar(p_.tipoDestino), DatabaseKind::Oracle)
+            || IsKind(Aparar(p_.tipoOrigem), DatabaseKind::Oracle);
         terminador_ = oracle ? QString() : QStringLiteral(";");
         lado_ = p_.tipo <= kGatilhoOrigemDepois ? 1 : 2;
         log(QString());

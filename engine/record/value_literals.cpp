@@ -1,5 +1,6 @@
 #include "engine/record/value_literals.h"
 
+#include "common/connection/database_kind.h"
 #include "common/text/datetime_format.h"
 #include "dbaccess/dialect/sql_literal.h"
 #include "dbaccess/staged/staged_types.h"
@@ -225,10 +226,10 @@ std::optional<bool> LerBooleano(const QVariant& valor)
 QString LiteralBooleano(bool valor, const QString& tipoDestino)
 {
     // Firebird's and Interbase's BOOLEAN columns take no number: 1 would fail every record.
-    if (tipoDestino == QLatin1String("Firebird") || tipoDestino == QLatin1String("Interbase"))
+    if (IsFirebirdFamily(tipoDestino))
         return valor ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     const QString digito = valor ? QStringLiteral("1") : QStringLiteral("0");
-    return tipoDestino == QLatin1String("PostgreSQL") ? aspas(digito) : digito;
+    return IsKind(tipoDestino, DatabaseKind::PostgreSQL) ? aspas(digito) : digito;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // connection and hands it by reference to every table; nothing here reads settings later.
 #include "common/text/regional_settings.h"
 
+#include "common/connection/database_kind.h"
 #include <QString>
 
 class DbConnection;
@@ -26,7 +27,7 @@ struct FormatosConversao {
     bool blobComoTexto = false;   // EXPORT_VALUES_BLOB_STRING = "S"
     RegionalSettings regional;    // how dates typed by users (defaults, mapped values) are read
 
-    bool oracle() const { return tipoDestino == QLatin1String("Oracle"); }
+    bool oracle() const { return IsKind(tipoDestino, DatabaseKind::Oracle); }
 };
 
 // The names of the three format settings of a kind (date, time, date-time/timestamp);

@@ -1,5 +1,6 @@
 #include "engine/run/table_conversion.h"
 
+#include "common/connection/database_kind.h"
 #include "common/errors/ostravelt_error.h"
 #include "common/connection/db_connection.h"
 #include "common/config/support_contacts.h"
@@ -153,7 +154,7 @@ void ExecucaoConversao::executar()
     }
 
     // 9-10: terminator and formats.
-    terminador_ = p_.TpBaseDest == QLatin1String("Oracle") ? QString() : QStringLiteral(";");
+    terminador_ = IsKind(p_.TpBaseDest, DatabaseKind::Oracle) ? QString() : QStringLiteral(";");
     if (!vesk_)
         throw FimDaExecucao{};
     formatos_ = std::make_unique<FormatosConversao>(LerFormatosConversao(p_.TpBaseDest, *vesk_, ambiente_.ui));

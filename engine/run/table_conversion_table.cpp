@@ -2,6 +2,7 @@
 // clear of mode 1, the record loop with its commits, errors and stop requests, and the
 // table's end.
 #include "common/connection/db_connection.h"
+#include "common/connection/database_kind.h"
 #include "common/errors/ostravelt_error.h"
 #include "common/repository/project_repository_source_sql.h"
 #include "common/ui/silent_cancel.h"
@@ -30,11 +31,6 @@ namespace {
 
 QString agora() { return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
 QString agoraFim() { return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy:HH:mm:ss")); }
-
-bool firebirdOuInterbase(const QString& tipo)
-{
-    return tipo == QLatin1String("Firebird") || tipo == QLatin1String("Interbase");
-}
 
 // Drivers that stream a forward-only result and lose it when another statement runs on
 // the same connection: the source query gets a connection of its own there.
@@ -143,7 +139,7 @@ void ExecucaoConversao::limparTabela(const QString& nome, int modo, const QStrin
         return;
     QString comando;
     if (!condicao.trimmed().isEmpty())
-        comando = (p_.TpBaseDest == QLatin1String("SQLServer") ? QStringLiteral("DELETE T FROM ") + nome + QStringLiteral(" AS T ")
+        comando = (IsKind(p_.TpBaseDest, DatabaseKind::SQLServer) ? QStringLiteral("DELETE T FROM ") + nome + QStringLiteral(" AS T ")
                                                               : QStringLiteral("DELETE FROM ") + nome + QStringLiteral(" T "))
             + QStringLiteral("WHERE ") + condicao + terminador_;
     else
@@ -232,10 +228,10 @@ void ExecucaoConversao::gatilhosAntes(const TabelaEmConversao& t)
     if (previaSemArquivo())
         return;
     executarGatilhos(t.tabelaId, kGatilhoOrigemAntes);
-    if (firebirdOuInterbase(p_.TpBaseOrg))
+    if (IsFirebirdFamily(p_.TpBaseOrg))
         reabrir(origem_);
     executarGatilhos(t.tabelaId, kGatilhoDestinoAntes);
-    if (firebirdOuInterbase(p_.TpBaseDest)) {
+    if (IsFirebirdFamily(p_.TpBaseDest)) {
         reabrir(destino_);
         if (vesk_ != p_.veskAberta)
             reabrir(vesk_);
@@ -443,7 +439,7 @@ void ExecucaoConversao::fimTabela(const TabelaEmConversao& t)
     // Hooks after the table, registry and end stamp.
     if (!previaSemArquivo()) {
         executarGatilhos(t.tabelaId, kGatilhoOrigemDepois);
-        if (firebirdOuInterbase(p_.TpBaseDest))
+        if (IsFirebirdFamily(p_.TpBaseDest))
             reabrir(destino_);
         executarGatilhos(t.tabelaId, kGatilhoDestinoDepois);
         registrarTabela(t.nome, kStatusTerminated);

@@ -1,5 +1,6 @@
 #include "engine/schedule/schedule_runner.h"
 
+#include "common/connection/database_kind.h"
 #include "common/errors/ostravelt_error.h"
 #include "common/connection/db_connection.h"
 #include "common/runtime/dm_ostravelt.h"
@@ -157,7 +158,7 @@ private:
                        const OpcoesAgendamento& opcoes, const LadoAgendamento& origem, const LadoAgendamento& destino)
     {
         CamposExecutarScript c;
-        c.TipoExecucao = destino.tipo == QLatin1String("CSV") ? 3 : 1;
+        c.TipoExecucao = IsKind(destino.tipo, DatabaseKind::CSV) ? 3 : 1;
         c.prioridade = opcoes.prioridade;
         c.ProgressBar = false;
         c.MostrarScript = false;
