@@ -34,7 +34,7 @@ void TServiceOstravelt::log(const QString& mensagem)
 {
     try {
         GravarLogServico(mensagem);
-    } catch (const LogServicoError& e) {
+    } catch (const ErroLogServico& e) {
         std::fprintf(stderr, "%s\n", e.what());
     }
 }

@@ -26,15 +26,15 @@ void GravarLogServico(const QString& mensagem, const QDateTime& agora)
     const std::lock_guard lock(mutexLog());
     const QString pasta = PastaLogs();
     if (!QDir().mkpath(pasta))
-        throw LogServicoError(QStringLiteral("Não foi possível criar a pasta de log %1").arg(pasta).toStdString());
+        throw ErroLogServico(QStringLiteral("Não foi possível criar a pasta de log %1").arg(pasta).toStdString());
     QFile arquivo(pasta + QLatin1Char('/') + NomeArquivoLogServico(agora.date()));
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw LogServicoError(QStringLiteral("Não foi possível gravar o log %1: %2")
+        throw ErroLogServico(QStringLiteral("Não foi possível gravar o log %1: %2")
                                   .arg(arquivo.fileName(), arquivo.errorString()).toStdString());
     const QString linha = agora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral(" - ") + mensagem
         + QStringLiteral("\r\n");
     const QByteArray bytes = linha.toUtf8();
     if (arquivo.write(bytes) != bytes.size() || !arquivo.flush())
-        throw LogServicoError(QStringLiteral("Não foi possível gravar o log %1: %2")
+        throw ErroLogServico(QStringLiteral("Não foi possível gravar o log %1: %2")
                                   .arg(arquivo.fileName(), arquivo.errorString()).toStdString());
 }

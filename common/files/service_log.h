@@ -7,12 +7,12 @@
 #include <QString>
 #include <stdexcept>
 
-class LogServicoError : public ErroOstravelt {
+class ErroLogServico : public ErroOstravelt {
 public:
     using ErroOstravelt::ErroOstravelt;
 };
 
-// Raises LogServicoError when the folder or the file cannot be written.
+// Raises ErroLogServico when the folder or the file cannot be written.
 void GravarLogServico(const QString& mensagem);
 
 // The same, writing at the given moment (tests and the midnight rule).

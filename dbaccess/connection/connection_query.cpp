@@ -43,8 +43,8 @@ QString ConnectionQuery::textoParaExecutar()
     if (!staged())
         return sql_;
     try {
-        StagedCatalog& catalogo = CatalogoStaged(*conexao_);
-        const SqlStagedReescrito r = ReescreverSqlStaged(
+        StagedCatalog& catalogo = StagedCatalogOf(*conexao_);
+        const StagedSqlRewrite r = RewriteStagedSql(
             sql_, catalogo.nomeTipo(), [&](const QString& nome) { return catalogo.fonte().resolver(nome); });
         for (const QString& tabela : r.tabelas)
             catalogo.garantir(conexao_->database(), tabela);

@@ -24,7 +24,7 @@ public:
 class StagedRowSink {
 public:
     virtual ~StagedRowSink() = default;
-    virtual void colunas(const QList<ColunaStaged>& colunas) = 0;
+    virtual void colunas(const QList<StagedColumn>& colunas) = 0;
     virtual void linha(const QVariantList& valores) = 0;
 };
 

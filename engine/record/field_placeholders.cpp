@@ -21,7 +21,7 @@ constexpr int kMaximoPassos = 64;
 // quoted. Nothing is shown for it.
 QString codigoDoTipo(TFieldType tipo)
 {
-    UiHooksSilenciosos silencio;
+    SilentUiHooks silencio;
     return F_GetFieldType(tipo, silencio);
 }
 

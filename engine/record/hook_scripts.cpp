@@ -102,7 +102,7 @@ private:
     // each connection in the slot of its access layer.
     void atualizarDicionario() const
     {
-        UiHooksSilenciosos silencio;
+        SilentUiHooks silencio;
         UiHooks& ui = p_.ui ? *p_.ui : silencio;
         AmbienteCatalogo ambiente(ui);
         ambiente.configuracao = LeitorConfiguracaoBase(*p_.baseConhecimento, ui);
@@ -221,7 +221,7 @@ private:
     // A one-shot hook becomes inactive once it has run (or was written to the file).
     void marcarExecutado(int id) const
     {
-        UiHooksSilenciosos silencio;
+        SilentUiHooks silencio;
         AmbienteScriptSQL ambiente(p_.ui ? *p_.ui : silencio);
         ambiente.ConversaoAtualId = p_.conversaoId;
         ambiente.TipoBaseOrigem = p_.tipoOrigem;

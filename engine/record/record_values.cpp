@@ -57,7 +57,7 @@ struct RegistrosTabela::Estado {
     // The default entry of every field: variables replaced; for an auto-increment field
     // the last number of its sequence, advanced record by record.
     QStringList padroes;
-    UiHooksSilenciosos silencio;
+    SilentUiHooks silencio;
     // The row fields the source columns were looked up in: held, so that a row with other
     // fields is always told apart and looked up again.
     std::optional<TFields> camposIndexados;

@@ -13,7 +13,7 @@
 
 class TCodeImplement;
 
-class NomeDuplicadoError : public ErroOstravelt {
+class ErroNomeDuplicado : public ErroOstravelt {
 public:
     using ErroOstravelt::ErroOstravelt;
 };
@@ -22,7 +22,7 @@ class ScriptRegistry {
 public:
     static ScriptRegistry& instance();
 
-    // Raises NomeDuplicadoError when an object with the name (in any letter case) exists.
+    // Raises ErroNomeDuplicado when an object with the name (in any letter case) exists.
     void registrar(const QString& nome, TCodeImplement* objeto);
     void remover(const QString& nome, const TCodeImplement* objeto);
     // The object of that name created by the calling thread, or none.

@@ -34,5 +34,5 @@ TEST(ServiceLog, UnwritableFolderRaises)
     QFile bloqueio(PastaLogs());   // a file where the folder should be
     ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
     bloqueio.close();
-    EXPECT_THROW(GravarLogServico(QStringLiteral("x")), LogServicoError);
+    EXPECT_THROW(GravarLogServico(QStringLiteral("x")), ErroLogServico);
 }
