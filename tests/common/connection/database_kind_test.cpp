@@ -11,9 +11,10 @@ TEST(DatabaseKind, IsKindMatchesExactlyTheKindsOwnName)
         EXPECT_TRUE(IsKind(nome, kind));
         EXPECT_FALSE(IsKind(nome.toUpper() == nome ? nome.toLower() : nome.toUpper(), kind)) << "letter case counts";
         EXPECT_FALSE(IsKind(QLatin1Char(' ') + nome, kind)) << "nothing is trimmed";
-        for (const QString& outro : NomesTiposBase())
+        for (const QString& outro : NomesTiposBase()) {
             if (outro != nome)
                 EXPECT_FALSE(IsKind(outro, kind));
+        }
     }
     EXPECT_FALSE(IsKind(QString(), DatabaseKind::Firebird));
 }
