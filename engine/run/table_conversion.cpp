@@ -210,7 +210,6 @@ void ExecucaoConversao::abrirConexoes()
         try {
             origemPropria_ = abrir(*p_.conexaoOrigem, p_.threadId + 1);
             origem_ = origemPropria_.get();
-            mapearLeituraSQLite(*origem_);
         } catch (const std::exception& e) {
             if (p_.conexaoOrigem->layer == Layer::DbExpress) {
                 logs_.logar(linhaFalha(p_.TpBaseOrg, e));
@@ -233,20 +232,6 @@ void ExecucaoConversao::abrirConexoes()
     }
     trDestino_.setConexao(destino_);
     trOrigem_.setConexao(origem_ && origem_->layer() == Layer::DbExpress ? origem_ : nullptr);
-}
-
-void ExecucaoConversao::mapearLeituraSQLite(DbConnection& conexao)
-{
-    // An SQLite source is read through a memory map: the pages of its scans (the count and
-    // the records) then cost no system call each. The setting lives with this connection
-    // of the run and changes nothing in the file.
-    if (conexao.kind() != DatabaseKind::SQLite)
-        return;
-    try {
-        ExecutarTextoSQL(conexao, QStringLiteral("PRAGMA mmap_size = 268435456"));
-    } catch (const ErroExecucaoSQL& e) {
-        RegistrarErroDescartado("mapearLeituraSQLite", e);   // read as before, page by page
-    }
 }
 
 bool ExecucaoConversao::montarListaTabelas()

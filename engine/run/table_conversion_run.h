@@ -49,7 +49,6 @@ public:
 private:
     // Set-up.
     void abrirConexoes();
-    void mapearLeituraSQLite(DbConnection& conexao);
     bool montarListaTabelas();
     // One table of the list ("NAME(id)"), through its step groups in this order.
     void converterTabela(const QString& linha);
