@@ -31,6 +31,19 @@ QString ParteAposPonto(const QString& nome)
 
 bool TipoSybase(const QString& tipo) { return tipo.startsWith(QLatin1String("SyBase")); }
 
+unsigned OrigemQualificadaDoTipo(const QString& tipo)
+{
+    if (IsKind(tipo, DatabaseKind::SQLServer))
+        return OrigemSQLServer;
+    if (TipoSybase(tipo))
+        return OrigemSybase;
+    if (IsKind(tipo, DatabaseKind::PostgreSQL))
+        return OrigemPostgreSQL;
+    if (IsKind(tipo, DatabaseKind::Oracle))
+        return OrigemOracle;
+    return 0;
+}
+
 QString SemAspasIdentificador(const QString& nome)
 {
     const QString t = nome.trimmed();
