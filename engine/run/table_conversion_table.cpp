@@ -135,7 +135,7 @@ void ExecucaoConversao::limparTabela(const QString& nome, int modo, const QStrin
     else
         comando = QStringLiteral("DELETE FROM ") + nome + terminador_;
     const AmbienteScriptSQL a = ambienteScript();
-    const QString tipoDestino = p_.TpBaseDest;
+    const QString tipoDestino = formatos_ ? formatos_->tipoLiteral : p_.TpBaseDest;
     const LiteralTexto literal = [tipoDestino](const QString& v) { return LiteralTextoSQL(v, tipoDestino); };
 
     if (previa()) {
@@ -216,7 +216,7 @@ void ExecucaoConversao::converterTabela(const QString& linha)
     if (!previa())
         iniciarTransacoes();
     QString erroVariaveis;
-    const QString tipoOrigem = p_.TpBaseOrg;
+    const QString tipoOrigem = origem_ ? origem_->tipoLiterais() : p_.TpBaseOrg;
     sqlOrigem = SubstituirVariaveisDefault(sqlOrigem, p_.ConversaoId, *vesk_, c.MemLogs, p_.threadId, true, erroVariaveis,
                                            a.regional,
                                            [tipoOrigem](const QString& v) { return LiteralTextoSQL(v, tipoOrigem); });

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -180,6 +181,30 @@ TEST(ConversionRun, PreviewFileHoldsHooksClearAndStatementsAndRunsNothing)
     // A second preview into the same file is refused.
     const ResultadoExecucao outra = t.executar(o);
     EXPECT_TRUE(outra.textoLog().contains(QStringLiteral("Atenção Arquivo já Existe Verifique! Thread(")));
+}
+
+TEST(ConversionRun, PreviewFileIsCreatedExclusivelyForItsOwnerAlone)
+{
+    ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
+    numeros(t, 2);
+    t.tabela(QStringLiteral("NUMEROS"), QStringLiteral("NUMEROS"), 1);
+    const QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    OpcoesExecucao o;
+    o.arquivoPrevia = t.kb().pasta() + QStringLiteral("/previa.sql");
+    ASSERT_TRUE(t.executar(o).terminou);
+    EXPECT_EQ(QFile::permissions(o.arquivoPrevia) & outros, QFileDevice::Permissions()) << "it holds the records' values";
+
+    // A name planted as a link to a file that does not exist yet: the run writes neither
+    // through the link nor anywhere else.
+    const QString alvo = t.kb().pasta() + QStringLiteral("/alvo-do-link.txt");
+    const QString link = t.kb().pasta() + QStringLiteral("/previa-link.sql");
+    ASSERT_TRUE(QFile::link(alvo, link));
+    o.arquivoPrevia = link;
+    const ResultadoExecucao r = t.executar(o);
+    ASSERT_TRUE(r.terminou);
+    EXPECT_TRUE(r.textoLog().contains(QStringLiteral("Atenção Arquivo já Existe Verifique! Thread("))) << r.textoLog().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(alvo));
 }
 
 TEST(ConversionRun, TablesBusyInAnotherRunAreRefused)
