@@ -100,6 +100,15 @@ QProcessEnvironment ambienteDaUnidade(const QString& unidade)
     return ambiente;
 }
 
+// The installed copy started as systemd would: as the account, with the unit's environment.
+bool iniciarComoConta(ServiceProcess& servico, const ContaServico& conta, const QString& programa, const QString& unidade)
+{
+    return servico.start(QStringLiteral("setpriv"),
+                         {QStringLiteral("--reuid=%1").arg(conta.uid), QStringLiteral("--regid=%1").arg(conta.gid),
+                          QStringLiteral("--clear-groups"), QStringLiteral("--"), programa},
+                         ambienteDaUnidade(unidade));
+}
+
 // Everything --install touches, in folders of the test: the unit folder, the installation
 // folder and the program folder.
 class InstalacaoTest : public ::testing::Test {
@@ -143,6 +152,13 @@ TEST_F(InstalacaoTest, InstallSetsUpTheAccountsPlacesAndUninstallRemovesThem)
           QStringLiteral("Environment=FIREBIRD_LOCK=") + programa_.file(QStringLiteral("firebird/lock"))}) {
         EXPECT_TRUE(linhas.contains(esperada)) << esperada.toStdString() << "\n" << textoUnidade().toStdString();
     }
+
+    // systemd reads the unit as written.
+    QProcess verificar;
+    verificar.setProcessChannelMode(QProcess::MergedChannels);
+    verificar.start(QStringLiteral("systemd-analyze"), {QStringLiteral("verify"), QStringLiteral("--man=no"), unidade()});
+    ASSERT_TRUE(verificar.waitForFinished(60000));
+    EXPECT_EQ(verificar.exitCode(), 0) << verificar.readAll().toStdString();
 
     // What the service loads: root's alone, nobody else may change it.
     EXPECT_EQ(resumo(instalado), resumo(programPath(QStringLiteral("OstraveltService"))));
@@ -213,11 +229,7 @@ TEST_F(InstalacaoTest, TheInstalledServiceRunsAsItsAccount)
 
     // As systemd would start it: the installed copy, the unit's account and environment.
     ServiceProcess servico;
-    ASSERT_TRUE(servico.start(QStringLiteral("setpriv"),
-                              {QStringLiteral("--reuid=%1").arg(nobody->uid), QStringLiteral("--regid=%1").arg(nobody->gid),
-                               QStringLiteral("--clear-groups"), QStringLiteral("--"),
-                               instalacao_.file(QStringLiteral("OstraveltService"))},
-                              ambienteDaUnidade(textoUnidade())));
+    ASSERT_TRUE(iniciarComoConta(servico, *nobody, instalacao_.file(QStringLiteral("OstraveltService")), textoUnidade()));
     ASSERT_TRUE(servico.waitReady()) << servico.standardError().toStdString();
     EXPECT_EQ(mensagensDoLogDeHoje(),
               QStringList({QStringLiteral("Banco de dados Ostravelt Conectado Com Sucesso..."), linhaServicoNaoIniciado()}))
@@ -233,11 +245,7 @@ TEST_F(InstalacaoTest, TheInstalledServiceRunsAsItsAccount)
     // A configuration the account may not read is said so, not taken for a missing one.
     ASSERT_TRUE(QFile::setPermissions(CaminhoArquivoConfiguracao(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     ServiceProcess semLeitura;
-    ASSERT_TRUE(semLeitura.start(QStringLiteral("setpriv"),
-                                 {QStringLiteral("--reuid=%1").arg(nobody->uid), QStringLiteral("--regid=%1").arg(nobody->gid),
-                                  QStringLiteral("--clear-groups"), QStringLiteral("--"),
-                                  instalacao_.file(QStringLiteral("OstraveltService"))},
-                                 ambienteDaUnidade(textoUnidade())));
+    ASSERT_TRUE(iniciarComoConta(semLeitura, *nobody, instalacao_.file(QStringLiteral("OstraveltService")), textoUnidade()));
     ASSERT_TRUE(semLeitura.waitReady()) << semLeitura.standardError().toStdString();
     EXPECT_EQ(mensagensDoLogDeHoje().value(2),
               QStringLiteral("Não foi possível ler o arquivo de configuração %1: Permission denied").arg(CaminhoArquivoConfiguracao()));
