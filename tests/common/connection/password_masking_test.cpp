@@ -57,32 +57,24 @@ TEST(PasswordMasking, ADriverThatEchoesThePasswordNeverShowsIt)
         s.password = senha;
         casos.push_back({"Firebird file named like the password", s});
     }
-    if (const auto pg = postgresServer()) {
-        // The server names the role it does not know.
+    // The servers name the user they refused (a role they do not know, a login they deny).
+    auto servidor = [&](const char* nome, const char* tipo, const std::optional<ServerCoordinates>& c, const char* base) {
+        if (!c) {
+            if (serversRequired())
+                ADD_FAILURE() << nome << ": server coordinates missing";
+            return;
+        }
         ConnectionSettings s;
-        s.kind = QStringLiteral("PostgreSQL");
-        s.server = pg->host;
-        s.dialect = QString::number(pg->port);
-        s.database = QStringLiteral("postgres");
+        s.kind = QString::fromUtf8(tipo);
+        s.server = c->host;
+        s.dialect = QString::number(c->port);
+        s.database = QString::fromUtf8(base);
         s.user = senha;
         s.password = senha;
-        casos.push_back({"PostgreSQL user equal to the password", s});
-    } else if (serversRequired()) {
-        FAIL() << "PostgreSQL coordinates missing";
-    }
-    if (const auto my = mariadbServer()) {
-        // The server names the user it refused.
-        ConnectionSettings s;
-        s.kind = QStringLiteral("MySQL");
-        s.server = my->host;
-        s.dialect = QString::number(my->port);
-        s.database = QStringLiteral("ostravelt");
-        s.user = senha;
-        s.password = senha;
-        casos.push_back({"MariaDB user equal to the password", s});
-    } else if (serversRequired()) {
-        FAIL() << "MariaDB coordinates missing";
-    }
+        casos.push_back({nome, s});
+    };
+    servidor("PostgreSQL user equal to the password", "PostgreSQL", postgresServer(), "postgres");
+    servidor("MariaDB user equal to the password", "MySQL", mariadbServer(), "ostravelt");
 
     for (const CasoConexao& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <atomic>
 #include <barrier>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -98,6 +99,48 @@ private:
     std::unique_ptr<ConexaoAgendamentoConfiguracao> conexoes_;
     QStringList log_;
     std::vector<std::shared_ptr<TExecutarScript>> iniciadas_;
+};
+
+// Programs that find the same schedules due at the same time, each a runner of its own on
+// a thread of its own, as the desktop program and the service would.
+class ProgramasConcorrentes {
+public:
+    explicit ProgramasConcorrentes(QString kb) : kb_(std::move(kb)) {}
+    ~ProgramasConcorrentes() { aguardar(); }
+    // Starts a program that first runs `antes` on its thread, then passes over the list.
+    void iniciar(const QStringList& lista, int numerosReservados, std::function<void()> antes = {})
+    {
+        threads_.emplace_back([this, lista, numerosReservados, antes] {
+            Executor executor(kb_, numerosReservados);
+            QStringList minhaLista = lista;
+            if (antes)
+                antes();
+            executor.passar(minhaLista, QTime(12, 0, 3));
+            iniciadas_ += static_cast<int>(executor.iniciadas().size());
+            executor.aguardar();
+            std::lock_guard lock(mutex_);
+            erros_ << executor.erros();
+        });
+    }
+    void aguardar()
+    {
+        for (std::thread& t : threads_)
+            t.join();
+        threads_.clear();
+    }
+    int iniciadas() const { return iniciadas_; }
+    QStringList erros() const
+    {
+        std::lock_guard lock(mutex_);
+        return erros_;
+    }
+
+private:
+    QString kb_;
+    std::vector<std::thread> threads_;
+    std::atomic<int> iniciadas_{0};
+    mutable std::mutex mutex_;
+    QStringList erros_;
 };
 
 class ScheduleRunnerTest : public ::testing::Test {
@@ -572,26 +615,13 @@ TEST_F(ScheduleRunnerTest, TwoRunnersClaimingTheSameSchedulesRunEachExactlyOnce)
     }
 
     std::barrier partida(2);
-    std::atomic<int> iniciadas{0};
-    QStringList erros;
-    std::mutex mutexErros;
-    auto programa = [&](int numerosReservados) {
-        Executor executor(kb.arquivo(), numerosReservados);
-        QStringList minhaLista = lista;
-        partida.arrive_and_wait();
-        executor.passar(minhaLista, QTime(12, 0, 3));
-        iniciadas += static_cast<int>(executor.iniciadas().size());
-        executor.aguardar();
-        std::lock_guard lock(mutexErros);
-        erros << executor.erros();
-    };
-    std::thread desktop(programa, 0);
-    std::thread servico(programa, 1000);
-    desktop.join();
-    servico.join();
+    ProgramasConcorrentes programas(kb.arquivo());
+    programas.iniciar(lista, 0, [&] { partida.arrive_and_wait(); });      // the desktop
+    programas.iniciar(lista, 1000, [&] { partida.arrive_and_wait(); });   // the service
+    programas.aguardar();
 
-    EXPECT_EQ(iniciadas.load(), kProjetos);
-    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    EXPECT_EQ(programas.iniciadas(), kProjetos);
+    EXPECT_TRUE(programas.erros().isEmpty()) << programas.erros().join('\n').toStdString();
     for (int i = 0; i < kProjetos; ++i) {
         SCOPED_TRACE(i);
         esperarRun(agendamentos[i], 20, projetos[i]);
@@ -621,20 +651,9 @@ TEST_F(ScheduleRunnerTest, TwoClaimsWaitingOnTheSameRowRunItExactlyOnce)
         ASSERT_TRUE(trava.exec()) << trava.lastError().text().toStdString();
     }
 
-    std::atomic<int> iniciadas{0};
-    QStringList erros;
-    std::mutex mutexErros;
-    auto programa = [&](int numerosReservados) {
-        Executor executor(kb.arquivo(), numerosReservados);
-        QStringList minhaLista = lista;
-        executor.passar(minhaLista, QTime(12, 0, 3));
-        iniciadas += static_cast<int>(executor.iniciadas().size());
-        executor.aguardar();
-        std::lock_guard lock(mutexErros);
-        erros << executor.erros();
-    };
-    std::thread desktop(programa, 0);
-    std::thread servico(programa, 1000);
+    ProgramasConcorrentes programas(kb.arquivo());
+    programas.iniciar(lista, 0);
+    programas.iniciar(lista, 1000);
 
     // The two claims are waiting on the row (each poll reads the monitoring tables anew).
     DbConnection monitor(Layer::DbExpress, QStringLiteral("monitor"));
@@ -648,12 +667,11 @@ TEST_F(ScheduleRunnerTest, TwoClaimsWaitingOnTheSameRowRunItExactlyOnce)
         },
         std::chrono::seconds(60));
     bancoDono.rollback();
-    desktop.join();
-    servico.join();
+    programas.aguardar();
     ASSERT_TRUE(esperando) << "the claims never waited on the row";
 
-    EXPECT_EQ(iniciadas.load(), 1);
-    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    EXPECT_EQ(programas.iniciadas(), 1);
+    EXPECT_TRUE(programas.erros().isEmpty()) << programas.erros().join('\n').toStdString();
     esperarRun(agendamento, 5, projeto);
     EXPECT_EQ(lerAgendamento(kb, agendamento).log.count(QStringLiteral("Log´s das Execuções Agendamento(")), 1);
 }

@@ -7,7 +7,6 @@
 #include "engine/script/script_error.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 namespace {
 
@@ -92,22 +91,8 @@ TEST(ScriptLongChains, ChainsUpToTheLimitRunOnASmallStack)
          "Compilação (4:3015): Esta expressão não pode ser chamada"},
     };
     for (Caso& c : casos) {
-        // The smallest stack a conversion thread might be given, far below the default 8 MB.
-        pthread_attr_t attr;
-        pthread_attr_init(&attr);
-        pthread_attr_setstacksize(&attr, 1024 * 1024);
-        pthread_t t;
-        ASSERT_EQ(pthread_create(
-                      &t, &attr,
-                      [](void* arg) -> void* {
-                          auto* caso = static_cast<Caso*>(arg);
-                          caso->obtido = Rodar(caso->codigo, script::Value::integer(2));
-                          return nullptr;
-                      },
-                      &c),
-                  0);
-        pthread_join(t, nullptr);
-        pthread_attr_destroy(&attr);
+        // A worker's stack far below the default 8 MB.
+        ASSERT_TRUE(RodarComPilha(1024 * 1024, [&c] { c.obtido = Rodar(c.codigo, script::Value::integer(2)); }));
         EXPECT_EQ(c.obtido, c.esperado);
     }
 }
