@@ -6,6 +6,7 @@
 #include "common/ui/silent_cancel.h"
 #include "common/runtime/thread_registry.h"
 #include "common/text/variables.h"
+#include "dbaccess/connection/connection_loss.h"
 #include "dbaccess/connection/connection_query.h"
 #include "dbaccess/repository/project_repository_run_stamps.h"
 #include "dbaccess/dialect/sql_literal.h"
@@ -19,6 +20,8 @@
 #include "engine/script/script_error.h"
 #include "engine/record/source_row.h"
 #include "engine/run/table_conversion_run.h"
+
+#include "dbaccess/connection/connection_loss.h"
 #include "engine/record/value_mappings.h"
 
 #include <QDateTime>
@@ -354,10 +357,23 @@ void ExecucaoConversao::converterRegistros(TabelaEmConversao& t, bool temRegistr
     } catch (const script::ScriptAbort&) {
         // A stop request seen inside field code.
         abortar(QStringLiteral("Processo Abortado Conversão Tabela(") + t.nome + QLatin1Char(')') + sufixo());
+    } catch (const ErroExecucaoSQL& e) {
+        // A commit between records may be the first to find the target gone.
+        seDestinoPerdido(QString::fromUtf8(e.what()));
+        logs_.execucao(linhaErroAplicacao(QString::fromUtf8(e.what())));
+        throw FimDaExecucao{};
     } catch (const std::exception& e) {
         logs_.execucao(linhaErroAplicacao(QString::fromUtf8(e.what())));
         throw FimDaExecucao{};
     }
+}
+
+void ExecucaoConversao::seDestinoPerdido(const QString& erro)
+{
+    if (!destino_)
+        return;
+    if (const std::optional<QString> perda = ConexaoPerdida(*destino_, erro))
+        abortar(QStringLiteral("A conexão com a base de destino foi perdida: ") + *perda + sufixo());
 }
 
 void ExecucaoConversao::gravarRegistro(TabelaEmConversao& t, const RegistroMontado& r, const LinhaOrigem& linha,
@@ -372,6 +388,7 @@ void ExecucaoConversao::gravarRegistro(TabelaEmConversao& t, const RegistroMonta
     try {
         lote.executar(r, linha);
     } catch (const ErroExecucaoSQL& e) {
+        seDestinoPerdido(QString::fromUtf8(e.what()));
         falhaRegistro(t, r, QString::fromUtf8(e.what()));
     }
 }
