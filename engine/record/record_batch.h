@@ -13,7 +13,6 @@
 #include <vector>
 
 class DbConnection;
-class LinhaOrigem;
 class TransacaoConexao;
 struct RegistroMontado;
 
@@ -23,7 +22,7 @@ public:
 
     // Runs a record's statement on the target (raising ErroExecucaoSQL as the execution
     // does), recovering the batch when it fails.
-    void executar(const RegistroMontado& registro, const LinhaOrigem& linha);
+    void executar(const RegistroMontado& registro);
     // After each commit: what the batch ran is safe, and the next batch runs plainly.
     void confirmado()
     {

@@ -58,8 +58,7 @@ private:
     void anunciarTabela(const TabelaEmConversao& t);               // gauge and start lines
     void limparTabela(const QString& nome, int modo, const QString& condicao);   // mode 1's clear
     void converterRegistros(TabelaEmConversao& t, bool temRegistro);             // the record loop
-    void gravarRegistro(TabelaEmConversao& t, const RegistroMontado& r, const LinhaOrigem& linha,
-                        LoteRegistros& lote);
+    void gravarRegistro(TabelaEmConversao& t, const RegistroMontado& r, LoteRegistros& lote);
     void falhaRegistro(TabelaEmConversao& t, const RegistroMontado& r, const QString& mensagem);
     // After a failure on the target: when its server is gone, the loss in both logs, once,
     // with the driver's text, and the run ended (no later record could be written).

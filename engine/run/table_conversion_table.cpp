@@ -39,12 +39,13 @@ bool firebirdOuInterbase(const QString& tipo)
 }
 
 // Drivers that stream a forward-only result and lose it when another statement runs on
-// the same connection: the source query gets a connection of its own there.
+// the same connection: the source query gets a connection of its own there. So does a
+// Firebird source, read through the exact driver (QIBASE loses NUMERIC digits).
 bool leituraExclusiva(const DbConnection& c)
 {
     const QString driver = c.database().driverName();
     return driver == QLatin1String("QPSQL") || driver == QLatin1String("QMYSQL")
-        || driver == QLatin1String("QMARIADB") || driver == QLatin1String("QODBC");
+        || driver == QLatin1String("QMARIADB") || driver == QLatin1String("QODBC") || driver == QLatin1String("QIBASE");
 }
 
 }  // namespace
@@ -68,7 +69,9 @@ void ExecucaoConversao::abrirLeitura()
         return;
     if (!leituraPropria_) {
         leituraPropria_ = std::make_unique<DbConnection>(origem_->layer(), origem_->nome() + QStringLiteral("Leitura"));
-        leituraPropria_->open(origem_->settings());
+        ConnectionSettings leitura = origem_->settings();
+        leitura.exactFirebirdReads = true;
+        leituraPropria_->open(leitura);
     }
     leitura_ = leituraPropria_.get();
 }
@@ -326,6 +329,7 @@ void ExecucaoConversao::converterRegistros(TabelaEmConversao& t, bool temRegistr
     ar.logs = logsRegistro();
     ar.script = script_.get();
     ar.depara = &t.depara;
+    ar.destino = previa() ? nullptr : destino_;
     RegistrosTabela registros(t.campos, ar);
     logs_.execucao(QString());
     QString linhaModo;
@@ -348,7 +352,7 @@ void ExecucaoConversao::converterRegistros(TabelaEmConversao& t, bool temRegistr
     try {
         while (temRegistro) {
             const RegistroMontado r = registros.montar(linhaOrigem, t.gravados);
-            gravarRegistro(t, r, linhaOrigem, lote);
+            gravarRegistro(t, r, lote);
             depoisDoRegistro(t, r, lote);
             temRegistro = consultaOrigem_->next();
         }
@@ -376,8 +380,7 @@ void ExecucaoConversao::seDestinoPerdido(const QString& erro)
         abortar(QStringLiteral("A conexão com a base de destino foi perdida: ") + *perda + sufixo());
 }
 
-void ExecucaoConversao::gravarRegistro(TabelaEmConversao& t, const RegistroMontado& r, const LinhaOrigem& linha,
-                                       LoteRegistros& lote)
+void ExecucaoConversao::gravarRegistro(TabelaEmConversao& t, const RegistroMontado& r, LoteRegistros& lote)
 {
     if (p_.MostrarScript && r.tomado)
         logs_.execucao(r.comando);
@@ -386,7 +389,7 @@ void ExecucaoConversao::gravarRegistro(TabelaEmConversao& t, const RegistroMonta
         return;
     }
     try {
-        lote.executar(r, linha);
+        lote.executar(r);
     } catch (const ErroExecucaoSQL& e) {
         seDestinoPerdido(QString::fromUtf8(e.what()));
         falhaRegistro(t, r, QString::fromUtf8(e.what()));
