@@ -2,6 +2,7 @@
 
 #include "common/errors/ostravelt_error.h"
 #include "common/config/config_file.h"
+#include "common/config/program_paths.h"
 #include "common/repository/project_repository_schedules.h"
 #include "common/config/scrambler.h"
 #include "common/files/service_log.h"
@@ -11,6 +12,7 @@
 #include "engine/schedule/schedule_runner.h"
 #include "engine/schedule/schedule_saved_connections.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cstdio>
 
@@ -41,6 +43,14 @@ void TServiceOstravelt::log(const QString& mensagem)
 
 void TServiceOstravelt::ServiceCreate()
 {
+    // A configuration the service's account may not read is no missing one: say so.
+    QFile configuracao(CaminhoArquivoConfiguracao());
+    if (configuracao.exists() && !configuracao.open(QIODevice::ReadOnly)) {
+        log(QStringLiteral("Não foi possível ler o arquivo de configuração %1: %2")
+                .arg(configuracao.fileName(), configuracao.errorString()));
+        return;
+    }
+    configuracao.close();
     const QStringList valores = dm_->GetIni(secoes_cfg::kBaseOstravelt).split(QStringLiteral("\r\n"));
     bool vazio = true;
     for (int i = 0; i < 9; ++i)

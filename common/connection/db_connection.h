@@ -63,6 +63,11 @@ public:
     QSqlDatabase database() const;
     QString connectionName() const { return connectionName_; }
 
+    // The kind whose rules for SQL text (string literals first) the server follows: the
+    // connection's kind, or, for ODBC, the server behind the driver as the driver reports
+    // it at open ("ODBC" when it names no server of a kind of ours).
+    QString tipoLiterais() const;
+
     // Staging state of the file kinds, created on first use by the database-access layer.
     std::unique_ptr<StagedData>& stagedData() { return staged_; }
     QString stagingFile() const;   // the private SQLite file of a staged connection
@@ -81,6 +86,7 @@ private:
     std::unique_ptr<QTemporaryDir> stagingDir_;
     bool open_ = false;
     bool baseConhecimento_ = false;
+    std::optional<DatabaseKind> servidorOdbc_;
 };
 
 // Hides a password inside an error text (drivers sometimes echo connection strings).

@@ -1,7 +1,8 @@
 #pragma once
 // The service's daily log: Logs/ServiceOstravelt<dd-mm-yyyy>.log in the program's folder.
 // Every call opens, appends one line ("dd/mm/yyyy hh:nn:ss - message", CR LF), flushes
-// and closes, so the file can be read or moved between lines.
+// and closes, so the file can be read or moved between lines. Its lines may carry
+// record values: the file is readable and writable by its owner alone (mode 0600).
 #include "common/errors/ostravelt_error.h"
 #include <QDateTime>
 #include <QString>

@@ -173,7 +173,7 @@ private:
                 log(threadAbre(p_.threadId));
             }
         }
-        const QString tipo = p_.conexao ? p_.conexao->settings().kind : QString();
+        const QString tipo = p_.conexao ? p_.conexao->tipoLiterais() : QString();
         const LiteralTexto literal = [tipo](const QString& valor) { return LiteralTextoSQL(valor, tipo); };
         scriptAtual_ = SubstituirVariaveis(g.script, p_.conversaoId, *p_.baseConhecimento, RegionalSettings(), literal);
         const QStringList lista = comandos(scriptAtual_);

@@ -136,7 +136,7 @@ QString RegistrosTabela::Estado::variaveisDoPadrao(const QString& padrao)
 {
     if (!padrao.contains(QLatin1Char('@')))
         return padrao;
-    const QString tipo = formatos().tipoDestino;
+    const QString tipo = formatos().tipoLiteral;
     const LiteralTexto literal = [tipo](const QString& valor) { return LiteralTextoSQL(valor, tipo); };
     auto trocar = [&](const QString& texto) {
         return TrocarVariaveis(texto, amb.conversaoId, *amb.baseConhecimento, formatos().regional, literal);

@@ -447,7 +447,7 @@ QString LiteralTextoConversao(const QString& texto, const FormatosConversao& for
             t = t.toLower();
     }
     try {
-        return LiteralTextoSQL(t, formatos.tipoDestino);
+        return LiteralTextoSQL(t, formatos.tipoLiteral);
     } catch (const ErroLiteralSQL& e) {
         throw ErroValorCampo(e.texto());
     }

@@ -13,6 +13,9 @@ class UiHooks;
 
 struct FormatosConversao {
     QString tipoDestino;          // the run's target kind name (exact)
+    // The kind whose string literals the target's server reads: the target kind, or for an
+    // ODBC target the server behind the driver (DbConnection::tipoLiterais).
+    QString tipoLiteral;
     // Date-time patterns (y m d h n s z); empty where the kind has none: the value is then
     // written in the regional short date format, followed by the long time format when
     // the time of day is not midnight.

@@ -139,13 +139,16 @@ void ExecucaoConversao::executar()
 
     // 8: the preview file.
     if (!p_.ExportaArqText.isEmpty()) {
-        if (QFileInfo::exists(p_.ExportaArqText)) {
-            logs_.execucao(QString());
-            logs_.execucao(QStringLiteral("Atenção Arquivo já Existe Verifique! ") + marcaThread());
-            throw FimDaExecucao{};
-        }
+        // Created exclusively (never through a name planted in the meantime, a symbolic link
+        // included) and readable by its owner alone: it holds the records' values.
         arquivoPrevia_ = std::make_unique<QFile>(p_.ExportaArqText);
-        if (!arquivoPrevia_->open(QIODevice::WriteOnly)) {
+        if (!arquivoPrevia_->open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            if (QFileInfo::exists(p_.ExportaArqText) || QFileInfo(p_.ExportaArqText).isSymLink()) {
+                arquivoPrevia_.reset();
+                logs_.execucao(QString());
+                logs_.execucao(QStringLiteral("Atenção Arquivo já Existe Verifique! ") + marcaThread());
+                throw FimDaExecucao{};
+            }
             logs_.logar(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(p_.ExportaArqText, arquivoPrevia_->errorString())
                         + sufixo());
             arquivoPrevia_.reset();
@@ -158,6 +161,8 @@ void ExecucaoConversao::executar()
     if (!vesk_)
         throw FimDaExecucao{};
     formatos_ = std::make_unique<FormatosConversao>(LerFormatosConversao(p_.TpBaseDest, *vesk_, ambiente_.ui));
+    if (destino_ && destino_->connected())
+        formatos_->tipoLiteral = destino_->tipoLiterais();
     script_->setRegionalSettings(formatos_->regional);
 
     // 11: tables another run is converting or about to convert.

@@ -8,6 +8,7 @@
 #include "common/ui/silent_cancel.h"
 #include "common/runtime/thread_registry.h"
 #include "common/text/variables.h"
+#include "dbaccess/connection/connection_loss.h"
 #include "dbaccess/connection/connection_query.h"
 #include "dbaccess/repository/project_repository_run_stamps.h"
 #include "dbaccess/dialect/sql_literal.h"
@@ -21,6 +22,8 @@
 #include "engine/script/script_error.h"
 #include "engine/record/source_row.h"
 #include "engine/run/table_conversion_run.h"
+
+#include "dbaccess/connection/connection_loss.h"
 #include "engine/record/value_mappings.h"
 
 #include <QDateTime>
@@ -148,7 +151,7 @@ void ExecucaoConversao::limparTabela(const QString& nome, int modo, const QStrin
     else
         comando = QStringLiteral("DELETE FROM ") + nome + terminador_;
     const AmbienteScriptSQL a = ambienteScript();
-    const QString tipoDestino = p_.TpBaseDest;
+    const QString tipoDestino = formatos_ ? formatos_->tipoLiteral : p_.TpBaseDest;
     const LiteralTexto literal = [tipoDestino](const QString& v) { return LiteralTextoSQL(v, tipoDestino); };
 
     if (previa()) {
@@ -249,7 +252,7 @@ bool ExecucaoConversao::abrirOrigem(TabelaEmConversao& t)
     if (!previa())
         iniciarTransacoes();
     QString erroVariaveis;
-    const QString tipoOrigem = p_.TpBaseOrg;
+    const QString tipoOrigem = origem_ ? origem_->tipoLiterais() : p_.TpBaseOrg;
     t.sqlOrigem = SubstituirVariaveisDefault(t.sqlOrigem, p_.ConversaoId, *vesk_, c.MemLogs.get(), p_.threadId, true,
                                              erroVariaveis, ambienteScript().regional,
                                              [tipoOrigem](const QString& v) { return LiteralTextoSQL(v, tipoOrigem); });
@@ -355,10 +358,23 @@ void ExecucaoConversao::converterRegistros(TabelaEmConversao& t, bool temRegistr
     } catch (const script::ScriptAbort&) {
         // A stop request seen inside field code.
         abortar(QStringLiteral("Processo Abortado Conversão Tabela(") + t.nome + QLatin1Char(')') + sufixo());
+    } catch (const ErroExecucaoSQL& e) {
+        // A commit between records may be the first to find the target gone.
+        seDestinoPerdido(TextoErro(e));
+        logs_.execucao(linhaErroAplicacao(TextoErro(e)));
+        throw FimDaExecucao{};
     } catch (const std::exception& e) {
         logs_.execucao(linhaErroAplicacao(TextoErro(e)));
         throw FimDaExecucao{};
     }
+}
+
+void ExecucaoConversao::seDestinoPerdido(const QString& erro)
+{
+    if (!destino_)
+        return;
+    if (const std::optional<QString> perda = ConexaoPerdida(*destino_, erro))
+        abortar(QStringLiteral("A conexão com a base de destino foi perdida: ") + *perda + sufixo());
 }
 
 void ExecucaoConversao::gravarRegistro(TabelaEmConversao& t, const RegistroMontado& r, LoteRegistros& lote)
@@ -372,6 +388,7 @@ void ExecucaoConversao::gravarRegistro(TabelaEmConversao& t, const RegistroMonta
     try {
         lote.executar(r);
     } catch (const ErroExecucaoSQL& e) {
+        seDestinoPerdido(TextoErro(e));
         falhaRegistro(t, r, TextoErro(e));
     }
 }
