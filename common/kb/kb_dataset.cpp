@@ -185,6 +185,7 @@ void KbDataset::editar(int linha)
     buffer_ = linhas_[static_cast<size_t>(visao_[static_cast<size_t>(linha)])].atual;
     linhaEditada_ = linha;
     estado_ = Estado::Editando;
+    avisar();
 }
 
 int KbDataset::inserir()
