@@ -18,6 +18,10 @@ public:
     virtual bool perguntar(const QString& texto) = 0;           // Yes/No; true for Yes
     virtual void mensagemAguarde(const QString& texto, bool mostrar) = 0;
     virtual void mostrarAlerta(AlertaJanela janela, const QString& texto) = 0;
+    // True on the thread that answers the questions other threads ask here (the desktop's
+    // GUI thread): a worker's question waits for that thread, so it must never wait for
+    // a worker.
+    virtual bool respondeNestaThread() const { return false; }
 
     // Questions that answer with a text or a path. Without windows (the service, the core's
     // silent hooks) they are cancelled: nullopt or an empty path.

@@ -2,14 +2,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QThread>
+#include <QTranslator>
 
 namespace {
 bool naThreadDaJanela() { return QThread::currentThread() == qApp->thread(); }
@@ -54,6 +54,11 @@ DesktopWindows& DesktopUiHooks::janelas()
         regras_ = std::make_unique<AguardeEAlertasDesktop>(*janelas_);
     }
     return *janelas_;
+}
+
+bool DesktopUiHooks::respondeNestaThread() const
+{
+    return qApp && naThreadDaJanela();
 }
 
 QString DesktopUiHooks::textoParaJanela(const QString& texto)

@@ -40,6 +40,7 @@ public:
                                   const QString& extensaoPadrao) override;
     QString escolherPasta(const QString& titulo, const QString& pastaInicial) override;
     void abrirExterno(const QUrl& endereco) override;
+    bool respondeNestaThread() const override;
 
     // Texts of the core use lone carriage returns as line breaks.
     static QString textoParaJanela(const QString& texto);

@@ -5,6 +5,7 @@
 // the real source and target tables, as the wizard does.
 #include "common/ui/memo_log.h"
 #include "common/runtime/thread_registry.h"
+#include "engine/run/conversion_thread.h"
 #include "tests/support/real_databases.h"
 #include "tests/support/kb_project.h"
 #include "tests/support/test_environment.h"
@@ -54,6 +55,8 @@ public:
     QString linhaTabela(int id);   // "NAME(id)"
 
     ResultadoExecucao executar(const OpcoesExecucao& opcoes);
+    // The conversion thread's fields for these options, without controls.
+    CamposExecutarScript campos(const OpcoesExecucao& opcoes);
 
 private:
     BaseConhecimentoDeTeste kb_;
