@@ -8,6 +8,7 @@
 #include "ui_tfrm_padrao.h"
 
 #include <QCloseEvent>
+#include <QSet>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
@@ -144,37 +145,19 @@ void TfrmPadrao::btnGravarClick()
         return;
     binder_.store(dataset_);
     const bool inserindo = dataset_.estado() == KbDataset::Estado::Inserindo;
-    const int linhaEditada = dataset_.linhaEditada();
     const QString chave = campoChave();
-    QVariantList buffer;
-    for (const CampoDataset& c : dataset_.definicao().campos)
-        buffer << dataset_.atual(c.nome);
-    QVariant chaveAntes = inserindo ? QVariant() : dataset_.valor(linhaEditada, chave);
+    QVariant chaveGravada = inserindo ? QVariant() : dataset_.valor(dataset_.linhaEditada(), chave);
     QSet<QString> chavesAntes;
     for (int i = 0; i < dataset_.quantidade(); ++i)
         chavesAntes.insert(dataset_.valor(i, chave).toString());
-
-    // A refused post leaves the row in edit (the dataset raises before changing it).
-    dataset_.postar();
-    const QString erro = dataset_.aplicar(conexao());
-    if (!erro.isEmpty()) {
-        // Nothing was written: the row goes back into edit with what the user typed.
-        dataset_.descartarAlteracoes();
-        if (inserindo)
-            dataset_.inserir();
-        else
-            dataset_.editar(linhaEditada);
-        const QList<CampoDataset>& campos = dataset_.definicao().campos;
-        for (int i = 0; i < campos.size(); ++i)
-            if (campos[i].atualiza)
-                dataset_.definir(campos[i].nome, buffer.value(i));
-        throw ErroDataset(erro);
-    }
+    // Posted and written in one step: a refusal (of the post or of the knowledge base)
+    // leaves the row in edit with what the user typed, and nothing written.
+    dataset_.postarGravando(conexao());
     if (inserindo)
         for (int i = 0; i < dataset_.quantidade(); ++i)
             if (!chavesAntes.contains(dataset_.valor(i, chave).toString()))
-                chaveAntes = dataset_.valor(i, chave);
-    reabrir(chaveAntes);
+                chaveGravada = dataset_.valor(i, chave);
+    reabrir(chaveGravada);
 }
 
 void TfrmPadrao::btnCancelarClick()
@@ -192,14 +175,8 @@ void TfrmPadrao::btnExcluirClick()
     const int linha = grid()->currentSourceRow();
     if (!dataset_.aberto() || linha < 0 || linha >= dataset_.quantidade())
         return;
-    if (!ui().perguntar(QStringLiteral("Excluir o registro atual ?")))
-        return;
-    dataset_.excluir(linha);
-    const QString erro = dataset_.aplicar(conexao());
-    if (!erro.isEmpty()) {
-        dataset_.descartarAlteracoes();
-        throw ErroDataset(erro);
-    }
+    if (ui().perguntar(QStringLiteral("Excluir o registro atual ?")))
+        dataset_.excluirGravando(linha, conexao());
 }
 
 void TfrmPadrao::btnFecharClick() { close(); }
