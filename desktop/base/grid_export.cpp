@@ -49,21 +49,37 @@ QString textoDe(const QVariant& v)
     }
 }
 
-bool numero(const QVariant& v)
+// The column type a value is kept as in the memory-table layout.
+TipoColuna tipoDoValor(const QVariant& v)
 {
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
     case QMetaType::Short:
     case QMetaType::UShort:
-        return true;
+        return TipoColuna::Inteiro;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return TipoColuna::Numero;
+    case QMetaType::Bool:
+        return TipoColuna::Booleano;
+    case QMetaType::QDate:
+        return TipoColuna::Data;
+    case QMetaType::QTime:
+        return TipoColuna::Hora;
+    case QMetaType::QDateTime:
+        return TipoColuna::DataHora;
     default:
-        return false;
+        return TipoColuna::Memo;
     }
+}
+
+bool numero(const QVariant& v)
+{
+    const TipoColuna t = tipoDoValor(v);
+    return t == TipoColuna::Inteiro || t == TipoColuna::Numero;
 }
 
 void gravarSalvando(const QString& caminho, const QByteArray& conteudo)
@@ -82,38 +98,10 @@ void exportarXml(const QAbstractItemModel& m, const QList<int>& colunas, const Q
         TipoColuna tipo = TipoColuna::Texto;
         for (int l = 0; l < m.rowCount(); ++l) {
             const QVariant v = valorCelula(m, l, c);
-            if (nulo(v))
-                continue;
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-                tipo = TipoColuna::Inteiro;
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                tipo = TipoColuna::Numero;
-                break;
-            case QMetaType::Bool:
-                tipo = TipoColuna::Booleano;
-                break;
-            case QMetaType::QDate:
-                tipo = TipoColuna::Data;
-                break;
-            case QMetaType::QTime:
-                tipo = TipoColuna::Hora;
-                break;
-            case QMetaType::QDateTime:
-                tipo = TipoColuna::DataHora;
-                break;
-            default:
-                tipo = TipoColuna::Memo;
+            if (!nulo(v)) {
+                tipo = tipoDoValor(v);
                 break;
             }
-            break;
         }
         tabela.adicionarColuna(cabecalho(m, c), tipo);
     }
