@@ -22,6 +22,10 @@ std::optional<TFieldType> FieldTypeDoNome(const QString& nome);
 // Every member, in order (for tests and type tables).
 QList<TFieldType> TodosFieldTypes();
 
+// The field types that hold text (strings and memos), and those that hold bytes.
+bool EhTipoTexto(TFieldType tipo);
+bool EhTipoBinario(TFieldType tipo);
+
 // One column of an opened query.
 struct TFieldDef {
     QString FieldName;

@@ -36,12 +36,13 @@ bool firebirdOuInterbase(const QString& tipo)
 }
 
 // Drivers that stream a forward-only result and lose it when another statement runs on
-// the same connection: the source query gets a connection of its own there.
+// the same connection: the source query gets a connection of its own there. So does a
+// Firebird source, read through the exact driver (QIBASE loses NUMERIC digits).
 bool leituraExclusiva(const DbConnection& c)
 {
     const QString driver = c.database().driverName();
     return driver == QLatin1String("QPSQL") || driver == QLatin1String("QMYSQL")
-        || driver == QLatin1String("QMARIADB") || driver == QLatin1String("QODBC");
+        || driver == QLatin1String("QMARIADB") || driver == QLatin1String("QODBC") || driver == QLatin1String("QIBASE");
 }
 
 }  // namespace
@@ -65,7 +66,9 @@ void ExecucaoConversao::abrirLeitura()
         return;
     if (!leituraPropria_) {
         leituraPropria_ = std::make_unique<DbConnection>(origem_->layer(), origem_->nome() + QStringLiteral("Leitura"));
-        leituraPropria_->open(origem_->settings());
+        ConnectionSettings leitura = origem_->settings();
+        leitura.exactFirebirdReads = true;
+        leituraPropria_->open(leitura);
     }
     leitura_ = leituraPropria_.get();
 }
@@ -323,6 +326,7 @@ void ExecucaoConversao::converterRegistros(TabelaEmConversao& t, bool temRegistr
     ar.logs = logsRegistro();
     ar.script = script_.get();
     ar.depara = &t.depara;
+    ar.destino = previa() ? nullptr : destino_;
     RegistrosTabela registros(t.campos, ar);
     logs_.execucao(QString());
     QString linhaModo;
@@ -345,7 +349,7 @@ void ExecucaoConversao::converterRegistros(TabelaEmConversao& t, bool temRegistr
     try {
         while (temRegistro) {
             const RegistroMontado r = registros.montar(linhaOrigem, t.gravados);
-            gravarRegistro(t, r, linhaOrigem, lote);
+            gravarRegistro(t, r, lote);
             depoisDoRegistro(t, r, lote);
             temRegistro = consultaOrigem_->next();
         }
@@ -360,8 +364,7 @@ void ExecucaoConversao::converterRegistros(TabelaEmConversao& t, bool temRegistr
     }
 }
 
-void ExecucaoConversao::gravarRegistro(TabelaEmConversao& t, const RegistroMontado& r, const LinhaOrigem& linha,
-                                       LoteRegistros& lote)
+void ExecucaoConversao::gravarRegistro(TabelaEmConversao& t, const RegistroMontado& r, LoteRegistros& lote)
 {
     if (p_.MostrarScript && r.tomado)
         logs_.execucao(r.comando);
@@ -370,7 +373,7 @@ void ExecucaoConversao::gravarRegistro(TabelaEmConversao& t, const RegistroMonta
         return;
     }
     try {
-        lote.executar(r, linha);
+        lote.executar(r);
     } catch (const ErroExecucaoSQL& e) {
         falhaRegistro(t, r, QString::fromUtf8(e.what()));
     }
