@@ -6,6 +6,7 @@ OSTRAVELT_PACKAGES=(
   libqscintilla2-qt6-dev libzip-dev libdtl-dev unixodbc-dev odbc-postgresql odbc-mariadb libsqliteodbc
   tdsodbc odbc-mdbtools mdbtools mdbtools-dev pxlib-dev libfreexl-dev libpq-dev libsqlite3-dev
   postgresql mariadb-server libgtest-dev
+  sqlite3   # the command-line program of the bulk benchmark's floor (bench/bulk_bench.cpp)
 )
 
 # Installs the missing packages when run as root; otherwise prints the command to run and fails.

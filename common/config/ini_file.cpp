@@ -116,13 +116,19 @@ QString IniFile::toText() const
 
 void IniFile::save(const QString& path) const
 {
+    // The configuration file holds credentials: owner read/write only, also while it is
+    // being written.
+    save(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void IniFile::save(const QString& path, QFileDevice::Permissions permissions) const
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw IniError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()).toStdString());
-    // The file holds credentials: owner read/write only, also while it is being written.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.setPermissions(permissions);
     file.write(toText().toUtf8());
     if (!file.commit())
         throw IniError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()).toStdString());
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(path, permissions);
 }

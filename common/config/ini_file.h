@@ -3,6 +3,7 @@
 // names are found without regard to letter case, the order of sections, keys,
 // comments and blank lines is preserved, and values are written exactly as given.
 // Saving is atomic (temporary file + rename) and leaves the file with mode 0600.
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -30,6 +31,9 @@ public:
 
     // Writes the profile to path atomically with mode 0600. Raises IniError when refused.
     void save(const QString& path) const;
+    // The same with other permissions (a file that holds no credential and that other
+    // programs read, such as a CSV folder's Schema.ini).
+    void save(const QString& path, QFileDevice::Permissions permissions) const;
 
     QString toText() const;
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cstdio>
 #include <mutex>
 
@@ -40,9 +41,37 @@ void copiarSeFaltar(const QString& origem, const QString& destino)
     QFile::remove(temporario);
 }
 
-void gravarSeFaltar(const QString& destino, const QByteArray& conteudo)
+QByteArray linhaAcessoExterno()
 {
-    if (QFileInfo::exists(destino))
+    return "ExternalFileAccess = Restrict " + QFile::encodeName(PastaPrograma() + QLatin1Char('/')
+                                                                 + QLatin1String(kSubpastaBulkFirebird))
+        + "\n";
+}
+
+// A root written before external files were allowed gets the line; a line that is
+// already there (perhaps the administrator's) is kept.
+QByteArray conteudoAtualizado(const QString& destino, const QByteArray& novo)
+{
+    QFile atual(destino);
+    if (!atual.open(QIODevice::ReadOnly))
+        return novo;
+    QByteArray texto = atual.readAll();
+    static const QRegularExpression linha(QStringLiteral("^\\s*ExternalFileAccess\\s*="),
+                                          QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    if (linha.match(QString::fromUtf8(texto)).hasMatch())
+        return {};
+    if (!texto.isEmpty() && !texto.endsWith('\n'))
+        texto += '\n';
+    return texto + linhaAcessoExterno();
+}
+
+}  // namespace
+
+void AtualizarConfiguracaoRaizFirebird(const QString& destino)
+{
+    const QByteArray novo = ConfiguracaoRaizFirebird();
+    const QByteArray conteudo = QFileInfo::exists(destino) ? conteudoAtualizado(destino, novo) : novo;
+    if (conteudo.isEmpty())
         return;
     const QString temporario = destino + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
     QFile arquivo(temporario);
@@ -54,7 +83,7 @@ void gravarSeFaltar(const QString& destino, const QByteArray& conteudo)
     QFile::remove(temporario);
 }
 
-}  // namespace
+QByteArray ConfiguracaoRaizFirebird() { return "ServerMode = SuperClassic\n" + linhaAcessoExterno(); }
 
 QString PastaRaizFirebird()
 {
@@ -69,7 +98,7 @@ void PrepararAmbienteFirebird()
         if (qEnvironmentVariableIsEmpty("FIREBIRD")) {
             const QString raiz = PastaRaizFirebird();
             QDir().mkpath(raiz + QStringLiteral("/intl"));
-            gravarSeFaltar(raiz + QStringLiteral("/firebird.conf"), "ServerMode = SuperClassic\n");
+            AtualizarConfiguracaoRaizFirebird(raiz + QStringLiteral("/firebird.conf"));
             const QString intl = pastaIntlDoSistema();
             if (!intl.isEmpty()) {
                 copiarSeFaltar(intl + QStringLiteral("/libfbintl.so"), raiz + QStringLiteral("/intl/libfbintl.so"));

@@ -1,0 +1,12 @@
+#include "engine/run/clear_statement.h"
+
+QString ComandoLimpezaTabela(const QString& tabela, const QString& condicao, const QString& tipoDestino,
+                             const QString& terminador)
+{
+    if (condicao.trimmed().isEmpty())
+        return QStringLiteral("DELETE FROM ") + tabela + terminador;
+    const QString inicio = tipoDestino == QLatin1String("SQLServer")
+        ? QStringLiteral("DELETE T FROM ") + tabela + QStringLiteral(" AS T ")
+        : QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" T ");
+    return inicio + QStringLiteral("WHERE ") + condicao + terminador;
+}
