@@ -247,8 +247,8 @@ Resultado medir(const Alvo& alvo, const QString& pasta, const QString& arquivoOr
     p.AbortScriptErros = false;
     p.NumMaxErros = 1000000;
     RegistroThreads registro;
-    MemoLista log;
-    p.controles.MemLogs = &log;
+    auto log = std::make_shared<MemoLista>();
+    p.controles.MemLogs = log;
 
     // The statements the engine writes, to replay them as the floor.
     const QString previa = pasta + QStringLiteral("/previa-") + alvo.nome + QStringLiteral(".sql");
@@ -271,7 +271,7 @@ Resultado medir(const Alvo& alvo, const QString& pasta, const QString& arquivoOr
     }();
     if (convertidas != linhas)
         std::fprintf(stderr, "%s: %lld de %d linhas convertidas\n%s\n", qPrintable(alvo.nome), convertidas, linhas,
-                     qPrintable(log.linhas().mid(0, 40).join(QLatin1Char('\n'))));
+                     qPrintable(log->linhas().mid(0, 40).join(QLatin1Char('\n'))));
 
     // Floor: the same statements, the same driver, the same commit interval.
     executar(destino, QStringLiteral("DELETE FROM ") + alvo.nomeTabela);

@@ -16,6 +16,10 @@ public:
     virtual bool perguntar(const QString& texto) = 0;           // Yes/No; true for Yes
     virtual void mensagemAguarde(const QString& texto, bool mostrar) = 0;
     virtual void mostrarAlerta(AlertaJanela janela, const QString& texto) = 0;
+    // True on the thread that answers the questions other threads ask here (the desktop's
+    // GUI thread): a worker's question waits for that thread, so it must never wait for
+    // a worker.
+    virtual bool respondeNestaThread() const { return false; }
 };
 
 // Shows the wait window for the life of the object and closes it however the routine ends.

@@ -17,6 +17,11 @@ auto naThreadDaJanela(F f)
 }
 }  // namespace
 
+bool DesktopUiHooks::respondeNestaThread() const
+{
+    return qApp && QThread::currentThread() == qApp->thread();
+}
+
 QString DesktopUiHooks::textoParaJanela(const QString& texto)
 {
     QString t = texto;

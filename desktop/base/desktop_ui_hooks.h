@@ -18,6 +18,7 @@ public:
     bool perguntar(const QString& texto) override;
     void mensagemAguarde(const QString& texto, bool mostrar) override;
     void mostrarAlerta(AlertaJanela janela, const QString& texto) override;
+    bool respondeNestaThread() const override;
 
     // Texts of the core use lone carriage returns as line breaks.
     static QString textoParaJanela(const QString& texto);

@@ -3,6 +3,7 @@
 #include "common/connection/db_connection.h"
 #include "common/runtime/thread_priority.h"
 #include "common/runtime/thread_registry.h"
+#include "common/ui/uihooks.h"
 #include "engine/run/run_logs.h"
 #include "engine/schedule/schedule_end.h"
 #include "engine/run/table_conversion.h"
@@ -63,6 +64,10 @@ void TExecutarScript::iniciar()
 
 bool TExecutarScript::aguardarTermino(int milissegundos)
 {
+    if (ui_.respondeNestaThread()) {
+        qWarning("TExecutarScript::aguardarTermino: not waiting on the thread that answers the run's questions");
+        return terminou();
+    }
     std::unique_lock lock(mutex_);
     return terminou_.wait_for(lock, std::chrono::milliseconds(milissegundos), [this] { return fim_; });
 }
@@ -94,32 +99,21 @@ void TExecutarScript::Execute()
     try {
         if (campos_.TipoExecucao == 1) {
             ParametrosConverterTabelas p;
-            p.Previa = campos_.Previa;
-            p.ProgressBar = campos_.ProgressBar;
-            p.MostrarScript = campos_.MostrarScript;
+            static_cast<OpcoesConversao&>(p) = campos_;
             p.tabelas = campos_.TabelasSelecionadas;
-            p.controles = campos_.controles;
-            p.NumMaxErros = campos_.NumMaxErros;
             p.threadId = numero_;
             p.thread = this;
-            p.CommitarCadaRegt = campos_.CommitarCadaRegt;
-            p.ExportaArqText = campos_.ExportaArqText;
             p.agendamentoId = numeroAgendamento(campos_.Agendamento_id);
-            p.TpBaseDest = campos_.TpBaseDest;
             p.conexaoOrigem = campos_.CustomConectOrg ? campos_.CustomConectOrg : campos_.ZConnectOrig;
             p.conexaoDestino = campos_.CustomConectDest ? campos_.CustomConectDest : campos_.ZConnectDest;
             p.conexaoVesk = campos_.CustomConectVesk;
             p.veskAberta = vesk.get();
-            p.TpBaseOrg = campos_.TpBaseOrg;
-            p.AbortScriptErros = campos_.AbortScriptErros;
-            p.ConversaoId = campos_.ConversaoId;
-            p.IgnoreExceptions = campos_.IgnoreExceptions;
             ConverterTabelas(p, {registro_, ui_});
         } else if (campos_.TipoExecucao == 2 || campos_.TipoExecucao == 3) {
             // Bulk insert and export to files are not part of this version: the run says
             // so, and a scheduled one still finishes its schedule's row.
             const int agendamento = numeroAgendamento(campos_.Agendamento_id);
-            LogsConversao logs(campos_.controles.MemLogs, agendamento);
+            LogsConversao logs(campos_.controles.MemLogs.get(), agendamento);
             logs.logar(QStringLiteral("Tipo de execução %1 não disponível nesta versão. Thread (%2)")
                            .arg(campos_.TipoExecucao)
                            .arg(numero_));

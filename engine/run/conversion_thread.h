@@ -7,10 +7,15 @@
 // its thread has ended and nobody holds it any more.
 //
 // The run never touches the data module's connections nor a widget: the frame's
-// controls are reached through ControlesExecucao, which the desktop binds to its widgets.
+// controls are reached through ControlesExecucao (engine/run/run_frame_controls.h), which
+// the desktop binds to its widgets and the run holds until it ends.
+//
+// The GUI thread never waits for a run: a run may be waiting there for the answer to a
+// question (UiHooks). A window polls terminou() on its timer; aguardarTermino is for the
+// service and the tests, and on the thread that answers the questions it does not wait.
 #include "dbaccess/connection/connection_clone.h"
-#include "engine/run/run_control.h"
-#include "engine/run/run_controls.h"
+#include "engine/run/conversion_options.h"
+#include "engine/run/run_status.h"
 
 #include <QString>
 #include <condition_variable>
@@ -21,22 +26,12 @@
 class RegistroThreads;
 class UiHooks;
 
-// The thread's public fields, set by the creator before it starts.
-struct CamposExecutarScript {
-    bool ProgressBar = false;
-    bool MostrarScript = false;
-    bool Previa = false;
-    bool AbortScriptErros = false;
+// The thread's public fields, set by the creator before it starts: the run's options
+// (OpcoesConversao, handed on whole to the table run) and the thread's own.
+struct CamposExecutarScript : OpcoesConversao {
     bool ExportFieldsDest = false;
-    bool IgnoreExceptions = false;
-    ControlesExecucao controles;   // MemLogs, Label1, Label4, GaugeExecCv, Timer1
-    int NumMaxErros = 0;
-    int CommitarCadaRegt = 0;
     int TipoExecucao = 0;          // 1 conversion (and preview), 2 bulk insert, 3 export to files
-    QString ExportaArqText;
     QString Agendamento_id;        // empty for an interactive run
-    QString TpBaseDest;
-    QString TpBaseOrg;
     QString CaminhoArqDest;
     QString DelimitadorDest;
     std::optional<CopiaConexao> CustomConectOrg;    // dbExpress or ADO source
@@ -44,7 +39,6 @@ struct CamposExecutarScript {
     std::optional<CopiaConexao> CustomConectVesk;   // knowledge base
     std::optional<CopiaConexao> ZConnectOrig;       // ZeosLib source
     std::optional<CopiaConexao> ZConnectDest;       // ZeosLib target
-    int ConversaoId = 0;
     // Taken from the program-wide values when the run is created, so that a creator
     // starting several runs in a row can change those right after.
     QString TabelasSelecionadas;
@@ -63,7 +57,9 @@ public:
     // The number shown after "Thread" in its log lines and registered in the registry.
     int numero() const { return numero_; }
     const CamposExecutarScript& campos() const { return campos_; }
-    // Waits until the thread has ended; false when the time ran out.
+    // Waits until the thread has ended; false when the time ran out. On the thread that
+    // answers the run's questions (UiHooks::respondeNestaThread) it returns at once with
+    // terminou(), as waiting there could wait for ever.
     bool aguardarTermino(int milissegundos);
     bool terminou() const;
 

@@ -13,7 +13,7 @@
 #include "dbaccess/connection/sql_text_executor.h"
 #include "engine/run/conversion_formats.h"
 #include "engine/record/record_logs.h"
-#include "engine/run/run_control.h"
+#include "engine/run/run_status.h"
 #include "engine/schedule/schedule_end.h"
 #include "engine/script/code_implement.h"
 #include "engine/run/table_conversion_run.h"
@@ -61,7 +61,11 @@ void ConverterTabelas(const ParametrosConverterTabelas& p, const AmbienteConvers
 }
 
 ExecucaoConversao::ExecucaoConversao(const ParametrosConverterTabelas& p, const AmbienteConversao& ambiente)
-    : p_(p), ambiente_(ambiente), logs_(p.controles.MemLogs, p.agendamentoId)
+    : p_(p),
+      ambiente_(ambiente),
+      logs_(p.controles.MemLogs.get(), p.agendamentoId),
+      sufixo_(QStringLiteral(" Thread (") + QString::number(p.threadId) + QLatin1Char(')')),
+      marcaThread_(QStringLiteral("Thread(") + QString::number(p.threadId) + QLatin1Char(')'))
 {
 }
 
@@ -70,16 +74,10 @@ ExecucaoConversao::~ExecucaoConversao() = default;
 LogsRegistro ExecucaoConversao::logsRegistro()
 {
     LogsRegistro l;
-    l.execucao = p_.controles.MemLogs;
+    l.execucao = p_.controles.MemLogs.get();
     if (p_.agendamentoId != 0)
         l.agendamento = [this](const QString& linha) { logs_.agendamento(linha); };
     return l;
-}
-
-void ExecucaoConversao::processarEventos() const
-{
-    // The run never pumps a window's messages itself: the frame's controls are queued to
-    // the GUI thread by the desktop.
 }
 
 void ExecucaoConversao::escreverArquivo(const QString& linha)
@@ -96,17 +94,17 @@ void ExecucaoConversao::executar()
         if (!linha.trimmed().isEmpty())
             tabelas_ << linha.trimmed();
     if (previa()) {
-        logs_.execucao(QStringLiteral("Log Prévia Script(Insert)... Thread(") + th() + QLatin1Char(')'));
-        logs_.execucao(QStringLiteral("Iniciando Prévia... Thread(") + th() + QLatin1Char(')'));
+        logs_.execucao(QStringLiteral("Log Prévia Script(Insert)... ") + marcaThread());
+        logs_.execucao(QStringLiteral("Iniciando Prévia... ") + marcaThread());
     } else {
-        logs_.execucao(QStringLiteral("Log´s das Execuções Thread(") + th() + QLatin1Char(')'));
-        logs_.execucao(QStringLiteral("Iniciando Processo de Conversão Data/Hora(") + agora() + QStringLiteral(")... Thread(")
-                       + th() + QLatin1Char(')'));
+        logs_.execucao(QStringLiteral("Log´s das Execuções ") + marcaThread());
+        logs_.execucao(QStringLiteral("Iniciando Processo de Conversão Data/Hora(") + agora() + QStringLiteral(")... ")
+                       + marcaThread());
     }
     logs_.execucao(QString());
     logs_.agendamento(QStringLiteral("Log´s das Execuções Agendamento(") + QString::number(p_.agendamentoId)
-                      + QStringLiteral(") Thread(") + th() + QLatin1Char(')'));
-    logs_.agendamento(QStringLiteral("Iniciando Processo de Conversão... Thread(") + th() + QLatin1Char(')'));
+                      + QStringLiteral(") ") + marcaThread());
+    logs_.agendamento(QStringLiteral("Iniciando Processo de Conversão... ") + marcaThread());
 
     // 4-7: labels, connections, script object, gauge.
     const ControlesExecucao& c = p_.controles;
@@ -115,7 +113,7 @@ void ExecucaoConversao::executar()
     if (c.Label4)
         c.Label4->setVisible(p_.ProgressBar);
     abrirConexoes();
-    script_ = std::make_unique<TCodeImplement>(DonoScript::Aplicacao, p_.controles.MemLogs, p_.ConversaoId, 0, vesk_,
+    script_ = std::make_unique<TCodeImplement>(DonoScript::Aplicacao, c.MemLogs.get(), p_.ConversaoId, 0, vesk_,
                                                p_.threadId, true);
     if (p_.thread)
         script_->setStopRequest(p_.thread->sinalParada());
@@ -141,13 +139,13 @@ void ExecucaoConversao::executar()
     if (!p_.ExportaArqText.isEmpty()) {
         if (QFileInfo::exists(p_.ExportaArqText)) {
             logs_.execucao(QString());
-            logs_.execucao(QStringLiteral("Atenção Arquivo já Existe Verifique! Thread(") + th() + QLatin1Char(')'));
+            logs_.execucao(QStringLiteral("Atenção Arquivo já Existe Verifique! ") + marcaThread());
             throw FimDaExecucao{};
         }
         arquivoPrevia_ = std::make_unique<QFile>(p_.ExportaArqText);
         if (!arquivoPrevia_->open(QIODevice::WriteOnly)) {
-            logs_.logar(QStringLiteral("Não foi possível criar o arquivo %1: %2 Thread (%3)")
-                            .arg(p_.ExportaArqText, arquivoPrevia_->errorString(), th()));
+            logs_.logar(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(p_.ExportaArqText, arquivoPrevia_->errorString())
+                        + sufixo());
             arquivoPrevia_.reset();
             throw FimDaExecucao{};
         }
@@ -163,11 +161,11 @@ void ExecucaoConversao::executar()
     // 11: tables another run is converting or about to convert.
     const QString ocupadas = ambiente_.registro.GetValidaCnvTabela(tabelas_.join(QStringLiteral("\r\n")));
     if (!ocupadas.trimmed().isEmpty()) {
-        logs_.logar(QStringLiteral("Atenção as seguintes tabelas já estão sendo executadas em outro processo. Thread(") + th()
-                    + QLatin1Char(')'));
+        logs_.logar(QStringLiteral("Atenção as seguintes tabelas já estão sendo executadas em outro processo. ")
+                    + marcaThread());
         logs_.logar(ocupadas);
         logs_.logar(QStringLiteral("Verifique."));
-        logs_.logar(QStringLiteral("PROCESSO ABORTADO Thread(") + th() + QLatin1Char(')'));
+        logs_.logar(QStringLiteral("PROCESSO ABORTADO ") + marcaThread());
         throw FimDaExecucao{};
     }
 
@@ -193,17 +191,17 @@ void ExecucaoConversao::abrirConexoes()
     auto abrir = [](const CopiaConexao& copia, int tag) {
         return copia.layer == Layer::Zeos ? ClonarConexaoZeos(copia, tag) : ClonarConexao(copia, tag);
     };
-    const auto falha = [&](const std::exception& e) {
-        logs_.logar(QStringLiteral("Erro ao Conectar Base (") + p_.TpBaseDest + QStringLiteral("). Erro: ")
-                    + QString::fromUtf8(e.what()));
-        throw FimDaExecucao{};
+    // "Erro ao Conectar Base (kind). Erro: ...": the connection that failed ends the run.
+    const auto linhaFalha = [](const QString& tipo, const std::exception& e) {
+        return QStringLiteral("Erro ao Conectar Base (") + tipo + QStringLiteral("). Erro: ") + QString::fromUtf8(e.what());
     };
     if (p_.conexaoDestino) {
         try {
             destinoPropria_ = abrir(*p_.conexaoDestino, p_.threadId);
             destino_ = destinoPropria_.get();
         } catch (const std::exception& e) {
-            falha(e);
+            logs_.logar(linhaFalha(p_.TpBaseDest, e));
+            throw FimDaExecucao{};
         }
     }
     if (p_.conexaoOrigem) {
@@ -212,13 +210,11 @@ void ExecucaoConversao::abrirConexoes()
             origem_ = origemPropria_.get();
         } catch (const std::exception& e) {
             if (p_.conexaoOrigem->layer == Layer::DbExpress) {
-                logs_.logar(QStringLiteral("Erro ao Conectar Base (") + p_.TpBaseOrg + QStringLiteral("). Erro: ")
-                            + QString::fromUtf8(e.what()));
+                logs_.logar(linhaFalha(p_.TpBaseOrg, e));
                 throw FimDaExecucao{};
             }
             // The run goes on without a source; its source query then fails.
-            logs_.agendamento(QStringLiteral("Erro ao Conectar Base (") + p_.TpBaseOrg + QStringLiteral("). Erro: ")
-                              + QString::fromUtf8(e.what()));
+            logs_.agendamento(linhaFalha(p_.TpBaseOrg, e));
         }
     }
     if (p_.veskAberta) {
@@ -228,7 +224,7 @@ void ExecucaoConversao::abrirConexoes()
             veskPropria_ = ClonarConexao(*p_.conexaoVesk, p_.threadId + 2);
             vesk_ = veskPropria_.get();
         } catch (const std::exception& e) {
-            logs_.logar(QStringLiteral("Erro ao Conectar Base (Firebird). Erro: ") + QString::fromUtf8(e.what()));
+            logs_.logar(linhaFalha(QStringLiteral("Firebird"), e));
             throw FimDaExecucao{};
         }
     }
@@ -302,10 +298,14 @@ void ExecucaoConversao::commitDestino()
     trDestino_.commit();
 }
 
+QString ExecucaoConversao::linhaErroAplicacao(const QString& mensagem) const
+{
+    return QStringLiteral("Ocorreu o seguinte Erro na aplicação: Erro(") + mensagem + QLatin1Char(')') + sufixo();
+}
+
 void ExecucaoConversao::erroNaoTratado(const QString& mensagem)
 {
-    logs_.logar(QStringLiteral("Ocorreu o seguinte Erro na aplicação: Erro(") + mensagem + QStringLiteral(") Thread (") + th()
-                + QLatin1Char(')'));
+    logs_.logar(linhaErroAplicacao(mensagem));
 }
 
 void ExecucaoConversao::limpezaFinal()

@@ -5,9 +5,9 @@
 // records' statements. Runs in the conversion thread (or, for the preview of the first
 // records, in the caller's thread) on connections it opens itself from the settings it
 // is given: nothing here is shared with another thread but the thread registry, the
-// frame's controls and the stop flag.
+// frame's controls (engine/run/run_frame_controls.h) and the stop flag.
 #include "dbaccess/connection/connection_clone.h"
-#include "engine/run/run_controls.h"
+#include "engine/run/conversion_options.h"
 
 #include <QString>
 #include <optional>
@@ -17,28 +17,18 @@ class DbConnection;
 class RegistroThreads;
 class UiHooks;
 
-struct ParametrosConverterTabelas {
-    bool Previa = false;
-    bool ProgressBar = false;
-    bool MostrarScript = false;
+// The run's options (OpcoesConversao, as the conversion thread got them) and what the
+// table run needs besides.
+struct ParametrosConverterTabelas : OpcoesConversao {
     QString tabelas;                     // lines "TABLE(id)"
-    ControlesExecucao controles;         // run log, labels, gauge, timer
-    int NumMaxErros = 0;
     int threadId = 0;                    // the number shown after "Thread" (0: preview of the first records)
     ControleExecucao* thread = nullptr;  // polled for stop requests; none for the step-4 preview
-    int CommitarCadaRegt = 0;
-    QString ExportaArqText;              // preview file; empty: none
     int agendamentoId = 0;               // 0: interactive run
-    QString TpBaseDest;
     // The run's connections: copies of settings taken in the thread that owned them.
     std::optional<CopiaConexao> conexaoOrigem;
     std::optional<CopiaConexao> conexaoDestino;
     std::optional<CopiaConexao> conexaoVesk;
     DbConnection* veskAberta = nullptr;  // a knowledge-base connection already open in this thread
-    QString TpBaseOrg;
-    bool AbortScriptErros = false;
-    int ConversaoId = 0;
-    bool IgnoreExceptions = false;
     int limitePrevia = 0;                // preview of the first records: stop after N (0: no limit)
 };
 

@@ -1,10 +1,12 @@
 #pragma once
 // The state of one ConverterTabelas call: its connections, queries, logs, counters and
-// preview file, shared by the set-up, the table loop and the final clean-up. Private to
-// the table run.
-#include "dbaccess/script/script_runner.h"
-#include "engine/run/run_logs.h"
+// preview file, shared by the set-up, the table's step groups and the final clean-up.
+// Private to the table run.
 #include "dbaccess/connection/connection_transaction.h"
+#include "dbaccess/script/script_runner.h"
+#include "engine/record/record_values.h"
+#include "engine/record/value_mappings.h"
+#include "engine/run/run_logs.h"
 #include "engine/run/table_conversion.h"
 
 #include <QFile>
@@ -15,12 +17,25 @@
 
 class ConnectionQuery;
 class DbConnection;
+class LinhaOrigem;
+class LoteRegistros;
 class TCodeImplement;
 struct FormatosConversao;
 struct LogsRegistro;
 
 // Thrown to end the run; the final clean-up follows.
 struct FimDaExecucao {};
+
+// One table of the list while the run carries it through its steps.
+struct TabelaEmConversao {
+    QString nome;
+    int tabelaId = 0;
+    CamposTabelaConversao campos;
+    DeparaTabela depara;
+    QString sqlOrigem;
+    qint64 total = 10;   // the records to read (shown by the gauge)
+    int gravados = 0, ignorados = 0, ocultos = 0, erros = 0, desdeCommit = 0;
+};
 
 class ExecucaoConversao {
 public:
@@ -35,12 +50,28 @@ private:
     // Set-up.
     void abrirConexoes();
     bool montarListaTabelas();
-    // One table of the list ("NAME(id)").
+    // One table of the list ("NAME(id)"), through its step groups in this order.
     void converterTabela(const QString& linha);
+    TabelaEmConversao prepararTabela(const QString& linha);        // registry, fields, source SQL, mappings
+    void gatilhosAntes(const TabelaEmConversao& t);                // hooks before the table
+    bool abrirOrigem(TabelaEmConversao& t);                        // transactions, count, source opened
+    void anunciarTabela(const TabelaEmConversao& t);               // gauge and start lines
+    void limparTabela(const QString& nome, int modo, const QString& condicao);   // mode 1's clear
+    void converterRegistros(TabelaEmConversao& t, bool temRegistro);             // the record loop
+    void gravarRegistro(TabelaEmConversao& t, const RegistroMontado& r, const LinhaOrigem& linha,
+                        LoteRegistros& lote);
+    void falhaRegistro(TabelaEmConversao& t, const RegistroMontado& r, const QString& mensagem);
+    void depoisDoRegistro(TabelaEmConversao& t, const RegistroMontado& r, LoteRegistros& lote);
+    void fimTabela(const TabelaEmConversao& t);                    // commits, totals, hooks after, links
+
     void executarGatilhos(int tabelaId, int tipo);
-    void limparTabela(const QString& nome, int modo, const QString& condicao);
-    void fimTabela(const QString& nome, int tabelaId, bool limparVinculo, const QString& idsVinculo,
-                   int gravados, int ignorados, int ocultos);
+    // The end of a table that cannot go on: the target's open work rolled back, the line
+    // in both logs, the run ended.
+    [[noreturn]] void abortar(const QString& linha);
+    // Between records: waits while suspended, and aborts the table when a stop was asked.
+    void verificarParada(const QString& nome);
+    QString linhaTotal(const QString& rotulo, int quantidade, const QString& nome) const;
+    QString linhaErroAplicacao(const QString& mensagem) const;   // "Ocorreu o seguinte Erro na aplicação: ..."
     void registrarTabela(const QString& nome, const QString& status, int ordem = 0);
     void iniciarTransacoes();
     void commitDestino();
@@ -50,15 +81,19 @@ private:
     AmbienteScriptSQL ambienteScript() const;
 
     QString th() const { return QString::number(p_.threadId); }
+    // The ends of the run's log lines: " Thread (N)", and "Thread(N)" of the opening lines.
+    const QString& sufixo() const { return sufixo_; }
+    const QString& marcaThread() const { return marcaThread_; }
     bool previa() const { return p_.Previa; }
     bool previaSemArquivo() const { return p_.Previa && p_.ExportaArqText.isEmpty(); }
     void escreverArquivo(const QString& linha);
     LogsRegistro logsRegistro();
-    void processarEventos() const;
 
     const ParametrosConverterTabelas& p_;
     const AmbienteConversao& ambiente_;
     LogsConversao logs_;
+    const QString sufixo_;
+    const QString marcaThread_;
 
     std::unique_ptr<DbConnection> origemPropria_, destinoPropria_, veskPropria_, leituraPropria_;
     DbConnection* origem_ = nullptr;

@@ -14,7 +14,7 @@
 #include "engine/record/hook_scripts.h"
 #include "engine/record/record_batch.h"
 #include "engine/record/record_values.h"
-#include "engine/run/run_control.h"
+#include "engine/run/run_status.h"
 #include "engine/script/code_implement.h"
 #include "engine/script/script_error.h"
 #include "engine/record/source_row.h"
@@ -90,14 +90,27 @@ qint64 ExecucaoConversao::contarRegistros(const QString& sql, const QString& nom
     qint64 total = 0;
     while (leitura.next()) {
         ++total;
-        if (p_.thread && p_.thread->pedidoParada()) {
-            trDestino_.rollback();
-            logs_.logar(QStringLiteral("Processo Abortado Conversão Tabela(") + nome + QStringLiteral(") Thread (") + th()
-                        + QLatin1Char(')'));
-            throw FimDaExecucao{};
-        }
+        verificarParada(nome);
     }
     return total;
+}
+
+void ExecucaoConversao::abortar(const QString& linha)
+{
+    trDestino_.rollback();
+    logs_.logar(linha);
+    throw FimDaExecucao{};
+}
+
+void ExecucaoConversao::verificarParada(const QString& nome)
+{
+    if (p_.thread && p_.thread->pedidoParada())
+        abortar(QStringLiteral("Processo Abortado Conversão Tabela(") + nome + QLatin1Char(')') + sufixo());
+}
+
+QString ExecucaoConversao::linhaTotal(const QString& rotulo, int quantidade, const QString& nome) const
+{
+    return rotulo + QString::number(quantidade) + QStringLiteral(" Para Tabela ") + nome + sufixo();
 }
 
 void ExecucaoConversao::executarGatilhos(int tabelaId, int tipo)
@@ -107,7 +120,7 @@ void ExecucaoConversao::executarGatilhos(int tabelaId, int tipo)
     g.tipo = tipo;
     g.conexao = tipo <= kGatilhoOrigemDepois ? origem_ : destino_;
     g.conexaoOrigem = origem_;
-    g.log = p_.controles.MemLogs;
+    g.log = p_.controles.MemLogs.get();
     g.baseConhecimento = vesk_;
     g.threadId = p_.threadId;
     g.tipoDestino = p_.TpBaseDest;
@@ -146,24 +159,22 @@ void ExecucaoConversao::limparTabela(const QString& nome, int modo, const QStrin
         escreverArquivo(comando);
         return;
     }
+    const QString removendo = QStringLiteral("Removendo Registros Tabela ") + nome + QStringLiteral(" (Base Destino)") + sufixo();
     logs_.execucao(QString());
-    logs_.execucao(QStringLiteral("Removendo Registros Tabela ") + nome + QStringLiteral(" (Base Destino) Thread (") + th()
-                   + QLatin1Char(')'));
+    logs_.execucao(removendo);
     logs_.execucao(QString());
     logs_.agendamento(QString());
-    logs_.agendamento(QStringLiteral("Removendo Registros Tabela ") + nome + QStringLiteral(" (Base Destino) Thread (") + th()
-                      + QLatin1Char(')'));
+    logs_.agendamento(removendo);
     try {
         comando = SubstituirVariaveis(comando, p_.ConversaoId, *vesk_, a.regional, literal);
         ConnectionQuery limpeza(destino_ ? destino_->layer() : Layer::DbExpress, destino_);
         limpeza.setSQL(comando);
         limpeza.exec();
         trDestino_.commit();
-        logs_.logar(QStringLiteral("Removido Registros Tabela ") + nome + QStringLiteral(" (Base Destino) Thread (") + th()
-                    + QLatin1Char(')'));
+        logs_.logar(QStringLiteral("Removido Registros Tabela ") + nome + QStringLiteral(" (Base Destino)") + sufixo());
     } catch (const std::exception& e) {
-        logs_.logar(QStringLiteral("Erro Ao Executar Script: ") + comando + QStringLiteral(" Thread (") + th() + QLatin1Char(')'));
-        logs_.logar(QStringLiteral("Erro(") + QString::fromUtf8(e.what()) + QStringLiteral(")  Thread (") + th() + QLatin1Char(')'));
+        logs_.logar(QStringLiteral("Erro Ao Executar Script: ") + comando + sufixo());
+        logs_.logar(QStringLiteral("Erro(") + QString::fromUtf8(e.what()) + QStringLiteral(") ") + sufixo());
         trDestino_.rollback();
     }
     iniciarTransacoes();
@@ -171,72 +182,92 @@ void ExecucaoConversao::limparTabela(const QString& nome, int modo, const QStrin
 
 void ExecucaoConversao::converterTabela(const QString& linha)
 {
-    const int abre = linha.indexOf(QLatin1Char('('));
-    const QString nome = (abre >= 0 ? linha.left(abre) : linha).trimmed();
-    const int fecha = linha.indexOf(QLatin1Char(')'));
-    const int tabelaId = abre >= 0 && fecha > abre ? linha.mid(abre + 1, fecha - abre - 1).trimmed().toInt() : 0;
-    const ControlesExecucao& c = p_.controles;
-    const AmbienteScriptSQL a = ambienteScript();
-
-    // 1-3: registry, start stamp, the table's fields and source SQL.
-    if (!previa()) {
-        registrarTabela(nome, kStatusRunning);
-        MarcarInicioFimTabela(a, *vesk_, tabelaId, 1);
+    TabelaEmConversao t = prepararTabela(linha);
+    gatilhosAntes(t);
+    const bool temRegistro = abrirOrigem(t);
+    anunciarTabela(t);
+    // Nothing to read: the table ends at once.
+    if (!previa() && t.total == 0) {
+        verificarParada(t.nome);
+        fimTabela(t);
+        return;
     }
-    logs_.logar(QStringLiteral("Carregando Registros para Tabela de Destino: ") + nome + QStringLiteral(" Thread (") + th()
-                + QLatin1Char(')'));
-    const CamposTabelaConversao campos = LerCamposTabelaConversao(tabelaId, *vesk_);
-    QString sqlOrigem = GetSQLOrigemTabela(tabelaId, *vesk_);
+    limparTabela(t.nome, t.campos.modo, t.campos.condicaoLimpeza);
+    converterRegistros(t, temRegistro);
+    consultaOrigem_.reset();
+    fimTabela(t);
+}
 
-    // 4-7: counters, value mappings.
+TabelaEmConversao ExecucaoConversao::prepararTabela(const QString& linha)
+{
+    TabelaEmConversao t;
+    const int abre = linha.indexOf(QLatin1Char('('));
+    t.nome = (abre >= 0 ? linha.left(abre) : linha).trimmed();
+    const int fecha = linha.indexOf(QLatin1Char(')'));
+    t.tabelaId = abre >= 0 && fecha > abre ? linha.mid(abre + 1, fecha - abre - 1).trimmed().toInt() : 0;
+    const ControlesExecucao& c = p_.controles;
+
+    // Registry, start stamp, the table's fields and source SQL.
+    if (!previa()) {
+        registrarTabela(t.nome, kStatusRunning);
+        MarcarInicioFimTabela(ambienteScript(), *vesk_, t.tabelaId, 1);
+    }
+    logs_.logar(QStringLiteral("Carregando Registros para Tabela de Destino: ") + t.nome + sufixo());
+    t.campos = LerCamposTabelaConversao(t.tabelaId, *vesk_);
+    t.sqlOrigem = GetSQLOrigemTabela(t.tabelaId, *vesk_);
+
+    // Counters, value mappings.
     if (c.progresso)
         c.progresso->setRegistrosProcessados(0);
     if (c.Timer1)
         c.Timer1->setEnabled(p_.ProgressBar);
-    int gravados = 0, ignorados = 0, desdeCommit = 0, erros = 0, ocultos = 0;
-    logs_.logar(QStringLiteral("Carregando Registros para Depara Tabela de Destino: ") + nome + QStringLiteral(" Thread (")
-                + th() + QLatin1Char(')'));
-    const DeparaTabela depara = CarregarDeparaTabela(tabelaId, p_.ConversaoId, *vesk_, logsRegistro(), p_.threadId);
+    logs_.logar(QStringLiteral("Carregando Registros para Depara Tabela de Destino: ") + t.nome + sufixo());
+    t.depara = CarregarDeparaTabela(t.tabelaId, p_.ConversaoId, *vesk_, logsRegistro(), p_.threadId);
+    return t;
+}
 
-    // 8: hooks before the table.
-    if (!previaSemArquivo()) {
-        executarGatilhos(tabelaId, kGatilhoOrigemAntes);
-        if (firebirdOuInterbase(p_.TpBaseOrg))
-            reabrir(origem_);
-        executarGatilhos(tabelaId, kGatilhoDestinoAntes);
-        if (firebirdOuInterbase(p_.TpBaseDest)) {
-            reabrir(destino_);
-            if (vesk_ != p_.veskAberta)
-                reabrir(vesk_);
-        }
-        logs_.execucao(QString());
+void ExecucaoConversao::gatilhosAntes(const TabelaEmConversao& t)
+{
+    if (previaSemArquivo())
+        return;
+    executarGatilhos(t.tabelaId, kGatilhoOrigemAntes);
+    if (firebirdOuInterbase(p_.TpBaseOrg))
+        reabrir(origem_);
+    executarGatilhos(t.tabelaId, kGatilhoDestinoAntes);
+    if (firebirdOuInterbase(p_.TpBaseDest)) {
+        reabrir(destino_);
+        if (vesk_ != p_.veskAberta)
+            reabrir(vesk_);
     }
+    logs_.execucao(QString());
+}
 
-    // 9-11: transactions, variables of the source SQL, the source opened.
+bool ExecucaoConversao::abrirOrigem(TabelaEmConversao& t)
+{
+    const ControlesExecucao& c = p_.controles;
+    // Transactions, variables of the source SQL.
     if (!previa())
         iniciarTransacoes();
     QString erroVariaveis;
     const QString tipoOrigem = p_.TpBaseOrg;
-    sqlOrigem = SubstituirVariaveisDefault(sqlOrigem, p_.ConversaoId, *vesk_, c.MemLogs, p_.threadId, true, erroVariaveis,
-                                           a.regional,
-                                           [tipoOrigem](const QString& v) { return LiteralTextoSQL(v, tipoOrigem); });
+    t.sqlOrigem = SubstituirVariaveisDefault(t.sqlOrigem, p_.ConversaoId, *vesk_, c.MemLogs.get(), p_.threadId, true,
+                                             erroVariaveis, ambienteScript().regional,
+                                             [tipoOrigem](const QString& v) { return LiteralTextoSQL(v, tipoOrigem); });
     logs_.acrescentarAgendamento(erroVariaveis);
 
-    // 12-14: the count comes first, on the source connection, while nothing streams on it.
-    logs_.logar(QStringLiteral("Aguarde Contando Registros Tabela (") + nome + QStringLiteral(")... Thread (") + th()
-                + QLatin1Char(')'));
+    // The count comes first, on the source connection, while nothing streams on it.
+    logs_.logar(QStringLiteral("Aguarde Contando Registros Tabela (") + t.nome + QStringLiteral(")...") + sufixo());
     if (p_.ProgressBar && c.progresso)
         c.progresso->setHoraInicioTabela(QTime::currentTime());
-    qint64 total = 10;
     try {
         if (!origem_)
             throw DbQueryError(QStringLiteral("Base de origem não conectada."));
         abrirLeitura();
         consultaOrigem_ = std::make_unique<ConnectionQuery>(leitura_->layer(), leitura_);
         consultaOrigem_->setForwardOnly(true);
-        consultaOrigem_->setSQL(sqlOrigem);
+        consultaOrigem_->setSQL(t.sqlOrigem);
         if (!previa() && leitura_ != origem_)
-            total = contarRegistros(sqlOrigem, nome);
+            t.total = contarRegistros(t.sqlOrigem, t.nome);
         consultaOrigem_->open();
     } catch (const FimDaExecucao&) {
         throw;
@@ -246,7 +277,7 @@ void ExecucaoConversao::converterTabela(const QString& linha)
     }
     if (!previa() && leitura_ == origem_) {
         try {
-            total = contarRegistros(sqlOrigem, nome);
+            t.total = contarRegistros(t.sqlOrigem, t.nome);
         } catch (const FimDaExecucao&) {
             throw;
         } catch (const std::exception& e) {
@@ -255,44 +286,34 @@ void ExecucaoConversao::converterTabela(const QString& linha)
             throw FimDaExecucao{};
         }
     }
-    bool temRegistro = consultaOrigem_->next();
+    return consultaOrigem_->next();
+}
 
-    // 15-16.
+void ExecucaoConversao::anunciarTabela(const TabelaEmConversao& t)
+{
+    const ControlesExecucao& c = p_.controles;
     if (p_.ProgressBar && c.GaugeExecCv) {
-        c.GaugeExecCv->setMaxValue(static_cast<int>(total));
+        c.GaugeExecCv->setMaxValue(static_cast<int>(t.total));
         c.GaugeExecCv->setProgress(1);
     }
     if (previa()) {
-        logs_.execucao(QStringLiteral("Data/Hora Início Prévia Tabela: ") + nome + QLatin1Char(' ') + agora()
-                       + QStringLiteral(" Thread (") + th() + QLatin1Char(')'));
-    } else {
-        const QString linhaTotal = QStringLiteral("Total de Registros a Serem Inseridos ") + QString::number(total)
-            + QStringLiteral(" Tabela: ") + nome + QStringLiteral(" Thread (") + th() + QLatin1Char(')');
-        logs_.execucao(QStringLiteral("Data/Hora Início Conversão Tabela: ") + nome + QLatin1Char(' ') + agora()
-                       + QStringLiteral(" Thread (") + th() + QLatin1Char(')'));
-        logs_.execucao(linhaTotal);
-        logs_.agendamento(QStringLiteral("Data/Hora Inicio Conversão Tabela: ") + nome + QLatin1Char(' ') + agora()
-                          + QStringLiteral(" Thread (") + th() + QLatin1Char(')'));
-        logs_.agendamento(linhaTotal);
-    }
-
-    // 17: nothing to read.
-    if (!previa() && total == 0) {
-        if (p_.thread && p_.thread->pedidoParada()) {
-            trDestino_.rollback();
-            logs_.logar(QStringLiteral("Processo Abortado Conversão Tabela(") + nome + QStringLiteral(") Thread (") + th()
-                        + QLatin1Char(')'));
-            throw FimDaExecucao{};
-        }
-        fimTabela(nome, tabelaId, depara.limparVinculo == QLatin1String("S"), depara.ids, 0, 0, 0);
+        logs_.execucao(QStringLiteral("Data/Hora Início Prévia Tabela: ") + t.nome + QLatin1Char(' ') + agora() + sufixo());
         return;
     }
+    const QString linhaTotal = QStringLiteral("Total de Registros a Serem Inseridos ") + QString::number(t.total)
+        + QStringLiteral(" Tabela: ") + t.nome + sufixo();
+    logs_.execucao(QStringLiteral("Data/Hora Início Conversão Tabela: ") + t.nome + QLatin1Char(' ') + agora() + sufixo());
+    logs_.execucao(linhaTotal);
+    logs_.agendamento(QStringLiteral("Data/Hora Inicio Conversão Tabela: ") + t.nome + QLatin1Char(' ') + agora() + sufixo());
+    logs_.agendamento(linhaTotal);
+}
 
-    // 18-21: mode, clear, the table's record builder, the mode's line.
-    limparTabela(nome, campos.modo, campos.condicaoLimpeza);
+void ExecucaoConversao::converterRegistros(TabelaEmConversao& t, bool temRegistro)
+{
+    // The table's record builder and the mode's line.
     LinhaOrigem linhaOrigem(*consultaOrigem_);
     AmbienteRegistros ar;
-    ar.tabela = nome;
+    ar.tabela = t.nome;
     ar.conversaoId = p_.ConversaoId;
     ar.threadId = p_.threadId;
     ar.tipoOrigem = p_.TpBaseOrg;
@@ -301,11 +322,11 @@ void ExecucaoConversao::converterTabela(const QString& linha)
     ar.ui = &ambiente_.ui;
     ar.logs = logsRegistro();
     ar.script = script_.get();
-    ar.depara = &depara;
-    RegistrosTabela registros(campos, ar);
+    ar.depara = &t.depara;
+    RegistrosTabela registros(t.campos, ar);
     logs_.execucao(QString());
     QString linhaModo;
-    switch (campos.modo) {
+    switch (t.campos.modo) {
     case 1:
     case 2: linhaModo = QStringLiteral("Inserindo Registros Tabela "); break;
     case 3: linhaModo = QStringLiteral("Inserindo/Atualizando Registros Tabela "); break;
@@ -313,138 +334,127 @@ void ExecucaoConversao::converterTabela(const QString& linha)
     default: break;
     }
     if (!linhaModo.isEmpty()) {
-        linhaModo += nome + QStringLiteral("(Base Destino) Thread (") + th() + QLatin1Char(')');
+        linhaModo += t.nome + QStringLiteral("(Base Destino)") + sufixo();
         logs_.execucao(linhaModo);
         logs_.agendamento(QString());
         logs_.agendamento(linhaModo);
     }
 
-    // 22: the records.
+    // The records.
     LoteRegistros lote(destino_, trDestino_);
     try {
         while (temRegistro) {
-            const RegistroMontado r = registros.montar(linhaOrigem, gravados);
-            if (p_.MostrarScript && r.tomado)
-                logs_.execucao(r.comando);
-            if (previa() || !r.tomado) {
-                escreverArquivo(r.comando);
-            } else {
-                try {
-                    lote.executar(r, linhaOrigem);
-                } catch (const ErroExecucaoSQL& e) {
-                    const QString mensagem = QString::fromUtf8(e.what());
-                    const QString maiusculas = mensagem.toUpper();
-                    const bool oculto = p_.IgnoreExceptions
-                        && std::any_of(ignorar_.cbegin(), ignorar_.cend(),
-                                       [&](const QString& entrada) { return maiusculas.contains(entrada); });
-                    if (oculto) {
-                        ++ocultos;
-                    } else {
-                        const QString texto = QStringLiteral("Erro Ao Executar Script: ") + QLatin1Char('\r') + r.comando
-                            + QLatin1Char('\r') + QStringLiteral(" Erro(") + mensagem + QStringLiteral(") Thread (") + th()
-                            + QLatin1Char(')');
-                        logs_.logar(texto);
-                        ++erros;
-                        if (erros >= p_.NumMaxErros && p_.AbortScriptErros) {
-                            trDestino_.rollback();
-                            logs_.logar(QStringLiteral("Operação Abortada Thread (") + th() + QLatin1Char(')'));
-                            throw FimDaExecucao{};
-                        }
-                    }
-                }
-            }
-            if (r.tomado)
-                ++gravados;
-            else
-                ++ignorados;
-            ++desdeCommit;
-            if (p_.thread && p_.thread->pedidoParada()) {
-                trDestino_.rollback();
-                logs_.logar(QStringLiteral("Processo Abortado Conversão Tabela(") + nome + QStringLiteral(") Thread (")
-                            + th() + QLatin1Char(')'));
-                throw FimDaExecucao{};
-            }
-            if (desdeCommit >= p_.CommitarCadaRegt && !previa()) {
-                desdeCommit = 0;
-                commitDestino();
-                lote.confirmado();
-                trDestino_.iniciar();
-            }
-            if (p_.ProgressBar && c.GaugeExecCv) {
-                c.GaugeExecCv->setTexto(QStringLiteral("Processando Registro : ") + nome + QStringLiteral(" Registro: ")
-                                        + QString::number(gravados) + QStringLiteral(" de ") + QString::number(total));
-                c.GaugeExecCv->AddProgress(1);
-            }
-            if (previaSemArquivo() && p_.limitePrevia > 0 && gravados == p_.limitePrevia) {
-                logs_.execucao(QString());
-                logs_.execucao(QStringLiteral("Total de Script´s Geradas ") + QString::number(gravados)
-                               + QStringLiteral(" Para Tabela ") + nome + QStringLiteral(" Thread (") + th() + QLatin1Char(')'));
-                logs_.execucao(QStringLiteral("Total de Script´s Ignorados ") + QString::number(ignorados)
-                               + QStringLiteral(" Para Tabela ") + nome + QStringLiteral(" Thread (") + th() + QLatin1Char(')'));
-                logs_.execucao(QStringLiteral("Data/Hora Término Prévia Tabela: ") + nome + QLatin1Char(' ') + agoraFim()
-                               + QStringLiteral(" Thread (") + th() + QLatin1Char(')'));
-                throw FimDaExecucao{};
-            }
-            if (c.progresso)
-                c.progresso->incrementarRegistrosProcessados();
+            const RegistroMontado r = registros.montar(linhaOrigem, t.gravados);
+            gravarRegistro(t, r, linhaOrigem, lote);
+            depoisDoRegistro(t, r, lote);
             temRegistro = consultaOrigem_->next();
         }
     } catch (const FimDaExecucao&) {
         throw;
     } catch (const script::ScriptAbort&) {
         // A stop request seen inside field code.
-        trDestino_.rollback();
-        logs_.logar(QStringLiteral("Processo Abortado Conversão Tabela(") + nome + QStringLiteral(") Thread (") + th()
-                    + QLatin1Char(')'));
-        throw FimDaExecucao{};
+        abortar(QStringLiteral("Processo Abortado Conversão Tabela(") + t.nome + QLatin1Char(')') + sufixo());
     } catch (const std::exception& e) {
-        logs_.execucao(QStringLiteral("Ocorreu o seguinte Erro na aplicação: Erro(") + QString::fromUtf8(e.what())
-                       + QStringLiteral(") Thread (") + th() + QLatin1Char(')'));
+        logs_.execucao(linhaErroAplicacao(QString::fromUtf8(e.what())));
         throw FimDaExecucao{};
     }
-    consultaOrigem_.reset();
-    fimTabela(nome, tabelaId, depara.limparVinculo == QLatin1String("S"), depara.ids, gravados, ignorados, ocultos);
 }
 
-void ExecucaoConversao::fimTabela(const QString& nome, int tabelaId, bool limparVinculo, const QString& idsVinculo,
-                                  int gravados, int ignorados, int ocultos)
+void ExecucaoConversao::gravarRegistro(TabelaEmConversao& t, const RegistroMontado& r, const LinhaOrigem& linha,
+                                       LoteRegistros& lote)
+{
+    if (p_.MostrarScript && r.tomado)
+        logs_.execucao(r.comando);
+    if (previa() || !r.tomado) {
+        escreverArquivo(r.comando);
+        return;
+    }
+    try {
+        lote.executar(r, linha);
+    } catch (const ErroExecucaoSQL& e) {
+        falhaRegistro(t, r, QString::fromUtf8(e.what()));
+    }
+}
+
+void ExecucaoConversao::falhaRegistro(TabelaEmConversao& t, const RegistroMontado& r, const QString& mensagem)
+{
+    const QString maiusculas = mensagem.toUpper();
+    const bool oculto = p_.IgnoreExceptions
+        && std::any_of(ignorar_.cbegin(), ignorar_.cend(), [&](const QString& entrada) { return maiusculas.contains(entrada); });
+    if (oculto) {
+        ++t.ocultos;
+        return;
+    }
+    logs_.logar(QStringLiteral("Erro Ao Executar Script: ") + QLatin1Char('\r') + r.comando + QLatin1Char('\r')
+                + QStringLiteral(" Erro(") + mensagem + QLatin1Char(')') + sufixo());
+    ++t.erros;
+    if (t.erros >= p_.NumMaxErros && p_.AbortScriptErros)
+        abortar(QStringLiteral("Operação Abortada") + sufixo());
+}
+
+void ExecucaoConversao::depoisDoRegistro(TabelaEmConversao& t, const RegistroMontado& r, LoteRegistros& lote)
 {
     const ControlesExecucao& c = p_.controles;
-    // 1: commits.
+    if (r.tomado)
+        ++t.gravados;
+    else
+        ++t.ignorados;
+    ++t.desdeCommit;
+    verificarParada(t.nome);
+    if (t.desdeCommit >= p_.CommitarCadaRegt && !previa()) {
+        t.desdeCommit = 0;
+        commitDestino();
+        lote.confirmado();
+        trDestino_.iniciar();
+    }
+    if (p_.ProgressBar && c.GaugeExecCv) {
+        c.GaugeExecCv->setTexto(QStringLiteral("Processando Registro : ") + t.nome + QStringLiteral(" Registro: ")
+                                + QString::number(t.gravados) + QStringLiteral(" de ") + QString::number(t.total));
+        c.GaugeExecCv->AddProgress(1);
+    }
+    if (previaSemArquivo() && p_.limitePrevia > 0 && t.gravados == p_.limitePrevia) {
+        // The preview of the first records ends here.
+        logs_.execucao(QString());
+        logs_.execucao(linhaTotal(QStringLiteral("Total de Script´s Geradas "), t.gravados, t.nome));
+        logs_.execucao(linhaTotal(QStringLiteral("Total de Script´s Ignorados "), t.ignorados, t.nome));
+        logs_.execucao(QStringLiteral("Data/Hora Término Prévia Tabela: ") + t.nome + QLatin1Char(' ') + agoraFim() + sufixo());
+        throw FimDaExecucao{};
+    }
+    if (c.progresso)
+        c.progresso->incrementarRegistrosProcessados();
+}
+
+void ExecucaoConversao::fimTabela(const TabelaEmConversao& t)
+{
+    // Commits.
     try {
         trDestino_.commit();
         trOrigem_.commit();
     } catch (const ErroExecucaoSQL& e) {
-        logs_.logar(QStringLiteral("Ocorreu o seguinte Erro na aplicação: Erro(") + QString::fromUtf8(e.what()) + QStringLiteral(") Thread (")
-                    + th() + QLatin1Char(')'));
+        erroNaoTratado(QString::fromUtf8(e.what()));
         throw FimDaExecucao{};
     }
-    // 2: totals.
-    logs_.logar(QStringLiteral("Total de Script´s Geradas ") + QString::number(gravados) + QStringLiteral(" Para Tabela ")
-                + nome + QStringLiteral(" Thread (") + th() + QLatin1Char(')'));
-    logs_.logar(QStringLiteral("Total de Script´s Ignorados ") + QString::number(ignorados) + QStringLiteral(" Para Tabela ")
-                + nome + QStringLiteral(" Thread (") + th() + QLatin1Char(')'));
-    logs_.logar(QStringLiteral("Total de Exceções Geradas Ocultas ") + QString::number(ocultos)
-                + QStringLiteral(" Para Tabela ") + nome + QStringLiteral(" Thread (") + th() + QLatin1Char(')'));
-    logs_.logar(QStringLiteral("Data/Hora Término Conversão Tabela: ") + nome + QLatin1Char(' ') + agoraFim()
-                + QStringLiteral(" Thread (") + th() + QLatin1Char(')'));
-    // 3: hooks after the table, registry and end stamp.
+    // Totals.
+    logs_.logar(linhaTotal(QStringLiteral("Total de Script´s Geradas "), t.gravados, t.nome));
+    logs_.logar(linhaTotal(QStringLiteral("Total de Script´s Ignorados "), t.ignorados, t.nome));
+    logs_.logar(linhaTotal(QStringLiteral("Total de Exceções Geradas Ocultas "), t.ocultos, t.nome));
+    logs_.logar(QStringLiteral("Data/Hora Término Conversão Tabela: ") + t.nome + QLatin1Char(' ') + agoraFim() + sufixo());
+    // Hooks after the table, registry and end stamp.
     if (!previaSemArquivo()) {
-        executarGatilhos(tabelaId, kGatilhoOrigemDepois);
+        executarGatilhos(t.tabelaId, kGatilhoOrigemDepois);
         if (firebirdOuInterbase(p_.TpBaseDest))
             reabrir(destino_);
-        executarGatilhos(tabelaId, kGatilhoDestinoDepois);
-        registrarTabela(nome, kStatusTerminated);
-        MarcarInicioFimTabela(ambienteScript(), *vesk_, tabelaId, 2);
+        executarGatilhos(t.tabelaId, kGatilhoDestinoDepois);
+        registrarTabela(t.nome, kStatusTerminated);
+        MarcarInicioFimTabela(ambienteScript(), *vesk_, t.tabelaId, 2);
     }
-    // 4: value-mapping file links to clear.
-    if (limparVinculo && !previa()) {
+    // Value-mapping file links to clear.
+    if (t.depara.limparVinculo == QLatin1String("S") && !previa()) {
         logs_.execucao(QString());
-        logs_.execucao(QStringLiteral("Removendo vinculo Depara Tabela ") + nome + QStringLiteral(" Thread (") + th()
-                       + QLatin1Char(')'));
+        logs_.execucao(QStringLiteral("Removendo vinculo Depara Tabela ") + t.nome + sufixo());
         // The ids come from the knowledge base; they still reach the statement as numbers only.
         QStringList ids;
-        for (const QString& texto : idsVinculo.split(QLatin1Char(','))) {
+        for (const QString& texto : t.depara.ids.split(QLatin1Char(','))) {
             bool ok = false;
             const int id = texto.trimmed().toInt(&ok);
             if (ok)
@@ -455,14 +465,12 @@ void ExecucaoConversao::fimTabela(const QString& nome, int tabelaId, bool limpar
                               QStringLiteral("UPDATE VESK_FROMTO_SETTINGS FS SET FS.VESK_FROMTO_SETTINGS_PATHFILE = NULL "
                                              "WHERE FS.VESK_FROMTO_SETTINGS_ID IN (")
                                   + ids.join(QStringLiteral(", ")) + QStringLiteral(");"),
-                              vesk_, {}, {}, false, false, p_.controles.MemLogs, QString(), nullptr, false, true);
+                              vesk_, {}, {}, false, false, p_.controles.MemLogs.get(), QString(), nullptr, false, true);
     }
-    // 5-6.
-    const QString fim = QStringLiteral("TÉRMINO CONVERSÃO/MIGRAÇÃO TABELA(") + nome + QStringLiteral(") THREAD(") + th()
-        + QLatin1Char(')');
     logs_.logar(QString());
-    logs_.logar(fim);
+    logs_.logar(QStringLiteral("TÉRMINO CONVERSÃO/MIGRAÇÃO TABELA(") + t.nome + QStringLiteral(") THREAD(") + th()
+                + QLatin1Char(')'));
     logs_.logar(QString());
-    if (p_.ProgressBar && c.Timer1)
-        c.Timer1->setEnabled(false);
+    if (p_.ProgressBar && p_.controles.Timer1)
+        p_.controles.Timer1->setEnabled(false);
 }

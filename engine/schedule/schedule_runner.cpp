@@ -53,8 +53,8 @@ struct OpcoesAgendamento {
 
 class PassagemAgendamentos {
 public:
-    PassagemAgendamentos(MemoLog* memo, const AmbienteAgendamentos& ambiente)
-        : memo_(memo), a_(ambiente), dm_(ambiente.dm), kb_(ambiente.dm.SQLConectionBaseOstravelt())
+    PassagemAgendamentos(std::shared_ptr<MemoLog> memo, const AmbienteAgendamentos& ambiente)
+        : memo_(std::move(memo)), a_(ambiente), dm_(ambiente.dm), kb_(ambiente.dm.SQLConectionBaseOstravelt())
     {
     }
 
@@ -195,7 +195,7 @@ private:
             a_.aoIniciar(thread);
     }
 
-    MemoLog* memo_;
+    std::shared_ptr<MemoLog> memo_;   // every run started shares it
     const AmbienteAgendamentos& a_;
     TDMOstravelt& dm_;
     DbConnection& kb_;
@@ -203,7 +203,7 @@ private:
 
 }  // namespace
 
-void ExecutarAgendamentos(QStringList& AList, MemoLog* AMemo, const AmbienteAgendamentos& ambiente)
+void ExecutarAgendamentos(QStringList& AList, std::shared_ptr<MemoLog> AMemo, const AmbienteAgendamentos& ambiente)
 {
     const QTime agora = ambiente.relogio ? ambiente.relogio() : QTime::currentTime();
     const QString horaMinuto = agora.toString(QStringLiteral("hh:mm"));
@@ -211,7 +211,7 @@ void ExecutarAgendamentos(QStringList& AList, MemoLog* AMemo, const AmbienteAgen
         return;
 
     EsvaziarAoSair esvaziar(AList);
-    PassagemAgendamentos passagem(AMemo, ambiente);
+    PassagemAgendamentos passagem(std::move(AMemo), ambiente);
     const QString devida = horaMinuto + QStringLiteral(":00");
     // A copy: the caller's list is emptied at the end whatever happens in between.
     const QStringList linhas = AList;

@@ -65,4 +65,4 @@ struct AmbienteAgendamentos {
 // table stays "E" with the refusal; in both cases the pass goes on with the next line.
 // A schedule another program claimed first is passed over. Errors of the knowledge base
 // (a query that fails, a thread that cannot be created) propagate.
-void ExecutarAgendamentos(QStringList& AList, MemoLog* AMemo, const AmbienteAgendamentos& ambiente);
+void ExecutarAgendamentos(QStringList& AList, std::shared_ptr<MemoLog> AMemo, const AmbienteAgendamentos& ambiente);

@@ -69,9 +69,8 @@ QString ConversaoDeTeste::linhaTabela(int id)
         + QStringLiteral("(%1)").arg(id);
 }
 
-ResultadoExecucao ConversaoDeTeste::executar(const OpcoesExecucao& o)
+CamposExecutarScript ConversaoDeTeste::campos(const OpcoesExecucao& o)
 {
-    LogComParada log;
     CamposExecutarScript c;
     c.TipoExecucao = o.tipoExecucao;
     c.Previa = !o.arquivoPrevia.isEmpty();
@@ -85,7 +84,6 @@ ResultadoExecucao ConversaoDeTeste::executar(const OpcoesExecucao& o)
     c.TpBaseOrg = origem_.tipoBase();
     c.TpBaseDest = destino_.tipoBase();
     c.ConversaoId = projeto_;
-    c.controles.MemLogs = &log;
     c.TabelasSelecionadas = (o.tabelas.isEmpty() ? linhas_ : o.tabelas).join(QLatin1Char('\r'));
     c.TipoBaseDestino = destino_.tipoBase();
     const CopiaConexao copiaOrigem = CopiarConexao(origem_.conexao());
@@ -93,13 +91,20 @@ ResultadoExecucao ConversaoDeTeste::executar(const OpcoesExecucao& o)
     (copiaOrigem.layer == Layer::Zeos ? c.ZConnectOrig : c.CustomConectOrg) = copiaOrigem;
     (copiaDestino.layer == Layer::Zeos ? c.ZConnectDest : c.CustomConectDest) = copiaDestino;
     c.CustomConectVesk = CopiarConexao(kb_.conexao());
+    return c;
+}
 
+ResultadoExecucao ConversaoDeTeste::executar(const OpcoesExecucao& o)
+{
+    auto log = std::make_shared<LogComParada>();
+    CamposExecutarScript c = campos(o);
+    c.controles.MemLogs = log;
     auto thread = TExecutarScript::criar(c, registro_, ui_);
-    log.pararApos(o.pararAposRegistros, thread.get());
+    log->pararApos(o.pararAposRegistros, thread.get());
     thread->iniciar();
     ResultadoExecucao r;
     r.terminou = thread->aguardarTermino(300000);
-    r.log = log.linhas();
+    r.log = log->linhas();
     r.threads = registro_.threads();
     r.tabelas = registro_.tabelas();
     return r;

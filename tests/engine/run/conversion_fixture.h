@@ -5,6 +5,7 @@
 // the real source and target tables, as the wizard does.
 #include "common/ui/memo_log.h"
 #include "common/runtime/thread_registry.h"
+#include "engine/run/conversion_thread.h"
 #include "tests/support/real_databases.h"
 #include "tests/support/kb_project.h"
 #include "tests/support/test_environment.h"
@@ -56,6 +57,8 @@ public:
     const QStringList& linhasTabelas() const { return linhas_; }
 
     ResultadoExecucao executar(const OpcoesExecucao& opcoes);
+    // The conversion thread's fields for these options, without controls.
+    CamposExecutarScript campos(const OpcoesExecucao& opcoes);
 
 private:
     BaseConhecimentoDeTeste kb_;

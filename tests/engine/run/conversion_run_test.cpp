@@ -252,12 +252,12 @@ TEST(ConversionRun, PreviewOfTheFirstRecordsShowsThemInTheCallersThread)
     const int tabela = t.tabela(QStringLiteral("NUMEROS"), QStringLiteral("NUMEROS"), 1);
     for (const auto& [limite, esperado] : {std::pair{10, 5}, {2, 2}}) {
         SCOPED_TRACE(limite);
-        MemoLista memo;
+        auto memo = std::make_shared<MemoLista>();
         ParametrosConverterTabelas p;
         p.Previa = true;
         p.MostrarScript = true;
         p.tabelas = t.linhaTabela(tabela);
-        p.controles.MemLogs = &memo;
+        p.controles.MemLogs = memo;
         p.AbortScriptErros = true;
         p.TpBaseOrg = t.origem().tipoBase();
         p.TpBaseDest = t.destino().tipoBase();
@@ -267,7 +267,7 @@ TEST(ConversionRun, PreviewOfTheFirstRecordsShowsThemInTheCallersThread)
         p.ConversaoId = t.projeto();
         p.limitePrevia = limite;
         ConverterTabelas(p, {t.registro(), t.ui()});
-        const QStringList log = memo.linhas();
+        const QStringList log = memo->linhas();
         EXPECT_EQ(contar(log, QStringLiteral("INSERT INTO NUMEROS")), esperado) << log.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(log.contains(QStringLiteral("Total de Script´s Geradas %1 Para Tabela NUMEROS Thread (0)").arg(esperado)));
         EXPECT_EQ(linhasDestino(t), 0) << "a preview executes nothing";

@@ -1,4 +1,4 @@
-#include "engine/run/run_control.h"
+#include "engine/run/run_status.h"
 
 void ControleExecucao::setThreadStatusExec(TThreadStatusExec status)
 {

@@ -1,8 +1,9 @@
 #pragma once
-// The status of a conversion run as the thread manager steers it: 0 running, 1 suspended,
-// 3 terminated (a stop request). The run tests it between records; while suspended it
-// waits there until resumed or stopped. A long statement on the server is neither
-// paused nor stopped until it returns.
+// The status of a conversion run as the thread manager steers it (suspend, resume, stop):
+// 0 running, 1 suspended, 3 terminated (a stop request). The run tests it between
+// records; while suspended it waits there until resumed or stopped. A long statement on
+// the server is neither paused nor stopped until it returns. What the run writes to a
+// window is in engine/run/run_frame_controls.h.
 #include "common/runtime/thread_registry.h"
 
 #include <atomic>
