@@ -82,10 +82,11 @@ struct Bench {
     std::unique_ptr<DbConnection> sourceConnection;
     RegistroThreads registry;
 
-    ParametrosExecucaoArquivos fileRun(const QString& line, DbConnection* target, const QString& targetKind, MemoLista& log)
+    ParametrosExecucaoArquivos fileRun(const QString& line, DbConnection* target, const QString& targetKind,
+                                       const std::shared_ptr<MemoLista>& log)
     {
         ParametrosExecucaoArquivos p;
-        p.controles.MemLogs = &log;
+        p.controles.MemLogs = log;
         p.threadId = registry.novoNumeroExecucao();
         p.tabelas = line;
         p.conexaoOrigem = CopiarConexao(*sourceConnection);
@@ -112,8 +113,8 @@ struct Bench {
     {
         ExecSql(target, QStringLiteral("DELETE FROM ") + table);
         ParametrosConverterTabelas p;
-        MemoLista log;
-        p.controles.MemLogs = &log;
+        auto log = std::make_shared<MemoLista>();
+        p.controles.MemLogs = log;
         p.tabelas = line;
         p.CommitarCadaRegt = 1000;
         p.TpBaseOrg = QStringLiteral("SQLite");
@@ -128,20 +129,20 @@ struct Bench {
         clock.start();
         ConverterTabelas(p, {registry, ui});
         const double r = rate(rows, clock);
-        check(count(target, table), rows, "modo 1", log);
+        check(count(target, table), rows, "modo 1", *log);
         return r;
     }
 
     double bulk(const QString& line, DbConnection& target, const QString& table)
     {
         ExecSql(target, QStringLiteral("DELETE FROM ") + table);
-        MemoLista log;
+        auto log = std::make_shared<MemoLista>();
         const ParametrosExecucaoArquivos p = fileRun(line, &target, target.settings().kind, log);
         QElapsedTimer clock;
         clock.start();
         ExecutarBulkInsert(p, {registry, ui});
         const double r = rate(rows, clock);
-        check(count(target, table), rows, "bulk", log);
+        check(count(target, table), rows, "bulk", *log);
         return r;
     }
 
@@ -219,7 +220,7 @@ struct Bench {
         QDir().mkpath(csv);
         const QString line = kb->addTable(QStringLiteral("bench_exportado"), QStringLiteral("BENCH"), *sourceConnection, nullptr,
                                           QStringLiteral("CSV"));
-        MemoLista log;
+        auto log = std::make_shared<MemoLista>();
         ParametrosExecucaoArquivos p = fileRun(line, nullptr, QStringLiteral("CSV"), log);
         p.CaminhoArqDest = csv;
         p.DelimitadorDest = QStringLiteral(",");
@@ -230,7 +231,7 @@ struct Bench {
         const double exportRate = rate(rows, clock);
         QFile exported(csv + QStringLiteral("/bench_exportado"));
         if (!exported.exists())
-            std::fprintf(stderr, "exportação sem arquivo\n%s\n", qPrintable(log.linhas().join(QLatin1Char('\n'))));
+            std::fprintf(stderr, "exportação sem arquivo\n%s\n", qPrintable(log->linhas().join(QLatin1Char('\n'))));
 
         clock.restart();
         sqliteCsv(source, folder + QStringLiteral("/piso-exportacao.csv"));

@@ -6,7 +6,7 @@
 #include "engine/bulk/bulk_csv_row.h"
 #include "engine/bulk/bulk_table.h"
 #include "engine/record/source_row.h"
-#include "engine/run/run_control.h"
+#include "engine/run/run_status.h"
 #include "engine/run/run_logs.h"
 #include "engine/run/run_script.h"
 #include "engine/run/source_stream.h"

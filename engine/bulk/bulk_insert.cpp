@@ -16,7 +16,7 @@
 #include "engine/record/hook_scripts.h"
 #include "engine/run/clear_statement.h"
 #include "engine/run/run_connections.h"
-#include "engine/run/run_control.h"
+#include "engine/run/run_status.h"
 #include "engine/run/run_logs.h"
 #include "engine/run/run_tables.h"
 
@@ -65,7 +65,7 @@ private:
         g.tipo = tipo;
         g.conexao = tipo <= kGatilhoOrigemDepois ? conexoes_.origem() : conexoes_.destino();
         g.conexaoOrigem = conexoes_.origem();
-        g.log = p_.controles.MemLogs;
+        g.log = p_.controles.MemLogs.get();
         g.baseConhecimento = conexoes_.vesk();
         g.threadId = p_.threadId;
         g.tipoDestino = p_.TipoBaseDestino;

@@ -4,7 +4,7 @@
 #include "common/runtime/thread_registry.h"
 #include "dbaccess/repository/project_repository_run_stamps.h"
 #include "engine/export/export_table.h"
-#include "engine/run/run_control.h"
+#include "engine/run/run_status.h"
 #include "engine/run/run_tables.h"
 #include "engine/schedule/schedule_end.h"
 
@@ -23,6 +23,13 @@ public:
         logs_.execucao(QString());
         // The target is a folder written directly: only the source and the knowledge base open.
         abrirConexoes(false);
+        // A blank folder would put the files wherever the program happens to run.
+        if (p_.CaminhoArqDest.trimmed().isEmpty()) {
+            logs_.logar(QStringLiteral("A pasta de destino dos arquivos não foi informada.") + QStringLiteral(" Thread(") + th_
+                        + QLatin1Char(')'));
+            logs_.logar(QStringLiteral("PROCESSO ABORTADO Thread(") + th_ + QLatin1Char(')'));
+            throw FimExecucaoArquivos{};
+        }
         const QStringList linhas = LinhasTabelas(p_.tabelas);
         exigirTabelasLivres(linhas, QStringLiteral("Atenção os seguintes arquivos já estão sendo executadas em outro processo."));
         for (const QString& linha : tabelasOrdenadas(linhas))

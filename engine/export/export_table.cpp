@@ -10,7 +10,7 @@
 #include "engine/record/file_values.h"
 #include "engine/record/source_row.h"
 #include "engine/record/value_literals.h"
-#include "engine/run/run_control.h"
+#include "engine/run/run_status.h"
 #include "engine/run/run_logs.h"
 #include "engine/run/source_stream.h"
 

@@ -9,7 +9,7 @@
 #include <QDateTime>
 
 ExecucaoArquivos::ExecucaoArquivos(const ParametrosExecucaoArquivos& p, const AmbienteConversao& ambiente)
-    : p_(p), a_(ambiente), logs_(p.controles.MemLogs, p.agendamentoId), th_(QString::number(p.threadId))
+    : p_(p), a_(ambiente), logs_(p.controles.MemLogs.get(), p.agendamentoId), th_(QString::number(p.threadId))
 {
 }
 

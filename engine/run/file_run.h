@@ -5,40 +5,23 @@
 // its own connections, the refusal of tables another run holds, the tables in the
 // project's run order, the registry rows and stamps, and the ending that always closes
 // the connections and gives memory back. Runs in the conversion thread.
-#include "dbaccess/connection/connection_clone.h"
 #include "dbaccess/script/script_runner.h"
 #include "engine/run/run_connections.h"
-#include "engine/run/run_controls.h"
 #include "engine/run/run_logs.h"
 #include "engine/run/table_conversion.h"
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 
-class ControleExecucao;
-class DbConnection;
-
-struct ParametrosExecucaoArquivos {
-    ControlesExecucao controles;         // the run log (MemLogs); none in a scheduled run
-    int threadId = 0;                    // the number shown after "Thread"
-    ControleExecucao* thread = nullptr;  // polled for stop requests
-    QString tabelas;                     // lines "TABLE(id)"
-    std::optional<CopiaConexao> conexaoOrigem;
-    std::optional<CopiaConexao> conexaoDestino;
-    std::optional<CopiaConexao> conexaoVesk;
-    DbConnection* veskAberta = nullptr;  // a knowledge-base connection already open in this thread
-    QString TpBaseOrg;
-    QString TipoBaseDestino;             // the target kind taken when the run was created
-    int ConversaoId = 0;
-    bool AbortScriptErros = false;
-    int NumMaxErros = 0;
-    // The export only: the CSV target folder, its delimiter, the header option and the
-    // schedule the run carries out (0: an interactive run).
+// The table run's inputs (the options, the table list, the thread, the connection
+// copies, the schedule), as the conversion thread hands them to every kind of run, and
+// what these two runs take besides.
+struct ParametrosExecucaoArquivos : ParametrosConverterTabelas {
+    QString TipoBaseDestino;             // the program-wide target kind taken when the run was created
+    // The export only: the CSV target folder, its delimiter and the header option.
     QString CaminhoArqDest;
     QString DelimitadorDest;
     bool ExportFieldsDest = false;
-    int agendamentoId = 0;
 };
 
 // Thrown to end a run whose reason is already in its log.

@@ -1,6 +1,6 @@
 #include "engine/run/run_script.h"
 
-#include "engine/run/run_control.h"
+#include "engine/run/run_status.h"
 #include "engine/script/code_implement.h"
 
 namespace {

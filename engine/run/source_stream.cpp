@@ -27,7 +27,7 @@ QString SQLOrigemComVariaveis(const QString& sql, int conversaoId, DbConnection&
     return texto;
 }
 
-LeituraOrigem::LeituraOrigem(DbConnection* origem) : origem_(origem) {}
+LeituraOrigem::LeituraOrigem(DbConnection* origem, Numericos numericos) : origem_(origem), numericos_(numericos) {}
 
 LeituraOrigem::~LeituraOrigem() { fechar(); }
 
@@ -86,7 +86,8 @@ ConnectionQuery& LeituraOrigem::abrir(const QString& sql)
     DbConnection* conexao = conexaoLeitura();
     consulta_ = std::make_unique<ConnectionQuery>(conexao->layer(), conexao);
     consulta_->setForwardOnly(true);
-    consulta_->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (numericos_ == Numericos::Exatos)
+        consulta_->setNumericalPrecisionPolicy(QSql::HighPrecision);
     consulta_->setSQL(sql);
     consulta_->open();
     return *consulta_;

@@ -49,10 +49,10 @@ void CargaDeTeste::configurar(const QString& nome, const QString& valor)
 ResultadoCarga CargaDeTeste::executarBulk(const QStringList& tabelas, const QString& pararEm, int maxErros, bool abortar)
 {
     ControleExecucao controle;
-    LogComParadaBulk log;
-    log.pararEm(pararEm, &controle);
+    auto log = std::make_shared<LogComParadaBulk>();
+    log->pararEm(pararEm, &controle);
     ParametrosExecucaoArquivos p;
-    p.controles.MemLogs = &log;
+    p.controles.MemLogs = log;
     p.threadId = registro().novoNumeroExecucao();
     p.thread = &controle;
     p.tabelas = (tabelas.isEmpty() ? linhasTabelas() : tabelas).join(QLatin1Char('\r'));
@@ -66,7 +66,7 @@ ResultadoCarga CargaDeTeste::executarBulk(const QStringList& tabelas, const QStr
     p.NumMaxErros = maxErros;
     ExecutarBulkInsert(p, {registro(), ui()});
     ResultadoCarga r;
-    r.log = log.linhas();
+    r.log = log->linhas();
     r.tabelas = registro().tabelas();
     r.threadId = p.threadId;
     return r;

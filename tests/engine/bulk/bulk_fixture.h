@@ -5,7 +5,7 @@
 // PostgreSQL a folder open to the server's own user; for the embedded Firebird a folder
 // under the bulk folder that the private root allows) and the settings that point there.
 #include "common/ui/memo_log.h"
-#include "engine/run/run_control.h"
+#include "engine/run/run_status.h"
 #include "tests/engine/run/conversion_fixture.h"
 
 #include <QStringList>

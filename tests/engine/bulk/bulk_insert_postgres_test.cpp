@@ -268,3 +268,20 @@ TEST(BulkPostgres, ListWithoutIdsEndsWithTheLimitLinesAndMovesNothing)
                                              QStringLiteral("PROCESSO ABORTADO.")}));
     EXPECT_EQ(contarDestino(t, QStringLiteral("numeros")), 0);
 }
+
+TEST(BulkPostgres, ConversionThreadOfKindTwoRunsTheBulkInsert)
+{
+    CargaDeTeste t(BaseReal::SQLite, BaseReal::PostgreSQL);
+    EXIGIR_BASE(t.destino());
+    numeros(t, QStringLiteral("numeros"), 7);
+    t.tabela(QStringLiteral("numeros"), QStringLiteral("numeros"), 1);
+    OpcoesExecucao o;
+    o.tipoExecucao = 2;
+    const ResultadoExecucao r = t.executar(o);
+    ASSERT_TRUE(r.terminou);
+    EXPECT_EQ(contarDestino(t, QStringLiteral("numeros")), 7) << r.textoLog().toStdString();
+    EXPECT_TRUE(r.log.last().startsWith(QStringLiteral("TÉRMINO PROCESSO BULK INSERT DATA/HORA("))) << r.textoLog().toStdString();
+    EXPECT_EQ(r.threads.back().STATUS, kStatusTerminated);
+    for (const LinhaTabelaThread& tabela : r.tabelas)
+        EXPECT_EQ(tabela.STATUS, kStatusTerminated);
+}

@@ -4,7 +4,7 @@
 #include "dbaccess/connection/connection_clone.h"
 #include "dbaccess/connection/connection_query.h"
 #include "engine/export/export_run.h"
-#include "engine/run/run_control.h"
+#include "engine/run/run_status.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -29,9 +29,10 @@ int ExportacaoDeTeste::tabela(const QString& destino, const QString& origem, int
 ResultadoExportacao ExportacaoDeTeste::executar(const OpcoesExportacao& o)
 {
     ControleExecucao controle;
-    MemoLista log;
+    auto log = std::make_shared<MemoLista>();
     ParametrosExecucaoArquivos p;
-    p.controles.MemLogs = o.agendamento ? nullptr : &log;
+    if (!o.agendamento)
+        p.controles.MemLogs = log;
     p.threadId = registro_.novoNumeroExecucao();
     p.thread = &controle;
     p.tabelas = linhas_.join(QLatin1Char('\r'));
@@ -48,7 +49,7 @@ ResultadoExportacao ExportacaoDeTeste::executar(const OpcoesExportacao& o)
     p.agendamentoId = o.agendamento;
     ExecutarExportacao(p, {registro_, ui_});
     ResultadoExportacao r;
-    r.log = log.linhas();
+    r.log = log->linhas();
     r.threadId = p.threadId;
     return r;
 }
