@@ -1,6 +1,7 @@
 #include "bench/bench_support.h"
 
 #include "common/config/settings_store.h"
+#include "common/kb/firebird_environment.h"
 #include "common/kb/kb_creation.h"
 #include "common/kb/kb_dataset.h"
 #include "common/kb/kb_dataset_definitions.h"
@@ -8,9 +9,12 @@
 #include "dbaccess/catalog/catalog_fields.h"
 #include "dbaccess/repository/project_repository_field_mapping.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -138,4 +142,36 @@ QString BenchKnowledgeBase::addTable(const QString& target, const QString& sourc
                              false, true, sourceZeos ? &sourceConnection : nullptr, targetZeos ? targetConnection : nullptr,
                              catalog);
     return target + QStringLiteral("(%1)").arg(id);
+}
+
+int RunEachSize(int argc, char* argv[], int (*child)(int rows))
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int i = static_cast<int>(args.indexOf(QStringLiteral("--rows")));
+    if (i >= 0 && i + 1 < args.size()) {
+        if (qEnvironmentVariableIsEmpty("OSTRAVELT_FIREBIRD_ROOT"))
+            qputenv("OSTRAVELT_FIREBIRD_ROOT", QFile::encodeName(QDir::tempPath() + QStringLiteral("/ostravelt-bench-firebird")));
+        PrepararAmbienteFirebird();
+        int result = 1;
+        try {
+            result = child(args[i + 1].toInt());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "falhou: %s\n", e.what());
+        }
+        EncerrarFirebird();
+        return result;
+    }
+    const QStringList sizes = qEnvironmentVariableIsEmpty("OSTRAVELT_BENCH_ROWS")
+        ? QStringList{QStringLiteral("200000"), QStringLiteral("1000000")}
+        : qEnvironmentVariable("OSTRAVELT_BENCH_ROWS").split(QLatin1Char(','));
+    for (const QString& rows : sizes) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--rows"), rows});
+        p.waitForFinished(-1);
+        if (p.exitCode() != 0)
+            return p.exitCode();
+    }
+    return 0;
 }

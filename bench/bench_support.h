@@ -31,6 +31,12 @@ QString BenchTableDdl(const QString& kind);
 // Creates the SQLite source file with the given number of rows.
 void GenerateBenchSource(const QString& file, int rows);
 
+// The benchmark's process layout: without "--rows N" runs itself once per size
+// (OSTRAVELT_BENCH_ROWS, default 200000 and 1000000), each in a process of its own so
+// that the peaks of memory do not mix; with it prepares the embedded Firebird engine
+// (its own private root) and runs child(N). Returns the exit code for main().
+int RunEachSize(int argc, char* argv[], int (*child)(int rows));
+
 // A knowledge base made and upgraded in the folder, open, with project 1.
 class BenchKnowledgeBase {
 public:

@@ -273,34 +273,4 @@ int child(int rows)
 
 }  // namespace
 
-int main(int argc, char* argv[])
-{
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int i = static_cast<int>(args.indexOf(QStringLiteral("--rows")));
-    if (i >= 0 && i + 1 < args.size()) {
-        if (qEnvironmentVariableIsEmpty("OSTRAVELT_FIREBIRD_ROOT"))
-            qputenv("OSTRAVELT_FIREBIRD_ROOT", QFile::encodeName(QDir::tempPath() + QStringLiteral("/ostravelt-bench-firebird")));
-        PrepararAmbienteFirebird();
-        int result = 1;
-        try {
-            result = child(args[i + 1].toInt());
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "falhou: %s\n", e.what());
-        }
-        EncerrarFirebird();
-        return result;
-    }
-    const QStringList sizes = qEnvironmentVariableIsEmpty("OSTRAVELT_BENCH_ROWS")
-        ? QStringList{QStringLiteral("200000"), QStringLiteral("1000000")}
-        : qEnvironmentVariable("OSTRAVELT_BENCH_ROWS").split(QLatin1Char(','));
-    for (const QString& rows : sizes) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--rows"), rows});
-        p.waitForFinished(-1);
-        if (p.exitCode() != 0)
-            return p.exitCode();
-    }
-    return 0;
-}
+int main(int argc, char* argv[]) { return RunEachSize(argc, argv, child); }
