@@ -138,7 +138,7 @@ int main(int argc, char** argv)
         for (atual = 0; atual < total; ++atual) {
             if (pipeline) {
                 const RegistroMontado r = registros.montar(origem, atual);
-                registros.executar(r, origem, destino);
+                RegistrosTabela::executar(r, destino);
             } else {
                 ExecutarTextoSQL(destino, prontos[size_t(atual)]);
             }

@@ -4,7 +4,7 @@ OSTRAVELT_PACKAGES=(
   qt6-base-dev libqt6sql6-ibase libqt6sql6-psql libqt6sql6-mysql libqt6sql6-sqlite libqt6sql6-odbc
   firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
   libqscintilla2-qt6-dev libzip-dev libdtl-dev unixodbc-dev odbc-postgresql odbc-mariadb libsqliteodbc
-  tdsodbc odbc-mdbtools mdbtools mdbtools-dev pxlib-dev libfreexl-dev libpq-dev libsqlite3-dev
+  tdsodbc odbc-mdbtools mdbtools mdbtools-dev pxlib-dev libfreexl-dev libpq-dev libsqlite3-dev libmariadb-dev
   postgresql mariadb-server libgtest-dev
   sqlite3   # the command-line program of the bulk benchmark's floor (bench/bulk_bench.cpp)
 )

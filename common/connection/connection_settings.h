@@ -16,6 +16,10 @@ struct ConnectionSettings {
     bool windowsAuthentication = false;
     int tag = 0;               // 1: a data source without transactions (ODBC saved with "False")
     bool knowledgeBase = false; // the knowledge base: Firebird through its own driver (read committed)
+    // Firebird and Interbase: read through the knowledge base's driver as well (attached in
+    // UTF8), because QIBASE hands NUMERIC and DECIMAL values over through a double and so
+    // loses the digits beyond the 15th. The conversion run reads its sources this way.
+    bool exactFirebirdReads = false;
 };
 
 // What the platform-specific layer of the original would have been configured with:

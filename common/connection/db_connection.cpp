@@ -173,7 +173,7 @@ void DbConnection::openQtSql(const ConnectionSettings& s)
             falhar(QStringLiteral("Dialeto SQL %1 não suportado: use o dialeto 3.").arg(dialeto));
         PrepararAmbienteFirebird();
         QString driver = QStringLiteral("QIBASE");
-        if (s.knowledgeBase) {
+        if (s.knowledgeBase || s.exactFirebirdReads) {
             RegistrarDriverBaseConhecimento();
             driver = QString::fromLatin1(kDriverBaseConhecimento);
         }
@@ -276,6 +276,9 @@ void DbConnection::openQtSql(const ConnectionSettings& s)
     default:
         falhar(QStringLiteral("Tipo de base de dados sem conexão direta: %1").arg(s.kind));
     }
+    // Exact numerics on every connection: NUMERIC and DECIMAL values come as decimal text
+    // instead of passing through a double (and MySQL's doubles as their shortest text).
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!db.open())
         falhar(OcultarSenha(db.lastError().text(), senha));
     if (kind == DatabaseKind::MySQL) {

@@ -241,6 +241,13 @@ void KbDataset::postar()
     if (antesDePostar)
         antesDePostar(*this);
     validar(buffer_);
+    const bool gravar = gravacaoImediata_ && gravarAoPostar_;
+    std::vector<Linha> antes;
+    if (gravar)
+        antes = linhas_;
+    const Estado estadoAntes = estado_;
+    const int linhaAntes = linhaEditada_;
+    const QVariantList valoresDados = buffer_;
     if (estado_ == Estado::Inserindo) {
         Linha nova;
         for (int i = 0; i < def_.campos.size(); ++i)
@@ -258,9 +265,40 @@ void KbDataset::postar()
     linhaEditada_ = -1;
     buffer_.clear();
     ordenar();
+    if (gravar) {
+        try {
+            gravarAgora(std::move(antes));
+        } catch (...) {
+            // The row is in edit again, with what the user gave, as before the post.
+            estado_ = estadoAntes;
+            linhaEditada_ = linhaAntes;
+            buffer_ = valoresDados;
+            avisar();
+            throw;
+        }
+    }
     if (depoisDePostar)
         depoisDePostar(*this);
     avisar();
+}
+
+void KbDataset::setGravacaoImediata(DbConnection* conexao, bool aoPostar, bool aoExcluir)
+{
+    gravacaoImediata_ = conexao;
+    gravarAoPostar_ = aoPostar;
+    gravarAoExcluir_ = aoExcluir;
+}
+
+void KbDataset::gravarAgora(std::vector<Linha> antes)
+{
+    const QString erro = aplicar(*gravacaoImediata_);
+    if (erro.isEmpty())
+        return;
+    linhas_ = std::move(antes);
+    ordenar();
+    if (aoFalharGravacao)
+        aoFalharGravacao(*this, erro);
+    throw ErroDataset(erro);
 }
 
 void KbDataset::cancelar()
@@ -282,12 +320,24 @@ void KbDataset::excluir(int linha)
     if (linha < 0 || linha >= static_cast<int>(visao_.size()))
         throw ErroDataset(QStringLiteral("Registro %1 inexistente em %2.").arg(linha).arg(def_.nome));
     const int indice = visao_[static_cast<size_t>(linha)];
+    const bool gravar = gravacaoImediata_ && gravarAoExcluir_;
+    std::vector<Linha> antes;
+    if (gravar)
+        antes = linhas_;
     Linha& alvo = linhas_[static_cast<size_t>(indice)];
     if (alvo.situacao == Situacao::Inserida)
         linhas_.erase(linhas_.begin() + indice);
     else
         alvo.situacao = Situacao::Excluida;
     ordenar();
+    if (gravar) {
+        try {
+            gravarAgora(std::move(antes));
+        } catch (...) {
+            avisar();
+            throw;
+        }
+    }
     if (depoisDeExcluir)
         depoisDeExcluir(*this);
     avisar();

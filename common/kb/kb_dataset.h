@@ -7,6 +7,10 @@
 // (or, for a provider that compares changed columns, by its "key" columns and the
 // columns that changed). Text BLOBs never take part in finding a row.
 //
+// The data module's datasets write every post (and some every delete) back at once: a
+// failing write puts the rows back as they were before the change (a posted row goes
+// back into edit with the values given), reports the database's text and raises.
+//
 // Values follow the platform the editors were written for: setting an empty text on a
 // text column stores null. Required columns must hold a value and texts must fit their
 // size when a row is posted; nothing is ever cut.
@@ -103,6 +107,12 @@ public:
     // CancelUpdates: the rows return to what was loaded or last applied.
     void descartarAlteracoes();
 
+    // Writes each post and/or each delete back at once, on this connection (null: never).
+    // When the write fails: the rows are as before the change, a posted row is in edit
+    // again with the values given, aoFalharGravacao hears the database's text, and
+    // ErroDataset is raised with it.
+    void setGravacaoImediata(DbConnection* conexao, bool aoPostar, bool aoExcluir);
+
     // The statements and values a pending change is written with, in apply order.
     struct Comando {
         QString sql;
@@ -115,6 +125,7 @@ public:
     std::function<void(KbDataset&)> antesDePostar;
     std::function<void(KbDataset&)> depoisDePostar;
     std::function<void(KbDataset&)> depoisDeExcluir;
+    std::function<void(KbDataset&, const QString&)> aoFalharGravacao;
     std::function<void()> aoAlterar;
 
 private:
@@ -132,6 +143,8 @@ private:
     void avisar();
     Comando comandoDe(const Linha& linha) const;
     QString condicao(const Linha& linha, QVariantList& valores) const;
+    // Applies at once; on a failure the rows go back to `antes` and the failure is raised.
+    void gravarAgora(std::vector<Linha> antes);
 
     DefinicaoDatasetKb def_;
     QVariantList parametros_;
@@ -141,4 +154,7 @@ private:
     Estado estado_ = Estado::Navegando;
     int linhaEditada_ = -1;       // row number in visao_
     QVariantList buffer_;
+    DbConnection* gravacaoImediata_ = nullptr;
+    bool gravarAoPostar_ = false;
+    bool gravarAoExcluir_ = false;
 };

@@ -1,6 +1,7 @@
 #include "common/runtime/dm_ostravelt.h"
 
 #include "common/config/program_paths.h"
+#include "common/kb/kb_dataset_events.h"
 #include "common/ui/uihooks.h"
 
 #include <atomic>
@@ -20,8 +21,11 @@ TDMOstravelt::TDMOstravelt(Programa programa, UiHooks& ui)
         if (!estilo.isEmpty() && estilo != QLatin1String("Windows"))
             estilo_ = estilo;
     }
+    LigarEventosDatasets(datasets_, kb_, contexto_, ui_);
     instanciaAtual.store(this);
 }
+
+int TDMOstravelt::GetSeqConvTabela() { return ::GetSeqConvTabela(kb_, ui_); }
 
 TDMOstravelt::~TDMOstravelt()
 {

@@ -65,8 +65,11 @@ public:
 
     // The thread registry (RxMemGerencThreads / RxMemGerencThreadsItem), empty at creation.
     RegistroThreads& registroThreads() { return registro_; }
-    // The knowledge-base datasets the editors share; none is opened here.
+    // The knowledge-base datasets the editors share; none is opened here. Their events
+    // (kb_dataset_events.h) are bound at creation.
     DatasetsBase& datasets() { return datasets_; }
+    // The next id of VESK_CONVERSAO_TABELAS; 0 after showing the error.
+    int GetSeqConvTabela();
 
     // The style to apply at creation (desktop only): empty for the default look.
     const QString& estiloVisual() const { return estilo_; }

@@ -15,6 +15,18 @@ DbConnection* conexaoDaCamada(Layer camada, DbConnection* conexao, DbConnection*
     return camada == Layer::Zeos ? zconexao : conexao;
 }
 
+bool ehNomeDeTabela(const QString& tabela) { return !tabela.toUpper().contains(QLatin1String("SELECT")); }
+
+// The fields of the field-list statement, with the catalogue's sizes; raises DbQueryError
+// when it cannot be opened.
+TFields camposDoComando(const QString& sql, Layer camada, DbConnection& conexao, const QString& tabela)
+{
+    ConnectionQuery q(camada, &conexao);
+    q.setSQL(sql);
+    q.open();
+    return CamposComCatalogo(q, ehNomeDeTabela(tabela) ? tabela : QString());
+}
+
 }  // namespace
 
 QString MontarSQLPrimeiroRegistro(const QString& ASQL, DbConnection* AConexao)
@@ -57,13 +69,9 @@ QStringList GetListaCampos(const QString& ATabela, const QString& ATipoBase, DbC
     DbConnection* conexao = conexaoDaCamada(*camada, AConexao, AZConexao);
     if (!conexao)
         return lista;
-    const bool nomeDeTabela = !ATabela.toUpper().contains(QLatin1String("SELECT"));
     TFields campos;
     try {
-        ConnectionQuery q(*camada, conexao);
-        q.setSQL(sql);
-        q.open();
-        campos = CamposComCatalogo(q, nomeDeTabela ? ATabela : QString());
+        campos = camposDoComando(sql, *camada, *conexao, ATabela);
     } catch (const DbQueryError&) {
         return lista;   // a statement that cannot be opened has no fields
     }
@@ -84,6 +92,18 @@ QStringList GetListaCampos(const QString& ATabela, const QString& ATipoBase, DbC
         }
     }
     return lista;
+}
+
+TFields CamposDaTabela(DbConnection& conexao, const QString& tabela)
+{
+    const QString tipo = conexao.settings().kind.trimmed();
+    const QString palavra = tipo == QLatin1String("ODBC") ? MontarSQLPrimeiroRegistro(tabela, &conexao)
+                                                           : PalavraLimiteDoTipo(tipo);
+    try {
+        return camposDoComando(MontarSQLListaCampos(tabela, tipo, palavra, false), conexao.layer(), conexao, tabela);
+    } catch (const DbQueryError&) {
+        return {};
+    }
 }
 
 QStringList GetListaCamposOrigem(const QString& ATipoBase, const QString& ATabela, int AOpcao, DbConnection* AConexao,

@@ -7,6 +7,7 @@
 // the kind's catalogue (catalog_columns.h). Owner thread of the connections only; a worker
 // passes its own connections, settings reader and variable substitution.
 #include "common/config/settings_reader.h"
+#include "dbaccess/dialect/field_type.h"
 #include "dbaccess/dialect/table_select.h"
 
 #include <QString>
@@ -35,6 +36,11 @@ enum OpcaoListaCampos { ListaNomes = 1, ListaTipos = 2, ListaObrigatorios = 3 };
 // that fails to open give an empty list. Raises only what the variable substitution raises.
 QStringList GetListaCampos(const QString& ATabela, const QString& ATipoBase, DbConnection* AConexao, int AOpcao,
                            DbConnection* AZConexao, const AmbienteCatalogo& ambiente);
+
+// The fields of a table (or of a SELECT text) on a connection of its kind's layer, with
+// the catalogue's text sizes and exact-number digits; empty when the statement cannot be
+// opened. What a target table can hold, read once per table by the conversion run.
+TFields CamposDaTabela(DbConnection& conexao, const QString& tabela);
 
 // The row-limit keyword the connection accepts for the text: "FIRST", "TOP" or empty.
 // Tries SELECT FIRST 1 and then SELECT TOP 1 on a dbExpress or ADO connection; any other

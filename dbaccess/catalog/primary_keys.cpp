@@ -1,8 +1,10 @@
 #include "dbaccess/catalog/primary_keys.h"
 
 #include "common/connection/db_connection.h"
+#include "dbaccess/connection/firebird_names.h"
 #include "dbaccess/dialect/qualified_names.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -31,7 +33,12 @@ QString valorCampo(const QSqlQuery& q, const QString& nome)
 {
     // QSqlRecord finds names without regard to case (PostgreSQL folds aliases to lower case).
     const int i = q.record().indexOf(nome);
-    return i < 0 ? QString() : q.value(i).toString().trimmed();
+    if (i < 0)
+        return {};
+    const QString valor = q.value(i).toString().trimmed();
+    // QIBASE hands catalogue names over as Latin-1: an accented key column would come back
+    // garbled and the key statement would name a column that does not exist.
+    return q.driver() && q.driver()->dbmsType() == QSqlDriver::Interbase ? NomeFirebirdLido(valor) : valor;
 }
 
 }  // namespace

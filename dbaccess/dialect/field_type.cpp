@@ -39,6 +39,34 @@ QList<TFieldType> TodosFieldTypes()
     return todos;
 }
 
+bool EhTipoTexto(TFieldType tipo)
+{
+    switch (tipo) {
+    case TFieldType::ftString:
+    case TFieldType::ftWideString:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftFixedWideChar:
+    case TFieldType::ftMemo:
+    case TFieldType::ftWideMemo:
+    case TFieldType::ftFmtMemo:
+    case TFieldType::ftOraClob: return true;
+    default: return false;
+    }
+}
+
+bool EhTipoBinario(TFieldType tipo)
+{
+    switch (tipo) {
+    case TFieldType::ftBytes:
+    case TFieldType::ftVarBytes:
+    case TFieldType::ftBlob:
+    case TFieldType::ftGraphic:
+    case TFieldType::ftTypedBinary:
+    case TFieldType::ftOraBlob: return true;
+    default: return false;
+    }
+}
+
 bool EhTipoInteiro(TFieldType tipo)
 {
     using enum TFieldType;

@@ -28,6 +28,9 @@ bool EhTipoNumeroReal(TFieldType tipo);   // float, currency, BCD, FMT BCD, exte
 bool EhTipoDataHora(TFieldType tipo);     // date, time, date-time, timestamp (and Oracle's)
 bool EhTipoTextoLongo(TFieldType tipo);   // memo, formatted memo, wide memo, Oracle CLOB
 bool EhTipoBinarioLongo(TFieldType tipo); // blob, graphic, typed binary, Oracle BLOB
+// The field types that hold text (strings and memos), and those that hold bytes.
+bool EhTipoTexto(TFieldType tipo);
+bool EhTipoBinario(TFieldType tipo);
 
 // One column of an opened query.
 struct TFieldDef {

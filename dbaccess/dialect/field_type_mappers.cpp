@@ -1,5 +1,6 @@
 #include "dbaccess/dialect/field_type_mappers.h"
 
+#include "common/kb/kb_sql_driver.h"
 #include "dbaccess/connection/firebird_names.h"
 
 #include <QHash>
@@ -7,7 +8,10 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <mysql.h>
+#include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -94,6 +98,21 @@ TFieldDef firebird(const QSqlField& f)
     }
 }
 
+// The knowledge base's driver, which also reads Firebird sources exactly: the same SQL
+// types, text lengths in characters, a text BLOB reported as text.
+TFieldDef firebirdExato(const QSqlField& f)
+{
+    switch (f.typeID() & ~1) {
+    case 452:   // SQL_TEXT
+    case 448:   // SQL_VARYING
+        return campo(f, ftString, f.length());
+    case 520:   // SQL_BLOB
+        return campo(f, f.metaType().id() == QMetaType::QString ? ftMemo : ftBlob);
+    default:
+        return firebird(f);
+    }
+}
+
 TFieldDef postgres(const QSqlField& f)
 {
     switch (f.typeID()) {
@@ -134,10 +153,12 @@ TFieldDef postgres(const QSqlField& f)
     }
 }
 
-TFieldDef mysql(const QSqlField& f)
+// binario: the column's character set is "binary" (BINARY, VARBINARY, BLOB); QMYSQL hands
+// texts of a binary collation (utf8mb4_bin) over as bytes too, but they are text.
+TFieldDef mysql(const QSqlField& f, std::optional<bool> binario)
 {
     const int id = f.metaType().id();
-    const bool texto = id == QMetaType::QString;
+    const bool texto = binario ? !*binario : id == QMetaType::QString;
     switch (f.typeID()) {
     case 1:      // TINY
         return f.length() == 1 ? campo(f, ftBoolean) : campo(f, ftShortint);
@@ -240,6 +261,40 @@ TFieldDef odbc(const QSqlField& f)
     }
 }
 
+// Per column of a MySQL result, whether its character set is "binary" (number 63), from
+// the client library's description of the result; empty when the driver does not tell.
+std::vector<bool> colunasBinariasMySQL(const QSqlQuery& consulta)
+{
+    std::vector<bool> binarias;
+    const QSqlResult* r = consulta.result();
+    const QVariant h = r ? r->handle() : QVariant();
+    if (!h.isValid())
+        return binarias;
+    MYSQL_RES* resultado = nullptr;
+    bool liberar = false;
+    // The driver registers the handles under the names of the client library's structs.
+    const char* nome = h.typeName();
+    if (qstrcmp(nome, "st_mysql_res*") == 0 || qstrcmp(nome, "MYSQL_RES*") == 0) {
+        resultado = *static_cast<MYSQL_RES* const*>(h.constData());
+    } else if (qstrcmp(nome, "st_mysql_stmt*") == 0 || qstrcmp(nome, "MYSQL_STMT*") == 0) {
+        if (MYSQL_STMT* comando = *static_cast<MYSQL_STMT* const*>(h.constData())) {
+            resultado = mysql_stmt_result_metadata(comando);
+            liberar = true;
+        }
+    }
+    if (!resultado)
+        return binarias;
+    constexpr unsigned kCharsetBinario = 63;
+    const unsigned n = mysql_num_fields(resultado);
+    for (unsigned i = 0; i < n; ++i) {
+        const MYSQL_FIELD* campo = mysql_fetch_field_direct(resultado, i);
+        binarias.push_back(campo && campo->charsetnr == kCharsetBinario);
+    }
+    if (liberar)
+        mysql_free_result(resultado);
+    return binarias;
+}
+
 sqlite3_stmt* comandoSQLite(const QSqlQuery& consulta)
 {
     const QSqlResult* r = consulta.result();
@@ -330,17 +385,21 @@ TFields CamposDaConsulta(const QSqlQuery& consulta, const QSqlDatabase& base)
     const QString driver = base.driverName();
     ObrigatoriosDaTabela obrigatorios(base);
     sqlite3_stmt* comando = driver == QLatin1String("QSQLITE") ? comandoSQLite(consulta) : nullptr;
+    const bool ehMysql = driver == QLatin1String("QMYSQL") || driver == QLatin1String("QMARIADB");
+    const std::vector<bool> binarias = ehMysql ? colunasBinariasMySQL(consulta) : std::vector<bool>();
     for (int i = 0; i < registro.count(); ++i) {
         const QSqlField f = registro.field(i);
         TFieldDef d;
         if (driver == QLatin1String("QIBASE")) {
             d = firebird(f);
             d.FieldName = NomeFirebirdLido(d.FieldName);
+        } else if (driver == QLatin1String(kDriverBaseConhecimento)) {
+            d = firebirdExato(f);
         } else if (driver == QLatin1String("QPSQL")) {
             d = postgres(f);
             d.Required = obrigatorios.obrigatorio(f);
-        } else if (driver == QLatin1String("QMYSQL") || driver == QLatin1String("QMARIADB")) {
-            d = mysql(f);
+        } else if (ehMysql) {
+            d = mysql(f, size_t(i) < binarias.size() ? std::optional<bool>(binarias[size_t(i)]) : std::nullopt);
         } else if (driver == QLatin1String("QODBC")) {
             d = odbc(f);
             d.Required = d.Required || obrigatorios.obrigatorio(f);

@@ -10,6 +10,8 @@
 //   DECIMAL: size = scale, precision = digits); FLOAT, DOUBLE -> ftFloat; DATE, TIME,
 //   TIMESTAMP -> ftDate, ftTime, ftTimeStamp; BOOLEAN -> ftBoolean; BLOB -> ftMemo when it
 //   is text (it then reports a character set), ftBlob otherwise.
+// OSTRAVELT_FBKB (the knowledge base, and Firebird sources read exactly): the same codes;
+//   text lengths in characters; a text BLOB reported as text -> ftMemo.
 // QPSQL (PostgreSQL): the code is the type's OID. smallint, integer, bigint -> ftSmallint,
 //   ftInteger, ftLargeint; varchar(n), char(n) -> ftString(n); text and unbounded varchar
 //   -> ftMemo; numeric -> ftFMTBcd; real, double -> ftFloat; money -> ftCurrency; date,
@@ -22,6 +24,9 @@
 //   FLOAT, DOUBLE -> ftFloat; DATE, TIME -> ftDate, ftTime; DATETIME -> ftDateTime;
 //   TIMESTAMP -> ftTimeStamp; YEAR -> ftSmallint; CHAR, VARCHAR, ENUM, SET -> ftString;
 //   BINARY, VARBINARY -> ftBytes; TEXT family and JSON -> ftMemo; BLOB family -> ftBlob.
+//   Text or bytes is decided by the column's character set as the client library
+//   describes the result ("binary" is bytes): QMYSQL hands the texts of a binary collation
+//   (utf8mb4_bin) over as bytes, and they are text all the same.
 // QSQLITE (SQLite, and the staged file kinds): SQLite keeps no types, so the column's
 //   declared type is read from the statement (sqlite3_column_decltype) and parsed:
 //   ...INT... -> ftSmallint (SMALLINT, INT2), ftLargeint (BIGINT, INT8), ftShortint

@@ -30,6 +30,19 @@ QString ParteAposPonto(const QString& nome)
 
 bool TipoSybase(const QString& tipo) { return tipo.startsWith(QLatin1String("SyBase")); }
 
+unsigned OrigemQualificadaDoTipo(const QString& tipo)
+{
+    if (tipo == QLatin1String("SQLServer"))
+        return OrigemSQLServer;
+    if (TipoSybase(tipo))
+        return OrigemSybase;
+    if (tipo == QLatin1String("PostgreSQL"))
+        return OrigemPostgreSQL;
+    if (tipo == QLatin1String("Oracle"))
+        return OrigemOracle;
+    return 0;
+}
+
 QString SemAspasIdentificador(const QString& nome)
 {
     const QString t = nome.trimmed();

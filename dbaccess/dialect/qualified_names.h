@@ -18,6 +18,17 @@ QString ParteAposPonto(const QString& nome);
 // A kind name that counts as Sybase.
 bool TipoSybase(const QString& tipo);
 
+// The source kinds whose listed table names carry a schema or owner, as bits for the
+// statement tables that say which of them a target kind strips to the bare name.
+enum OrigemQualificada : unsigned {
+    OrigemSQLServer = 1u << 0,
+    OrigemSybase = 1u << 1,
+    OrigemPostgreSQL = 1u << 2,
+    OrigemOracle = 1u << 3,
+};
+// The bit of the kind; 0 for every other kind.
+unsigned OrigemQualificadaDoTipo(const QString& tipo);
+
 // A name written between double quotes, as catalogues list names that need them,
 // without those quotes (inner doubled quotes made single); any other name unchanged.
 QString SemAspasIdentificador(const QString& nome);

@@ -2,57 +2,42 @@
 
 #include "common/connection/db_connection.h"
 #include "dbaccess/dialect/qualified_names.h"
+#include "dbaccess/dialect/statement_template.h"
+#include "dbaccess/dialect/target_identifiers.h"
 
-#include <QHash>
 
 namespace {
 
-// Source kinds whose table names a target strips to the bare name.
-enum Origem : unsigned {
-    SQLServer = 1u << 0,
-    Sybase = 1u << 1,
-    PostgreSQL = 1u << 2,
-    Oracle = 1u << 3,
-};
-
-unsigned origemDe(const QString& tipo)
-{
-    if (tipo == QLatin1String("SQLServer"))
-        return SQLServer;
-    if (TipoSybase(tipo))
-        return Sybase;
-    if (tipo == QLatin1String("PostgreSQL"))
-        return PostgreSQL;
-    if (tipo == QLatin1String("Oracle"))
-        return Oracle;
-    return 0;
-}
+constexpr unsigned SQLServer = OrigemSQLServer;
+constexpr unsigned Sybase = OrigemSybase;
+constexpr unsigned PostgreSQL = OrigemPostgreSQL;
+constexpr unsigned Oracle = OrigemOracle;
 
 struct Forma {
     const char* destino;
     unsigned origensSemSchema;
-    const char* modelo;   // {S} schema, {P} prefix, {N} bare name, {K} constraint, {C} key columns
+    const char* modelo;   // {S} schema, {T} prefix and bare name, {N} bare name alone, {K} constraint, {C} key columns
 };
 
 constexpr Forma kAddChavePrimaria[] = {
-    {"Firebird", SQLServer | Sybase | PostgreSQL | Oracle, "ALTER TABLE {P}{N} ADD CONSTRAINT {K} PRIMARY KEY ({C});"},
-    {"Interbase", SQLServer | Sybase | PostgreSQL | Oracle, "ALTER TABLE {P}{N} ADD CONSTRAINT {K} PRIMARY KEY ({C});"},
-    {"MySQL", SQLServer | PostgreSQL | Oracle, "ALTER TABLE {P}{N} ADD CONSTRAINT {K} PRIMARY KEY ({C});"},
-    {"SQLServer", SQLServer | Sybase | PostgreSQL | Oracle, "ALTER TABLE {S}{P}{N} ADD CONSTRAINT {K} PRIMARY KEY ({C});"},
-    {"PostgreSQL", SQLServer | Sybase | PostgreSQL | Oracle, "ALTER TABLE {S}{P}{N} ADD CONSTRAINT {K} PRIMARY KEY ({C});"},
-    {"Oracle", SQLServer | Sybase | PostgreSQL, "ALTER TABLE {S}{P}{N} ADD CONSTRAINT {K} PRIMARY KEY ({C})"},
+    {"Firebird", SQLServer | Sybase | PostgreSQL | Oracle, "ALTER TABLE {T} ADD CONSTRAINT {K} PRIMARY KEY ({C});"},
+    {"Interbase", SQLServer | Sybase | PostgreSQL | Oracle, "ALTER TABLE {T} ADD CONSTRAINT {K} PRIMARY KEY ({C});"},
+    {"MySQL", SQLServer | PostgreSQL | Oracle, "ALTER TABLE {T} ADD CONSTRAINT {K} PRIMARY KEY ({C});"},
+    {"SQLServer", SQLServer | Sybase | PostgreSQL | Oracle, "ALTER TABLE {S}{T} ADD CONSTRAINT {K} PRIMARY KEY ({C});"},
+    {"PostgreSQL", SQLServer | Sybase | PostgreSQL | Oracle, "ALTER TABLE {S}{T} ADD CONSTRAINT {K} PRIMARY KEY ({C});"},
+    {"Oracle", SQLServer | Sybase | PostgreSQL, "ALTER TABLE {S}{T} ADD CONSTRAINT {K} PRIMARY KEY ({C})"},
     {"SQLite", SQLServer | Sybase | PostgreSQL | Oracle, " CONSTRAINT {K} PRIMARY KEY ({C})"},
 };
 
 constexpr Forma kDropTable[] = {
-    {"Firebird", SQLServer | Sybase | PostgreSQL | Oracle, "DROP TABLE {P}{N};"},
-    {"MySQL", SQLServer | PostgreSQL | Oracle, "DROP TABLE {P}{N};"},
+    {"Firebird", SQLServer | Sybase | PostgreSQL | Oracle, "DROP TABLE {T};"},
+    {"MySQL", SQLServer | PostgreSQL | Oracle, "DROP TABLE {T};"},
     {"SQLServer", PostgreSQL, "DROP TABLE {N};"},
-    {"Interbase", SQLServer | Sybase, "DROP TABLE {P}{N};"},
-    {"PostgreSQL", SQLServer | Sybase | Oracle, "DROP TABLE {S}{P}{N};"},
-    {"Oracle", SQLServer | Sybase, "DROP TABLE {S}{P}{N}"},
-    {"Access", SQLServer | Sybase, "DROP TABLE {P}{N}"},
-    {"SQLite", SQLServer | Sybase | PostgreSQL | Oracle, "DROP TABLE {P}{N};"},
+    {"Interbase", SQLServer | Sybase, "DROP TABLE {T};"},
+    {"PostgreSQL", SQLServer | Sybase | Oracle, "DROP TABLE {S}{T};"},
+    {"Oracle", SQLServer | Sybase, "DROP TABLE {S}{T}"},
+    {"Access", SQLServer | Sybase, "DROP TABLE {T}"},
+    {"SQLite", SQLServer | Sybase | PostgreSQL | Oracle, "DROP TABLE {T};"},
 };
 
 template <std::size_t N>
@@ -64,22 +49,6 @@ const Forma* formaDe(const Forma (&formas)[N], const QString& tipoDestino)
     return nullptr;
 }
 
-// One pass over the template: a value that happens to read like a placeholder stays text.
-QString preencher(const char* modelo, const QHash<QChar, QString>& valores)
-{
-    const QString m = QLatin1String(modelo);
-    QString saida;
-    for (qsizetype i = 0; i < m.size(); ++i) {
-        if (m[i] == QLatin1Char('{') && i + 2 < m.size() && m[i + 2] == QLatin1Char('}') && valores.contains(m[i + 1])) {
-            saida += valores.value(m[i + 1]);
-            i += 2;
-        } else {
-            saida += m[i];
-        }
-    }
-    return saida;
-}
-
 QString prefixo(const LeitorConfiguracao& configuracao)
 {
     return configuracao(QStringLiteral("PREFIXO_TABELAS_DEST"), QString()).trimmed();
@@ -88,8 +57,10 @@ QString prefixo(const LeitorConfiguracao& configuracao)
 QString nomeSemSchema(const Forma& forma, const QString& tipoOrigem, const QString& tabela,
                       const LeitorConfiguracao& configuracao)
 {
-    if (forma.origensSemSchema & origemDe(tipoOrigem))
-        return GetNomeTabelaSchema(tipoOrigem, tabela, 2, configuracao);
+    // The part after the schema or owner. A PostgreSQL name given without one stays as it
+    // is: the configured schema in front of it would make a name the target refuses.
+    if (forma.origensSemSchema & OrigemQualificadaDoTipo(tipoOrigem))
+        return GetNomeTabelaSchema(tipoOrigem, tabela, 3, configuracao);
     return tabela;
 }
 
@@ -110,7 +81,7 @@ QString MontarSQLAddChavePrimaria(const QString& tipoOrigem, const QString& tipo
     const QString C = chave.nomeConstraint;
     QString K;
     if (C.isEmpty())
-        K = QStringLiteral("PK_") + P + N.trimmed();
+        K = QStringLiteral("PK_") + P + NomeSemAspas(N);
     else
         K = P.isEmpty() ? C : P + C.trimmed();
     // A name that still holds its schema (a source kind the target does not strip) gets
@@ -122,11 +93,12 @@ QString MontarSQLAddChavePrimaria(const QString& tipoOrigem, const QString& tipo
         if (comPonto && !S.trimmed().isEmpty() && !S.contains(QLatin1Char('.')))
             S += QLatin1Char('.');
     }
-    return preencher(forma->modelo, {{QLatin1Char('S'), S},
-                                     {QLatin1Char('P'), P},
-                                     {QLatin1Char('N'), N},
-                                     {QLatin1Char('K'), K},
-                                     {QLatin1Char('C'), chave.chaves}});
+    // Names are written as the target's identifier rules want them (a reserved or accented
+    // name quoted, a long constraint name shortened), as CREATE TABLE writes them.
+    return PreencherModelo(QLatin1String(forma->modelo), {{QLatin1Char('S'), S},
+                                     {QLatin1Char('T'), NomeTabelaDestino(P, N, tipoDestino)},
+                                     {QLatin1Char('K'), NomeObjetoDestino(K, tipoDestino)},
+                                     {QLatin1Char('C'), ListaColunasDestino(chave.chaves, tipoDestino)}});
 }
 
 QString GetSQLAddChavePrimaria(const QString& tipoOrigem, const QString& tipoDestino, const QString& tabela,
@@ -149,5 +121,7 @@ QString GetSQLDropTable(const QString& tipoOrigem, const QString& tipoDestino, c
     QString S;
     if (QLatin1String(forma->modelo).contains(QLatin1String("{S}")) && !N.contains(QLatin1Char('.')))
         S = GetNomeTabelaSchema(tipoDestino, N, 1, configuracao);
-    return preencher(forma->modelo, {{QLatin1Char('S'), S}, {QLatin1Char('P'), P}, {QLatin1Char('N'), N}});
+    return PreencherModelo(QLatin1String(forma->modelo), {{QLatin1Char('S'), S},
+                                     {QLatin1Char('T'), NomeTabelaDestino(P, N, tipoDestino)},
+                                     {QLatin1Char('N'), NomeTabelaDestino(QString(), N, tipoDestino)}});
 }

@@ -1,5 +1,7 @@
 #include "dbaccess/dialect/write_statements.h"
 
+#include "dbaccess/dialect/target_identifiers.h"
+
 #include <algorithm>
 
 namespace {
@@ -68,7 +70,7 @@ QString MontarSQLGravacao(const TabelaGravacao& tabela, int tipoLista, const QSt
     for (const CampoGravacao& c : campos) {
         const QString destino = c.destino.trimmed();
         const QString origem = c.origem.trimmed();
-        anexar(colunas, reservadas.citar(destino));
+        anexar(colunas, NomeColunaGravacao(destino, tipoDestino, reservadas));
         anexar(destinos, destino);
         anexar(origens, origem);
         anexar(casos, QStringLiteral("CASE WHEN ") + origem + QStringLiteral(" = ") + QStringLiteral("'¨'")
@@ -122,7 +124,7 @@ QString FormaGravacao::nomeNoComando(const QString& destino) const
 {
     // Quoted by the same rule as the column list of the head: a reserved word left bare
     // in MATCHING, SET or WHERE makes the server refuse every record.
-    return reservadas_.citar(destino.trimmed());
+    return NomeColunaGravacao(destino, tipoDestino_, reservadas_);
 }
 
 void RegistroGravacao::incluirCampo(const CampoGravacao& campo, const QString& valor)

@@ -4,7 +4,6 @@
 #include "dbaccess/connection/sql_text_executor.h"
 #include "engine/record/record_values.h"
 #include "dbaccess/connection/connection_transaction.h"
-#include "engine/record/source_row.h"
 
 namespace {
 const QString kSavepoint = QStringLiteral("SAVEPOINT OSTRAVELT_REGISTRO");
@@ -18,9 +17,12 @@ LoteRegistros::LoteRegistros(DbConnection* destino, TransacaoConexao& transacao)
 {
 }
 
-void LoteRegistros::executar(const RegistroMontado& registro, const LinhaOrigem& linha)
+void LoteRegistros::executar(const RegistroMontado& registro)
 {
-    const QVariantList valores = RegistrosTabela::valoresParametros(registro, linha, *destino_);
+    // A refused record never reaches the target: the batch stays as it is.
+    if (!registro.recusa.isEmpty())
+        throw ErroExecucaoSQL(registro.recusa);
+    const QVariantList& valores = registro.valores;
     if (!postgres_ || !transacao_.ativa()) {
         RegistrosTabela::executarComando(registro.comando, valores, *destino_);
         return;

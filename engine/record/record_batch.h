@@ -12,7 +12,6 @@
 #include <vector>
 
 class DbConnection;
-class LinhaOrigem;
 class TransacaoConexao;
 struct RegistroMontado;
 
@@ -22,7 +21,7 @@ public:
 
     // Runs a record's statement on the target (raising ErroExecucaoSQL as the execution
     // does), recovering the batch when it fails.
-    void executar(const RegistroMontado& registro, const LinhaOrigem& linha);
+    void executar(const RegistroMontado& registro);
     // After each commit.
     void confirmado() { executados_.clear(); }
 

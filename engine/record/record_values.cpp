@@ -17,8 +17,10 @@
 #include "engine/script/script_error.h"
 #include "engine/record/silent_hooks.h"
 #include "engine/record/source_row.h"
+#include "engine/record/target_columns.h"
 #include "engine/record/value_literals.h"
 #include "engine/record/value_mappings.h"
+#include "engine/record/value_refusal.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -42,6 +44,7 @@ struct Campo {
     int indicePadrao = 0;             // entry in the table's list of default entries
     QString condicaoUpdate;           // variables replaced; blank: none
     int indiceOrigem = -1;            // the source field's column in the row (Estado::indexar)
+    const TFieldDef* coluna = nullptr;   // what the target column holds; null: unknown
 };
 
 }  // namespace
@@ -60,6 +63,9 @@ struct RegistrosTabela::Estado {
     // The row fields the source columns were looked up in: held, so that a row with other
     // fields is always told apart and looked up again.
     std::optional<TFields> camposIndexados;
+    ColunasDestino colunas;
+    // The target column each ":" + source field reference of a blob field is bound to.
+    QHash<QString, const TFieldDef*> colunaDoParametro;
 
     const FormatosConversao& formatos() const { return *amb.formatos; }
     const LogsRegistro& logs() const { return amb.logs; }
@@ -70,6 +76,8 @@ struct RegistrosTabela::Estado {
     void montarCampo(Campo& campo, const LinhaOrigem& linha, int gravados, RegistroGravacao& registro,
                      RegistroMontado& r, bool& skip, QString& valor);
     void relatarErro(const Campo& campo, const LinhaOrigem& linha, const QString& mensagem) const;
+    QString mensagemErroCampo(const Campo& campo, const LinhaOrigem& linha, const QString& mensagem) const;
+    QVariantList valoresVinculados(const QString& comando, const LinhaOrigem& linha) const;
 };
 
 CamposTabelaConversao LerCamposTabelaConversao(int tabelaId, DbConnection& baseConhecimento)
@@ -172,6 +180,8 @@ RegistrosTabela::RegistrosTabela(const CamposTabelaConversao& campos, const Ambi
     e.recebem = e.forma->camposRecebem();
     if (e.amb.script)
         e.amb.script->ForgetCompiled();
+    if (e.amb.destino && !campos.tabelaDestino.isEmpty())
+        e.colunas = ColunasDestino(*e.amb.destino, campos.tabelaDestino);
 
     // The fields in the order of the statement's lists (position order, as read).
     for (const CampoConversao& c : campos.campos) {
@@ -181,6 +191,9 @@ RegistrosTabela::RegistrosTabela(const CamposTabelaConversao& campos, const Ambi
         campo.tipo = GetFieldTypeRes(c.tipoNome, e.ui());
         campo.recebe = e.recebem.contains(c.destino.toUpper());
         campo.indicePadrao = int(e.padroes.size());
+        campo.coluna = e.colunas.coluna(c.destino);
+        if (campo.tipo == QLatin1String("BL") && !c.origem.isEmpty() && !e.colunaDoParametro.contains(c.origem.toUpper()))
+            e.colunaDoParametro.insert(c.origem.toUpper(), campo.coluna);
         e.padroes << c.padrao;
         e.campos.push_back(std::move(campo));
     }
@@ -258,6 +271,14 @@ void RegistrosTabela::Estado::relatarErro(const Campo& campo, const LinhaOrigem&
     }
 }
 
+QString RegistrosTabela::Estado::mensagemErroCampo(const Campo& campo, const LinhaOrigem& linha,
+                                                   const QString& mensagem) const
+{
+    const int i = linha.indice(campo.c.origem);
+    const QString valor = i < 0 ? QString() : TextoValorOrigem(linha.valor(i), linha.tipo(i), formatos().regional);
+    return MensagemValorNaoConvertido(campo.c.destino, valor, mensagem);
+}
+
 void RegistrosTabela::Estado::montarCampo(Campo& campo, const LinhaOrigem& linha, int gravados,
                                           RegistroGravacao& registro, RegistroMontado& r, bool& skip, QString& valor)
 {
@@ -279,6 +300,8 @@ void RegistrosTabela::Estado::montarCampo(Campo& campo, const LinhaOrigem& linha
         e.tipo = campo.tipo;
         e.padrao = padrao;
         e.campoOrigem = campo.c.origem;
+        e.campoDestino = campo.c.destino;
+        e.colunaDestino = campo.coluna;
         e.gravados = gravados;
         e.indiceOrigem = campo.indiceOrigem;
         const ResultadoLiteral l = LiteralCampo(e, linha, f, logs());
@@ -354,6 +377,8 @@ RegistroMontado RegistrosTabela::montar(const LinhaOrigem& linha, int gravados)
     RegistroGravacao registro(*e.forma);
     bool skip = false;
     const int modo = e.tabela.modo;
+    QString recusaValor;   // a value the target cannot hold
+    QString erroCampo;     // a value that could not be made
     for (Campo& campo : e.campos) {
         QString valor;
         if (campo.recebe) {
@@ -365,7 +390,14 @@ RegistroMontado RegistrosTabela::montar(const LinhaOrigem& linha, int gravados)
                 throw;
             } catch (const std::exception& erro) {
                 const auto* s = dynamic_cast<const script::ScriptError*>(&erro);
-                e.relatarErro(campo, linha, s ? s->mensagem() : QString::fromUtf8(erro.what()));
+                const QString mensagem = s ? s->mensagem() : QString::fromUtf8(erro.what());
+                e.relatarErro(campo, linha, mensagem);
+                if (dynamic_cast<const ErroValorRecusado*>(&erro)) {
+                    if (recusaValor.isEmpty())
+                        recusaValor = mensagem;
+                } else if (erroCampo.isEmpty()) {
+                    erroCampo = e.mensagemErroCampo(campo, linha, mensagem);
+                }
                 if (e.padroes.at(campo.indicePadrao) == kNull) {
                     valor = QLatin1Char(':') + campo.c.origem;
                     if (modo == 3 || modo == 4)
@@ -387,25 +419,39 @@ RegistroMontado RegistrosTabela::montar(const LinhaOrigem& linha, int gravados)
     if (skip)
         r.tomado = false;
     r.comando = registro.comando();
+    // A field whose value could not be made leaves ":" + its source field in the statement;
+    // unbound, that reference would reach the target as a syntax error or, in SQLite, as
+    // NULL. Bound (the record has parameters), the source value itself is written.
+    if (!recusaValor.isEmpty())
+        r.recusa = recusaValor;
+    else if (!erroCampo.isEmpty() && !r.parametros)
+        r.recusa = erroCampo;
+    if (r.parametros && r.recusa.isEmpty()) {
+        try {
+            r.valores = e.valoresVinculados(r.comando, linha);
+        } catch (const ErroValorCampo& erro) {
+            r.recusa = erro.texto();
+        }
+    }
     return r;
 }
 
-void RegistrosTabela::executar(const RegistroMontado& registro, const LinhaOrigem& linha, DbConnection& destino) const
+void RegistrosTabela::executar(const RegistroMontado& registro, DbConnection& destino)
 {
-    executarComando(registro.comando, valoresParametros(registro, linha, destino), destino);
+    if (!registro.recusa.isEmpty())
+        throw ErroExecucaoSQL(registro.recusa);
+    executarComando(registro.comando, registro.valores, destino);
 }
 
-QVariantList RegistrosTabela::valoresParametros(const RegistroMontado& registro, const LinhaOrigem& linha,
-                                                const DbConnection& destino)
+QVariantList RegistrosTabela::Estado::valoresVinculados(const QString& comando, const LinhaOrigem& linha) const
 {
     QVariantList valores;
-    if (!registro.parametros)
-        return valores;
-    for (const QString& nome : ParametrosDoComando(registro.comando, DialetoScriptDoTipo(destino.settings().kind))) {
+    const QString& tipo = formatos().tipoDestino;
+    for (const QString& nome : ParametrosDoComando(comando, DialetoScriptDoTipo(tipo))) {
         const int i = linha.indice(nome);
         if (i < 0)
-            throw ErroExecucaoSQL(QStringLiteral("O parâmetro %1 do comando não é um campo da origem.").arg(nome));
-        valores << linha.valor(i);
+            throw ErroValorCampo(QStringLiteral("O parâmetro %1 do comando não é um campo da origem.").arg(nome));
+        valores << ValorParaColuna(linha.valor(i), colunaDoParametro.value(nome.toUpper()), tipo, nome);
     }
     return valores;
 }

@@ -13,7 +13,7 @@
 //   RegistrosTabela registros(campos, ambiente);             // once per table
 //   while (record) {
 //       RegistroMontado r = registros.montar(linha, gravados);
-//       if (r.tomado && run) registros.executar(r, linha, destino);  // raises ErroExecucaoSQL
+//       if (r.tomado && run) RegistrosTabela::executar(r, destino);  // raises ErroExecucaoSQL
 //   }
 //
 // Everything read from the knowledge base (field settings, type codes, defaults with
@@ -76,6 +76,10 @@ struct AmbienteRegistros {
     LogsRegistro logs;
     TCodeImplement* script = nullptr;      // the run's script object; none: field code is not run
     const DeparaTabela* depara = nullptr;  // the table's value mappings; none: no mapping
+    // The target connection: what the target table's columns hold is read from its
+    // catalogue once per table, and values a column would change are refused. None (a
+    // preview): only what the target kind holds is checked.
+    DbConnection* destino = nullptr;
 };
 
 // One record's outcome.
@@ -83,6 +87,11 @@ struct RegistroMontado {
     QString comando;            // the complete statement with its terminator
     bool tomado = true;         // false: a keep condition or the field code skipped the record
     bool parametros = false;    // the statement holds ":" + source field references to bind
+    QVariantList valores;       // the values of those references, in order, as their columns take them
+    // Not empty: a value of the record cannot be written as it is (or could not be made at
+    // all while its ":" + field reference would reach the target unbound); the record is
+    // not executed, and this text, which names the field and the value, is its error.
+    QString recusa;
 };
 
 class RegistrosTabela {
@@ -111,15 +120,11 @@ public:
     // recursion) and CancelamentoSilencioso.
     RegistroMontado montar(const LinhaOrigem& linha, int gravados);
 
-    // Executes a record's statement on the target connection; with the parameter flag,
-    // every ":" + name of the statement is bound to that source field's value. Raises
-    // ErroExecucaoSQL with the database's message when it fails (and for a file kind,
-    // which cannot be written).
-    void executar(const RegistroMontado& registro, const LinhaOrigem& linha, DbConnection& destino) const;
-    // The source values of a statement's ":" + field parameters, in order (none without
-    // the parameter flag). Raises ErroExecucaoSQL for a name that is no source field.
-    static QVariantList valoresParametros(const RegistroMontado& registro, const LinhaOrigem& linha,
-                                          const DbConnection& destino);
+    // Executes a record's statement on the target connection, its ":" + field references
+    // bound to the record's values. Raises ErroExecucaoSQL with the database's message
+    // when it fails (and for a file kind, which cannot be written), and with the record's
+    // refusal without reaching the target.
+    static void executar(const RegistroMontado& registro, DbConnection& destino);
     // Executes a statement with the values of its parameters, in order.
     static void executarComando(const QString& comando, const QVariantList& valores, DbConnection& destino);
 

@@ -4,6 +4,8 @@
 #include "dbaccess/connection/connection_query.h"
 #include "dbaccess/dialect/field_type_mappers.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 // Field code sees numbers as numbers: a NUMERIC fetched at high precision arrives as text
@@ -54,9 +56,26 @@ LinhaOrigem::LinhaOrigem(TFields campos, std::function<QVariant(int)> leitor)
     indexar();
 }
 
+QVariant LinhaOrigem::comoTexto(QVariant bytes)
+{
+    if (bytes.isNull())
+        return QVariant(QMetaType(QMetaType::QString));
+    const QByteArray b = bytes.toByteArray();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texto = utf8.decode(b);
+    if (utf8.hasError())
+        return bytes;
+    // An empty text is a text, not a null one.
+    if (texto.isNull())
+        texto = QLatin1String("");
+    return texto;
+}
+
 void LinhaOrigem::indexar()
 {
+    texto_.clear();
     for (int i = 0; i < campos_.size(); ++i) {
+        texto_.push_back(EhTipoTexto(campos_.at(i).DataType));
         const QString chave = campos_.at(i).FieldName.trimmed().toUpper();
         if (!indices_.contains(chave))
             indices_.insert(chave, i);
@@ -79,6 +98,6 @@ bool LinhaOrigem::valorCampo(const QString& nome, QVariant& valor) const
     const int i = indice(nome);
     if (i < 0)
         return false;
-    valor = valorParaScript(leitor_(i), campos_.at(i).DataType);
+    valor = valorParaScript(this->valor(i), campos_.at(i).DataType);
     return true;
 }

@@ -3,6 +3,9 @@
 // (name and field type) are read once when the query has been opened, the values of the
 // current row on every call. It is also the dataset that field code reads through
 // fGetValueField, so the code and the literals see the same values.
+// A text column is text whatever its driver hands over: the bytes that QMYSQL gives for a
+// text of a binary collation and QIBASE for a text BLOB are read as UTF-8 (both attach in
+// UTF-8); only bytes that are no UTF-8 stay bytes.
 // Owner thread of the query only; it never moves the query.
 #include "dbaccess/dialect/field_type.h"
 #include "engine/script/script_dataset.h"
@@ -11,6 +14,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <vector>
 
 class ConnectionQuery;
 
@@ -25,16 +29,24 @@ public:
     const TFields& campos() const { return campos_; }
     // Index of a field by name (trimmed, letter case ignored); -1 when missing.
     int indice(const QString& nome) const;
-    QVariant valor(int indice) const { return leitor_(indice); }
+    QVariant valor(int indice) const
+    {
+        QVariant v = leitor_(indice);
+        if (v.typeId() == QMetaType::QByteArray && size_t(indice) < texto_.size() && texto_[size_t(indice)])
+            return comoTexto(std::move(v));
+        return v;
+    }
     TFieldType tipo(int indice) const { return campos_.at(indice).DataType; }
 
     bool valorCampo(const QString& nome, QVariant& valor) const override;
 
 private:
     void indexar();
+    static QVariant comoTexto(QVariant bytes);
 
     TFields campos_;
     std::function<QVariant(int)> leitor_;
     QHash<QString, int> indices_;   // upper-cased name -> first index
     QHash<QString, int> exatos_;    // name as reported -> first index
+    std::vector<bool> texto_;       // per field: a text type
 };

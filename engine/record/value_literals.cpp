@@ -4,6 +4,7 @@
 #include "dbaccess/dialect/sql_literal.h"
 #include "dbaccess/staged/staged_types.h"
 #include "engine/record/source_row.h"
+#include "engine/record/target_columns.h"
 
 #include <cmath>
 
@@ -247,11 +248,166 @@ QString TextoNumerico(const QString& texto, const QString& campo)
     return t;
 }
 
+namespace {
+
+// Whether a pattern ends with the seconds ("s" or "ss", quoted parts aside) and shows no
+// fraction of its own.
+bool terminaEmSegundos(const QString& formato)
+{
+    if (formato.contains(QLatin1Char('z'), Qt::CaseInsensitive))
+        return false;
+    QString t = formato.trimmed();
+    while (!t.isEmpty() && !t.back().isLetter())
+        t.chop(1);
+    return !t.isEmpty() && t.back().toLower() == QLatin1Char('s');
+}
+
+}  // namespace
+
 QString FormatarDataConversao(const QString& formato, double dataHora, const RegionalSettings& regional)
 {
-    if (formato.isEmpty())
-        return DataHoraParaTexto(dataHora, regional);
-    return FormatarDataHora(formato, dataHora, regional);
+    QString texto = formato.isEmpty() ? DataHoraParaTexto(dataHora, regional) : FormatarDataHora(formato, dataHora, regional);
+    int hora = 0, minuto = 0, segundo = 0, ms = 0;
+    DecodificarHora(dataHora, hora, minuto, segundo, ms);
+    if (ms != 0 && terminaEmSegundos(formato.isEmpty() ? regional.LongTimeFormat : formato)
+        && texto.back().isDigit()) {
+        texto += QLatin1Char('.');
+        AnexarInteiro(texto, ms, 3);
+    }
+    return texto;
+}
+
+QString DecimalCanonico(const QString& numero)
+{
+    QString t = numero.trimmed();
+    bool negativo = false;
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        negativo = t.front() == QLatin1Char('-');
+        t.remove(0, 1);
+    }
+    qsizetype expoente = 0;
+    const qsizetype e = t.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    if (e >= 0) {
+        expoente = t.mid(e + 1).toLongLong();
+        t.truncate(e);
+    }
+    qsizetype ponto = t.indexOf(QLatin1Char('.'));
+    if (ponto < 0)
+        ponto = t.size();
+    QString digitos = t;
+    digitos.remove(QLatin1Char('.'));
+    // A silly exponent is no number the rules write: kept as it came.
+    if (expoente > 4096 || expoente < -4096)
+        return numero.trimmed();
+    qsizetype antesDoPonto = ponto + expoente;
+    if (antesDoPonto < 0) {
+        digitos.prepend(QString(-antesDoPonto, QLatin1Char('0')));
+        antesDoPonto = 0;
+    }
+    if (digitos.size() < antesDoPonto)
+        digitos.append(QString(antesDoPonto - digitos.size(), QLatin1Char('0')));
+    QString inteiros = digitos.left(antesDoPonto);
+    QString fracao = digitos.mid(antesDoPonto);
+    qsizetype zeros = 0;
+    while (zeros < inteiros.size() - 1 && inteiros.at(zeros) == QLatin1Char('0'))
+        ++zeros;
+    inteiros.remove(0, zeros);
+    if (inteiros.isEmpty())
+        inteiros = QStringLiteral("0");
+    while (!fracao.isEmpty() && fracao.back() == QLatin1Char('0'))
+        fracao.chop(1);
+    QString r = fracao.isEmpty() ? inteiros : inteiros + QLatin1Char('.') + fracao;
+    if (negativo && r != QLatin1String("0"))
+        r.prepend(QLatin1Char('-'));
+    return r;
+}
+
+namespace {
+
+bool ehFirebird(const QString& tipo) { return tipo == QLatin1String("Firebird") || tipo == QLatin1String("Interbase"); }
+
+// Every decimal of up to 15 significant digits comes back from its nearest double.
+constexpr int kDigitosExatosDouble = 15;
+
+// The significant digits of a decimal text (an exponent ends the count).
+int digitosSignificativos(QStringView t)
+{
+    int contados = 0;
+    int zerosPendentes = 0;   // zeros after the last non-zero digit
+    bool comecou = false;
+    for (const QChar c : t) {
+        if (c == QLatin1Char('e') || c == QLatin1Char('E'))
+            break;
+        if (!c.isDigit())
+            continue;
+        if (c == QLatin1Char('0')) {
+            if (comecou)
+                ++zerosPendentes;
+            continue;
+        }
+        comecou = true;
+        contados += zerosPendentes + 1;
+        zerosPendentes = 0;
+    }
+    return contados;
+}
+
+// The smallest magnitude Firebird reads from a literal.
+constexpr double kMenorLiteralFirebird = 1e-307;
+
+}  // namespace
+
+std::optional<QString> LiteralFlutuante(double valor, const QString& tipoDestino, const QString& campo)
+{
+    const bool pg = tipoDestino == QLatin1String("PostgreSQL");
+    const bool sqlite = tipoDestino == QLatin1String("SQLite");
+    const bool mysql = tipoDestino == QLatin1String("MySQL");
+    const bool firebird = ehFirebird(tipoDestino);
+    auto recusar = [&](const QString& mostrado, const QString& motivo) -> std::optional<QString> {
+        throw ErroValorRecusado(MensagemValorRecusado(campo, mostrado, motivo));
+    };
+    if (std::isnan(valor)) {
+        if (pg)
+            return QStringLiteral("'NaN'");
+        return recusar(QStringLiteral("NaN"), QStringLiteral("a base %1 não guarda NaN (não é um número).").arg(tipoDestino));
+    }
+    if (std::isinf(valor)) {
+        const QString mostrado = valor > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+        if (pg)
+            return QLatin1Char('\'') + mostrado + QLatin1Char('\'');
+        if (sqlite)
+            return valor > 0 ? QStringLiteral("9e999") : QStringLiteral("-9e999");
+        return recusar(mostrado, QStringLiteral("a base %1 não guarda o infinito.").arg(tipoDestino));
+    }
+    if (valor == 0 && std::signbit(valor)) {
+        if (pg)
+            return QStringLiteral("'-0'");
+        if (firebird)
+            return QStringLiteral("-0e0");
+        if (mysql || sqlite)
+            return recusar(QStringLiteral("-0"), QStringLiteral("a base %1 não guarda o zero negativo.").arg(tipoDestino));
+        return QStringLiteral("-0");
+    }
+    if (firebird && valor != 0 && std::abs(valor) < kMenorLiteralFirebird)
+        return std::nullopt;
+    return textoDouble(valor);
+}
+
+QString LiteralDecimal(const QString& numero, const QString& tipoDestino, const QString& campo)
+{
+    if (tipoDestino == QLatin1String("SQLite") && digitosSignificativos(numero) > kDigitosExatosDouble) {
+        // SQLite keeps an integer of 64 bits, or else the nearest double.
+        bool inteiro = false;
+        numero.toLongLong(&inteiro);
+        const QString canonico = DecimalCanonico(numero);
+        if (!inteiro && DecimalCanonico(textoDouble(numero.toDouble())) != canonico)
+            throw ErroValorRecusado(MensagemValorRecusado(
+                campo, numero,
+                QStringLiteral("a base SQLite guarda números com casas decimais em ponto flutuante, e ele seria gravado "
+                               "como %1.")
+                    .arg(DecimalCanonico(textoDouble(numero.toDouble())))));
+    }
+    return numero;
 }
 
 QString LiteralTextoConversao(const QString& texto, const FormatosConversao& formatos, bool aplicarCaixa)
@@ -349,6 +505,34 @@ QString literalDataTratado(const Contexto& c, bool comHora)
 
 bool temMarcador(const QString& p) { return p.contains(QLatin1Char('[')) || p.contains(QLatin1Char('{')); }
 
+QString nomeCampo(const EntradaLiteral& e) { return e.campoDestino.isEmpty() ? e.campoOrigem : e.campoDestino; }
+
+bool ehTipoFlutuante(TFieldType t) { return t == ftFloat || t == ftSingle || t == ftExtended; }
+
+// A floating-point source value: a double, or the text of one (MySQL hands its doubles
+// over as their shortest text when numbers are read exactly).
+std::optional<double> valorFlutuante(const Contexto& c)
+{
+    const int id = c.valor().typeId();
+    if (id == QMetaType::Double || id == QMetaType::Float)
+        return c.valor().toDouble();
+    if (id == QMetaType::QString && ehTipoFlutuante(c.tipoCampo())) {
+        bool ok = false;
+        const double d = c.valor().toString().trimmed().toDouble(&ok);
+        if (ok)
+            return d;
+    }
+    return std::nullopt;
+}
+
+// A source text that no literal can carry (NUL) refuses the record, naming the field.
+const QString& textoAceito(const QString& texto, const QString& campo)
+{
+    if (!TextoAceitoEmLiteral(texto))
+        throw ErroValorRecusado(MensagemValorRecusado(campo, texto, MotivoCaractereNulo()));
+    return texto;
+}
+
 }  // namespace
 
 ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha, const FormatosConversao& f,
@@ -373,7 +557,10 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
             return {LiteralTextoConversao(Aparar(padrao), f, true)};
         if (c.nulo())
             return {QStringLiteral("NULL")};
-        return {LiteralTextoConversao(Aparar(c.texto()), f, true)};
+        const QString& texto = textoAceito(Aparar(c.texto()), nomeCampo(e));
+        if (e.colunaDestino)
+            VerificarTextoNaColuna(texto, *e.colunaDestino, f.tipoDestino, nomeCampo(e));
+        return {LiteralTextoConversao(texto, f, true)};
     }
     if (tipo == QLatin1String("I")) {
         if (e.padrao)
@@ -392,15 +579,29 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
             return {QString(padrao).replace(QLatin1Char(','), QLatin1Char('.'))};
         if (c.nulo())
             return {};
-        if (c.valor().typeId() == QMetaType::Double && (f.regional.DecimalSeparator == QLatin1Char(',')
-                                                         || f.regional.DecimalSeparator == QLatin1Char('.'))) {
-            // The shortest text of the number, already with "." (what the regional text
-            // would come back to).
-            const QString t = textoDouble(c.valor().toDouble());
-            if (ehNumeroDecimal(t))
-                return {t};
+        const TFieldDef* coluna = e.colunaDestino;
+        const bool colunaExata =
+            coluna && (coluna->DataType == TFieldType::ftBCD || coluna->DataType == TFieldType::ftFMTBcd);
+        if (const auto d = valorFlutuante(c)) {
+            if (colunaExata) {
+                // An exact column takes the number's decimal text, or nothing.
+                if (!std::isfinite(*d))
+                    throw ErroValorRecusado(MensagemValorRecusado(
+                        nomeCampo(e), textoDouble(*d), QStringLiteral("a coluna numérica exata não guarda esse valor.")));
+                const QString t = DecimalCanonico(textoDouble(*d));
+                VerificarDecimalNaColuna(t, *coluna, f.tipoDestino, nomeCampo(e));
+                return {LiteralDecimal(t, f.tipoDestino, nomeCampo(e))};
+            }
+            // The shortest text of the number, with "." whatever the regional separator;
+            // the values a decimal text cannot carry as the target's own.
+            if (const auto l = LiteralFlutuante(*d, f.tipoDestino, nomeCampo(e)))
+                return {*l};
+            return {QLatin1Char(':') + Aparar(e.campoOrigem), true};
         }
-        return {TextoNumerico(c.texto(), e.campoOrigem)};
+        const QString t = LiteralDecimal(TextoNumerico(c.texto(), e.campoOrigem), f.tipoDestino, nomeCampo(e));
+        if (coluna)
+            VerificarDecimalNaColuna(t, *coluna, f.tipoDestino, nomeCampo(e));
+        return {t};
     }
     if (tipo == QLatin1String("B")) {
         if (e.padrao)
@@ -443,7 +644,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
         const double v = c.dataHora();
         if (texto.size() <= 8)
             return {literalData(FormatarDataConversao(f.hora, v, f.regional), f)};
-        return {literalData(HoraParaTexto(v, f.regional), f)};
+        return {literalData(FormatarDataConversao(f.regional.LongTimeFormat, v, f.regional), f)};
     }
     if (tipo == QLatin1String("BL")) {
         if (e.padrao)
@@ -451,7 +652,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
         if (c.nulo())
             return {QStringLiteral("NULL")};
         if (f.blobComoTexto)
-            return {LiteralTextoConversao(Aparar(c.texto()), f)};
+            return {LiteralTextoConversao(textoAceito(Aparar(c.texto()), nomeCampo(e)), f)};
         return {QLatin1Char(':') + Aparar(e.campoOrigem), true};
     }
     return {};

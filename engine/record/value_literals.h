@@ -9,6 +9,7 @@
 #include "dbaccess/dialect/field_type.h"
 #include "engine/run/conversion_formats.h"
 #include "engine/record/record_logs.h"
+#include "engine/record/value_refusal.h"
 
 #include <QString>
 #include <QVariant>
@@ -22,6 +23,14 @@ class ErroValorCampo : public std::runtime_error {
 public:
     explicit ErroValorCampo(const QString& texto) : std::runtime_error(texto.toStdString()) {}
     QString texto() const { return QString::fromStdString(what()); }
+};
+
+// A value the target cannot hold as it is (a NUL in a text, an infinity where the target
+// has none, a number its column would change): the record is refused, never written
+// changed. The text names the field and the value (MensagemValorRecusado).
+class ErroValorRecusado : public ErroValorCampo {
+public:
+    using ErroValorCampo::ErroValorCampo;
 };
 
 // The text of a source value as the rules see it (a date as the regional short date, a
@@ -56,8 +65,27 @@ QString LiteralBooleano(bool valor, const QString& tipoDestino);
 QString TextoNumerico(const QString& texto, const QString& campo);
 
 // A date-time value in a format pattern; an empty pattern gives the regional short date
-// followed, when the time of day is not midnight, by the regional long time.
+// followed, when the time of day is not midnight, by the regional long time. A pattern
+// that ends with the seconds and shows no fraction of its own keeps the milliseconds of
+// the value (".zzz"), so that a fractional time is not cut.
 QString FormatarDataConversao(const QString& formato, double dataHora, const RegionalSettings& regional);
+
+// The decimal text of a number given as decimal or in exponent form: no exponent, no
+// leading zeros, no trailing zeros after the point, "0" for every zero.
+QString DecimalCanonico(const QString& numero);
+
+// A floating-point value as the run writes it into the target kind: the shortest text
+// that reads back the same; PostgreSQL's 'NaN', 'Infinity' and '-0', SQLite's 9e999
+// for the infinities, Firebird's -0e0. nullopt: the value is bound as a parameter instead
+// (Firebird reads no literal below 1e-307, though its columns hold such values). Raises
+// ErroValorRecusado where the target holds no such value (NaN outside PostgreSQL,
+// infinities in MySQL and Firebird, negative zero in MySQL and SQLite).
+std::optional<QString> LiteralFlutuante(double valor, const QString& tipoDestino, const QString& campo);
+
+// A decimal number (plain text with ".") as the run writes it into the target kind: as it
+// is, or raises ErroValorRecusado where the target would change it (SQLite keeps a
+// decimal as the nearest double).
+QString LiteralDecimal(const QString& numero, const QString& tipoDestino, const QString& campo);
 
 // The string literal of the run's target kind, with CONVERT_STRING_LOWER_UPPER applied to
 // the text first when aplicarCaixa is set. Raises ErroValorCampo for a text holding NUL.
@@ -74,6 +102,8 @@ struct EntradaLiteral {
     QString tipo;                 // type code
     std::optional<QString> padrao;   // the default, variables already replaced
     QString campoOrigem;          // source field name (trimmed); may be empty
+    QString campoDestino;         // target field name, for refusals (empty: the source's)
+    const TFieldDef* colunaDestino = nullptr;   // what the target column holds; null: unknown
     int gravados = 0;             // the table's records taken so far (log lines)
     // The source field's column in the row when the caller looked it up already (-1: the
     // row has no such field); std::nullopt: looked up here.
@@ -86,6 +116,8 @@ struct ResultadoLiteral {
 };
 
 // Errors reading a date (D) or date-time (DT) are logged to the run log here and give an
-// empty literal; every other error raises (ErroValorCampo) for the field's handler.
+// empty literal; every other error raises (ErroValorCampo) for the field's handler. A
+// source value that the target (its kind, or the column when known) would not keep as it
+// is raises ErroValorRecusado.
 ResultadoLiteral LiteralCampo(const EntradaLiteral& entrada, const LinhaOrigem& linha, const FormatosConversao& formatos,
                               const LogsRegistro& logs);

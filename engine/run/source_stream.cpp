@@ -11,7 +11,7 @@ bool leituraExclusiva(const DbConnection& c)
 {
     const QString driver = c.database().driverName();
     return driver == QLatin1String("QPSQL") || driver == QLatin1String("QMYSQL")
-        || driver == QLatin1String("QMARIADB") || driver == QLatin1String("QODBC");
+        || driver == QLatin1String("QMARIADB") || driver == QLatin1String("QODBC") || driver == QLatin1String("QIBASE");
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ QString SQLOrigemComVariaveis(const QString& sql, int conversaoId, DbConnection&
     return texto;
 }
 
-LeituraOrigem::LeituraOrigem(DbConnection* origem, Numericos numericos) : origem_(origem), numericos_(numericos) {}
+LeituraOrigem::LeituraOrigem(DbConnection* origem) : origem_(origem) {}
 
 LeituraOrigem::~LeituraOrigem() { fechar(); }
 
@@ -44,8 +44,10 @@ DbConnection* LeituraOrigem::conexaoLeitura()
         return origem_;
     if (!propria_) {
         propria_ = std::make_unique<DbConnection>(origem_->layer(), origem_->nome() + QStringLiteral("Leitura"));
+        ConnectionSettings leitura = origem_->settings();
+        leitura.exactFirebirdReads = true;
         try {
-            propria_->open(origem_->settings());
+            propria_->open(leitura);
         } catch (const std::exception& e) {
             propria_.reset();
             throw DbQueryError(QString::fromUtf8(e.what()));
@@ -86,8 +88,6 @@ ConnectionQuery& LeituraOrigem::abrir(const QString& sql)
     DbConnection* conexao = conexaoLeitura();
     consulta_ = std::make_unique<ConnectionQuery>(conexao->layer(), conexao);
     consulta_->setForwardOnly(true);
-    if (numericos_ == Numericos::Exatos)
-        consulta_->setNumericalPrecisionPolicy(QSql::HighPrecision);
     consulta_->setSQL(sql);
     consulta_->open();
     return *consulta_;

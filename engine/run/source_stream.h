@@ -4,7 +4,9 @@
 // once), then read forward only, row after row, so that no table is ever held in memory.
 // Drivers that lose a streaming result when another statement runs on the same
 // connection (QPSQL, QMYSQL, QODBC) read on a connection of their own, opened here from
-// the source's settings. Owner thread only.
+// the source's settings; so does a Firebird source, read through the exact driver
+// (QIBASE hands NUMERIC over through a double). Numerics come back exact, as every
+// connection gives them. Owner thread only.
 #include "dbaccess/connection/connection_query.h"
 
 #include <QString>
@@ -24,12 +26,8 @@ QString SQLOrigemComVariaveis(const QString& sql, int conversaoId, DbConnection&
 
 class LeituraOrigem {
 public:
-    // How numerics come back: exact (high precision, as text where the driver has no exact
-    // type), or as the driver gives them by default.
-    enum class Numericos { Exatos, DoDriver };
-
     // origem may be null: counting and opening then raise DbQueryError.
-    explicit LeituraOrigem(DbConnection* origem, Numericos numericos = Numericos::Exatos);
+    explicit LeituraOrigem(DbConnection* origem);
     ~LeituraOrigem();
     LeituraOrigem(const LeituraOrigem&) = delete;
     LeituraOrigem& operator=(const LeituraOrigem&) = delete;
@@ -48,7 +46,6 @@ private:
     DbConnection* conexaoLeitura();
 
     DbConnection* origem_;
-    Numericos numericos_;
     std::unique_ptr<DbConnection> propria_;
     std::unique_ptr<ConnectionQuery> consulta_;
 };

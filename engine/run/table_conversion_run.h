@@ -59,8 +59,7 @@ private:
     void anunciarTabela(const TabelaEmConversao& t);               // gauge and start lines
     void limparTabela(const QString& nome, int modo, const QString& condicao);   // mode 1's clear
     void converterRegistros(TabelaEmConversao& t, bool temRegistro);             // the record loop
-    void gravarRegistro(TabelaEmConversao& t, const RegistroMontado& r, const LinhaOrigem& linha,
-                        LoteRegistros& lote);
+    void gravarRegistro(TabelaEmConversao& t, const RegistroMontado& r, LoteRegistros& lote);
     void falhaRegistro(TabelaEmConversao& t, const RegistroMontado& r, const QString& mensagem);
     void depoisDoRegistro(TabelaEmConversao& t, const RegistroMontado& r, LoteRegistros& lote);
     void fimTabela(const TabelaEmConversao& t);                    // commits, totals, hooks after, links

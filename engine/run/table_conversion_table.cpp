@@ -211,7 +211,7 @@ bool ExecucaoConversao::abrirOrigem(TabelaEmConversao& t)
         c.progresso->setHoraInicioTabela(QTime::currentTime());
     try {
         if (!leitura_)
-            leitura_ = std::make_unique<LeituraOrigem>(origem_, LeituraOrigem::Numericos::DoDriver);
+            leitura_ = std::make_unique<LeituraOrigem>(origem_);
         if (!previa())
             t.total = *leitura_->contar(t.sqlOrigem, [&] {
                 verificarParada(t.nome);
@@ -261,6 +261,7 @@ void ExecucaoConversao::converterRegistros(TabelaEmConversao& t, bool temRegistr
     ar.logs = logsRegistro();
     ar.script = script_.get();
     ar.depara = &t.depara;
+    ar.destino = previa() ? nullptr : destino_;
     RegistrosTabela registros(t.campos, ar);
     logs_.execucao(QString());
     QString linhaModo;
@@ -283,7 +284,7 @@ void ExecucaoConversao::converterRegistros(TabelaEmConversao& t, bool temRegistr
     try {
         while (temRegistro) {
             const RegistroMontado r = registros.montar(linhaOrigem, t.gravados);
-            gravarRegistro(t, r, linhaOrigem, lote);
+            gravarRegistro(t, r, lote);
             depoisDoRegistro(t, r, lote);
             temRegistro = consultaOrigem_->next();
         }
@@ -298,8 +299,7 @@ void ExecucaoConversao::converterRegistros(TabelaEmConversao& t, bool temRegistr
     }
 }
 
-void ExecucaoConversao::gravarRegistro(TabelaEmConversao& t, const RegistroMontado& r, const LinhaOrigem& linha,
-                                       LoteRegistros& lote)
+void ExecucaoConversao::gravarRegistro(TabelaEmConversao& t, const RegistroMontado& r, LoteRegistros& lote)
 {
     if (p_.MostrarScript && r.tomado)
         logs_.execucao(r.comando);
@@ -308,7 +308,7 @@ void ExecucaoConversao::gravarRegistro(TabelaEmConversao& t, const RegistroMonta
         return;
     }
     try {
-        lote.executar(r, linha);
+        lote.executar(r);
     } catch (const ErroExecucaoSQL& e) {
         falhaRegistro(t, r, QString::fromUtf8(e.what()));
     }

@@ -135,6 +135,23 @@ int BaseConhecimentoDeTeste::incluirExcecao(int projeto, const QString& mensagem
                              QStringLiteral("VESK_EXCEPTION_IGNORE_ID"));
 }
 
+int BaseConhecimentoDeTeste::incluirDepara(int projeto, int tabela, const QMap<QString, QVariant>& valores)
+{
+    QMap<QString, QVariant> linha{{QStringLiteral("VESK_CONVERSAO_ID"), projeto},
+                                  {QStringLiteral("VESK_CONVERSAO_TABELAS_ID"), tabela},
+                                  {QStringLiteral("VESK_FROMTO_SETTINGS_ALIAS"), QStringLiteral("Mapa")},
+                                  {QStringLiteral("VESK_FROMTO_SETTINGS_TABLE_T"), QStringLiteral("ESTADOS")},
+                                  {QStringLiteral("VESK_FROMTO_SETTINGS_FIELD_T_GT"), QStringLiteral("UF")},
+                                  {QStringLiteral("VESK_FROMTO_SETTINGS_TP_T_ST"), 1},
+                                  {QStringLiteral("VESK_FROMTO_SETTINGS_FIELD_T_DP"), QStringLiteral("UF")},
+                                  {QStringLiteral("VESK_FROMTO_SETTINGS_TP_S_FIND"), 1},
+                                  {QStringLiteral("VESK_FROMTO_SETTINGS_SQLFD_S"), QStringLiteral("SELECT UF FROM ESTADOS")},
+                                  {QStringLiteral("VESK_FROMTO_SETTINGS_FIELD_S_GT"), QStringLiteral("UF")},
+                                  {QStringLiteral("VESK_FROMTO_SETTINGS_FIELD_S_DP"), QStringLiteral("UF")}};
+    linha.insert(valores);
+    return inserir(QStringLiteral("VESK_FROMTO_SETTINGS"), linha);
+}
+
 int BaseConhecimentoDeTeste::inserir(const QString& tabela, const QMap<QString, QVariant>& valores)
 {
     const TabelaKb* t = TabelaBaseConhecimento(tabela);

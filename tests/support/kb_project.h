@@ -45,6 +45,9 @@ public:
     int incluirAgendamento(int projeto, const QDate& data, const QTime& hora, const QString& exec = QStringLiteral("N"));
     // Through cdsExcecaoIgnorar; returns the entry's id.
     int incluirExcecao(int projeto, const QString& mensagem, const QString& ativo = QStringLiteral("S"));
+    // A value mapping (VESK_FROMTO_SETTINGS) of a table: the required columns get plain
+    // values, `valores` sets or overrides any column; returns its id.
+    int incluirDepara(int projeto, int tabela, const QMap<QString, QVariant>& valores = {});
     // A row of any knowledge-base table with bound values; returns its id when it has one.
     int inserir(const QString& tabela, const QMap<QString, QVariant>& valores);
 

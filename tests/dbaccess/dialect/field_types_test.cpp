@@ -259,6 +259,10 @@ std::vector<Coluna> colunasDe(BaseReal base)
             {"TEXTO TEXT", ftMemo, 0, 0, false, "BL", "BLOB"},
             {"DADOS BLOB", ftBlob, 0, 0, false, "BL", "BLOB"},
             {"BINARIO VARBINARY(10)", ftBytes, 10, 0, false, "S", "BLOB"},
+            // Texts of a binary collation are text, though QMYSQL hands them over as bytes.
+            {"CHAVE VARCHAR(20) COLLATE utf8mb4_bin", ftString, 20, 0, false, "S", "STRING(20)"},
+            {"NOTA_BIN LONGTEXT COLLATE utf8mb4_bin", ftMemo, 0, 0, false, "BL", "BLOB"},
+            {"FIXO BINARY(4)", ftBytes, 4, 0, false, "S", "BLOB"},
         };
     case BaseReal::SQLite:
         return {
@@ -327,6 +331,45 @@ TEST_P(FieldTypesOfRealDrivers, EveryCommonColumnTypeMapsToItsFieldTypeAndCode)
         EXPECT_EQ(F_GetFieldTypeSimple(campos, i, ui), QString::fromLatin1(c.codigo));
         EXPECT_EQ(GetFieldTypeDataBase(campos, i, base.tipoBase(), ui), QString::fromLatin1(c.nomeTipo));
     }
+}
+
+// Firebird sources are read through the knowledge base's driver, which keeps every digit
+// of a NUMERIC: the same field types and sizes as through QIBASE, and the exact values.
+TEST(FieldTypes, FirebirdReadExactlyGivesTheSameFieldTypesAndEveryDigit)
+{
+    BaseDeTeste base(BaseReal::Firebird, 0, QStringLiteral("UTF8"));
+    EXIGIR_BASE(base);
+    const std::vector<Coluna> colunas = colunasDe(BaseReal::Firebird);
+    QStringList definicoes;
+    for (const Coluna& c : colunas)
+        definicoes << QString::fromLatin1(c.definicao);
+    base.executar({QStringLiteral("CREATE TABLE TIPOS (%1, EXATO NUMERIC(18,4))").arg(definicoes.join(QStringLiteral(", "))),
+                   QStringLiteral("INSERT INTO TIPOS (ID, SIGLA, EXATO, NOME, NOTA) VALUES "
+                                  "(1, 'ABC', 99999999999999.9999, 'Ωμέγα 😀', 'Ação')"),
+                   QStringLiteral("INSERT INTO TIPOS (ID, SIGLA, EXATO) VALUES (2, 'DEF', -12345678901234.5678)")});
+
+    ConnectionSettings s = base.conexao().settings();
+    s.exactFirebirdReads = true;
+    DbConnection exata(Layer::DbExpress, QStringLiteral("ConexaoExata"));
+    exata.open(s);
+    QSqlQuery q(exata.database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT * FROM TIPOS ORDER BY ID")));
+    const TFields campos = CamposDaConsulta(q, exata.database());
+    ASSERT_EQ(campos.size(), static_cast<qsizetype>(colunas.size() + 1));
+    for (size_t i = 0; i < colunas.size(); ++i) {
+        SCOPED_TRACE(colunas[i].definicao);
+        EXPECT_EQ(NomeFieldType(campos[int(i)].DataType), NomeFieldType(colunas[i].tipo));
+        // The digits of a NUMERIC come from the catalogue (CamposComCatalogo): the driver
+        // tells only its scale.
+        EXPECT_EQ(campos[int(i)].Size, colunas[i].tamanho);
+    }
+    const int exato = int(colunas.size());
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(exato).toString(), QStringLiteral("99999999999999.9999"));
+    EXPECT_EQ(q.value(QStringLiteral("NOME")).toString(), QString::fromUtf8("Ωμέγα 😀"));
+    EXPECT_EQ(q.value(QStringLiteral("NOTA")).toString(), QString::fromUtf8("Ação"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(exato).toString(), QStringLiteral("-12345678901234.5678"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, FieldTypesOfRealDrivers, ::testing::ValuesIn(TodasBasesReais()),

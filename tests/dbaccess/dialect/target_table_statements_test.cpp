@@ -102,8 +102,9 @@ TEST(GetSQLDropTable, StatementPerTargetKind)
 TEST(GetSQLDropTable, ANameThatReadsLikeATemplateStaysText)
 {
     const ConfiguracaoEmMemoria config({{QStringLiteral("PREFIXO_TABELAS_DEST"), QStringLiteral("{N}")}});
+    // The name, which no target takes bare, is quoted; its braces stay text.
     EXPECT_EQ(GetSQLDropTable(QStringLiteral("Firebird"), QStringLiteral("Firebird"), QStringLiteral("{P}"), config.leitor()),
-              QStringLiteral("DROP TABLE {N}{P};"));
+              QStringLiteral("DROP TABLE \"{N}{P}\";"));
 }
 
 // ---- keys of a real source table given to a real target table ----

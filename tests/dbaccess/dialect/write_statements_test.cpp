@@ -411,3 +411,29 @@ TEST(GravacaoRealFirebird, ReservedColumnNamesWorkInEveryMode)
     QSqlQuery bare(base->conexao().database());
     EXPECT_FALSE(bare.exec(QStringLiteral("UPDATE PEDIDOS SET ORDER = 1 WHERE ID = 1")));
 }
+
+TEST(GravacaoRealFirebird, AccentedAndSpacedColumnNamesWorkInEveryMode)
+{
+    // Firebird takes letters beyond ASCII, and blanks, only inside quotes; the names come
+    // from the catalogue exactly as stored.
+    ABRIR_BASE_REAL(base, QStringLiteral("Firebird"));
+    base->executar({QStringLiteral("CREATE TABLE ITENS (ID INTEGER NOT NULL PRIMARY KEY, \"DESCRIÇÃO\" VARCHAR(20), "
+                                   "\"Nome Cliente\" VARCHAR(20))")});
+    TabelaGravacao t;
+    t.tabelaDestino = QStringLiteral("ITENS");
+    t.campos = {campo("ID", "ID", 1, true, true), campo("DESCRIÇÃO", "DESCRICAO", 2), campo("Nome Cliente", "NOME", 3)};
+    t.campos[1].destino = QStringLiteral("DESCRIÇÃO");
+    for (int modo : {2, 3, 4}) {
+        SCOPED_TRACE(modo);
+        t.modo = modo;
+        const FormaGravacao forma(t, QStringLiteral("Firebird"));
+        RegistroGravacao r(forma);
+        r.incluirCampo(forma.campos()[0], QStringLiteral("1"));
+        r.incluirCampo(forma.campos()[1], LiteralTextoSQL(QStringLiteral("ação %1").arg(modo), QStringLiteral("Firebird")));
+        r.incluirCampo(forma.campos()[2], QStringLiteral("'Zé'"));
+        QSqlQuery q(base->conexao().database());
+        EXPECT_TRUE(q.exec(r.comando())) << q.lastError().text().toStdString() << " <- " << r.comando().toStdString();
+    }
+    EXPECT_EQ(base->consultarValor(QStringLiteral("SELECT \"DESCRIÇÃO\" || \"Nome Cliente\" FROM ITENS WHERE ID = 1")).toString(),
+              QStringLiteral("ação 4Zé"));
+}

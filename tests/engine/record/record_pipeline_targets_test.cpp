@@ -169,7 +169,7 @@ protected:
                 continue;
             }
             try {
-                registros.executar(r, linha, destino.conexao());
+                RegistrosTabela::executar(r, destino.conexao());
             } catch (const std::exception& e) {
                 ADD_FAILURE() << r.comando.toStdString() << " -> " << e.what();
             }

@@ -253,7 +253,7 @@ TEST_F(RecordValues, AFileKindCannotBeWritten)
     s.database = pasta.path();
     csv.open(s);
     try {
-        registros->executar(r, linha.linha(), csv);
+        RegistrosTabela::executar(r, csv);
         FAIL() << "written";
     } catch (const ErroExecucaoSQL& e) {
         EXPECT_EQ(e.texto(), QStringLiteral("A base do tipo CSV é somente leitura: não é possível gravar registros nela."));

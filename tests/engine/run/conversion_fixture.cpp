@@ -34,7 +34,8 @@ private:
 
 }  // namespace
 
-ConversaoDeTeste::ConversaoDeTeste(BaseReal origem, BaseReal destino) : origem_(origem), destino_(destino)
+ConversaoDeTeste::ConversaoDeTeste(BaseReal origem, BaseReal destino, const QString& charsetFirebird)
+    : origem_(origem, 0, charsetFirebird), destino_(destino, 0, charsetFirebird)
 {
     projeto_ = kb_.criarProjeto(QStringLiteral("Projeto de teste"));
 }

@@ -36,7 +36,8 @@ struct ResultadoExecucao {
 
 class ConversaoDeTeste {
 public:
-    ConversaoDeTeste(BaseReal origem, BaseReal destino);
+    // charsetFirebird: the default character set of a new Firebird source or target file.
+    ConversaoDeTeste(BaseReal origem, BaseReal destino, const QString& charsetFirebird = QStringLiteral("ISO8859_1"));
     bool disponivel() const { return origem_.disponivel() && destino_.disponivel(); }
     BaseReal baseOrigem() const { return origem_.base(); }
     BaseReal baseDestino() const { return destino_.base(); }

@@ -1,0 +1,63 @@
+// The fidelity table converted in mode 1 from every real kind to every real kind (SQLite,
+// PostgreSQL, MariaDB with its default and with a binary collation, Firebird): each value
+// arrives exactly (after the documented rules), or its record is refused with an error
+// naming the field and the value, never written changed.
+#include "conversion_fixture.h"
+
+#include "tests/support/fidelity_table.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Par {
+    FidelityKind origem;
+    FidelityKind destino;
+};
+
+void PrintTo(const Par& p, std::ostream* os)
+{
+    *os << fidelityKindName(p.origem) << "->" << fidelityKindName(p.destino);
+}
+
+class FidelityConversion : public ::testing::TestWithParam<Par> {};
+
+TEST_P(FidelityConversion, EveryValueArrivesExactlyOrItsRecordIsRefusedNamingFieldAndValue)
+{
+    const Par par = GetParam();
+    ConversaoDeTeste t(fidelityDatabase(par.origem), fidelityDatabase(par.destino), fidelityFirebirdCharset());
+    EXIGIR_BASE(t.origem());
+    EXIGIR_BASE(t.destino());
+    fillFidelityTable(t.origem(), par.origem);
+    createFidelityTable(t.destino(), par.destino);
+    t.tabela(kFidelityTable, kFidelityTable, 1);
+
+    OpcoesExecucao opcoes;
+    opcoes.abortar = false;
+    opcoes.maxErros = 1000;
+    const ResultadoExecucao r = t.executar(opcoes);
+    ASSERT_TRUE(r.terminou);
+
+    const FidelityCells origem = readFidelityTable(t.origem(), par.origem);
+    const FidelityCells destino = readFidelityTable(t.destino(), par.destino);
+    ASSERT_FALSE(origem.empty());
+    const FidelityReport relatorio = compareFidelity(origem, destino, par.destino, r.log);
+    EXPECT_TRUE(relatorio.problems.isEmpty()) << relatorio.problems.join(QLatin1Char('\n')).toStdString()
+                                              << "\n--- run log ---\n" << r.textoLog().toStdString();
+}
+
+std::vector<Par> todosOsPares()
+{
+    std::vector<Par> pares;
+    for (FidelityKind o : allFidelityKinds())
+        for (FidelityKind d : allFidelityKinds())
+            pares.push_back({o, d});
+    return pares;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPairOfRealKinds, FidelityConversion, ::testing::ValuesIn(todosOsPares()),
+                         [](const ::testing::TestParamInfo<Par>& info) {
+                             return fidelityKindName(info.param.origem) + "To" + fidelityKindName(info.param.destino);
+                         });
+
+}  // namespace
