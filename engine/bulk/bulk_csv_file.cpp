@@ -6,6 +6,7 @@
 #include "engine/bulk/bulk_csv_row.h"
 #include "engine/bulk/bulk_table.h"
 #include "engine/record/source_row.h"
+#include "engine/record/target_columns.h"
 #include "engine/run/run_status.h"
 #include "engine/run/run_logs.h"
 #include "engine/run/run_script.h"
@@ -43,7 +44,10 @@ public:
             const CamposTabelaConversao campos = LerCamposTabelaConversao(t_.tabelaId, *t_.vesk);
             LogsRegistro l;
             l.execucao = logs_.memLogs();
-            linha_ = std::make_unique<LinhaCsvBulk>(campos, f, t_.configuracao->delimitador, script_.get(), l, *t_.ui);
+            if (t_.destino)
+                colunasDestino_ = ColunasDestino(*t_.destino, t_.nome);
+            linha_ = std::make_unique<LinhaCsvBulk>(campos, f, colunasDestino_, t_.configuracao->delimitador, script_.get(), l,
+                                                    *t_.ui);
             colunas_ = linha_->colunas();
             logs_.logar(QString());
             logs_.logar(QStringLiteral("Aguarde Contando Registros Para Serem Inseridos Tabela (") + t_.nome
@@ -173,6 +177,7 @@ private:
     const QString th_;
     const QString caminho_;
     std::unique_ptr<TCodeImplement> script_;
+    ColunasDestino colunasDestino_;
     std::unique_ptr<LinhaCsvBulk> linha_;
     std::unique_ptr<TextFileWriter> arquivo_;
     QString colunas_;

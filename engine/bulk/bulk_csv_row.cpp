@@ -8,6 +8,8 @@
 #include "engine/record/field_code.h"
 #include "engine/record/file_values.h"
 #include "engine/record/source_row.h"
+#include "engine/record/target_columns.h"
+#include "engine/record/value_refusal.h"
 #include "engine/record/value_literals.h"
 #include "engine/script/code_implement.h"
 #include "engine/script/script_error.h"
@@ -22,13 +24,25 @@ const QString kNull = QStringLiteral("NULL");
 
 struct Campo {
     CampoConversao c;
-    TFieldType tipo = ftUnknown;   // of the target field
+    TFieldType tipo = ftUnknown;   // of the target field: its catalogue's, else its stored type's
+    const TFieldDef* coluna = nullptr;   // what the target column holds; null: unknown
     QString codigoTipo;            // type code, for the field code's result
     int indicePadrao = 0;
     int indiceOrigem = -1;
 };
 
 bool tipoTexto(TFieldType t) { return t == ftString || t == ftWideString; }
+
+// A string field's value is trimmed (the conversion run's rule); a large text keeps its blanks.
+QVariant textoDeCampo(const Campo& campo, const QVariant& valor)
+{
+    const bool cadeia = campo.tipo == ftString || campo.tipo == ftWideString || campo.tipo == ftFixedChar
+        || campo.tipo == ftFixedWideChar;
+    if (!cadeia || valor.typeId() != QMetaType::QString)
+        return valor;
+    const QString t = Aparar(valor.toString());
+    return t.isNull() ? QString(QLatin1String("")) : t;
+}
 bool tipoInteiroSequencia(TFieldType t) { return t == ftSmallint || t == ftInteger || t == ftAutoInc || t == ftLargeint; }
 
 }  // namespace
@@ -85,16 +99,44 @@ struct LinhaCsvBulk::Estado {
         if (!valor.isValid() || valor.isNull())
             return std::nullopt;
         const TFieldType tipoOrigem = linha.tipo(campo.indiceOrigem);
+        const QString& destino = formatos.tipoDestino;
+        // Messages name the field as the log's "Erro Campo" line does: by its source column.
+        const QString& nome = campo.c.origem;
         if (EhTipoDataHora(campo.tipo))
             return TextoDataArquivo(valor, tipoOrigem, formatoData(campo.tipo), formatos.regional);
-        if (EhTipoNumeroReal(campo.tipo))
-            return TextoNumeroArquivo(valor, campo.c.origem, postgres ? NaoFinitos::Escrever : NaoFinitos::Recusar);
-        if (EhTipoBinarioLongo(campo.tipo)) {
+        if (EhTipoNumeroReal(campo.tipo) || EhTipoInteiro(campo.tipo)) {
+            if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
+                // The float's own text; the kinds' infinities and NaN unquoted (the file is no SQL).
+                QString t = LiteralFlutuante(valor.toDouble(), destino, nome).value_or(QString());
+                t.remove(QLatin1Char('\''));
+                if (campo.coluna)
+                    VerificarDecimalNaColuna(t, *campo.coluna, destino, nome);
+                return t;
+            }
+            if (valor.typeId() == QMetaType::Bool)
+                return valor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+            const QString t = TextoNumerico(valor.toString(), nome);
+            if (campo.coluna)
+                VerificarDecimalNaColuna(t, *campo.coluna, destino, nome);
+            return t;
+        }
+        if (campo.tipo == ftBoolean) {
+            if (const auto b = LerBooleano(valor))
+                return *b ? QStringLiteral("True") : QStringLiteral("False");
+            return TextoValorArquivo(valor, tipoOrigem, formatos.regional);
+        }
+        if (campo.coluna ? EhTipoBinario(campo.coluna->DataType) : EhTipoBinarioLongo(campo.tipo)) {
             // PostgreSQL reads bytea as "\x" and hexadecimal digits; SQL Server's character
             // files hold binary columns as hexadecimal digits.
             const QByteArray bytes = valor.typeId() == QMetaType::QByteArray ? valor.toByteArray()
                                                                               : valor.toString().toUtf8();
             return TextoHexadecimal(bytes, postgres ? QLatin1String("\\x") : QLatin1String(""));
+        }
+        if (valor.typeId() == QMetaType::QByteArray || valor.typeId() == QMetaType::QString) {
+            // Bytes of a text column as UTF-8 text; NUL and over-long texts refused. A
+            // string field's text is trimmed, as the conversion run trims it.
+            const QVariant texto = ValorParaColuna(textoDeCampo(campo, valor), campo.coluna, destino, nome);
+            return texto.toString();
         }
         return TextoValorArquivo(valor, tipoOrigem, formatos.regional);
     }
@@ -110,7 +152,8 @@ struct LinhaCsvBulk::Estado {
 };
 
 LinhaCsvBulk::LinhaCsvBulk(const CamposTabelaConversao& campos, const FormatosConversao& formatos,
-                           const QString& delimitador, TCodeImplement* script, const LogsRegistro& logs, UiHooks& ui)
+                           const ColunasDestino& colunasDestino, const QString& delimitador, TCodeImplement* script,
+                           const LogsRegistro& logs, UiHooks& ui)
     : e_(std::make_unique<Estado>(formatos, delimitador, script, logs))
 {
     const PalavrasReservadas reservadas = PalavrasReservadas::DoTipo(formatos.tipoDestino, UsoPalavrasReservadas::GravacaoRegistro);
@@ -118,7 +161,8 @@ LinhaCsvBulk::LinhaCsvBulk(const CamposTabelaConversao& campos, const FormatosCo
     for (const CampoConversao& c : campos.campos) {
         Campo campo;
         campo.c = c;
-        campo.tipo = GetFieldDataType(c.tipoNome, ui);
+        campo.coluna = colunasDestino.coluna(c.destino);
+        campo.tipo = campo.coluna ? campo.coluna->DataType : GetFieldDataType(c.tipoNome, ui);
         campo.codigoTipo = GetFieldTypeRes(c.tipoNome, ui);
         campo.indicePadrao = int(e_->padroes.size());
         e_->padroes << c.padrao;
@@ -170,7 +214,8 @@ std::optional<QString> LinhaCsvBulk::montar(const LinhaOrigem& linha, int gravad
             if (valor) {
                 AplicarCaixaTexto(*valor, e.formatos.caixaTexto);
                 if (!TextoAceitoEmLiteral(*valor))
-                    throw ErroValorCampo(MensagemCaractereNulo());
+                    throw ErroValorRecusado(MensagemValorRecusado(campo.c.origem.isEmpty() ? campo.c.destino : campo.c.origem,
+                                                                  *valor, MotivoCaractereNulo()));
             }
         } catch (const script::ScriptAbort&) {
             throw;

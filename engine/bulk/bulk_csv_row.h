@@ -9,7 +9,11 @@
 //
 // Nothing is lost on the way: a value holding the delimiter, a double quote, CR or LF is
 // quoted with its double quotes doubled; NULL is an empty field and the empty text is ""
-// (the loads read it so); a text holding NUL cannot be loaded and is refused.
+// (the loads read it so). A value the target column would change or refuse (NUL in a
+// text, a text longer than its column, a decimal beyond its precision or scale, a float
+// the target kind has no place for) refuses its row with a message naming the field and
+// the value, before the file is loaded: one such value would otherwise fail the whole
+// load. What a column holds is read from the target's catalogue once per table.
 // Prepared once per table; one call per source row, in the run's thread.
 #include "engine/record/record_logs.h"
 #include "engine/record/record_values.h"
@@ -20,6 +24,7 @@
 #include <optional>
 #include <stdexcept>
 
+class ColunasDestino;
 class LinhaOrigem;
 class TCodeImplement;
 class UiHooks;
@@ -42,10 +47,10 @@ private:
 
 class LinhaCsvBulk {
 public:
-    // formatos: the run's formats (its tipoDestino is the target kind); script may be
-    // null (field code is not run then).
-    LinhaCsvBulk(const CamposTabelaConversao& campos, const FormatosConversao& formatos, const QString& delimitador,
-                 TCodeImplement* script, const LogsRegistro& logs, UiHooks& ui);
+    // formatos: the run's formats (its tipoDestino is the target kind); colunas: what the
+    // target table's columns hold; script may be null (field code is not run then).
+    LinhaCsvBulk(const CamposTabelaConversao& campos, const FormatosConversao& formatos, const ColunasDestino& colunas,
+                 const QString& delimitador, TCodeImplement* script, const LogsRegistro& logs, UiHooks& ui);
     ~LinhaCsvBulk();
     LinhaCsvBulk(const LinhaCsvBulk&) = delete;
     LinhaCsvBulk& operator=(const LinhaCsvBulk&) = delete;

@@ -7,7 +7,35 @@
 #include "engine/bulk/bulk_settings.h"
 
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <stdexcept>
 #include <QFile>
+
+QList<QStringList> LinhasDaConsulta(BaseDeTeste& base, const QString& sql)
+{
+    QSqlQuery q(base.conexao().database());
+    if (!q.exec(sql))
+        throw std::runtime_error(q.lastError().text().toStdString());
+    QList<QStringList> linhas;
+    while (q.next()) {
+        QStringList l;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QVariant v = q.value(i);
+            if (v.isNull())
+                l << QStringLiteral("NULL");
+            else if (v.typeId() == QMetaType::Bool)
+                l << (v.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+            else if (v.typeId() == QMetaType::QByteArray)
+                l << QString::fromLatin1(v.toByteArray().toHex());
+            else
+                l << v.toString();
+        }
+        linhas << l;
+    }
+    return linhas;
+}
 
 void LogComParadaBulk::adicionar(const QString& linha)
 {
@@ -16,7 +44,8 @@ void LogComParadaBulk::adicionar(const QString& linha)
         controle_->finalizar();
 }
 
-CargaDeTeste::CargaDeTeste(BaseReal origem, BaseReal destino) : ConversaoDeTeste(origem, destino)
+CargaDeTeste::CargaDeTeste(BaseReal origem, BaseReal destino, const QString& charsetFirebird)
+    : ConversaoDeTeste(origem, destino, charsetFirebird)
 {
     const bool firebird = destino == BaseReal::Firebird;
     // The embedded engine reads external files only under the program folder's bulk folder.

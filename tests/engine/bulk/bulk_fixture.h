@@ -27,6 +27,9 @@ private:
     ControleExecucao* controle_ = nullptr;
 };
 
+// The rows of a query as texts: NULL for null, Booleans "true"/"false", bytes as hex.
+QList<QStringList> LinhasDaConsulta(BaseDeTeste& base, const QString& sql);
+
 struct ResultadoCarga {
     QStringList log;
     QString textoLog() const { return log.join(QLatin1Char('\n')); }
@@ -36,7 +39,7 @@ struct ResultadoCarga {
 
 class CargaDeTeste : public ConversaoDeTeste {
 public:
-    CargaDeTeste(BaseReal origem, BaseReal destino);
+    CargaDeTeste(BaseReal origem, BaseReal destino, const QString& charsetFirebird = QStringLiteral("ISO8859_1"));
 
     // The work folder of the project as this machine writes it ("<folder>/BULK_INSERT_../CnvN/").
     QString pastaProjeto() const;

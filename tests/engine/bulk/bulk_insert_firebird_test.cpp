@@ -1,17 +1,16 @@
 // Bulk insert into an embedded Firebird database: the fixed-width external file, the
 // external table and its copy, with nothing shifted, cut or silently replaced.
-#include "tests/engine/bulk/awkward_values.h"
+#include "tests/support/fidelity_table.h"
 #include "tests/engine/bulk/bulk_fixture.h"
 
 #include "engine/bulk/firebird_external_file.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
-
-class BulkFirebirdAwkward : public ::testing::TestWithParam<BaseReal> {};
 
 int contarDestino(CargaDeTeste& t, const QString& tabela)
 {
@@ -19,38 +18,6 @@ int contarDestino(CargaDeTeste& t, const QString& tabela)
 }
 
 }  // namespace
-
-TEST_P(BulkFirebirdAwkward, ValuesArriveOrTheirRowIsRefusedByName)
-{
-    CargaDeTeste t(GetParam(), BaseReal::Firebird);
-    EXIGIR_BASE(t.origem());
-    CriarTabelaEstranhos(t.origem());
-    CriarTabelaEstranhosVazia(t.destino());
-    t.tabela(QStringLiteral("ESTRANHOS"), QStringLiteral("ESTRANHOS"), 1);
-    const ResultadoCarga r = t.executarBulk();
-
-    // The external file is ISO8859_1: the row with emoji and CJK is refused and said so.
-    QList<QStringList> esperadas = LinhasEstranhas(GetParam());
-    esperadas.removeIf([](const QStringList& l) { return l.first() == QString::number(kIdForaLatin1); });
-    // Exact numerics read as text (QIBASE hands them over through a double).
-    EXPECT_EQ(LinhasNormalizadas(t.destino(), QStringLiteral("SELECT ID, TEXTO, CAST(VALOR AS VARCHAR(30)), DATA, MOMENTO "
-                                                             "FROM ESTRANHOS ORDER BY ID")),
-              esperadas)
-        << r.textoLog().toStdString();
-    EXPECT_TRUE(r.log.contains(QStringLiteral("Erro Campo: TEXTO"))) << r.textoLog().toStdString();
-    EXPECT_TRUE(std::any_of(r.log.cbegin(), r.log.cend(), [](const QString& l) {
-        return l.startsWith(QStringLiteral("Mensagem de Erro: ")) && l.contains(QStringLiteral("'😀'"))
-            && l.contains(QStringLiteral("ISO8859_1"));
-    }));
-    EXPECT_TRUE(r.log.last().startsWith(QStringLiteral("TÉRMINO PROCESSO BULK INSERT DATA/HORA("))) << r.textoLog().toStdString();
-    // The load deletes both work files.
-    EXPECT_FALSE(QFile::exists(ArquivoDadosExterno(t.pastaProjeto(), QStringLiteral("ESTRANHOS"))));
-    EXPECT_FALSE(QFile::exists(ArquivoScriptExterno(t.pastaProjeto(), QStringLiteral("ESTRANHOS"))));
-    EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TESTRANHOS'")).toInt(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Origens, BulkFirebirdAwkward, ::testing::Values(BaseReal::SQLite, BaseReal::PostgreSQL),
-                         [](const auto& info) { return NomeBaseReal(info.param); });
 
 TEST(BulkFirebird, ValueWiderThanItsColumnIsRefusedInsteadOfShiftingTheRow)
 {
@@ -61,29 +28,41 @@ TEST(BulkFirebird, ValueWiderThanItsColumnIsRefusedInsteadOfShiftingTheRow)
     t.destino().executar({QStringLiteral("CREATE TABLE CURTOS (ID INTEGER NOT NULL PRIMARY KEY, SIGLA VARCHAR(10), NOME VARCHAR(20))")});
     t.tabela(QStringLiteral("CURTOS"), QStringLiteral("CURTOS"), 1);
     const ResultadoCarga r = t.executarBulk();
-    EXPECT_EQ(LinhasNormalizadas(t.destino(), QStringLiteral("SELECT ID, SIGLA, NOME FROM CURTOS ORDER BY ID")),
+    EXPECT_EQ(LinhasDaConsulta(t.destino(), QStringLiteral("SELECT ID, SIGLA, NOME FROM CURTOS ORDER BY ID")),
               (QList<QStringList>{{"1", "SP", "São Paulo"}, {"3", "MG", "Minas"}}))
         << r.textoLog().toStdString();
     EXPECT_TRUE(r.log.contains(QStringLiteral("Registro (2) Valor: 2          "))) << r.textoLog().toStdString();
     EXPECT_TRUE(r.log.contains(QStringLiteral("Erro Campo: SIGLA")));
 }
 
-TEST(BulkFirebird, TextLargeObjectsTravelAsTextAndBinaryOnesRefuseTheirRow)
+TEST(BulkFirebird, LargeObjectsAndValuesTheFileCannotHoldArriveAsTheyAre)
 {
     CargaDeTeste t(BaseReal::SQLite, BaseReal::Firebird);
-    const QString longo = QString(3000, QLatin1Char('x')) + QStringLiteral("ção");
-    t.origem().executar({QStringLiteral("CREATE TABLE NOTAS (ID INTEGER PRIMARY KEY, NOTA TEXT, FOTO BLOB)"),
-                         QStringLiteral("INSERT INTO NOTAS VALUES (1, 'curta', NULL), (2, '%1', NULL), (3, NULL, NULL), "
-                                        "(4, 'com foto', X'00FF')")
+    const QString longo = QString(40000, QLatin1Char('x')) + QStringLiteral("ção");
+    t.origem().executar({QStringLiteral("CREATE TABLE NOTAS (ID INTEGER PRIMARY KEY, NOTA TEXT, FOTO BLOB, SINAL VARCHAR(5))"),
+                         QStringLiteral("INSERT INTO NOTAS VALUES (1, 'curta', NULL, 'a'), (2, '%1', NULL, 'b'), (3, NULL, NULL, NULL), "
+                                        "(4, ' margens \t', X'00FF2000', '¨'), (5, 'fim ', X'', 'c')")
                              .arg(longo)});
     t.destino().executar({QStringLiteral("CREATE TABLE NOTAS (ID INTEGER NOT NULL PRIMARY KEY, NOTA BLOB SUB_TYPE TEXT, "
-                                         "FOTO BLOB)")});
+                                         "FOTO BLOB SUB_TYPE BINARY, SINAL VARCHAR(5))")});
     t.tabela(QStringLiteral("NOTAS"), QStringLiteral("NOTAS"), 1);
     const ResultadoCarga r = t.executarBulk();
-    EXPECT_EQ(LinhasNormalizadas(t.destino(), QStringLiteral("SELECT ID, CAST(NOTA AS VARCHAR(8000)) FROM NOTAS ORDER BY ID")),
-              (QList<QStringList>{{"1", "curta"}, {"2", longo}, {"3", "NULL"}}))
+    // The text large object keeps its blanks; bytes, the null marker itself and a text
+    // beyond the file's widest column come through untouched.
+    EXPECT_EQ(LinhasDaConsulta(t.destino(), QStringLiteral("SELECT ID, FOTO, SINAL FROM NOTAS ORDER BY ID")),
+              (QList<QStringList>{{"1", "NULL", "a"}, {"2", "NULL", "b"}, {"3", "NULL", "NULL"}, {"4", "00ff2000", "¨"}, {"5", "", "c"}}))
         << r.textoLog().toStdString();
-    EXPECT_TRUE(r.log.contains(QStringLiteral("Erro Campo: FOTO"))) << r.textoLog().toStdString();
+    // Text blobs come back from QIBASE as their UTF-8 bytes.
+    QStringList notas;
+    QSqlQuery q(t.destino().conexao().database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT NOTA FROM NOTAS ORDER BY ID")));
+    while (q.next())
+        notas << (q.value(0).isNull() ? QStringLiteral("NULL")
+                  : q.value(0).typeId() == QMetaType::QByteArray ? QString::fromUtf8(q.value(0).toByteArray())
+                                                                  : q.value(0).toString());
+    EXPECT_EQ(notas, (QStringList{QStringLiteral("curta"), longo, QStringLiteral("NULL"), QStringLiteral(" margens \t"),
+                                  QStringLiteral("fim ")}));
+    EXPECT_TRUE(r.log.last().startsWith(QStringLiteral("TÉRMINO PROCESSO BULK INSERT DATA/HORA("))) << r.textoLog().toStdString();
 }
 
 TEST(BulkFirebird, AwkwardColumnNamesAreQuotedAlike)
@@ -96,7 +75,7 @@ TEST(BulkFirebird, AwkwardColumnNamesAreQuotedAlike)
                                          "\"DESCRIÇÃO\" VARCHAR(20), ATIVO BOOLEAN)")});
     t.tabela(QStringLiteral("NOMES"), QStringLiteral("NOMES"), 1);
     const ResultadoCarga r = t.executarBulk();
-    EXPECT_EQ(LinhasNormalizadas(t.destino(),
+    EXPECT_EQ(LinhasDaConsulta(t.destino(),
                                  QStringLiteral("SELECT ID, \"POSITION\", \"DESCRIÇÃO\", ATIVO FROM NOMES ORDER BY ID")),
               (QList<QStringList>{{"1", "10", "um", "true"}, {"2", "NULL", "dois", "false"}, {"3", "30", "NULL", "NULL"}}))
         << r.textoLog().toStdString();

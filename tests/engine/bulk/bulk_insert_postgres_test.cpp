@@ -1,7 +1,6 @@
 // Bulk insert into a real PostgreSQL server: the work file written by the engine and
 // loaded by the server with COPY, every awkward value arriving as it left, and the run's
 // edge cases around the file and the load.
-#include "tests/engine/bulk/awkward_values.h"
 #include "tests/engine/bulk/bulk_fixture.h"
 
 #include "common/runtime/thread_registry.h"
@@ -12,8 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class BulkPostgresAwkward : public ::testing::TestWithParam<BaseReal> {};
 
 // NUMEROS (ID, VALOR) with ids 1..n in the source, the same table empty in the target.
 void numeros(CargaDeTeste& t, const QString& tabela, int n, const QString& restricaoDestino = QString())
@@ -33,27 +30,6 @@ int contarDestino(CargaDeTeste& t, const QString& tabela)
 }
 
 }  // namespace
-
-TEST_P(BulkPostgresAwkward, EveryValueArrivesAsItLeft)
-{
-    CargaDeTeste t(GetParam(), BaseReal::PostgreSQL);
-    EXIGIR_BASE(t.origem());
-    EXIGIR_BASE(t.destino());
-    CriarTabelaEstranhos(t.origem());
-    CriarTabelaEstranhosVazia(t.destino());
-    t.tabela(QStringLiteral("estranhos"), QStringLiteral("ESTRANHOS"), 1);
-    const ResultadoCarga r = t.executarBulk();
-    EXPECT_EQ(LinhasNormalizadas(t.destino(), QStringLiteral("SELECT id, texto, valor, data, momento FROM estranhos ORDER BY id")),
-              LinhasEstranhas(GetParam()))
-        << r.textoLog().toStdString();
-    EXPECT_TRUE(r.log.last().startsWith(QStringLiteral("TÉRMINO PROCESSO BULK INSERT DATA/HORA("))) << r.textoLog().toStdString();
-    // The default delete option "S" leaves no work file.
-    EXPECT_FALSE(QFile::exists(ArquivoCSVBulk(t.pastaProjeto(), QStringLiteral("estranhos"))));
-}
-
-INSTANTIATE_TEST_SUITE_P(Origens, BulkPostgresAwkward,
-                         ::testing::Values(BaseReal::SQLite, BaseReal::PostgreSQL, BaseReal::MariaDB),
-                         [](const auto& info) { return NomeBaseReal(info.param); });
 
 TEST(BulkPostgres, RunLogFollowsTheStepsOfEachTable)
 {
@@ -218,7 +194,7 @@ TEST(BulkPostgres, TextSequenceDefaultCountsOnFromItsDefault)
                         {QStringLiteral("VESK_CONVERSAO_CAMPO_DEST_ATIN"), QStringLiteral("S")},
                         {QStringLiteral("VESK_CONVERSAO_CONVERTE"), QStringLiteral("S")}});
     const ResultadoCarga r = t.executarBulk();
-    EXPECT_EQ(LinhasNormalizadas(t.destino(), QStringLiteral("SELECT id, codigo FROM numeros ORDER BY id")),
+    EXPECT_EQ(LinhasDaConsulta(t.destino(), QStringLiteral("SELECT id, codigo FROM numeros ORDER BY id")),
               (QList<QStringList>{{"1", "0002"}, {"2", "0003"}, {"3", "0004"}}))
         << r.textoLog().toStdString();
 }

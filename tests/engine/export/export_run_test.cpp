@@ -1,6 +1,5 @@
 // Export to a CSV folder from real sources: the files, their Schema.ini sections, the
 // run's lines and a scheduled export's row.
-#include "tests/engine/bulk/awkward_values.h"
 #include "tests/engine/export/export_fixture.h"
 
 #include "common/config/ini_file.h"
@@ -13,54 +12,8 @@
 
 namespace {
 
-class ExportAwkward : public ::testing::TestWithParam<BaseReal> {};
-
-QStringList linhasArquivo(const QByteArray& bytes)
-{
-    return QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
-}
 
 }  // namespace
-
-TEST_P(ExportAwkward, FileReadsBackWithTheSameValues)
-{
-    ExportacaoDeTeste t(GetParam());
-    EXIGIR_BASE(t.origem());
-    CriarTabelaEstranhos(t.origem());
-    t.tabela(QStringLiteral("estranhos"), QStringLiteral("SELECT ID, TEXTO, VALOR, DATA, MOMENTO FROM ESTRANHOS ORDER BY ID"), 1);
-    const ResultadoExportacao r = t.executar();
-    const QByteArray bytes = t.arquivo(QStringLiteral("estranhos"));
-    ASSERT_FALSE(bytes.isEmpty()) << r.textoLog().toStdString();
-
-    // Every text comes back as it left, NULL and the empty text apart.
-    QList<QStringList> esperadas;
-    for (const QStringList& l : LinhasEstranhas(GetParam()))
-        esperadas << QStringList{l[0], l[1]};
-    EXPECT_EQ(t.lerComoCsv(QStringLiteral("SELECT ID, TEXTO FROM [estranhos]")), esperadas) << r.textoLog().toStdString();
-
-    // Numerics to the last digit, dates in the CSV formats.
-    const QStringList linhas = linhasArquivo(bytes);
-    ASSERT_GE(linhas.size(), 3);
-    // The header holds the names as the source gives them (PostgreSQL folds them to lower case).
-    EXPECT_EQ(linhas.first().toUpper(), QStringLiteral("ID;TEXTO;VALOR;DATA;MOMENTO"));
-    const QString valor1 = GetParam() == BaseReal::SQLite ? QStringLiteral("1234.5") : QStringLiteral("99999999999999.9999");
-    EXPECT_EQ(linhas[1], QStringLiteral("1;\"aspas 'simples' e \"\"duplas\"\"\";%1;2024-02-29;2024-02-29 23:59:58").arg(valor1));
-    EXPECT_TRUE(linhas[2].startsWith(QStringLiteral("2;\"ponto;e;vírgula, vírgula|barra\";")));
-    if (GetParam() != BaseReal::SQLite) {
-        EXPECT_TRUE(linhas[2].contains(QStringLiteral(";-12345678901234.5678;"))) << linhas[2].toStdString();
-    }
-
-    const IniFile schema = IniFile::load(t.pasta() + QStringLiteral("/Schema.ini"));
-    EXPECT_EQ(schema.value(QStringLiteral("estranhos"), QStringLiteral("ColNameHeader")), QStringLiteral("True"));
-    EXPECT_EQ(schema.value(QStringLiteral("estranhos"), QStringLiteral("Format")), QStringLiteral("Delimited(;)"));
-    EXPECT_EQ(schema.value(QStringLiteral("estranhos"), QStringLiteral("DecimalSymbol")), QStringLiteral("."));
-    EXPECT_EQ(schema.value(QStringLiteral("estranhos"), QStringLiteral("MaxScanRows")), QStringLiteral("0"));
-    EXPECT_EQ(schema.value(QStringLiteral("estranhos"), QStringLiteral("CharacterSet")), QStringLiteral("65001"));
-    EXPECT_TRUE(r.log.last().startsWith(QStringLiteral("TÉRMINO PROCESSO EXPORTAÇÃO DATA/HORA("))) << r.textoLog().toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(Origens, ExportAwkward, ::testing::Values(BaseReal::SQLite, BaseReal::PostgreSQL, BaseReal::MariaDB),
-                         [](const auto& info) { return NomeBaseReal(info.param); });
 
 TEST(Export, OrdinaryRowsAreWrittenAsPlainDelimitedLines)
 {
