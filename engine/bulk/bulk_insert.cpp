@@ -114,6 +114,7 @@ private:
         const QString pasta = configuracao_.pastaMapeada;
         QFile::remove(ArquivoDadosExterno(pasta, nome));
         QFile::remove(ArquivoScriptExterno(pasta, nome));
+        QFile::remove(ArquivoRegistrosAvulsos(pasta, nome));
         QFile::remove(ArquivoCSVBulk(pasta, nome));
     }
 

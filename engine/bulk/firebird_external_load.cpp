@@ -10,10 +10,13 @@
 #include "engine/bulk/firebird_external_file.h"
 #include "engine/bulk/firebird_external_names.h"
 #include "engine/record/record_values.h"
+#include "engine/record/target_columns.h"
+#include "engine/record/value_literals.h"
 #include "engine/run/run_connections.h"
 #include "engine/run/run_logs.h"
 
 #include <QFile>
+#include <vector>
 
 namespace {
 
@@ -44,16 +47,79 @@ void confirmar(TransacaoConexao& transacao)
 
 }  // namespace
 
+namespace {
+
+// A mapped field that takes part in the copy: its target column, its external column and
+// its target type.
+struct CampoCopia {
+    QString destino;   // as the statements write it
+    QString externa;   // unquoted external column name
+    TFieldType tipo = TFieldType::ftUnknown;
+};
+
+std::vector<CampoCopia> camposDaCopia(const TabelaBulk& t)
+{
+    std::vector<CampoCopia> campos;
+    for (const CampoConversao& c : LerCamposTabelaConversao(t.tabelaId, *t.vesk).campos) {
+        if (c.origem.isEmpty())
+            continue;   // a field without a source column has none in the file
+        campos.push_back({NomeColunaFirebird(c.destino), NomesColunasExternas({c.origem}).first(),
+                          GetFieldDataType(c.tipoNome, *t.ui)});
+    }
+    return campos;
+}
+
+// The rows the file could not carry, inserted with bound values after the copy. A row
+// the target refuses is logged as a record error; the others go on.
+void inserirAvulsos(const TabelaBulk& t, const std::vector<CampoCopia>& campos)
+{
+    LeitorRegistrosAvulsos leitor;
+    if (!leitor.abrir(ArquivoRegistrosAvulsos(t.configuracao->pastaMapeada, t.nome)))
+        return;
+    const ColunasDestino colunas(*t.destino, t.nome);
+    QStringList destinos, marcas;
+    std::vector<int> indices;
+    for (const CampoCopia& c : campos) {
+        const qsizetype i = leitor.colunas().indexOf(c.externa);
+        if (i < 0)
+            continue;
+        destinos << c.destino;
+        marcas << QStringLiteral("?");
+        indices.push_back(int(i));
+    }
+    const QString sql = QStringLiteral("INSERT INTO ") + t.nome + QLatin1Char('(') + destinos.join(QStringLiteral(", "))
+        + QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    int numero = 0;
+    QVariantList valores;
+    while (leitor.proximo(numero, valores)) {
+        ConnectionQuery q(Layer::DbExpress, t.destino);
+        q.setSQL(sql);
+        try {
+            for (size_t k = 0; k < indices.size(); ++k) {
+                const CampoCopia& c = campos[k];
+                QVariant v = valores.value(indices[k]);
+                const TFieldDef* coluna = colunas.coluna(c.destino);
+                if (coluna && coluna->DataType == TFieldType::ftBoolean && !v.isNull())
+                    if (const auto b = LerBooleano(v))
+                        v = *b;
+                q.addBindValue(ValorParaColuna(v, coluna, t.tipoDestino, c.externa));
+            }
+            q.exec();
+        } catch (const std::exception& e) {
+            t.logs->logar(QStringLiteral("Registro (") + QString::number(numero) + QLatin1Char(')'));
+            t.logs->logar(QStringLiteral("Mensagem de Erro: ") + QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+}  // namespace
+
 QString ComandoCopiaExterna(const TabelaBulk& t)
 {
     QStringList destinos, expressoes;
-    for (const CampoConversao& c : LerCamposTabelaConversao(t.tabelaId, *t.vesk).campos) {
-        if (c.origem.isEmpty())
-            continue;
-        // Names as the catalogue keeps them: quoted wherever they cannot stand bare.
-        destinos << NomeColunaFirebird(c.destino);
-        const QString coluna = NomeColunaFirebird(NomesColunasExternas({c.origem}).first());
-        expressoes << expressaoCopia(coluna, GetFieldDataType(c.tipoNome, *t.ui));
+    for (const CampoCopia& c : camposDaCopia(t)) {
+        destinos << c.destino;
+        expressoes << expressaoCopia(NomeColunaFirebird(c.externa), c.tipo);
     }
     return QStringLiteral("INSERT INTO ") + t.nome + QLatin1Char('(') + destinos.join(QStringLiteral(", "))
         + QStringLiteral(") SELECT ") + expressoes.join(QStringLiteral(", ")) + QStringLiteral(" FROM T") + t.nome;
@@ -71,6 +137,7 @@ void CarregarExternalTableFB(const TabelaBulk& t, TransacaoConexao& transacao)
     auto apagarArquivos = [&] {
         QFile::remove(dados);
         QFile::remove(script);
+        QFile::remove(ArquivoRegistrosAvulsos(t.configuracao->pastaMapeada, t.nome));
     };
 
     for (const QString& arquivo : {dados, script})
@@ -100,6 +167,7 @@ void CarregarExternalTableFB(const TabelaBulk& t, TransacaoConexao& transacao)
         confirmar(transacao);
         logs.logar(QStringLiteral("Inserindo Registros Tabela ") + t.nome + QStringLiteral("... Thread(") + th + QLatin1Char(')'));
         executar(t.destino, copia);
+        inserirAvulsos(t, camposDaCopia(t));
         transacao.commit();
         // The attachment keeps the external table in use until it is closed.
         ReabrirConexao(t.destino);

@@ -3,8 +3,9 @@
 // external table "T<name>" over the work file (its script file), copies it into the
 // target table with one INSERT ... SELECT (the null marker turned back into NULL, the
 // blanks that pad each value dropped, Boolean columns read from their one letter), and
-// drops it again; both work files are deleted in every case. Only mapped fields with a
-// source column take part (a field without one has no column in the file).
+// drops it again; rows the file could not carry are inserted with bound values after the
+// copy; every work file is deleted in every case. Only mapped fields with a source column
+// take part (a field without one has no column in the file).
 //
 // A failing load is logged with its causes (a server that refuses external files gets
 // the firebird.conf hint) and ends the whole bulk run by a silent cancellation.

@@ -55,6 +55,10 @@ std::optional<QString> valorExportado(const QVariant& v, TFieldType tipo, const 
         texto = TextoNumeroArquivo(v, campo);
     else if (tipo == ftBlob)
         return QString();
+    else if (tipo == ftBoolean && LerBooleano(v))
+        texto = *LerBooleano(v) ? QStringLiteral("True") : QStringLiteral("False");
+    else if (v.typeId() == QMetaType::QByteArray && EhTipoTexto(tipo))
+        texto = QString::fromUtf8(v.toByteArray());   // a text column the driver hands over as bytes
     else
         texto = TextoValorArquivo(v, tipo, f.regional);
     AplicarCaixaTexto(texto, f.caixa);

@@ -10,6 +10,8 @@ QString TextoNumeroArquivo(const QVariant& valor, const QString& campo, NaoFinit
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = valor.toDouble();
+        if (d == 0)
+            return std::signbit(d) ? QStringLiteral("-0") : QStringLiteral("0");   // Qt writes both as "0"
         if (std::isfinite(d))
             return QString::number(d, 'g', QLocale::FloatingPointShortest);
         const QString texto = std::isnan(d) ? QStringLiteral("NaN") : d > 0 ? QStringLiteral("Infinity")
@@ -44,7 +46,7 @@ QString TextoValorArquivo(const QVariant& valor, TFieldType tipo, const Regional
 {
     switch (valor.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: return QString::number(valor.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::Float: return TextoNumeroArquivo(valor, QString());
     case QMetaType::QString: return valor.toString();   // a numeric fetched exactly already has "."
     default: return TextoValorOrigem(valor, tipo, regional);
     }

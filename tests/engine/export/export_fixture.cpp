@@ -10,7 +10,7 @@
 #include <QDateTime>
 #include <QFile>
 
-ExportacaoDeTeste::ExportacaoDeTeste(BaseReal origem) : origem_(origem)
+ExportacaoDeTeste::ExportacaoDeTeste(BaseReal origem, const QString& charsetFirebird) : origem_(origem, 0, charsetFirebird)
 {
     projeto_ = kb_.criarProjeto(QStringLiteral("Projeto de exportação"));
 }
@@ -56,35 +56,25 @@ ResultadoExportacao ExportacaoDeTeste::executar(const OpcoesExportacao& o)
 
 QByteArray ExportacaoDeTeste::arquivo(const QString& nome) const { return readFile(pasta_.filePath(nome)); }
 
-QList<QStringList> ExportacaoDeTeste::lerComoCsv(const QString& select)
+QList<QVariantList> ExportacaoDeTeste::lerValoresComoCsv(const QString& select)
 {
     ConnectionSettings s;
     s.kind = QStringLiteral("CSV");
     s.database = pasta_.path();
     DbConnection csv(Layer::Ado, QStringLiteral("LeituraCsv"));
     csv.open(s);
-    QList<QStringList> linhas;
+    QList<QVariantList> linhas;
     {
         ConnectionQuery q(Layer::Ado, &csv);
         q.setSQL(select);
         q.open();
         while (q.next()) {
-            QStringList l;
-            for (int i = 0; i < q.fieldCount(); ++i) {
-                const QVariant v = q.value(i);
-                if (v.isNull())
-                    l << QStringLiteral("NULL");
-                else if (v.typeId() == QMetaType::QDate)
-                    l << v.toDate().toString(Qt::ISODate);
-                else if (v.typeId() == QMetaType::QDateTime)
-                    l << v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                else if (v.typeId() == QMetaType::Double)
-                    l << QString::number(v.toDouble(), 'g', 17);
-                else
-                    l << v.toString();
-            }
+            QVariantList l;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                l << q.value(i);
             linhas << l;
         }
     }
     return linhas;
 }
+

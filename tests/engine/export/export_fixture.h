@@ -24,7 +24,7 @@ struct ResultadoExportacao {
 
 class ExportacaoDeTeste {
 public:
-    explicit ExportacaoDeTeste(BaseReal origem);
+    explicit ExportacaoDeTeste(BaseReal origem, const QString& charsetFirebird = QStringLiteral("ISO8859_1"));
 
     BaseConhecimentoDeTeste& kb() { return kb_; }
     BaseDeTeste& origem() { return origem_; }
@@ -40,7 +40,7 @@ public:
     // The exported file's bytes, and rows read back through a CSV connection (the
     // staged reader, as a project with this folder as its source reads them).
     QByteArray arquivo(const QString& nome) const;
-    QList<QStringList> lerComoCsv(const QString& select);
+    QList<QVariantList> lerValoresComoCsv(const QString& select);
 
 private:
     BaseConhecimentoDeTeste kb_;

@@ -10,11 +10,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace {
-
-
-}  // namespace
-
 TEST(Export, OrdinaryRowsAreWrittenAsPlainDelimitedLines)
 {
     ExportacaoDeTeste t(BaseReal::SQLite);
