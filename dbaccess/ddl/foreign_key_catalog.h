@@ -3,8 +3,10 @@
 // list: for each key its columns, its rules, and the referenced table and columns. Only
 // Firebird, Interbase, SQL Server, MySQL, Oracle and PostgreSQL have catalogue queries;
 // every other kind lists nothing. The queries are data (three per kind: the keys, a key's
-// columns, the referenced columns) and take every name as a bound parameter. A failing
-// query raises DbQueryError. Owner thread of the connection.
+// columns, the referenced columns) and take every name as a bound parameter. PostgreSQL's
+// keys are read from its system catalogue by each key's oid (its information schema
+// cannot tell two same-named keys of one schema apart). A failing query raises
+// DbQueryError. Owner thread of the connection.
 #include "common/config/settings_reader.h"
 #include "dbaccess/ddl/ddl_catalog_query.h"
 

@@ -278,9 +278,10 @@ QString NomeColunaGravacao(const QString& nome, const QString& tipoDestino, cons
     if (reservadas.contem(n))
         return reservadas.citar(n);
     const RegraIdentificadores* regra = regraDe(tipoDestino);
-    if (!regra || n.isEmpty())
+    if (!regra || n.isEmpty() || todoEntreAspas(n))
         return n;
-    // Only names the kind refuses bare are quoted: a statement that worked stays the same.
+    // Only names the kind refuses bare are quoted (a name typed with its quotes stays as
+    // typed): a statement that worked stays the same.
     if (!palavra(n, true) || (!soAscii(n) && !regra->naoAsciiSemAspas))
         return entreAspas(n, regra->abre, regra->fecha);
     return n;

@@ -101,6 +101,8 @@ TEST(NomeColunaGravacao, OnlyNamesTheTargetRefusesBareAreQuoted)
     EXPECT_EQ(NomeColunaGravacao(QStringLiteral("descrição"), QStringLiteral("PostgreSQL"), nenhuma), QStringLiteral("descrição"));
     EXPECT_EQ(NomeColunaGravacao(QStringLiteral("Nome Cliente"), QStringLiteral("MySQL"), nenhuma),
               QStringLiteral("`Nome Cliente`"));
+    EXPECT_EQ(NomeColunaGravacao(QStringLiteral("\"Nome Cliente\""), QStringLiteral("Firebird"), firebird),
+              QStringLiteral("\"Nome Cliente\""));
     // Reserved words of kinds whose statements never quoted them stay as they were.
     EXPECT_EQ(NomeColunaGravacao(QStringLiteral("order"), QStringLiteral("PostgreSQL"), nenhuma), QStringLiteral("order"));
 }

@@ -50,6 +50,10 @@ TEST(MontarSQLAddChavePrimaria, StatementPerTargetKind)
         {"Firebird", "ODBC", "ITEM", item, {}, ""},
         {"Firebird", "Firebird", "ITEM", chave("  ", "PK_ITEM"), {}, ""},
         {"Firebird", "Firebird", "ITEM", chave("Erro: falhou", ""), {}, "Erro: falhou"},
+        // Names the target refuses bare are quoted, the prefix inside the quotes.
+        {"PostgreSQL", "Firebird", "public.\"Itens Pedido\"", chave("ID, ORDER", ""), {kPrefixo},
+         "ALTER TABLE \"TB_Itens Pedido\" ADD CONSTRAINT \"PK_TB_Itens Pedido\" PRIMARY KEY (ID, \"ORDER\");"},
+        {"SQLite", "MySQL", "user", chave("order", ""), {}, "ALTER TABLE user ADD CONSTRAINT PK_user PRIMARY KEY (`order`);"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.origem) + " -> " + c.destino + " " + c.tabela);
@@ -90,6 +94,8 @@ TEST(GetSQLDropTable, StatementPerTargetKind)
         {"Firebird", "CSV", "X", {}, ""},
         {"Firebird", "ODBC", "X", {}, ""},
         {"Firebird", "Excel", "X", {}, ""},
+        {"SQLite", "PostgreSQL", "user", {kPrefixo}, "DROP TABLE public.TB_user;"},
+        {"SQLite", "PostgreSQL", "user", {}, "DROP TABLE public.\"user\";"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.origem) + " -> " + c.destino + " " + c.tabela);

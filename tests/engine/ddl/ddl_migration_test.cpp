@@ -308,6 +308,8 @@ struct Travessia {
     BaseReal destino;
 };
 
+void PrintTo(const Travessia& t, std::ostream* os) { *os << NomeBaseReal(t.origem) << " -> " << NomeBaseReal(t.destino); }
+
 std::string nomeTravessia(const ::testing::TestParamInfo<Travessia>& info)
 {
     return NomeBaseReal(info.param.origem) + "Para" + NomeBaseReal(info.param.destino);
