@@ -283,8 +283,12 @@ void DbConnection::openQtSql(const ConnectionSettings& s)
         falhar(OcultarSenha(db.lastError().text(), senha));
     if (kind == DatabaseKind::MySQL) {
         // Every text literal escapes its backslashes; a session that reads them as plain
-        // characters would store them doubled.
+        // characters would store them doubled. And the session is strict on every table: a
+        // value a column cannot hold (too long, out of range, a character outside its
+        // character set) is an error instead of being cut or replaced without a word.
         QSqlQuery modo(db);
-        modo.exec(QStringLiteral("SET SESSION sql_mode = REPLACE(@@SESSION.sql_mode, 'NO_BACKSLASH_ESCAPES', '')"));
+        modo.exec(QStringLiteral("SET SESSION sql_mode = CONCAT_WS(',', "
+                                 "NULLIF(REPLACE(@@SESSION.sql_mode, 'NO_BACKSLASH_ESCAPES', ''), ''), "
+                                 "'STRICT_ALL_TABLES')"));
     }
 }

@@ -21,7 +21,8 @@ public:
 
 // ATipos names the type of each value by position: "ftString" and "ftMemo" bind text,
 // "ftInteger" an integer; any other name binds the value as it is. As many values as the
-// statement has parameters, or ErroExecucaoSQL.
+// statement has parameters, or ErroExecucaoSQL; a text holding NUL is refused
+// (ErroExecucaoSQL) before anything runs.
 void ExecutarTextoSQL(DbConnection& conexao, const QString& sql, const QStringList& ATipos = {},
                       const QVariantList& AValores = {});
 

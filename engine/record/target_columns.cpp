@@ -130,6 +130,17 @@ void VerificarDecimalNaColuna(const QString& numero, const TFieldDef& coluna, co
 void VerificarTextoNaColuna(const QString& texto, const TFieldDef& coluna, const QString& tipoDestino,
                             const QString& campo)
 {
+    // A single-byte character set holds only its own characters (the server would refuse
+    // the record without naming the field).
+    const ushort limite = coluna.CharacterSet == QLatin1String("ISO8859_1") ? 0xFF
+                        : coluna.CharacterSet == QLatin1String("ASCII")     ? 0x7F
+                                                                            : 0xFFFF;
+    if (limite < 0xFFFF)
+        for (qsizetype i = 0; i < texto.size(); ++i)
+            if (texto[i].unicode() > limite)
+                recusar(campo, texto,
+                        QStringLiteral("o caractere '%1' não existe no conjunto de caracteres %2 da coluna.")
+                            .arg(texto.mid(i, texto[i].isHighSurrogate() ? 2 : 1), coluna.CharacterSet));
     if (!ehTextoDeTamanho(coluna.DataType) || coluna.Size <= 0 || tipoDestino == QLatin1String("SQLite"))
         return;
     const qsizetype n = caracteres(texto);

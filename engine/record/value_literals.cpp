@@ -476,6 +476,28 @@ struct Contexto {
     double dataHora() const { return DataHoraValorOrigem(valor(), tipoCampo(), f.regional); }
 };
 
+// A fraction of a second that the pattern writes and the target column would cut or round
+// (servers do it without a word) refuses the record.
+void verificarFracao(const Contexto& c, double v, const QString& formato)
+{
+    const TFieldDef* coluna = c.e.colunaDestino;
+    if (!coluna || coluna->FractionalSeconds < 0 || coluna->FractionalSeconds >= 3)
+        return;
+    const QString& padrao = formato.isEmpty() ? c.f.regional.LongTimeFormat : formato;
+    if (!padrao.contains(QLatin1Char('z'), Qt::CaseInsensitive) && !terminaEmSegundos(padrao))
+        return;
+    int hora = 0, minuto = 0, segundo = 0, ms = 0;
+    DecodificarHora(v, hora, minuto, segundo, ms);
+    if (ms == 0)
+        return;
+    const int casas = ms % 100 == 0 ? 1 : ms % 10 == 0 ? 2 : 3;
+    if (casas > coluna->FractionalSeconds)
+        throw ErroValorRecusado(MensagemValorRecusado(
+            c.e.campoDestino.isEmpty() ? c.e.campoOrigem : c.e.campoDestino, FormatarDataConversao(QString(), v, c.f.regional),
+            QStringLiteral("a coluna guarda %1 casa(s) decimal(is) de segundo e cortaria a fração.")
+                .arg(coluna->FractionalSeconds)));
+}
+
 // D and DT: the errors of reading and formatting are logged here; the literal stays empty.
 QString literalDataTratado(const Contexto& c, bool comHora)
 {
@@ -493,7 +515,11 @@ QString literalDataTratado(const Contexto& c, bool comHora)
         double v = c.dataHora();
         if (!comHora)
             v = std::floor(v);
+        else
+            verificarFracao(c, v, formato);
         return literalData(FormatarDataConversao(formato, v, c.f.regional), c.f);
+    } catch (const ErroValorRecusado&) {
+        throw;
     } catch (const ErroValorCampo& erro) {
         c.logs.logExecucao((comHora ? kErroDataHora : kErroData) + erro.texto());
         c.logs.logExecucao(QStringLiteral("Registro (") + QString::number(c.e.gravados) + QLatin1Char(')'));
@@ -626,6 +652,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
         if (c.nulo())
             return {QStringLiteral("NULL")};
         const double v = c.dataHora();
+        verificarFracao(c, v, f.oracle() ? f.dataHora : f.timestamp);
         if (f.oracle())
             return {LiteralTimestampOracle(c.texto(), FormatarDataConversao(f.dataHora, v, f.regional),
                                            FormatarDataConversao(f.data, v, f.regional), f)};
@@ -642,9 +669,9 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
             return {QStringLiteral("NULL")};
         const QString texto = c.texto();
         const double v = c.dataHora();
-        if (texto.size() <= 8)
-            return {literalData(FormatarDataConversao(f.hora, v, f.regional), f)};
-        return {literalData(FormatarDataConversao(f.regional.LongTimeFormat, v, f.regional), f)};
+        const QString& formato = texto.size() <= 8 ? f.hora : f.regional.LongTimeFormat;
+        verificarFracao(c, v, formato);
+        return {literalData(FormatarDataConversao(formato, v, f.regional), f)};
     }
     if (tipo == QLatin1String("BL")) {
         if (e.padrao)
