@@ -4,7 +4,8 @@
 // delimiter. A field takes its default (the next number of its sequence for an
 // auto-increment field, a date default re-written in the run's format, a number default
 // with ".") or else its source column (dates in the run's formats, numbers with ".",
-// binary values as hexadecimal, everything else as its text); active field code then
+// binary values as hexadecimal, Booleans as True/False, a string field's text trimmed as
+// the conversion run trims it, every other value as its text); active field code then
 // replaces it; CONVERT_STRING_LOWER_UPPER applies last.
 //
 // Nothing is lost on the way: a value holding the delimiter, a double quote, CR or LF is
