@@ -6,6 +6,8 @@
 
 namespace {
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool quebraLinha(const QString& texto) { return texto.contains(QLatin1Char('\r')) || texto.contains(QLatin1Char('\n')); }
 }
 
 IniFile IniFile::load(const QString& path)
@@ -72,6 +74,12 @@ QStringList IniFile::sections() const
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value)
 {
+    // A line break would end the line early and write further keys, or whole sections,
+    // of the text's choosing: refused before anything changes.
+    if (quebraLinha(section) || quebraLinha(key) || quebraLinha(value))
+        throw IniError(QStringLiteral("O valor de %1 não pode conter quebras de linha; o arquivo de configuração não foi alterado.")
+                           .arg(QString(key).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')))
+                           .toStdString());
     if (sections_.empty())
         sections_.push_back(Section{});
     Section* s = find(section);
@@ -116,9 +124,12 @@ QString IniFile::toText() const
 
 void IniFile::save(const QString& path) const
 {
-    // The configuration file holds credentials: owner read/write only, also while it is
-    // being written.
-    save(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The file holds credentials: owner read/write only, also while it is being written;
+    // a file the service's installation opened to its group for reading stays so.
+    QFileDevice::Permissions modo = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (QFileInfo::exists(path) && (QFile::permissions(path) & QFileDevice::ReadGroup))
+        modo |= QFileDevice::ReadGroup;
+    save(path, modo);
 }
 
 void IniFile::save(const QString& path, QFileDevice::Permissions permissions) const

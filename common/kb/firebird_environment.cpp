@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -26,19 +27,33 @@ QString pastaIntlDoSistema()
     return {};
 }
 
-// The character-set files must be real copies: through symbolic links the engine
-// reports "CHARACTER SET ISO8859_1 is not installed".
-// Copies through a temporary name and a rename, so that a process starting at the same
+// Writes through a temporary name and a rename, so that a process starting at the same
 // moment never loads a half-written file.
-void copiarSeFaltar(const QString& origem, const QString& destino)
+bool gravarPorTroca(const QString& destino, const std::function<bool(const QString&)>& escrever)
 {
-    if (QFileInfo::exists(destino) && !QFileInfo(destino).isSymLink())
-        return;
     const QString temporario = destino + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
     QFile::remove(temporario);
-    if (QFile::copy(origem, temporario))
-        ::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino).constData());
+    const bool ok = escrever(temporario)
+        && ::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino).constData()) == 0;
     QFile::remove(temporario);
+    return ok;
+}
+
+// The character-set files must be real copies: through symbolic links the engine
+// reports "CHARACTER SET ISO8859_1 is not installed".
+bool copiar(const QString& origem, const QString& destino, bool regravar)
+{
+    if (!regravar && QFileInfo::exists(destino) && !QFileInfo(destino).isSymLink())
+        return true;
+    return gravarPorTroca(destino, [&](const QString& temporario) { return QFile::copy(origem, temporario); });
+}
+
+bool gravarConteudo(const QString& destino, const QByteArray& conteudo)
+{
+    return gravarPorTroca(destino, [&](const QString& temporario) {
+        QFile arquivo(temporario);
+        return arquivo.open(QIODevice::WriteOnly) && arquivo.write(conteudo) == conteudo.size() && arquivo.flush();
+    });
 }
 
 QByteArray linhaAcessoExterno()
@@ -49,12 +64,12 @@ QByteArray linhaAcessoExterno()
 }
 
 // A root written before external files were allowed gets the line; a line that is
-// already there (perhaps the administrator's) is kept.
-QByteArray conteudoAtualizado(const QString& destino, const QByteArray& novo)
+// already there (perhaps the administrator's) is kept. Empty when nothing changes.
+QByteArray conteudoAtualizado(const QString& destino)
 {
     QFile atual(destino);
     if (!atual.open(QIODevice::ReadOnly))
-        return novo;
+        return ConfiguracaoRaizFirebird();
     QByteArray texto = atual.readAll();
     static const QRegularExpression linha(QStringLiteral("^\\s*ExternalFileAccess\\s*="),
                                           QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
@@ -67,23 +82,13 @@ QByteArray conteudoAtualizado(const QString& destino, const QByteArray& novo)
 
 }  // namespace
 
-void AtualizarConfiguracaoRaizFirebird(const QString& destino)
-{
-    const QByteArray novo = ConfiguracaoRaizFirebird();
-    const QByteArray conteudo = QFileInfo::exists(destino) ? conteudoAtualizado(destino, novo) : novo;
-    if (conteudo.isEmpty())
-        return;
-    const QString temporario = destino + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
-    QFile arquivo(temporario);
-    if (arquivo.open(QIODevice::WriteOnly)) {
-        arquivo.write(conteudo);
-        arquivo.close();
-        ::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino).constData());
-    }
-    QFile::remove(temporario);
-}
-
 QByteArray ConfiguracaoRaizFirebird() { return "ServerMode = SuperClassic\n" + linhaAcessoExterno(); }
+
+bool AtualizarConfiguracaoRaizFirebird(const QString& destino)
+{
+    const QByteArray conteudo = QFileInfo::exists(destino) ? conteudoAtualizado(destino) : ConfiguracaoRaizFirebird();
+    return conteudo.isEmpty() || gravarConteudo(destino, conteudo);
+}
 
 QString PastaRaizFirebird()
 {
@@ -91,19 +96,28 @@ QString PastaRaizFirebird()
     return configurada.isEmpty() ? PastaPrograma() + QStringLiteral("/firebird") : configurada;
 }
 
+bool PrepararRaizFirebird(const QString& raiz, bool regravar)
+{
+    bool ok = QDir().mkpath(raiz + QStringLiteral("/intl"));
+    const QString configuracao = raiz + QStringLiteral("/firebird.conf");
+    ok = (regravar ? gravarConteudo(configuracao, ConfiguracaoRaizFirebird()) : AtualizarConfiguracaoRaizFirebird(configuracao))
+        && ok;
+    const QString intl = pastaIntlDoSistema();
+    if (!intl.isEmpty()) {
+        ok = copiar(intl + QStringLiteral("/libfbintl.so"), raiz + QStringLiteral("/intl/libfbintl.so"), regravar) && ok;
+        ok = copiar(intl + QStringLiteral("/fbintl.conf"), raiz + QStringLiteral("/intl/fbintl.conf"), regravar) && ok;
+    }
+    return ok;
+}
+
 void PrepararAmbienteFirebird()
 {
     static std::once_flag feito;
     std::call_once(feito, [] {
         if (qEnvironmentVariableIsEmpty("FIREBIRD")) {
+            // A root the process cannot write (the installed service's) is used as it is.
             const QString raiz = PastaRaizFirebird();
-            QDir().mkpath(raiz + QStringLiteral("/intl"));
-            AtualizarConfiguracaoRaizFirebird(raiz + QStringLiteral("/firebird.conf"));
-            const QString intl = pastaIntlDoSistema();
-            if (!intl.isEmpty()) {
-                copiarSeFaltar(intl + QStringLiteral("/libfbintl.so"), raiz + QStringLiteral("/intl/libfbintl.so"));
-                copiarSeFaltar(intl + QStringLiteral("/fbintl.conf"), raiz + QStringLiteral("/intl/fbintl.conf"));
-            }
+            PrepararRaizFirebird(raiz, false);
             qputenv("FIREBIRD", QFile::encodeName(raiz));
         }
         if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {

@@ -23,7 +23,14 @@ QString PastaRaizFirebird();
 QByteArray ConfiguracaoRaizFirebird();
 // Writes that text into a missing file, or adds the external-file line to a file that has
 // none; a file that already has one is left as it is. Atomic (temporary file + rename).
-void AtualizarConfiguracaoRaizFirebird(const QString& arquivo);
+// False when the file could not be written.
+bool AtualizarConfiguracaoRaizFirebird(const QString& arquivo);
+
+// Lays out a private Firebird root in the folder: firebird.conf and real copies of the
+// system's character-set files. With regravar every file is written anew (the service's
+// installation); otherwise only missing ones are, and an older firebird.conf gets the
+// external-file line. False when a file could not be written.
+bool PrepararRaizFirebird(const QString& raiz, bool regravar);
 
 // Stops the engine's own threads before the process exits (an embedded attachment that
 // failed can leave one running, which then crashes the exit). Call once, at the very end.

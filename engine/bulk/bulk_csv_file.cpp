@@ -1,6 +1,7 @@
 #include "engine/bulk/bulk_csv_file.h"
 
 #include "common/connection/db_connection.h"
+#include "common/errors/ostravelt_error.h"
 #include "common/files/text_file_writer.h"
 #include "dbaccess/connection/connection_transaction.h"
 #include "engine/bulk/bulk_csv_row.h"
@@ -81,7 +82,7 @@ public:
         } catch (const std::exception& e) {
             descartarArquivo();
             trOrigem.rollback();
-            logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao executar SQL Origem: ") + QString::fromUtf8(e.what()));
+            logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao executar SQL Origem: ") + TextoErro(e));
         }
         return colunas_;
     }
@@ -144,7 +145,7 @@ private:
                 const QString primeira = origem.campos().isEmpty() ? QString() : origem.campos().first().FieldName;
                 const QString valor = origem.campos().isEmpty() ? QString() : consulta.value(0).toString();
                 logs_.logar(QStringLiteral("Campo: ") + primeira + QStringLiteral(" Registro ") + valor);
-                logs_.logar(QString::fromUtf8(e.what()));
+                logs_.logar(TextoErro(e));
                 logs_.logar(QStringLiteral("Processo Cancelado Bulk Insert Tabela(") + t_.nome + QStringLiteral(") Thread (")
                             + th_ + QLatin1Char(')'));
                 return false;

@@ -2,6 +2,7 @@
 
 #include "common/config/support_contacts.h"
 #include "common/connection/db_connection.h"
+#include "common/errors/ostravelt_error.h"
 #include "dbaccess/connection/connection_query.h"
 #include "dbaccess/connection/connection_transaction.h"
 #include "dbaccess/dialect/sql_literal.h"
@@ -51,7 +52,7 @@ void carregar(const TabelaBulk& t, const QString& comando, const DialetoCarga& d
         logs.logar(QString());
         logs.logar(QStringLiteral("Ocorreu o Seguinte Erro ao Inserir Registros Tabela ") + t.nome + QStringLiteral("... Thread(")
                    + th + QLatin1Char(')'));
-        logs.logar(QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
+        logs.logar(QStringLiteral("Erro: ") + TextoErro(e));
         logs.logar(QString());
         logs.logar(QStringLiteral("Possíveis Causas."));
         logs.logar(QStringLiteral("1 - Verifique no menu Ferramentas/Opções/") + d.nomeOpcoes
@@ -73,7 +74,8 @@ void carregar(const TabelaBulk& t, const QString& comando, const DialetoCarga& d
         QFile::remove(caminhoLocal);
     try {
         transacao.commit();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        RegistrarErroDescartado("BulkInsert: commit", e);
         transacao.rollback();
     }
 }

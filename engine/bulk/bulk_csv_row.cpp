@@ -1,5 +1,7 @@
 #include "engine/bulk/bulk_csv_row.h"
 
+#include "common/connection/database_kind.h"
+#include "common/errors/ostravelt_error.h"
 #include "common/text/delimited_text.h"
 #include "common/text/general_routines.h"
 #include "dbaccess/dialect/field_types.h"
@@ -61,7 +63,7 @@ struct LinhaCsvBulk::Estado {
 
     Estado(const FormatosConversao& f, QString d, TCodeImplement* s, LogsRegistro l)
         : formatos(f), delimitador(std::move(d)), script(s), logs(std::move(l)),
-          postgres(f.tipoDestino == QLatin1String("PostgreSQL"))
+          postgres(IsKind(f.tipoDestino, DatabaseKind::PostgreSQL))
     {
     }
 
@@ -222,7 +224,7 @@ std::optional<QString> LinhaCsvBulk::montar(const LinhaOrigem& linha, int gravad
         } catch (const script::ScriptError& erro) {
             throw ErroCampoLinha(campo.c.origem, erro.mensagem(), texto);
         } catch (const std::exception& erro) {
-            throw ErroCampoLinha(campo.c.origem, QString::fromUtf8(erro.what()), texto);
+            throw ErroCampoLinha(campo.c.origem, TextoErro(erro), texto);
         }
         if (!valor)
             continue;

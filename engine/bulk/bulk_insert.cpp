@@ -1,6 +1,8 @@
 #include "engine/bulk/bulk_insert.h"
 
+#include "common/connection/database_kind.h"
 #include "common/connection/db_connection.h"
+#include "common/errors/ostravelt_error.h"
 #include "common/repository/project_repository_query.h"
 #include "common/repository/project_repository_source_sql.h"
 #include "common/runtime/thread_registry.h"
@@ -23,11 +25,6 @@
 #include <QFile>
 
 namespace {
-
-bool firebirdOuInterbase(const QString& tipo)
-{
-    return tipo == QLatin1String("Firebird") || tipo == QLatin1String("Interbase");
-}
 
 class ExecucaoBulk : public ExecucaoArquivos {
 public:
@@ -98,7 +95,7 @@ private:
         } catch (const std::exception& e) {
             logs_.logar(QString());
             logs_.logar(QStringLiteral("Erro Ao Executar Script: ") + comando + QStringLiteral(" Thread (") + th_ + QLatin1Char(')'));
-            logs_.logar(QStringLiteral("Erro(") + QString::fromUtf8(e.what()) + QStringLiteral(")  Thread (") + th_ + QLatin1Char(')'));
+            logs_.logar(QStringLiteral("Erro(") + TextoErro(e) + QStringLiteral(")  Thread (") + th_ + QLatin1Char(')'));
             logs_.logar(QStringLiteral("PROCESSO ABORTADO"));
             trDestino_.rollback();
             throw FimExecucaoArquivos{};
@@ -132,10 +129,10 @@ private:
                     + QLatin1Char(')'));
 
         gatilhos(tabelaId, kGatilhoOrigemAntes);
-        if (firebirdOuInterbase(p_.TpBaseOrg))
+        if (IsFirebirdFamily(p_.TpBaseOrg))
             ReabrirConexao(conexoes_.origem());
         gatilhos(tabelaId, kGatilhoDestinoAntes);
-        if (firebirdOuInterbase(p_.TipoBaseDestino)) {
+        if (IsFirebirdFamily(p_.TipoBaseDestino)) {
             ReabrirConexao(conexoes_.destino());
             if (!conexoes_.veskEmprestada())
                 ReabrirConexao(conexoes_.vesk());
@@ -144,7 +141,7 @@ private:
             trDestino_.iniciar();
         } catch (const std::exception& e) {
             logs_.logar(QString());
-            logs_.logar(QStringLiteral("Ocorreu o Seguinte erro ao Iniciar Transação: ") + QString::fromUtf8(e.what()));
+            logs_.logar(QStringLiteral("Ocorreu o Seguinte erro ao Iniciar Transação: ") + TextoErro(e));
             logs_.logar(QStringLiteral("PROCESSO ABORTADO"));
             throw FimExecucaoArquivos{};
         }
@@ -169,7 +166,7 @@ private:
         t.ui = &a_.ui;
         const QString& tipo = p_.TipoBaseDestino;
         QString colunas;
-        if (tipo == QLatin1String("Firebird"))
+        if (IsKind(tipo, DatabaseKind::Firebird))
             ExportarArquivoExternalFB(t);
         else if (configuracao_.suportado)
             colunas = ExportarCSVBulkInsert(t);
@@ -179,18 +176,18 @@ private:
             throw FimExecucaoArquivos{};
         }
         try {
-            if (tipo == QLatin1String("Firebird"))
+            if (IsKind(tipo, DatabaseKind::Firebird))
                 CarregarExternalTableFB(t, trDestino_);
-            else if (tipo == QLatin1String("SQLServer"))
+            else if (IsKind(tipo, DatabaseKind::SQLServer))
                 ExecutarBulkInsertSQLServer(t, trDestino_);
-            else if (tipo == QLatin1String("PostgreSQL"))
+            else if (IsKind(tipo, DatabaseKind::PostgreSQL))
                 ExecutarCopyPostgreSQL(t, colunas, trDestino_);
         } catch (const CancelamentoSilencioso&) {
             throw FimExecucaoArquivos{};   // the Firebird load logged its lines
         }
 
         gatilhos(tabelaId, kGatilhoOrigemDepois);
-        if (firebirdOuInterbase(p_.TipoBaseDestino))
+        if (IsFirebirdFamily(p_.TipoBaseDestino))
             ReabrirConexao(conexoes_.destino());
         gatilhos(tabelaId, kGatilhoDestinoDepois);
         trDestino_.commit();

@@ -1,6 +1,7 @@
 #include "engine/bulk/firebird_external_file.h"
 
 #include "common/connection/db_connection.h"
+#include "common/errors/ostravelt_error.h"
 #include "common/text/datetime_format.h"
 #include "common/text/general_routines.h"
 #include "dbaccess/connection/connection_query.h"
@@ -180,7 +181,7 @@ public:
         } catch (const std::exception& e) {
             descartar();
             trOrigem.rollback();
-            logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao executar SQL Origem: ") + QString::fromUtf8(e.what())
+            logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao executar SQL Origem: ") + TextoErro(e)
                         + QStringLiteral(" Thread(") + th_ + QLatin1Char(')'));
         }
     }

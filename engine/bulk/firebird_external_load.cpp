@@ -1,6 +1,7 @@
 #include "engine/bulk/firebird_external_load.h"
 
 #include "common/config/support_contacts.h"
+#include "common/errors/ostravelt_error.h"
 #include "common/ui/silent_cancel.h"
 #include "dbaccess/catalog/catalog_firebird_table.h"
 #include "dbaccess/connection/connection_query.h"
@@ -107,7 +108,7 @@ void inserirAvulsos(const TabelaBulk& t, const std::vector<CampoCopia>& campos)
             q.exec();
         } catch (const std::exception& e) {
             t.logs->logar(QStringLiteral("Registro (") + QString::number(numero) + QLatin1Char(')'));
-            t.logs->logar(QStringLiteral("Mensagem de Erro: ") + QString::fromUtf8(e.what()));
+            t.logs->logar(QStringLiteral("Mensagem de Erro: ") + TextoErro(e));
         }
     }
 }
@@ -177,7 +178,7 @@ void CarregarExternalTableFB(const TabelaBulk& t, TransacaoConexao& transacao)
         executar(t.destino, QStringLiteral("DROP TABLE ") + externa);
         transacao.commit();
     } catch (const std::exception& e) {
-        const QString mensagem = QString::fromUtf8(e.what());
+        const QString mensagem = TextoErro(e);
         const QString contato = QStringLiteral("Duvidas entre em contato com (") + QLatin1String(kEmailSuporte) + QLatin1Char(')');
         logs.logar(QStringLiteral("Erro ao Processar a Tabela Temporária T") + t.nome + QStringLiteral(":\r\n") + mensagem
                    + QStringLiteral(" Thread(") + th + QLatin1Char(')'));
@@ -207,7 +208,8 @@ void CarregarExternalTableFB(const TabelaBulk& t, TransacaoConexao& transacao)
                 executar(t.destino, QStringLiteral("DROP TABLE ") + externa);
                 transacao.commit();
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            RegistrarErroDescartado("CarregarExternalTableFB: remover tabela externa", e);
             transacao.rollback();
         }
         apagarArquivos();

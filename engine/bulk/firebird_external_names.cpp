@@ -1,5 +1,6 @@
 #include "engine/bulk/firebird_external_names.h"
 
+#include "common/connection/database_kind.h"
 #include "common/text/general_routines.h"
 #include "dbaccess/dialect/reserved_words.h"
 
@@ -16,7 +17,7 @@ const QStringList kPalavrasExternas = {QStringLiteral("AUTO"),     QStringLitera
 
 QString TratarPalavraReservadaFB(const QString& ANome, const QString& ATipoBase)
 {
-    if (ATipoBase == QLatin1String("Firebird") && kPalavrasExternas.contains(ANome.toUpper()))
+    if (IsKind(ATipoBase, DatabaseKind::Firebird) && kPalavrasExternas.contains(ANome.toUpper()))
         return QLatin1Char('"') + ANome + QLatin1Char('"');
     return ANome;
 }

@@ -2,6 +2,7 @@
 
 #include "common/config/settings_store.h"
 #include "common/connection/db_connection.h"
+#include "common/errors/ostravelt_error.h"
 #include "common/files/folder_path.h"
 #include "common/files/text_file_writer.h"
 #include "common/text/delimited_text.h"
@@ -139,7 +140,7 @@ public:
             } catch (const TextFileError&) {
             }
             trOrigem.rollback();
-            logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao executar SQL: ") + QString::fromUtf8(e.what()));
+            logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao executar SQL: ") + TextoErro(e));
         }
     }
 
@@ -189,7 +190,7 @@ private:
                     return false;
                 }
             } catch (const std::exception& e) {
-                const QString mensagem = QString::fromUtf8(e.what());
+                const QString mensagem = TextoErro(e);
                 const QString primeiro = campos.isEmpty() ? QString() : campos.first().FieldName;
                 const QString valor = campos.isEmpty() ? QString() : consulta.value(0).toString();
                 const QString campo = QStringLiteral("Campo: ") + campoAtual + QStringLiteral(" Informação Inválida. Verifique...");

@@ -1,6 +1,7 @@
 #include "engine/run/file_run.h"
 
 #include "common/config/support_contacts.h"
+#include "common/errors/ostravelt_error.h"
 #include "common/runtime/thread_registry.h"
 #include "common/ui/silent_cancel.h"
 #include "dbaccess/repository/project_repository_run_stamps.h"
@@ -85,7 +86,7 @@ void ExecutarComLimpeza(ExecucaoArquivos& execucao)
     } catch (const CancelamentoSilencioso&) {
         // A hook script logged why it ended the run.
     } catch (const std::exception& e) {
-        execucao.erroNaoTratado(QString::fromUtf8(e.what()));
+        execucao.erroNaoTratado(TextoErro(e));
         execucao.limpezaFinal();
         throw;
     }

@@ -1,6 +1,7 @@
 #include "engine/run/run_connections.h"
 
 #include "common/connection/db_connection.h"
+#include "common/errors/ostravelt_error.h"
 #include "engine/run/run_logs.h"
 
 ConexoesExecucao::ConexoesExecucao() = default;
@@ -13,7 +14,7 @@ bool ConexoesExecucao::abrir(const CopiasConexoesExecucao& c, LogsConversao& log
         return copia.layer == Layer::Zeos ? ClonarConexaoZeos(copia, tag) : ClonarConexao(copia, tag);
     };
     auto linhaErro = [](const QString& tipo, const std::exception& e) {
-        return QStringLiteral("Erro ao Conectar Base (") + tipo + QStringLiteral("). Erro: ") + QString::fromUtf8(e.what());
+        return QStringLiteral("Erro ao Conectar Base (") + tipo + QStringLiteral("). Erro: ") + TextoErro(e);
     };
     if (c.destino) {
         try {

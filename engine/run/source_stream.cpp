@@ -1,6 +1,7 @@
 #include "engine/run/source_stream.h"
 
 #include "common/connection/db_connection.h"
+#include "common/errors/ostravelt_error.h"
 #include "common/text/variables.h"
 #include "dbaccess/dialect/sql_literal.h"
 #include "engine/run/run_logs.h"
@@ -39,7 +40,7 @@ void LeituraOrigem::fechar()
 DbConnection* LeituraOrigem::conexaoLeitura()
 {
     if (!origem_)
-        throw DbQueryError(QStringLiteral("Base de origem não conectada."));
+        throw ErroExecucaoSQL(QStringLiteral("Base de origem não conectada."));
     if (!leituraExclusiva(*origem_))
         return origem_;
     if (!propria_) {
@@ -50,7 +51,7 @@ DbConnection* LeituraOrigem::conexaoLeitura()
             propria_->open(leitura);
         } catch (const std::exception& e) {
             propria_.reset();
-            throw DbQueryError(QString::fromUtf8(e.what()));
+            throw ErroExecucaoSQL(TextoErro(e));
         }
     }
     return propria_.get();
@@ -59,7 +60,7 @@ DbConnection* LeituraOrigem::conexaoLeitura()
 std::optional<qint64> LeituraOrigem::contar(const QString& sql, const std::function<bool()>& parar)
 {
     if (!origem_)
-        throw DbQueryError(QStringLiteral("Base de origem não conectada."));
+        throw ErroExecucaoSQL(QStringLiteral("Base de origem não conectada."));
     try {
         ConnectionQuery contagem(origem_->layer(), origem_);
         contagem.setSQL(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(") CONTAGEM_ORIGEM"));

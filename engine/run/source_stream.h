@@ -26,17 +26,17 @@ QString SQLOrigemComVariaveis(const QString& sql, int conversaoId, DbConnection&
 
 class LeituraOrigem {
 public:
-    // origem may be null: counting and opening then raise DbQueryError.
+    // origem may be null: counting and opening then raise ErroExecucaoSQL.
     explicit LeituraOrigem(DbConnection* origem);
     ~LeituraOrigem();
     LeituraOrigem(const LeituraOrigem&) = delete;
     LeituraOrigem& operator=(const LeituraOrigem&) = delete;
 
     // The number of rows of the text; none when parar answered true while the rows were
-    // being read one by one. Raises DbQueryError when the text cannot be read.
+    // being read one by one. Raises ErroExecucaoSQL when the text cannot be read.
     std::optional<qint64> contar(const QString& sql, const std::function<bool()>& parar = {});
     // Runs the text forward only and returns the query, before its first row. Raises
-    // DbQueryError. A second call runs it again.
+    // ErroExecucaoSQL. A second call runs it again.
     ConnectionQuery& abrir(const QString& sql);
     ConnectionQuery* consulta() const { return consulta_.get(); }
     // Frees the result (before the connections close).
