@@ -34,7 +34,7 @@ public:
         TransacaoConexao trOrigem(t_.origem && t_.origem->layer() == Layer::DbExpress ? t_.origem : nullptr);
         try {
             const QString sql = SQLOrigemComVariaveis(t_.sqlOrigem, t_.conversaoId, *t_.vesk, logs_, t_.threadId, f.regional,
-                                                      t_.tipoOrigem);
+                                                      t_.origem ? t_.origem->tipoLiterais() : t_.tipoOrigem);
             script_ = CriarScriptExecucao({logs_.memLogs(), t_.conversaoId, t_.vesk, t_.threadId, t_.thread, t_.tipoOrigem,
                                            t_.tipoDestino, t_.origem, t_.destino});
             script_->setRegionalSettings(f.regional);

@@ -124,7 +124,7 @@ public:
         TransacaoConexao trOrigem(t_.origem && t_.origem->layer() == Layer::DbExpress ? t_.origem : nullptr);
         try {
             const QString sql = SQLOrigemComVariaveis(t_.sqlOrigem, t_.conversaoId, *t_.vesk, logs_, t_.threadId, f_.regional,
-                                                      t_.tipoOrigem);
+                                                      t_.origem ? t_.origem->tipoLiterais() : t_.tipoOrigem);
             utf8_ = destinoUtf8(t_.destino);
             if (t_.destino)
                 colunasDestino_ = ColunasDestino(*t_.destino, t_.nome);

@@ -80,7 +80,8 @@ public:
         try {
             const FormatosCsv f = lerFormatos(*t_.vesk, *t_.ui);
             const QString sql =
-                SQLOrigemComVariaveis(t_.sqlOrigem, t_.conversaoId, *t_.vesk, logs_, t_.threadId, f.regional, t_.tipoOrigem);
+                SQLOrigemComVariaveis(t_.sqlOrigem, t_.conversaoId, *t_.vesk, logs_, t_.threadId, f.regional,
+                                      t_.origem ? t_.origem->tipoLiterais() : t_.tipoOrigem);
             trOrigem.iniciar();
             logs_.execucao(QString());
             logs_.logar(QStringLiteral("Extraindo o Arquivo ") + caminho_ + QStringLiteral(" ..."));

@@ -20,7 +20,9 @@ class BulkFidelity : public ::testing::TestWithParam<Carga> {};
 TEST_P(BulkFidelity, EveryValueArrivesExactlyOrItsRecordIsRefusedNamingFieldAndValue)
 {
     const Carga c = GetParam();
-    CargaDeTeste t(fidelityDatabase(c.origem), fidelityDatabase(c.destino), fidelityFirebirdCharset());
+    // The Firebird side's character set (the pairs never hold two Firebird kinds apart).
+    const FidelityKind firebird = c.destino == FidelityKind::FirebirdLatin1 ? c.destino : FidelityKind::Firebird;
+    CargaDeTeste t(fidelityDatabase(c.origem), fidelityDatabase(c.destino), fidelityFirebirdCharset(firebird));
     EXIGIR_BASE(t.origem());
     EXIGIR_BASE(t.destino());
     fillFidelityTable(t.origem(), c.origem);
@@ -47,9 +49,16 @@ std::vector<Carga> cargas()
     return todas;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRealSource, BulkFidelity, ::testing::ValuesIn(cargas()),
-                         [](const ::testing::TestParamInfo<Carga>& info) {
-                             return fidelityKindName(info.param.origem) + "To" + fidelityKindName(info.param.destino);
-                         });
+std::string nomeCarga(const ::testing::TestParamInfo<Carga>& info)
+{
+    return fidelityKindName(info.param.origem) + "To" + fidelityKindName(info.param.destino);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRealSource, BulkFidelity, ::testing::ValuesIn(cargas()), nomeCarga);
+
+// A Firebird database in ISO8859_1 holds Latin-1 texts only: the records with Greek, CJK
+// and emoji are refused naming field and value, every other arrives.
+INSTANTIATE_TEST_SUITE_P(IntoALatin1Database, BulkFidelity, ::testing::Values(Carga{FidelityKind::PostgreSQL, FidelityKind::FirebirdLatin1}),
+                         nomeCarga);
 
 }  // namespace

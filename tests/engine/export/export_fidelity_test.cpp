@@ -37,7 +37,7 @@ QVariant canonico(FidelityClass classe, const QVariant& lido)
 
 TEST_P(ExportFidelity, EveryValueReadsBackAsItLeft)
 {
-    ExportacaoDeTeste t(fidelityDatabase(GetParam()), fidelityFirebirdCharset());
+    ExportacaoDeTeste t(fidelityDatabase(GetParam()), fidelityFirebirdCharset(GetParam()));
     EXIGIR_BASE(t.origem());
     fillFidelityTable(t.origem(), GetParam());
     t.tabela(QStringLiteral("fidelity"), QStringLiteral("SELECT * FROM ") + kFidelityTable, 1);
