@@ -5,7 +5,6 @@
 #include <QSqlDriver>
 #include <QSqlRecord>
 #include <QSqlResult>
-#include <QStringDecoder>
 #include <sqlite3.h>
 
 namespace {
@@ -36,14 +35,19 @@ bool keepsUtf8(sqlite3* db)
     return utf8;
 }
 
-// SQLite's conversion to UTF-16 writes U+FFFD for U+FFFE and U+FFFF, which a UTF-8
-// decoder keeps.
-bool hasSqliteReplacedCharacter(const QString& text)
+// U+FFFD where the decoder met bytes that are no UTF-8 (or where the text holds it), and
+// U+FFFE and U+FFFF, which SQLite's conversion to UTF-16 writes as U+FFFD.
+bool hasReplacementCharacter(const QString& text)
 {
     for (const QChar c : text)
-        if (c.unicode() >= 0xFFFE)
+        if (c.unicode() >= 0xFFFD)
             return true;
     return false;
+}
+
+bool startsWithByteOrderMark(const char* bytes, int size)
+{
+    return size >= 3 && bytes[0] == '\xEF' && bytes[1] == '\xBB' && bytes[2] == '\xBF';
 }
 
 }  // namespace
@@ -110,13 +114,14 @@ QVariant SqliteRowReader::value(int column) const
     const int size = sqlite3_column_bytes(statement_, column);
     if (size == 0)
         return QString(QLatin1String(""));   // empty, never null
-    // A leading byte-order mark is a character of the value, as SQLite keeps it.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8.decode(QByteArrayView(bytes, size));
-    if (!utf8.hasError() && !hasSqliteReplacedCharacter(text))
-        return text;
-    // Bytes that are no UTF-8 (or characters SQLite replaces): SQLite's own conversion
-    // decides, as for QSQLITE.
+    // Bytes that are no UTF-8 come out as U+FFFD: then (and for the characters SQLite
+    // replaces) SQLite's own conversion decides, as for QSQLITE. So it does for a text
+    // that starts with a byte-order mark, which the decoder would drop.
+    if (!startsWithByteOrderMark(bytes, size)) {
+        QString text = QString::fromUtf8(bytes, size);
+        if (!hasReplacementCharacter(text))
+            return text;
+    }
     return QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(statement_, column)),
                    sqlite3_column_bytes16(statement_, column) / qsizetype(sizeof(QChar)));
 }

@@ -26,6 +26,7 @@ const char* const kValores[] = {
     "'a' || char(0) || 'b'",
     "char(65279) || 'marca de ordem'",
     "'x' || char(65534) || char(65535)",
+    "'substituto ' || char(65533)",
     "CAST(X'41C328' AS TEXT)",       // a broken sequence
     "CAST(X'EDA080' AS TEXT)",       // an encoded surrogate
     "CAST(X'C0AF' AS TEXT)",         // an overlong form
