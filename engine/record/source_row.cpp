@@ -3,6 +3,7 @@
 #include "common/connection/db_connection.h"
 #include "common/text/general_routines.h"
 #include "dbaccess/connection/connection_query.h"
+#include "dbaccess/connection/fine_fractions.h"
 #include "dbaccess/dialect/field_type_mappers.h"
 
 namespace {
@@ -44,8 +45,11 @@ QVariant valorParaScript(const QVariant& v, TFieldType tipo)
 LinhaOrigem::LinhaOrigem(const ConnectionQuery& consulta)
     : leitor_([&consulta](int i) { return consulta.value(i); })
 {
-    if (consulta.connection())
+    if (consulta.connection()) {
         campos_ = CamposDaConsulta(consulta.query(), consulta.connection()->database());
+        if (consulta.connection()->database().driverName() == QLatin1String("QPSQL"))
+            fina_ = [&consulta](int i) { return TextoFracaoFina(consulta.query(), i); };
+    }
     indexar();
 }
 

@@ -525,6 +525,17 @@ void verificarFracao(const Contexto& c, double v, const QString& formato)
                 .arg(coluna->FractionalSeconds)));
 }
 
+// A time the source keeps finer than the millisecond (PostgreSQL's microseconds) would reach
+// the target cut, because the run carries dates and times to the millisecond: the record
+// is refused instead.
+void verificarFracaoFina(const Contexto& c)
+{
+    if (const auto texto = c.linha.fracaoFina(c.indice))
+        throw ErroValorRecusado(MensagemValorRecusado(
+            c.e.campoDestino.isEmpty() ? c.e.campoOrigem : c.e.campoDestino, *texto,
+            QStringLiteral("a conversão leva as frações de segundo até o milésimo, e o valor tem mais casas.")));
+}
+
 // D and DT: the errors of reading and formatting are logged here; the literal stays empty.
 QString literalDataTratado(const Contexto& c, bool comHora)
 {
@@ -540,10 +551,12 @@ QString literalDataTratado(const Contexto& c, bool comHora)
         if (c.indice < 0 || c.nulo())
             return QStringLiteral("NULL");
         double v = c.dataHora();
-        if (!comHora)
+        if (!comHora) {
             v = std::floor(v);
-        else
+        } else {
+            verificarFracaoFina(c);
             verificarFracao(c, v, formato);
+        }
         return literalData(FormatarDataConversao(formato, v, c.f.regional), c.f);
     } catch (const ErroValorRecusado&) {
         throw;
@@ -692,6 +705,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
         if (c.nulo())
             return {QStringLiteral("NULL")};
         const double v = c.dataHora();
+        verificarFracaoFina(c);
         verificarFracao(c, v, f.oracle() ? f.dataHora : f.timestamp);
         if (f.oracle())
             return {LiteralTimestampOracle(c.texto(), FormatarDataConversao(f.dataHora, v, f.regional),
@@ -710,6 +724,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
         const QString texto = c.texto();
         const double v = c.dataHora();
         const QString& formato = texto.size() <= 8 ? f.hora : f.regional.LongTimeFormat;
+        verificarFracaoFina(c);
         verificarFracao(c, v, formato);
         return {literalData(FormatarDataConversao(formato, v, f.regional), f)};
     }
