@@ -4,6 +4,7 @@
 #include <QSqlResult>
 #include <cstring>
 #include <libpq-fe.h>
+#include <mysql.h>
 
 namespace {
 
@@ -12,17 +13,6 @@ constexpr Oid kTime = 1083;
 constexpr Oid kTimeTz = 1266;
 constexpr Oid kTimestamp = 1114;
 constexpr Oid kTimestampTz = 1184;
-
-const PGresult* resultadoPostgreSQL(const QSqlQuery& q)
-{
-    if (!q.result())
-        return nullptr;
-    const QVariant h = q.result()->handle();
-    // QPSQL registers the handle under libpq's struct name.
-    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_result*") != 0 && qstrcmp(h.typeName(), "PGresult*") != 0))
-        return nullptr;
-    return *static_cast<PGresult* const*>(h.constData());
-}
 
 // The digits after the point (ISO DateStyle, which QPSQL sets): a digit other than zero
 // after the third one.
@@ -38,12 +28,20 @@ bool fracaoAlemDoMilesimo(const char* texto)
     return false;
 }
 
-}  // namespace
-
-std::optional<QString> TextoFracaoFina(const QSqlQuery& consulta, int coluna)
+template <typename T>
+T handleNativo(const QSqlQuery& q, const char* nome, const char* outroNome)
 {
-    const PGresult* r = resultadoPostgreSQL(consulta);
-    if (!r || coluna < 0 || coluna >= PQnfields(r))
+    if (!q.result())
+        return nullptr;
+    const QVariant h = q.result()->handle();
+    if (!h.isValid() || (qstrcmp(h.typeName(), nome) != 0 && qstrcmp(h.typeName(), outroNome) != 0))
+        return nullptr;
+    return *static_cast<T const*>(h.constData());
+}
+
+std::optional<QString> textoFinoPostgreSQL(const QSqlQuery& consulta, const PGresult* r, int coluna)
+{
+    if (coluna < 0 || coluna >= PQnfields(r))
         return std::nullopt;
     const Oid tipo = PQftype(r, coluna);
     if (tipo != kTime && tipo != kTimeTz && tipo != kTimestamp && tipo != kTimestampTz)
@@ -57,4 +55,34 @@ std::optional<QString> TextoFracaoFina(const QSqlQuery& consulta, int coluna)
     if (!fracaoAlemDoMilesimo(texto))
         return std::nullopt;
     return QString::fromUtf8(texto);
+}
+
+// QMYSQL reads a statement without parameters into a stored result and keeps its current
+// row there (the result's current_row, set by mysql_fetch_row).
+std::optional<QString> textoFinoMySQL(MYSQL_RES* r, int coluna)
+{
+    if (coluna < 0 || unsigned(coluna) >= mysql_num_fields(r) || !r->current_row)
+        return std::nullopt;
+    const MYSQL_FIELD* campo = mysql_fetch_field_direct(r, unsigned(coluna));
+    const bool temporal = campo->type == MYSQL_TYPE_DATETIME || campo->type == MYSQL_TYPE_TIMESTAMP
+        || campo->type == MYSQL_TYPE_TIME || campo->type == MYSQL_TYPE_DATETIME2
+        || campo->type == MYSQL_TYPE_TIMESTAMP2 || campo->type == MYSQL_TYPE_TIME2;
+    if (!temporal || campo->decimals <= 3)
+        return std::nullopt;
+    const char* texto = r->current_row[coluna];
+    if (!texto || !fracaoAlemDoMilesimo(texto))
+        return std::nullopt;
+    return QString::fromUtf8(texto);
+}
+
+}  // namespace
+
+std::optional<QString> TextoFracaoFina(const QSqlQuery& consulta, int coluna)
+{
+    // QPSQL and QMYSQL register their handles under the C libraries' struct names.
+    if (const auto* pg = handleNativo<PGresult*>(consulta, "pg_result*", "PGresult*"))
+        return textoFinoPostgreSQL(consulta, pg, coluna);
+    if (auto* my = handleNativo<MYSQL_RES*>(consulta, "st_mysql_res*", "MYSQL_RES*"))
+        return textoFinoMySQL(my, coluna);
+    return std::nullopt;
 }

@@ -47,7 +47,8 @@ LinhaOrigem::LinhaOrigem(const ConnectionQuery& consulta)
 {
     if (consulta.connection()) {
         campos_ = CamposDaConsulta(consulta.query(), consulta.connection()->database());
-        if (consulta.connection()->database().driverName() == QLatin1String("QPSQL"))
+        const QString driver = consulta.connection()->database().driverName();
+        if (driver == QLatin1String("QPSQL") || driver == QLatin1String("QMYSQL"))
             fina_ = [&consulta](int i) { return TextoFracaoFina(consulta.query(), i); };
     }
     indexar();

@@ -1,4 +1,4 @@
-// TextoFracaoFina on a real PostgreSQL result: the text of a time or timestamp whose
+// TextoFracaoFina on real PostgreSQL and MariaDB results: the text of a time or timestamp whose
 // fraction goes beyond the millisecond, read on the query's current row whether the query
 // runs forward only (one row per result) or holds every row; nothing for the others.
 #include "dbaccess/connection/fine_fractions.h"
@@ -40,6 +40,40 @@ TEST(TextoFracaoFina, GivesTheTextOfTimesFinerThanTheMillisecondOnTheCurrentRow)
             EXPECT_EQ(TextoFracaoFina(q, 3), esperados[linha].tz);
             EXPECT_EQ(TextoFracaoFina(q, 4), std::nullopt);   // a text is no time
             EXPECT_EQ(TextoFracaoFina(q, 9), std::nullopt);   // no such column
+            ++linha;
+        }
+        EXPECT_EQ(linha, esperados.size());
+    }
+}
+
+TEST(TextoFracaoFina, GivesTheTextOfMariaDbTimesFinerThanTheMillisecond)
+{
+    BaseDeTeste my(BaseReal::MariaDB);
+    EXIGIR_BASE(my);
+    my.executar({QStringLiteral("CREATE TABLE FRACOES (ID INTEGER PRIMARY KEY, TSP DATETIME(6), HOR TIME(6), "
+                                "TS3 DATETIME(3), TXT VARCHAR(30))"),
+                 QStringLiteral("INSERT INTO FRACOES VALUES (1, '2024-01-31 08:09:10.123456', '08:09:10.1', "
+                                "'2024-01-31 08:09:10.123', 'a.1234'), "
+                                "(2, '2024-01-31 08:09:10.123', '08:09:10.000001', NULL, NULL), "
+                                "(3, NULL, NULL, NULL, NULL)")});
+    const std::vector<std::pair<std::optional<QString>, std::optional<QString>>> esperados = {
+        {QStringLiteral("2024-01-31 08:09:10.123456"), std::nullopt},
+        {std::nullopt, QStringLiteral("08:09:10.000001")},
+        {std::nullopt, std::nullopt},
+    };
+    for (const bool somenteAvancar : {true, false}) {
+        SCOPED_TRACE(somenteAvancar);
+        QSqlQuery q(my.conexao().database());
+        q.setForwardOnly(somenteAvancar);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT ID, TSP, HOR, TS3, TXT FROM FRACOES ORDER BY ID")));
+        size_t linha = 0;
+        while (q.next()) {
+            ASSERT_LT(linha, esperados.size());
+            SCOPED_TRACE(linha);
+            EXPECT_EQ(TextoFracaoFina(q, 1), esperados[linha].first);
+            EXPECT_EQ(TextoFracaoFina(q, 2), esperados[linha].second);
+            EXPECT_EQ(TextoFracaoFina(q, 3), std::nullopt);
+            EXPECT_EQ(TextoFracaoFina(q, 4), std::nullopt);
             ++linha;
         }
         EXPECT_EQ(linha, esperados.size());

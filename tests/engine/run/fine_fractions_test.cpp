@@ -1,4 +1,4 @@
-// Times and timestamps of a PostgreSQL source finer than the millisecond (its microseconds)
+// Times and timestamps of PostgreSQL and MariaDB sources finer than the millisecond (microseconds)
 // converted in mode 1 into targets that hold them: the run carries fractions of a second to
 // the millisecond, so such a record is refused naming field and value, and the values
 // whose fraction ends at the millisecond arrive exactly.
@@ -12,7 +12,14 @@
 
 namespace {
 
-class FineFractions : public ::testing::TestWithParam<BaseReal> {};
+struct Par {
+    BaseReal origem;
+    BaseReal destino;
+};
+
+void PrintTo(const Par& p, std::ostream* os) { *os << NomeBaseReal(p.origem) << "->" << NomeBaseReal(p.destino); }
+
+class FineFractions : public ::testing::TestWithParam<Par> {};
 
 QString criarTabela(BaseReal base)
 {
@@ -25,17 +32,18 @@ QString criarTabela(BaseReal base)
 
 TEST_P(FineFractions, MicrosecondsRefuseTheRecordNamingFieldAndValueAndMillisecondsArrive)
 {
-    ConversaoDeTeste t(BaseReal::PostgreSQL, GetParam(), QStringLiteral("UTF8"));
+    const Par par = GetParam();
+    ConversaoDeTeste t(par.origem, par.destino, QStringLiteral("UTF8"));
     EXIGIR_BASE(t.origem());
     EXIGIR_BASE(t.destino());
-    t.origem().executar({criarTabela(BaseReal::PostgreSQL),
+    t.origem().executar({criarTabela(par.origem),
                          QStringLiteral("INSERT INTO FRACOES VALUES "
                                         "(1, '2024-01-31 08:09:10.123456', '08:09:10.123'), "
                                         "(2, '2024-01-31 08:09:10.123', '08:09:10.000001'), "
                                         "(3, '2024-01-31 08:09:10.5', '23:59:59.999'), "
                                         "(4, '0001-01-01 00:00:00.000100', NULL), "
                                         "(5, '9999-12-31 23:59:59.999000', '00:00:00')")});
-    t.destino().executar({criarTabela(GetParam())});
+    t.destino().executar({criarTabela(par.destino)});
     t.tabela(QStringLiteral("FRACOES"), QStringLiteral("FRACOES"), 1);
 
     OpcoesExecucao opcoes;
@@ -50,7 +58,7 @@ TEST_P(FineFractions, MicrosecondsRefuseTheRecordNamingFieldAndValueAndMilliseco
         const char* valor;
     };
     for (const Recusa& recusa : {Recusa{1, "TSP", "2024-01-31 08:09:10.123456"}, Recusa{2, "HOR", "08:09:10.000001"},
-                                 Recusa{4, "TSP", "0001-01-01 00:00:00.0001"}}) {
+                                 Recusa{4, "TSP", "0001-01-01 00:00:00.0001"}}) {   // MariaDB: ...000100
         SCOPED_TRACE(recusa.id);
         const QString valor = QString::fromLatin1(recusa.valor);
         EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(), [&](const QString& l) {
@@ -75,8 +83,18 @@ TEST_P(FineFractions, MicrosecondsRefuseTheRecordNamingFieldAndValueAndMilliseco
     EXPECT_EQ(chegaram, QList<int>({3, 5})) << r.textoLog().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(IntoTargetsThatHoldThem, FineFractions,
-                         ::testing::Values(BaseReal::PostgreSQL, BaseReal::MariaDB, BaseReal::Firebird),
-                         [](const ::testing::TestParamInfo<BaseReal>& info) { return NomeBaseReal(info.param); });
+std::vector<Par> pares()
+{
+    std::vector<Par> r;
+    for (BaseReal o : {BaseReal::PostgreSQL, BaseReal::MariaDB})
+        for (BaseReal d : {BaseReal::PostgreSQL, BaseReal::MariaDB, BaseReal::Firebird})
+            r.push_back({o, d});
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(IntoTargetsThatHoldThem, FineFractions, ::testing::ValuesIn(pares()),
+                         [](const ::testing::TestParamInfo<Par>& info) {
+                             return NomeBaseReal(info.param.origem) + "To" + NomeBaseReal(info.param.destino);
+                         });
 
 }  // namespace
