@@ -69,6 +69,20 @@ LadoSalvo csvSalvo(const QString& pasta, const QString& delimitador, bool cabeca
     return l;
 }
 
+LadoSalvo ladoSalvo(const ConnectionSettings& s)
+{
+    LadoSalvo l;
+    l.tipo = s.kind;
+    l.host = s.server;
+    l.base = s.database;
+    l.usuario = s.user;
+    l.senha = s.password;
+    l.charSet = s.charSet;
+    l.dialeto = s.dialect;
+    l.winAutentic = s.windowsAuthentication ? QStringLiteral("True") : QStringLiteral("False");
+    return l;
+}
+
 void salvarBaseConhecimento(const QString& arquivo)
 {
     LadoSalvo l;
