@@ -28,9 +28,16 @@ public:
     explicit AgendaConversoes(TDMOstravelt& dm, std::function<QTime()> relogio = {});
     ~AgendaConversoes();
 
+    // The time of day the runner compares with (tests fix it); empty: the machine's clock.
+    void setRelogio(std::function<QTime()> relogio) { relogio_ = std::move(relogio); }
+
     // One tick over the main window's list (sListCnvHrAgend). False when the timer is to
     // be switched off: nothing is pending for the rest of the day.
     bool TimerAgendaCnvTimer(QStringList& sListCnvHrAgend);
+
+    // "&Executar" of the schedules window: one pass over a line built for the current
+    // minute, on the same own connections, whether or not the service is in charge.
+    void ExecutarAgora(const QString& linha);
 
     // Whether the timer should run once the knowledge base is connected: a schedule of
     // today is still pending.
@@ -40,6 +47,10 @@ public:
     const std::vector<std::shared_ptr<TExecutarScript>>& conversoes() const { return conversoes_; }
 
 private:
+    // One pass of the runner over the list (first completed from the knowledge base when
+    // asked); errors are shown once, not every tick.
+    void passar(QStringList& lista, bool completar);
+
     TDMOstravelt& dm_;
     std::function<QTime()> relogio_;
     ConexaoAgendamentoConfiguracao conexoes_;

@@ -5,6 +5,7 @@
 #include "common/connection/connection_factory.h"
 #include "common/runtime/dm_ostravelt.h"
 #include "common/ui/uihooks.h"
+#include "dbaccess/connection/module_connections.h"
 #include "dbaccess/connection/saved_connection.h"
 
 namespace {
@@ -83,9 +84,7 @@ RunContext& ConexaoAgendamentoConfiguracao::contexto()
 DbConnection& ConexaoAgendamentoConfiguracao::conexaoDoLado(Layer layer, bool origem)
 {
     if (conexoes_ == Conexoes::DoModulo)
-        return layer == Layer::DbExpress ? (origem ? dm_.SQLConectionBaseOrigem() : dm_.SQLConectionBaseDestino())
-               : layer == Layer::Zeos    ? (origem ? dm_.ZConnectionOrigem() : dm_.ZConnectionDestino())
-                                         : (origem ? dm_.ADOConectionOrigem() : dm_.ADOConectionDestino());
+        return ConexaoDoModulo(dm_, layer, origem);
     static const char* const nomes[] = {"AgendaConexaoOrigem", "AgendaConexaoDestino"};
     std::unique_ptr<DbConnection>& conexao = proprias_[static_cast<int>(layer) * 2 + (origem ? 0 : 1)];
     if (!conexao)

@@ -1,0 +1,19 @@
+#pragma once
+// TfrmConsLogAgendamento ("Consulta Log Execução Conversão"): the run log of one schedule
+// (VESK_LOG_EXECUCAO), read-only. Opened by the schedules window for its current row.
+// GUI thread only.
+#include "desktop/base/tfrm_comum.h"
+
+class QTextBrowser;
+
+class TfrmConsLogAgendamento : public TfrmComum {
+    Q_OBJECT
+public:
+    explicit TfrmConsLogAgendamento(TDMOstravelt& dm, QWidget* parent = nullptr);
+    // The log as stored; its line breaks (lone CRs included) show as lines.
+    void setLog(const QString& log);
+    QString log() const;
+
+private:
+    QTextBrowser* RichEdit1;
+};
