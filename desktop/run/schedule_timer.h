@@ -30,6 +30,7 @@ public:
 
     // The time of day the runner compares with (tests fix it); empty: the machine's clock.
     void setRelogio(std::function<QTime()> relogio) { relogio_ = std::move(relogio); }
+    QTime agora() const { return relogio_ ? relogio_() : QTime::currentTime(); }
 
     // One tick over the main window's list (sListCnvHrAgend). False when the timer is to
     // be switched off: nothing is pending for the rest of the day.

@@ -192,7 +192,7 @@ void TfrmAgendarConversao::btnExecutarAgendClick()
     if (!id.isNull()) {
         const QString projeto = ds.valor(linha, QStringLiteral("VESK_CONVERSAO_ID")).toString();
         // The current minute: the runner starts the line at once.
-        const QString hora = QTime::currentTime().toString(QStringLiteral("hh:mm")) + QStringLiteral(":00");
+        const QString hora = agenda_.agora().toString(QStringLiteral("hh:mm")) + QStringLiteral(":00");
         agenda_.ExecutarAgora(projeto + QLatin1Char(';') + hora + QLatin1Char(';') + id.toString());
     }
     btnReflashClick();
