@@ -121,6 +121,7 @@ void TfrmAgendarConversao::btnReflashClick()
     KbDataset& ds = dm().datasets().cdsAgendamento();
     ds.fechar();
     ds.abrir(dm().SQLConectionBaseOstravelt());
+    ui_->cxGridAgendamento->bestFitAll();
     if (ds.quantidade() > 0)
         ui_->cxGridAgendamento->setCurrentSourceRow(0);
 }

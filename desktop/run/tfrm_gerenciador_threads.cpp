@@ -32,6 +32,7 @@ TfrmGerenciadorThreads::TfrmGerenciadorThreads(TDMOstravelt& dm, QWidget* parent
       alteracoes_(std::make_shared<std::atomic<quint64>>(0))
 {
     ui_->setupUi(this);
+    resize(1020, 340);
     ui_->wwDBGrid1->setModel(model_);
     const QFontMetrics fm = ui_->wwDBGrid1->fontMetrics();
     const int larguras[] = {2, 6, 10, 30, 18, 20, 18};

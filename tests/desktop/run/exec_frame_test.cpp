@@ -12,7 +12,7 @@
 #include "desktop/run/tfrm_prioridade.h"
 #include "engine/run/conversion_thread.h"
 #include "desktop/run/thread_registry_model.h"
-#include "tests/desktop/run/step6_fixture.h"
+#include "tests/support/step6_project.h"
 #include "tests/support/service_process.h"
 
 #include <QAction>

@@ -14,7 +14,7 @@
 #include "desktop/run/tfrm_cons_log_agendamento.h"
 #include "desktop/run/tfrm_prioridade.h"
 #include "engine/run/conversion_thread.h"
-#include "tests/desktop/run/step6_fixture.h"
+#include "tests/support/step6_project.h"
 #include "tests/support/scheduled_project.h"
 #include "tests/support/service_process.h"
 

@@ -1,4 +1,4 @@
-#include "tests/desktop/run/step6_fixture.h"
+#include "tests/support/step6_project.h"
 
 #include "common/connection/connection_settings.h"
 #include "dbaccess/connection/access_layers.h"
