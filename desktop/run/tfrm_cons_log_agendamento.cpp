@@ -1,26 +1,20 @@
 #include "desktop/run/tfrm_cons_log_agendamento.h"
 
-#include <QTextBrowser>
-#include <QVBoxLayout>
+#include "ui_tfrm_cons_log_agendamento.h"
 
 TfrmConsLogAgendamento::TfrmConsLogAgendamento(TDMOstravelt& dm, QWidget* parent)
-    : TfrmComum(dm, parent), RichEdit1(new QTextBrowser(this))
+    : TfrmComum(dm, parent), ui_(std::make_unique<Ui::TfrmConsLogAgendamento>())
 {
-    setObjectName(QStringLiteral("frmConsLogAgendamento"));
-    setWindowTitle(QStringLiteral("Consulta Log Execução Conversão"));
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(RichEdit1);
-    resize(640, 420);
+    ui_->setupUi(this);
 }
+
+TfrmConsLogAgendamento::~TfrmConsLogAgendamento() = default;
 
 void TfrmConsLogAgendamento::setLog(const QString& log)
 {
     QString texto = log;
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    RichEdit1->setPlainText(texto);
+    ui_->RichEdit1->setPlainText(texto);
 }
 
-QString TfrmConsLogAgendamento::log() const { return RichEdit1->toPlainText(); }
+QString TfrmConsLogAgendamento::log() const { return ui_->RichEdit1->toPlainText(); }

@@ -4,16 +4,21 @@
 // GUI thread only.
 #include "desktop/base/tfrm_comum.h"
 
-class QTextBrowser;
+#include <memory>
+
+namespace Ui {
+class TfrmConsLogAgendamento;
+}
 
 class TfrmConsLogAgendamento : public TfrmComum {
     Q_OBJECT
 public:
     explicit TfrmConsLogAgendamento(TDMOstravelt& dm, QWidget* parent = nullptr);
+    ~TfrmConsLogAgendamento() override;
     // The log as stored; its line breaks (lone CRs included) show as lines.
     void setLog(const QString& log);
     QString log() const;
 
 private:
-    QTextBrowser* RichEdit1;
+    std::unique_ptr<Ui::TfrmConsLogAgendamento> ui_;
 };

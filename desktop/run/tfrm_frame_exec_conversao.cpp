@@ -142,11 +142,11 @@ void TfrmFrameExecConversao::aplicarTipoDestino()
 
 void TfrmFrameExecConversao::ExecutarConversao(const QString& nomeComponente)
 {
+    // One priority dialog at a time: a command while it shows is left to it.
+    if (prioridade_)
+        return;
     const DecisaoExecucao decisao = DecidirExecucao(nomeComponente, dm().contexto().snapshot().TipoBaseDestino, hooks_);
     if (!decisao.iniciar)
-        return;
-    // One priority dialog at a time: a second command while it shows waits for it.
-    if (prioridade_)
         return;
     prioridade_ = new TfrmPrioridade(this);
     prioridade_->setAttribute(Qt::WA_DeleteOnClose);
@@ -176,7 +176,7 @@ void TfrmFrameExecConversao::iniciarExecucao(const DecisaoExecucao& decisao, int
     c.Previa = decisao.previa;
     c.ConversaoId = contexto.ConversaoAtualId;
     c.AbortScriptErros = ui_->chkAbortScriptErro->isChecked();
-    c.IgnoreExceptions = ui_->chkIgnoreExcecao->isVisible() && ui_->chkIgnoreExcecao->isChecked();
+    c.IgnoreExceptions = !ui_->chkIgnoreExcecao->isHidden() && ui_->chkIgnoreExcecao->isChecked();
     c.TpBaseOrg = contexto.TipoBaseOrigem;
     c.DelimitadorDest = contexto.DelimitadorCSVDestino;
     c.CaminhoArqDest = contexto.DiretorioCSVDestino;

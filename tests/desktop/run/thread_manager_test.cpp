@@ -4,12 +4,14 @@
 // registers itself; the run-driven cases are in exec_frame_test.cpp.
 #include "common/runtime/dm_ostravelt.h"
 #include "common/runtime/thread_registry.h"
+#include "desktop/app/main_window.h"
 #include "desktop/run/thread_registry_model.h"
 #include "desktop/run/tfrm_gerenciador_threads.h"
 #include "engine/run/run_status.h"
 #include "tests/support/desktop_fixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
@@ -123,4 +125,16 @@ TEST_F(GerenciadorTest, ChangesFromAnotherThreadReachTheTreeWithoutAsking)
     while (janela.model().rowCount() == 0 && std::chrono::steady_clock::now() < fim)
         QTest::qWait(20);
     EXPECT_EQ(janela.model().rowCount(), 1);
+}
+
+TEST(ThreadManagerMenu, ToolsMenuShowsTheManagerCreatedWithTheMainWindow)
+{
+    DesktopFixture t;
+    TfrmPrincipalOstravelt janela(t.dm);
+    ASSERT_NE(janela.gerenciadorThreads(), nullptr);
+    EXPECT_FALSE(janela.gerenciadorThreads()->isVisible());
+    janela.itemMenu(QStringLiteral("GerenciadordeThreads1"))->trigger();
+    EXPECT_TRUE(janela.gerenciadorThreads()->isVisible());
+    EXPECT_TRUE(janela.gerenciadorThreads()->windowFlags() & Qt::WindowStaysOnTopHint);
+    janela.gerenciadorThreads()->close();
 }
