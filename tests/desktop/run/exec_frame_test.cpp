@@ -378,3 +378,24 @@ TEST(Step6Frame, ListOfIgnoredExceptionsOpensForTheCurrentProject)
     EXPECT_EQ(janela->dataset().quantidade(), 1);
     janela->close();
 }
+
+TEST(Step6Frame, AnOdbcTargetWithoutTransactionsDisablesTheCommitGroup)
+{
+    ProjetoEtapa6 p(1, 1);
+    TfrmFrameExecConversao frame(p.dm());
+    frame.show();
+    struct Caso {
+        const char* destino;
+        int tag;
+        bool habilitado;
+    };
+    const Caso casos[] = {{"ODBC", 1, false}, {"ODBC", 0, true}, {"SQLite", 1, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.destino) + " tag " + std::to_string(c.tag));
+        const QString destino = QString::fromUtf8(c.destino);
+        p.dm().contexto().alterar([&](ContextoExecucao& x) { x.TipoBaseDestino = destino; });
+        p.dm().ADOConectionDestino().setTag(c.tag);
+        frame.entrarEtapa();
+        EXPECT_EQ(filho<QWidget>(frame, "cxGroupBox2")->isEnabled(), c.habilitado);
+    }
+}

@@ -334,3 +334,17 @@ TEST_F(AgendaPontaAPonta, ExecutarRunsTheRowNowOnItsOwnConnections)
     EXPECT_EQ(clientesSqlite(destino, QStringLiteral("AGENDADA")), clientesEsperados(12));
     verificarProjetoDoUsuario();
 }
+
+TEST_F(AgendamentosTest, WithNothingLeftForTodayTheFirstTickSwitchesTheTimerOff)
+{
+    t.dm.contexto().alterar([](ContextoExecucao& c) { c.ServicoAtivo = QStringLiteral("N"); });
+    // Earlier today and tomorrow: nothing pending for the rest of today.
+    if (QTime::currentTime() > QTime(0, 1))
+        kb.incluirAgendamento(projeto, QDate::currentDate(), QTime(0, 0));
+    kb.incluirAgendamento(projeto, QDate::currentDate().addDays(1), QTime(12, 0));
+    QStringList lista;
+    EXPECT_FALSE(agenda.TimerAgendaCnvTimer(lista));
+    EXPECT_TRUE(lista.isEmpty());
+    EXPECT_TRUE(agenda.conversoes().empty());
+    EXPECT_TRUE(t.ui.erros.isEmpty());
+}
