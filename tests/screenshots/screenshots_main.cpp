@@ -17,6 +17,7 @@
 #include "desktop/wizard/tfrm_frame_source_database.h"
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
+#include "tests/screenshots/run_screenshots.h"
 #include "tests/support/sample_record_window.h"
 
 #include <QAbstractButton>
@@ -241,6 +242,7 @@ int main(int argc, char** argv)
             app.setPalette(antes);
         }
     }
+    salvarJanelasExecucao(pastaSaida);
     EncerrarFirebird();
     return 0;
 }
