@@ -21,7 +21,7 @@ int novoId(DbConnection& kb, const char* gerador)
     try {
         return static_cast<int>(GetNovoIdGenerator(QLatin1String(gerador), kb));
     } catch (const std::exception& e) {
-        throw ErroBaseConhecimento(QString::fromUtf8(e.what()));
+        throw ErroBaseConhecimento(TextoErro(e));
     }
 }
 
@@ -150,6 +150,6 @@ void ApagarProjeto(DbConnection& kb, int projeto)
     } catch (const ErroBaseConhecimento&) {
         throw;
     } catch (const std::exception& e) {
-        throw ErroBaseConhecimento(QString::fromUtf8(e.what()));
+        throw ErroBaseConhecimento(TextoErro(e));
     }
 }

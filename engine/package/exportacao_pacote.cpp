@@ -98,7 +98,7 @@ QByteArray MontarPacoteProjeto(DbConnection& kb, int AConversaoId)
     try {
         return zip.finish();
     } catch (const ZipError& e) {
-        throw ErroPacoteProjeto(QStringLiteral("Erro ao Compactar: ") + e.text());
+        throw ErroPacoteProjeto(QStringLiteral("Erro ao Compactar: ") + e.texto());
     }
 }
 

@@ -182,7 +182,7 @@ int ImportarPacoteProjeto(DbConnection& kb, const QByteArray& pacote, std::optio
     try {
         tabelas = GetTabelasOrdemDependencia(kb);
     } catch (const std::exception& e) {
-        throw ErroPacoteProjeto(QString::fromUtf8(e.what()));
+        throw ErroPacoteProjeto(TextoErro(e));
     }
     const QHash<QString, TabelaMemoria> entradas = LerPacoteProjeto(pacote, tabelas, limites);
 
@@ -205,7 +205,7 @@ int ImportarPacoteProjeto(DbConnection& kb, const QByteArray& pacote, std::optio
     } catch (const ErroPacoteProjeto&) {
         throw;
     } catch (const std::exception& e) {
-        throw abortado(tabelaAtual, QString::fromUtf8(e.what()));
+        throw abortado(tabelaAtual, TextoErro(e));
     }
     return projeto;
 }

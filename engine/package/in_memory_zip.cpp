@@ -86,6 +86,14 @@ QByteArray ZipWriter::finish() const
 
 ZipReader::ZipReader(const QByteArray& archive)
 {
+    // libzip opens zero bytes as an empty archive; an empty file is no archive at all.
+    if (archive.isEmpty()) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, ZIP_ER_NOZIP);
+        const QString text = errorText(&error);
+        zip_error_fini(&error);
+        throw ZipError(text);
+    }
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &error);

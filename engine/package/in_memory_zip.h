@@ -7,12 +7,13 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 
-class ZipError : public std::runtime_error {
+#include "common/errors/ostravelt_error.h"
+
+// libzip's reason for a refused archive or entry.
+class ZipError : public ErroOstravelt {
 public:
-    explicit ZipError(const QString& text) : std::runtime_error(text.toStdString()) {}
-    QString text() const { return QString::fromStdString(what()); }
+    using ErroOstravelt::ErroOstravelt;
 };
 
 // Collects entries and writes them as one deflated archive.

@@ -58,7 +58,7 @@ QHash<QString, TabelaMemoria> LerPacoteProjeto(const QByteArray& pacote, const Q
         zip = std::make_unique<ZipReader>(pacote);
     } catch (const ZipError& e) {
         throw ErroPacoteProjeto(kDescompactar + QStringLiteral("o arquivo não é um pacote de projeto válido (%1).")
-                                                    .arg(e.text()));
+                                                    .arg(e.texto()));
     }
     QHash<QString, TabelaMemoria> lidas;
     qint64 total = 0;
@@ -77,7 +77,7 @@ QHash<QString, TabelaMemoria> LerPacoteProjeto(const QByteArray& pacote, const Q
             throw ErroPacoteProjeto(kDescompactar + QStringLiteral("a entrada %1 não pôde ser lida ou excede o tamanho "
                                                                    "máximo (%2 MB por entrada, %3 MB no total): %4")
                                                         .arg(nomes[i], megabytes(limites.entrada),
-                                                             megabytes(limites.total), e.text()));
+                                                             megabytes(limites.total), e.texto()));
         }
         total += xml.size();
         if (escritaPorOutroPrograma(xml))
@@ -88,7 +88,7 @@ QHash<QString, TabelaMemoria> LerPacoteProjeto(const QByteArray& pacote, const Q
             lidas.insert(tabela, TabelaMemoria::deXml(xml));
         } catch (const TabelaMemoriaErro& e) {
             throw ErroPacoteProjeto(QStringLiteral("Processo Abortado: Tabela: %1 %2")
-                                        .arg(tabela, QString::fromUtf8(e.what())));
+                                        .arg(tabela, TextoErro(e)));
         }
     }
     const auto projeto = lidas.constFind(QStringLiteral("VESK_CONVERSAO"));

@@ -3,14 +3,14 @@
 // a project, which columns point to a row of another table of the package, the two
 // columns every entry carries besides the table's own, and how an entry is named. The
 // export and the import both walk these tables; nothing here touches a database.
+#include "common/errors/ostravelt_error.h"
+
 #include <QString>
-#include <stdexcept>
 
 // An error of a package's export or import, with the text the user is shown.
-class ErroPacoteProjeto : public std::runtime_error {
+class ErroPacoteProjeto : public ErroOstravelt {
 public:
-    explicit ErroPacoteProjeto(const QString& texto) : std::runtime_error(texto.toStdString()) {}
-    QString texto() const { return QString::fromStdString(what()); }
+    using ErroOstravelt::ErroOstravelt;
 };
 
 inline constexpr char kColunaConversaoExport[] = "VESK_ID_CONVERSAO_EXPORT";
