@@ -21,9 +21,9 @@ const QString kAguardeConsultando = QStringLiteral("Aguarde Consultando Projetos
 // "Conversão Selecionada: " and its English twin; empty for any other language.
 QString prefixoLegenda(const QString& idioma)
 {
-    if (idioma == QLatin1String("Português(Brasil)"))
+    if (idioma == QStringLiteral("Português(Brasil)"))
         return QStringLiteral("Conversão Selecionada: ");
-    if (idioma == QLatin1String("Inglês"))
+    if (idioma == QStringLiteral("Inglês"))
         return QStringLiteral("Conversion Selected: ");
     return {};
 }
@@ -343,7 +343,7 @@ void ArvoreProjetos::DesconectarProjeto()
     limparProjetoAtual();
     const QString idioma = dm_.contexto().snapshot().IdiomaSistema;
     dm_.contexto().alterar([](ContextoExecucao& c) { c.NomeConversaoAtual.clear(); });
-    atualizarLegenda(idioma == QLatin1String("Inglês") ? QStringLiteral("Conversion Selected: ???")
+    atualizarLegenda(idioma == QStringLiteral("Inglês") ? QStringLiteral("Conversion Selected: ???")
                                                         : QStringLiteral("Conversão Selecionada: ???"));
     emit projetoDesconectado();
 }

@@ -216,6 +216,12 @@ void ArvoreProjetos::ImportarProjeto()
     if (!dm_.ui().perguntar(QStringLiteral("Deseja realmente importar o projeto selecionado?")))
         return;
     const auto pasta = pastaCandidata();
-    ::ImportarProjeto(dm_, pasta ? std::optional<int>(pasta->first) : std::nullopt);
+    // The tree is filled again however the import ends.
+    try {
+        ::ImportarProjeto(dm_, pasta ? std::optional<int>(pasta->first) : std::nullopt);
+    } catch (...) {
+        CarregarArvore();
+        throw;
+    }
     CarregarArvore();
 }
