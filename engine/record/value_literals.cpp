@@ -306,8 +306,39 @@ QString FormatarDataConversao(const QString& formato, double dataHora, const Reg
     return texto;
 }
 
+namespace {
+
+// Whether a text is already the canonical decimal: an optional "-", digits without a
+// leading zero (or one "0"), and an optional "." with digits that do not end in "0"; not
+// "-0". Most values the run writes are: they are taken as they are, without the rewrite.
+bool jaCanonico(QStringView t)
+{
+    qsizetype i = 0;
+    const bool negativo = !t.isEmpty() && t[0] == u'-';
+    if (negativo)
+        i = 1;
+    const qsizetype inicioInteiros = i;
+    while (i < t.size() && t[i] >= u'0' && t[i] <= u'9')
+        ++i;
+    const qsizetype inteiros = i - inicioInteiros;
+    if (inteiros == 0 || (inteiros > 1 && t[inicioInteiros] == u'0'))
+        return false;
+    if (i == t.size())
+        return !(negativo && inteiros == 1 && t[inicioInteiros] == u'0');
+    if (t[i] != u'.')
+        return false;
+    const qsizetype inicioFracao = ++i;
+    while (i < t.size() && t[i] >= u'0' && t[i] <= u'9')
+        ++i;
+    return i == t.size() && i > inicioFracao && t[i - 1] != u'0';
+}
+
+}  // namespace
+
 QString DecimalCanonico(const QString& numero)
 {
+    if (jaCanonico(numero))
+        return numero;
     QString t = numero.trimmed();
     bool negativo = false;
     if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
