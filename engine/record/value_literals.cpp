@@ -285,7 +285,7 @@ bool terminaEmSegundos(const QString& formato)
 {
     if (formato.contains(QLatin1Char('z'), Qt::CaseInsensitive))
         return false;
-    QString t = formato.trimmed();
+    QStringView t = QStringView(formato).trimmed();
     while (!t.isEmpty() && !t.back().isLetter())
         t.chop(1);
     return !t.isEmpty() && t.back().toLower() == QLatin1Char('s');
@@ -296,10 +296,12 @@ bool terminaEmSegundos(const QString& formato)
 QString FormatarDataConversao(const QString& formato, double dataHora, const RegionalSettings& regional)
 {
     QString texto = formato.isEmpty() ? DataHoraParaTexto(dataHora, regional) : FormatarDataHora(formato, dataHora, regional);
+    // The milliseconds are looked at only where the pattern ends with the seconds.
+    if (!terminaEmSegundos(formato.isEmpty() ? regional.LongTimeFormat : formato))
+        return texto;
     int hora = 0, minuto = 0, segundo = 0, ms = 0;
     DecodificarHora(dataHora, hora, minuto, segundo, ms);
-    if (ms != 0 && terminaEmSegundos(formato.isEmpty() ? regional.LongTimeFormat : formato)
-        && texto.back().isDigit()) {
+    if (ms != 0 && texto.back().isDigit()) {
         texto += QLatin1Char('.');
         AnexarInteiro(texto, ms, 3);
     }
