@@ -17,34 +17,6 @@ using enum TFieldType;
 bool ehTipoData(TFieldType t) { return t == ftDate; }
 bool ehTipoHora(TFieldType t) { return t == ftTime; }
 
-bool ehTipoNumerico(TFieldType t)
-{
-    switch (t) {
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftFMTBcd:
-    case ftExtended:
-    case ftSingle: return true;
-    default: return false;
-    }
-}
-
-bool ehTipoInteiro(TFieldType t)
-{
-    switch (t) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-    case ftLargeint:
-    case ftLongWord:
-    case ftShortint:
-    case ftByte: return true;
-    default: return false;
-    }
-}
-
 // A number with "." as its decimal point and the shortest text that reads back the same.
 QString textoDouble(double d) { return QString::number(d, 'g', QLocale::FloatingPointShortest); }
 
@@ -162,7 +134,7 @@ QString TextoValorOrigem(const QVariant& valor, TFieldType tipo, const RegionalS
     case QMetaType::QByteArray: return QString::fromUtf8(valor.toByteArray());
     case QMetaType::QString:
         // A NUMERIC fetched at high precision arrives as text with ".".
-        if (ehTipoNumerico(tipo))
+        if (EhTipoNumeroReal(tipo))
             return comDecimalRegional(valor.toString(), regional);
         return valor.toString();
     default: return valor.toString();
@@ -684,7 +656,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
             return {temMarcador(padrao) ? QString() : Aparar(padrao)};
         if (c.nulo())
             return {};
-        if (ehTipoInteiro(c.tipoCampo())) {
+        if (EhTipoInteiro(c.tipoCampo())) {
             QString t;
             AnexarInteiro(t, c.valor().toLongLong());
             return {t};

@@ -167,11 +167,18 @@ int criarProjetoClientes(BaseConhecimentoDeTeste& kb, const QString& nome, const
                          const QString& tabela)
 {
     const int projeto = kb.criarProjeto(nome);
+    incluirTabelaClientes(kb, projeto, tabela, 1, verificado);
+    return projeto;
+}
+
+int incluirTabelaClientes(BaseConhecimentoDeTeste& kb, int projeto, const QString& tabela, int ordem,
+                          const QString& verificado)
+{
     TabelaDeTeste t;
     t.destino = tabela;
     t.origem = tabela;
     t.verificado = verificado;
-    t.ordem = 1;
+    t.ordem = ordem;
     const int tabelaId = kb.incluirTabela(projeto, t);
     int posicao = 1;
     for (const auto& [campo, tipo] : {std::pair{QStringLiteral("ID"), QStringLiteral("INTEGER")},
@@ -188,7 +195,7 @@ int criarProjetoClientes(BaseConhecimentoDeTeste& kb, const QString& nome, const
                      campo == QLatin1String("ID") ? QStringLiteral("S") : QStringLiteral("N")},
                     {QStringLiteral("VESK_CONVERSAO_CAMPOS_CODE_ATV"), QStringLiteral("N")}});
     }
-    return projeto;
+    return tabelaId;
 }
 
 int agendar(BaseConhecimentoDeTeste& kb, int projeto, const QTime& hora, const OpcoesAgendamentoTeste& opcoes)

@@ -54,6 +54,10 @@ QStringList clientesEsperados(int linhas);
 int criarProjetoClientes(BaseConhecimentoDeTeste& kb, const QString& nome, const QString& verificado = QStringLiteral("S"),
                          const QString& tabela = kClientes);
 
+// Adds the table (its field mapping ID, NOME) to a project; returns the table's id.
+int incluirTabelaClientes(BaseConhecimentoDeTeste& kb, int projeto, const QString& tabela, int ordem,
+                          const QString& verificado = QStringLiteral("S"));
+
 // A schedule of the project, today at the given time, with the given options.
 struct OpcoesAgendamentoTeste {
     int maxErros = 10;
