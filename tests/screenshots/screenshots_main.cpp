@@ -21,6 +21,7 @@
 #include "dbaccess/repository/project_repository_tree.h"
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
+#include "tests/screenshots/run_screenshots.h"
 #include "tests/support/sample_record_window.h"
 
 #include <QAbstractButton>
@@ -200,6 +201,8 @@ int main(int argc, char** argv)
             salvarMenu(janela, "mnuVisao", QStringLiteral("menu_visao"));
             salvarMenu(janela, "mnuAjuda", QStringLiteral("menu_ajuda"), "Segurana1");
             janela.frmSelBaseConversor->setPainelConfiguracaoVisivel(false);
+            // The layout moves the project tree up only when its pending request is handled.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             salvar(janela.grab(), QStringLiteral("main_window_panel_hidden"));
             janela.frmSelBaseConversor->setPainelConfiguracaoVisivel(true);
             janela.resize(1100, 780);
@@ -361,6 +364,7 @@ int main(int argc, char** argv)
             app.setPalette(antes);
         }
     }
+    salvarJanelasExecucao(pastaSaida);
     EncerrarFirebird();
     return 0;
 }
