@@ -9,6 +9,7 @@
 #include "common/kb/kb_upgrade.h"
 #include "common/repository/project_repository_schedules.h"
 #include "common/runtime/dm_ostravelt.h"
+#include "common/ui/uihooks.h"
 #include "common/users/permissoes_usuario.h"
 #include "dbaccess/catalog/catalog_count.h"
 #include "dbaccess/catalog/catalog_firebird_table.h"

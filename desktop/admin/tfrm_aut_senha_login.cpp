@@ -2,6 +2,7 @@
 
 #include "common/config/settings_store.h"
 #include "common/runtime/dm_ostravelt.h"
+#include "common/ui/uihooks.h"
 #include "common/users/login_usuario.h"
 #include "desktop/admin/rounded_window.h"
 #include "desktop/base/guarded_slot.h"

@@ -1,6 +1,7 @@
 #include "desktop/admin/tfrm_cad_grupo_usuarios.h"
 
 #include "common/runtime/dm_ostravelt.h"
+#include "common/ui/uihooks.h"
 #include "dbaccess/catalog/catalog_count.h"
 #include "desktop/base/grid_view.h"
 #include "desktop/base/kb_dataset_model.h"

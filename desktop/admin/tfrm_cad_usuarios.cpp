@@ -1,6 +1,7 @@
 #include "desktop/admin/tfrm_cad_usuarios.h"
 
 #include "common/runtime/dm_ostravelt.h"
+#include "common/ui/uihooks.h"
 #include "common/users/login_usuario.h"
 #include "dbaccess/catalog/catalog_count.h"
 #include "desktop/base/guarded_slot.h"

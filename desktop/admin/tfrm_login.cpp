@@ -1,6 +1,7 @@
 #include "desktop/admin/tfrm_login.h"
 
 #include "common/runtime/dm_ostravelt.h"
+#include "common/ui/uihooks.h"
 #include "common/ui/silent_cancel.h"
 #include "common/users/login_usuario.h"
 #include "desktop/admin/permissoes_menu.h"

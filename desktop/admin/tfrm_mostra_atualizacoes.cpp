@@ -1,6 +1,7 @@
 #include "desktop/admin/tfrm_mostra_atualizacoes.h"
 
 #include "common/runtime/dm_ostravelt.h"
+#include "common/ui/uihooks.h"
 #include "dbaccess/script/script_runner.h"
 #include "desktop/base/guarded_slot.h"
 #include "ui_tfrm_mostra_atualizacoes.h"

@@ -2,6 +2,7 @@
 
 #include "common/config/settings_store.h"
 #include "common/runtime/dm_ostravelt.h"
+#include "common/ui/uihooks.h"
 #include "common/ui/silent_cancel.h"
 #include "dbaccess/catalog/catalog_count.h"
 #include "desktop/base/guarded_slot.h"
@@ -143,10 +144,10 @@ TfrmOpcoes::TfrmOpcoes(TDMOstravelt& dm, QWidget* parent) : TfrmComum(dm, parent
     }
 
     // clicked: only what the user does, never what loading a page sets.
-    connect(ui_->chkControlLogin, &QCheckBox::clicked, this, guarded(ui(), [this](bool marcado) {
-                if (!marcado)
+    connect(ui_->chkControlLogin, &QCheckBox::clicked, this, guarded(ui(), [this] {
+                if (!ui_->chkControlLogin->isChecked())
                     return;
-                DbConnection& kb = dm().SQLConectionBaseOstravelt();
+                DbConnection& kb = this->dm().SQLConectionBaseOstravelt();
                 if (GetQtdRegistros(QStringLiteral("VESK_USUARIO"), QStringLiteral("Firebird"), &kb, QString(), false,
                                     nullptr)
                     == 0) {

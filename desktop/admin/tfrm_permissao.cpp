@@ -3,6 +3,7 @@
 #include "common/config/settings_store.h"
 #include "common/kb/kb_error.h"
 #include "common/runtime/dm_ostravelt.h"
+#include "common/ui/uihooks.h"
 #include "common/users/permissoes_usuario.h"
 #include "desktop/admin/permissoes_menu.h"
 #include "desktop/admin/tfrm_cad_usuarios.h"
