@@ -11,6 +11,8 @@ struct ColunaCatalogo {
     int precisao = 0;         // digits of an exact number; 0 when none
     int escala = 0;           // decimals of an exact number
     bool obrigatorio = false; // NOT NULL
+    int fracaoSegundos = -1;  // decimals of a second a time or timestamp column keeps; -1: not told
+    QString conjuntoCaracteres; // a text column's own character set where the catalogue tells it (Firebird)
 };
 
 // Empty texts and zeros where the driver does not say.

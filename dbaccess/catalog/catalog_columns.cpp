@@ -192,8 +192,10 @@ QList<ColunaCatalogo> colunasFirebird(DbConnection& conexao, const OrigemColuna&
     ConnectionQuery q(conexao.layer(), &conexao);
     q.setSQL(QStringLiteral(
         "SELECT RF.RDB$FIELD_NAME, F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE, F.RDB$FIELD_LENGTH, F.RDB$CHARACTER_LENGTH, "
-        "F.RDB$FIELD_PRECISION, F.RDB$FIELD_SCALE, COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0) "
+        "F.RDB$FIELD_PRECISION, F.RDB$FIELD_SCALE, COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), "
+        "CS.RDB$CHARACTER_SET_NAME "
         "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "LEFT JOIN RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
         "WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION"));
     q.addBindValue(origem.tabela);
     q.setForwardOnly(true);
@@ -205,8 +207,12 @@ QList<ColunaCatalogo> colunasFirebird(DbConnection& conexao, const OrigemColuna&
         const int tipo = q.value(1).toInt();
         const int subTipo = q.value(2).toInt();
         const int escala = q.value(6).toInt();
+        if (tipo == 14 || tipo == 37 || (tipo == 261 && subTipo == 1))   // CHAR, VARCHAR, text BLOB
+            c.conjuntoCaracteres = q.value(8).toString().trimmed();
         if (tipo == 14 || tipo == 37)   // CHAR, VARCHAR
             c.tamanho = q.value(4).isNull() ? inteiro(q.value(3)) : inteiro(q.value(4));
+        else if (tipo == 13 || tipo == 35)   // TIME, TIMESTAMP: ten-thousandths of a second
+            c.fracaoSegundos = 4;
         else if (escala < 0 || subTipo == 1 || subTipo == 2) {   // NUMERIC, DECIMAL
             c.precisao = inteiro(q.value(5));
             c.escala = -escala;
@@ -238,6 +244,8 @@ QList<ColunaCatalogo> colunasPostgreSQL(DbConnection& conexao, const OrigemColun
         } else if (tipo == 1700 && modificador >= 4) {   // numeric(p,s)
             c.precisao = ((modificador - 4) >> 16) & 0xffff;
             c.escala = (modificador - 4) & 0xffff;
+        } else if (tipo == 1083 || tipo == 1266 || tipo == 1114 || tipo == 1184) {   // time(tz), timestamp(tz)
+            c.fracaoSegundos = modificador >= 0 ? modificador : 6;
         }
         c.numero = q.value(0).toInt();
         colunas << c;
@@ -250,7 +258,8 @@ QList<ColunaCatalogo> colunasMySQL(DbConnection& conexao, const OrigemColuna& or
     ConnectionQuery q(conexao.layer(), &conexao);
     // The schema is the connection's own current database, never a name kept elsewhere.
     q.setSQL(QStringLiteral(
-        "SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE, IS_NULLABLE "
+        "SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE, IS_NULLABLE, "
+        "DATETIME_PRECISION "
         "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"));
     q.addBindValue(origem.tabela);
     q.setForwardOnly(true);
@@ -267,6 +276,8 @@ QList<ColunaCatalogo> colunasMySQL(DbConnection& conexao, const OrigemColuna& or
             c.tamanho = inteiro(q.value(2));
         }
         c.obrigatorio = q.value(5).toString().compare(QLatin1String("NO"), Qt::CaseInsensitive) == 0;
+        if (tipo == QLatin1String("time") || tipo == QLatin1String("datetime") || tipo == QLatin1String("timestamp"))
+            c.fracaoSegundos = inteiro(q.value(6));
         colunas << c;
     }
     return colunas;
@@ -373,7 +384,7 @@ TFields CamposComCatalogo(ConnectionQuery& consulta, const QString& tabelaInform
             QList<ColunaCatalogo> colunas;
             try {
                 colunas = ColunasDoCatalogo(*conexao, origem);
-            } catch (const DbQueryError&) {
+            } catch (const ErroExecucaoSQL&) {
             }
             catalogos.insert(chave, colunas);
         }
@@ -396,6 +407,8 @@ TFields CamposComCatalogo(ConnectionQuery& consulta, const QString& tabelaInform
             campo.Size = achada->escala;
         }
         campo.Required = achada->obrigatorio;
+        campo.FractionalSeconds = achada->fracaoSegundos;
+        campo.CharacterSet = achada->conjuntoCaracteres;
     }
     return campos;
 }

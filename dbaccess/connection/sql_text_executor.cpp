@@ -1,6 +1,7 @@
 #include "dbaccess/connection/sql_text_executor.h"
 
 #include "common/connection/db_connection.h"
+#include "dbaccess/dialect/sql_literal.h"
 #include "dbaccess/script/statement_splitter.h"
 
 #include <QSqlDriver>
@@ -49,7 +50,11 @@ QVariant valorDoTipo(const QString& tipo, const QVariant& valor)
 {
     if (valor.isNull())
         return valor;
-    if (tipo == QLatin1String("ftString") || tipo == QLatin1String("ftMemo"))
+    const bool texto = tipo == QLatin1String("ftString") || tipo == QLatin1String("ftMemo");
+    // No text with NUL reaches a target, bound or not: QPSQL would cut the statement there.
+    if ((texto || valor.typeId() == QMetaType::QString) && !TextoAceitoEmLiteral(valor.toString()))
+        throw ErroExecucaoSQL(MensagemCaractereNulo());
+    if (texto)
         return valor.toString();
     if (tipo == QLatin1String("ftInteger")) {
         bool ok = false;

@@ -33,6 +33,8 @@ struct TFieldDef {
     int Size = 0;        // characters of a string; decimals of a BCD/FMTBcd; 0 otherwise
     int Precision = 0;   // total digits of a BCD/FMTBcd; 0 otherwise
     bool Required = false;
+    int FractionalSeconds = -1;   // decimals of a second a time column keeps (catalogue); -1 unknown
+    QString CharacterSet;         // a text column's character set (catalogue, Firebird); empty unknown
 };
 
 using TFields = QList<TFieldDef>;

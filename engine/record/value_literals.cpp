@@ -1,5 +1,6 @@
 #include "engine/record/value_literals.h"
 
+#include "common/connection/database_kind.h"
 #include "common/text/datetime_format.h"
 #include "dbaccess/dialect/sql_literal.h"
 #include "dbaccess/staged/staged_types.h"
@@ -226,10 +227,10 @@ std::optional<bool> LerBooleano(const QVariant& valor)
 QString LiteralBooleano(bool valor, const QString& tipoDestino)
 {
     // Firebird's and Interbase's BOOLEAN columns take no number: 1 would fail every record.
-    if (tipoDestino == QLatin1String("Firebird") || tipoDestino == QLatin1String("Interbase"))
+    if (IsFirebirdFamily(tipoDestino))
         return valor ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     const QString digito = valor ? QStringLiteral("1") : QStringLiteral("0");
-    return tipoDestino == QLatin1String("PostgreSQL") ? aspas(digito) : digito;
+    return IsKind(tipoDestino, DatabaseKind::PostgreSQL) ? aspas(digito) : digito;
 }
 
 namespace {
@@ -352,8 +353,6 @@ QString DecimalCanonico(const QString& numero)
 
 namespace {
 
-bool ehFirebird(const QString& tipo) { return tipo == QLatin1String("Firebird") || tipo == QLatin1String("Interbase"); }
-
 // Every decimal of up to 15 significant digits comes back from its nearest double.
 constexpr int kDigitosExatosDouble = 15;
 
@@ -387,10 +386,10 @@ constexpr double kMenorLiteralFirebird = 1e-307;
 
 std::optional<QString> LiteralFlutuante(double valor, const QString& tipoDestino, const QString& campo)
 {
-    const bool pg = tipoDestino == QLatin1String("PostgreSQL");
-    const bool sqlite = tipoDestino == QLatin1String("SQLite");
-    const bool mysql = tipoDestino == QLatin1String("MySQL");
-    const bool firebird = ehFirebird(tipoDestino);
+    const bool pg = IsKind(tipoDestino, DatabaseKind::PostgreSQL);
+    const bool sqlite = IsKind(tipoDestino, DatabaseKind::SQLite);
+    const bool mysql = IsKind(tipoDestino, DatabaseKind::MySQL);
+    const bool firebird = IsFirebirdFamily(tipoDestino);
     auto recusar = [&](const QString& mostrado, const QString& motivo) -> std::optional<QString> {
         throw ErroValorRecusado(MensagemValorRecusado(campo, mostrado, motivo));
     };
@@ -423,7 +422,7 @@ std::optional<QString> LiteralFlutuante(double valor, const QString& tipoDestino
 
 QString LiteralDecimal(const QString& numero, const QString& tipoDestino, const QString& campo)
 {
-    if (tipoDestino == QLatin1String("SQLite") && digitosSignificativos(numero) > kDigitosExatosDouble) {
+    if (IsKind(tipoDestino, DatabaseKind::SQLite) && digitosSignificativos(numero) > kDigitosExatosDouble) {
         // SQLite keeps an integer of 64 bits, or else the nearest double.
         bool inteiro = false;
         numero.toLongLong(&inteiro);
@@ -448,7 +447,7 @@ QString LiteralTextoConversao(const QString& texto, const FormatosConversao& for
             t = t.toLower();
     }
     try {
-        return LiteralTextoSQL(t, formatos.tipoDestino);
+        return LiteralTextoSQL(t, formatos.tipoLiteral);
     } catch (const ErroLiteralSQL& e) {
         throw ErroValorCampo(e.texto());
     }
@@ -504,6 +503,28 @@ struct Contexto {
     double dataHora() const { return DataHoraValorOrigem(valor(), tipoCampo(), f.regional); }
 };
 
+// A fraction of a second that the pattern writes and the target column would cut or round
+// (servers do it without a word) refuses the record.
+void verificarFracao(const Contexto& c, double v, const QString& formato)
+{
+    const TFieldDef* coluna = c.e.colunaDestino;
+    if (!coluna || coluna->FractionalSeconds < 0 || coluna->FractionalSeconds >= 3)
+        return;
+    const QString& padrao = formato.isEmpty() ? c.f.regional.LongTimeFormat : formato;
+    if (!padrao.contains(QLatin1Char('z'), Qt::CaseInsensitive) && !terminaEmSegundos(padrao))
+        return;
+    int hora = 0, minuto = 0, segundo = 0, ms = 0;
+    DecodificarHora(v, hora, minuto, segundo, ms);
+    if (ms == 0)
+        return;
+    const int casas = ms % 100 == 0 ? 1 : ms % 10 == 0 ? 2 : 3;
+    if (casas > coluna->FractionalSeconds)
+        throw ErroValorRecusado(MensagemValorRecusado(
+            c.e.campoDestino.isEmpty() ? c.e.campoOrigem : c.e.campoDestino, FormatarDataConversao(QString(), v, c.f.regional),
+            QStringLiteral("a coluna guarda %1 casa(s) decimal(is) de segundo e cortaria a fração.")
+                .arg(coluna->FractionalSeconds)));
+}
+
 // D and DT: the errors of reading and formatting are logged here; the literal stays empty.
 QString literalDataTratado(const Contexto& c, bool comHora)
 {
@@ -521,7 +542,11 @@ QString literalDataTratado(const Contexto& c, bool comHora)
         double v = c.dataHora();
         if (!comHora)
             v = std::floor(v);
+        else
+            verificarFracao(c, v, formato);
         return literalData(FormatarDataConversao(formato, v, c.f.regional), c.f);
+    } catch (const ErroValorRecusado&) {
+        throw;
     } catch (const ErroValorCampo& erro) {
         c.logs.logExecucao((comHora ? kErroDataHora : kErroData) + erro.texto());
         c.logs.logExecucao(QStringLiteral("Registro (") + QString::number(c.e.gravados) + QLatin1Char(')'));
@@ -654,6 +679,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
         if (c.nulo())
             return {QStringLiteral("NULL")};
         const double v = c.dataHora();
+        verificarFracao(c, v, f.oracle() ? f.dataHora : f.timestamp);
         if (f.oracle())
             return {LiteralTimestampOracle(c.texto(), FormatarDataConversao(f.dataHora, v, f.regional),
                                            FormatarDataConversao(f.data, v, f.regional), f)};
@@ -670,9 +696,9 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
             return {QStringLiteral("NULL")};
         const QString texto = c.texto();
         const double v = c.dataHora();
-        if (texto.size() <= 8)
-            return {literalData(FormatarDataConversao(f.hora, v, f.regional), f)};
-        return {literalData(FormatarDataConversao(f.regional.LongTimeFormat, v, f.regional), f)};
+        const QString& formato = texto.size() <= 8 ? f.hora : f.regional.LongTimeFormat;
+        verificarFracao(c, v, formato);
+        return {literalData(FormatarDataConversao(formato, v, f.regional), f)};
     }
     if (tipo == QLatin1String("BL")) {
         if (e.padrao)

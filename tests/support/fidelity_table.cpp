@@ -131,11 +131,14 @@ std::vector<FidelityRow> montarLinhas()
     return r;
 }
 
+bool ehMariaDB(FidelityKind k) { return k == FidelityKind::MariaDB || k == FidelityKind::MariaDBBinary; }
+bool ehFirebird(FidelityKind k) { return k == FidelityKind::Firebird || k == FidelityKind::FirebirdLatin1; }
+
 QString nomeColuna(FidelityKind k, const FidelityColumn& c)
 {
     const bool binario = k == FidelityKind::MariaDBBinary;
     const bool my = k == FidelityKind::MariaDB || binario;
-    const bool fb = k == FidelityKind::Firebird;
+    const bool fb = ehFirebird(k);
     const bool pg = k == FidelityKind::PostgreSQL;
     QString tipo;
     switch (c.kind) {
@@ -269,7 +272,6 @@ QVariant canonico(FidelityClass cls, const QVariant& v)
     return v;
 }
 
-bool ehMariaDB(FidelityKind k) { return k == FidelityKind::MariaDB || k == FidelityKind::MariaDBBinary; }
 
 // How the row's value is written into the kind: exact numerics as literals (QIBASE binds
 // a decimal text through a double), everything else bound.
@@ -283,6 +285,8 @@ bool origemAceita(FidelityKind kind, FidelityClass cls, const QVariant& cell)
         return true;
     if ((cls == Text || cls == LongText) && kind == FidelityKind::PostgreSQL)
         return !cell.toString().contains(QChar(0));
+    if ((cls == Text || cls == LongText) && kind == FidelityKind::FirebirdLatin1)
+        return !fidelityRefusal(kind, cls, cell);
     if (cls == Float && ehMariaDB(kind))
         return cell.toString() != QLatin1String("NaN") && !cell.toString().endsWith(QLatin1String("Infinity"));
     return true;
@@ -311,6 +315,7 @@ std::string fidelityKindName(FidelityKind kind)
     case FidelityKind::MariaDB: return "MariaDB";
     case FidelityKind::MariaDBBinary: return "MariaDBBinaryCollation";
     case FidelityKind::Firebird: return "Firebird";
+    case FidelityKind::FirebirdLatin1: return "FirebirdLatin1";
     }
     return "?";
 }
@@ -322,12 +327,16 @@ BaseReal fidelityDatabase(FidelityKind kind)
     case FidelityKind::PostgreSQL: return BaseReal::PostgreSQL;
     case FidelityKind::MariaDB:
     case FidelityKind::MariaDBBinary: return BaseReal::MariaDB;
-    case FidelityKind::Firebird: return BaseReal::Firebird;
+    case FidelityKind::Firebird:
+    case FidelityKind::FirebirdLatin1: return BaseReal::Firebird;
     }
     return BaseReal::SQLite;
 }
 
-QString fidelityFirebirdCharset() { return QStringLiteral("UTF8"); }
+QString fidelityFirebirdCharset(FidelityKind kind)
+{
+    return kind == FidelityKind::FirebirdLatin1 ? QStringLiteral("ISO8859_1") : QStringLiteral("UTF8");
+}
 
 const std::vector<FidelityColumn>& fidelityColumns()
 {
@@ -408,7 +417,7 @@ FidelityCells readFidelityTable(BaseDeTeste& db, FidelityKind kind, const QStrin
     QStringList expressoes;
     for (const FidelityColumn& c : fidelityColumns()) {
         // QIBASE reads NUMERIC through a double: the text of the value is asked instead.
-        if (c.kind == Exact && kind == FidelityKind::Firebird)
+        if (c.kind == Exact && ehFirebird(kind))
             expressoes << QStringLiteral("CAST(%1 AS VARCHAR(40))").arg(c.name);
         else
             expressoes << c.name;
@@ -439,6 +448,11 @@ std::optional<QString> fidelityRefusal(FidelityKind kind, FidelityClass cls, con
     case LongText:
         if (cell.toString().contains(QChar(0)))
             return QStringLiteral("NUL is written into no kind");
+        if (kind == FidelityKind::FirebirdLatin1) {
+            const QString t = cell.toString();
+            if (std::any_of(t.begin(), t.end(), [](QChar c) { return c.unicode() > 0xFF; }))
+                return QStringLiteral("characters outside ISO8859_1");
+        }
         return std::nullopt;
     case Exact: {
         const QString t = cell.toString();
@@ -455,7 +469,7 @@ std::optional<QString> fidelityRefusal(FidelityKind kind, FidelityClass cls, con
                 return QStringLiteral("SQLite keeps numbers as doubles");
             return std::nullopt;
         }
-        if (kind == FidelityKind::Firebird) {
+        if (ehFirebird(kind)) {
             // NUMERIC(18,4) is a BIGINT of ten-thousandths.
             bool ok = false;
             QString escalado = QString(t).remove(QLatin1Char('.'));
@@ -474,7 +488,7 @@ std::optional<QString> fidelityRefusal(FidelityKind kind, FidelityClass cls, con
         const bool zeroNegativo = t == QLatin1String("-0");
         if (nan && kind != FidelityKind::PostgreSQL)
             return QStringLiteral("no NaN");
-        if (infinito && (my || kind == FidelityKind::Firebird))
+        if (infinito && (my || ehFirebird(kind)))
             return QStringLiteral("no infinity");
         if (zeroNegativo && (my || kind == FidelityKind::SQLite))
             return QStringLiteral("no negative zero");

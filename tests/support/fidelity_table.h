@@ -26,16 +26,18 @@
 #include <string>
 #include <vector>
 
-// The kinds the table is made in. MariaDBBinary is MariaDB with utf8mb4_bin text columns.
-enum class FidelityKind { SQLite, PostgreSQL, MariaDB, MariaDBBinary, Firebird };
+// The kinds the table is made in. MariaDBBinary is MariaDB with utf8mb4_bin text columns;
+// FirebirdLatin1 a Firebird database in ISO8859_1, whose texts hold Latin-1 only (a target
+// that must refuse the others; not one of allFidelityKinds()).
+enum class FidelityKind { SQLite, PostgreSQL, MariaDB, MariaDBBinary, Firebird, FirebirdLatin1 };
 
 std::vector<FidelityKind> allFidelityKinds();
 std::string fidelityKindName(FidelityKind kind);
 inline void PrintTo(FidelityKind kind, std::ostream* os) { *os << fidelityKindName(kind); }
 // The real database a kind is made in.
 BaseReal fidelityDatabase(FidelityKind kind);
-// The character set of the Firebird databases the table is made in.
-QString fidelityFirebirdCharset();
+// The character set of a new Firebird database of the kind (UTF8, or ISO8859_1).
+QString fidelityFirebirdCharset(FidelityKind kind);
 
 inline const QString kFidelityTable = QStringLiteral("FIDELITY");
 

@@ -1,4 +1,5 @@
 #include "common/connection/connection_factory.h"
+#include "common/connection/db_connection.h"
 #include "common/runtime/dm_ostravelt.h"
 #include "common/config/support_contacts.h"
 #include "tests/support/test_environment.h"
@@ -78,6 +79,31 @@ TEST(ConectarBase, OpensPostgresAndMariaDbServers)
                            QString::number(my.port), true, {}, false, false));
     EXPECT_FALSE(f.dm.SQLConectionBaseDestino().connected());
     EXPECT_TRUE(f.ui.erros.isEmpty()) << f.ui.erros.join(QStringLiteral("\n")).toStdString();
+}
+
+// A MySQL session reads backslashes as escapes and is strict on every table, even where
+// the server was set up otherwise: a value a column cannot hold is an error, never cut.
+TEST(ConectarBase, MySqlSessionsAreStrictAndReadBackslashEscapes)
+{
+    REQUIRE_MARIADB(my);
+    ScratchDatabase banco(ScratchDatabase::Server::MariaDB, my);
+    execOnMariadb(my, banco.name(), {QStringLiteral("CREATE TABLE CURTA (TXT VARCHAR(3)) ENGINE=MyISAM")});
+    ConnectionSettings s;
+    s.kind = QStringLiteral("MySQL");
+    s.server = my.host;
+    s.dialect = QString::number(my.port);
+    s.database = banco.name();
+    s.user = my.user;
+    s.password = my.password;
+    DbConnection c(Layer::DbExpress, QStringLiteral("ConexaoEstrita"));
+    c.open(s);
+    QSqlQuery q(c.database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT @@SESSION.sql_mode")) && q.next());
+    EXPECT_TRUE(q.value(0).toString().contains(QStringLiteral("STRICT_ALL_TABLES")));
+    EXPECT_FALSE(q.value(0).toString().contains(QStringLiteral("NO_BACKSLASH_ESCAPES")));
+    EXPECT_FALSE(q.exec(QStringLiteral("INSERT INTO CURTA VALUES ('abcd')")));
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM CURTA")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
 }
 
 TEST(ConectarBase, UnknownKindOrOtherLetterCaseDoesNothing)

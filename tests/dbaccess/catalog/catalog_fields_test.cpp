@@ -131,3 +131,63 @@ TEST(GetListaCamposDestino, ReadsOnTheDataModulesTargetConnectionOfTheKindsLayer
               (QStringList{QStringLiteral("INTEGER"), QStringLiteral("STRING(20)")}));
     EXPECT_TRUE(GetListaCamposDestino(QStringLiteral("Dbase"), QStringLiteral("ITENS"), ListaNomes, dm, ambiente).isEmpty());
 }
+
+// What a target table's columns hold, as the conversion run checks its values against it:
+// text lengths, the digits of exact numbers and the decimals of a second of time columns.
+TEST(CamposDaTabela, GivesLengthsDigitsAndFractionsOfASecondOfEveryRealKind)
+{
+    const struct {
+        BaseReal base;
+        const char* ddl;
+        int fracaoHora;       // -1: the catalogue does not tell
+        int fracaoMomento;
+        int fracaoMomento3;
+    } casos[] = {
+        {BaseReal::PostgreSQL,
+         "CREATE TABLE ITENS (NOME VARCHAR(20), VALOR NUMERIC(18,4), HORA TIME, MOMENTO TIMESTAMP(0), "
+         "MOMENTO3 TIMESTAMP(3))",
+         6, 0, 3},
+        {BaseReal::MariaDB,
+         "CREATE TABLE ITENS (NOME VARCHAR(20), VALOR DECIMAL(18,4), HORA TIME, MOMENTO DATETIME, "
+         "MOMENTO3 DATETIME(3))",
+         0, 0, 3},
+        {BaseReal::Firebird,
+         "CREATE TABLE ITENS (NOME VARCHAR(20), VALOR NUMERIC(18,4), HORA TIME, MOMENTO TIMESTAMP, "
+         "MOMENTO3 TIMESTAMP)",
+         4, 4, 4},
+        {BaseReal::SQLite,
+         "CREATE TABLE ITENS (NOME VARCHAR(20), VALOR NUMERIC(18,4), HORA TIME, MOMENTO TIMESTAMP, "
+         "MOMENTO3 TIMESTAMP)",
+         -1, -1, -1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(NomeBaseReal(c.base));
+        BaseDeTeste base(c.base);
+        EXIGIR_BASE(base);
+        base.executar({QString::fromLatin1(c.ddl)});
+        const TFields campos = CamposDaTabela(base.conexao(), QStringLiteral("ITENS"));
+        ASSERT_EQ(campos.size(), 5);
+        EXPECT_EQ(campos[0].Size, 20);
+        EXPECT_EQ(campos[1].Precision, 18);
+        EXPECT_EQ(campos[1].Size, 4);
+        EXPECT_EQ(campos[2].FractionalSeconds, c.fracaoHora);
+        EXPECT_EQ(campos[3].FractionalSeconds, c.fracaoMomento);
+        EXPECT_EQ(campos[4].FractionalSeconds, c.fracaoMomento3);
+    }
+    BaseDeTeste sqlite(BaseReal::SQLite);
+    EXPECT_TRUE(CamposDaTabela(sqlite.conexao(), QStringLiteral("NAO_EXISTE")).isEmpty());
+}
+
+// Firebird tells each text column's character set: the database's default, or its own.
+TEST(CamposDaTabela, GivesTheCharacterSetOfFirebirdTextColumns)
+{
+    BaseDeTeste base(BaseReal::Firebird, 0, QStringLiteral("ISO8859_1"));
+    base.executar({QStringLiteral("CREATE TABLE ITENS (NOME VARCHAR(20), NOTA BLOB SUB_TYPE TEXT, "
+                                  "OUTRO VARCHAR(5) CHARACTER SET UTF8, N INTEGER)")});
+    const TFields campos = CamposDaTabela(base.conexao(), QStringLiteral("ITENS"));
+    ASSERT_EQ(campos.size(), 4);
+    EXPECT_EQ(campos[0].CharacterSet, QStringLiteral("ISO8859_1"));
+    EXPECT_EQ(campos[1].CharacterSet, QStringLiteral("ISO8859_1"));
+    EXPECT_EQ(campos[2].CharacterSet, QStringLiteral("UTF8"));
+    EXPECT_EQ(campos[3].CharacterSet, QString());
+}

@@ -1,6 +1,7 @@
 #include "common/ui/silent_cancel.h"
 #include "dbaccess/script/script_runner.h"
 #include "dbaccess/connection/sql_text_executor.h"
+#include "dbaccess/dialect/sql_literal.h"
 #include "tests/support/real_databases.h"
 #include "tests/support/variables_fixture.h"
 
@@ -456,3 +457,26 @@ TEST(ScriptRunner, ACallersOpenTransactionIsJoinedAndLeftToTheCaller)
 }
 
 }  // namespace
+
+// A text holding NUL never reaches a target through a bound parameter either: PostgreSQL
+// would take the statement as cut there ("unterminated quoted string").
+TEST(ScriptRunner, ABoundTextHoldingNulIsRefusedBeforeAnythingRuns)
+{
+    for (BaseReal b : {BaseReal::PostgreSQL, BaseReal::SQLite}) {
+        SCOPED_TRACE(NomeBaseReal(b));
+        BaseDeTeste base(b);
+        EXIGIR_BASE(base);
+        base.executar({QStringLiteral("CREATE TABLE NOTAS (ID INTEGER, TEXTO VARCHAR(20))")});
+        const QString comNulo = QStringLiteral("antes") + QChar(0) + QStringLiteral("depois");
+        for (const QStringList& tipos : {QStringList(), QStringList{QStringLiteral("ftInteger"), QStringLiteral("ftString")}}) {
+            try {
+                ExecutarTextoSQL(base.conexao(), QStringLiteral("INSERT INTO NOTAS (ID, TEXTO) VALUES (?, ?)"), tipos,
+                                 {1, comNulo});
+                FAIL() << "written";
+            } catch (const ErroExecucaoSQL& e) {
+                EXPECT_EQ(e.texto(), MensagemCaractereNulo());
+            }
+        }
+        EXPECT_EQ(base.valor(QStringLiteral("SELECT COUNT(*) FROM NOTAS")).toInt(), 0);
+    }
+}

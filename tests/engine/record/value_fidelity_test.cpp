@@ -179,6 +179,40 @@ TEST(ValueFidelity, ATextLongerThanItsColumnIsRefusedCountingCharactersNotUnits)
     EXPECT_NO_THROW(VerificarTextoNaColuna(QStringLiteral("abcd"), c, QStringLiteral("SQLite"), QStringLiteral("TXT")));
 }
 
+TEST(ValueFidelity, ATextOutsideItsColumnsSingleByteCharacterSetIsRefused)
+{
+    TFieldDef latin1;
+    latin1.DataType = ftMemo;
+    latin1.CharacterSet = QStringLiteral("ISO8859_1");
+    TFieldDef ascii = latin1;
+    ascii.CharacterSet = QStringLiteral("ASCII");
+    TFieldDef utf8 = latin1;
+    utf8.CharacterSet = QStringLiteral("UTF8");
+    const QString fb = QStringLiteral("Firebird");
+    const struct {
+        const char* texto;
+        bool latin1;
+        bool ascii;
+    } casos[] = {{"Ação ÿ", true, false}, {"plain", true, true}, {"Ωμέγα", false, false}, {"😀", false, false},
+                 {"€", false, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString t = QString::fromUtf8(c.texto);
+        auto aceita = [&](const TFieldDef& coluna) {
+            try {
+                VerificarTextoNaColuna(t, coluna, fb, QStringLiteral("TXT"));
+                return true;
+            } catch (const ErroValorRecusado& e) {
+                EXPECT_TRUE(e.texto().contains(t) && e.texto().contains(QStringLiteral("TXT"))) << e.texto().toStdString();
+                return false;
+            }
+        };
+        EXPECT_EQ(aceita(latin1), c.latin1);
+        EXPECT_EQ(aceita(ascii), c.ascii);
+        EXPECT_TRUE(aceita(utf8));
+    }
+}
+
 TEST(ValueFidelity, BoundValuesKeepEmptyApartFromNullAndTakeTheColumnsKind)
 {
     TFieldDef texto;
@@ -230,6 +264,47 @@ TEST(ValueFidelity, APatternEndingWithTheSecondsKeepsTheMilliseconds)
     for (const auto& c : casos)
         EXPECT_EQ(FormatarDataConversao(QString::fromLatin1(c.formato), c.valor, r), QString::fromLatin1(c.texto))
             << c.formato;
+}
+
+TEST(ValueFidelity, AFractionOfASecondTheColumnWouldCutRefusesTheRecord)
+{
+    LinhaFixa linha({{QStringLiteral("TSP"), ftTimeStamp, QDateTime(QDate(2024, 1, 31), QTime(8, 9, 10, 120))},
+                     {QStringLiteral("HOR"), ftTime, QTime(8, 9, 10, 500)},
+                     {QStringLiteral("INTEIRO"), ftTimeStamp, QDateTime(QDate(2024, 1, 31), QTime(8, 9, 10))}});
+    const FormatosConversao f = FormatosConversaoPadrao(QStringLiteral("MySQL"));
+    auto literalNaColuna = [&](const char* tipo, const char* campo, int fracao) {
+        TFieldDef coluna;
+        coluna.DataType = ftDateTime;
+        coluna.FractionalSeconds = fracao;
+        EntradaLiteral e;
+        e.tipo = QString::fromLatin1(tipo);
+        e.campoOrigem = QString::fromLatin1(campo);
+        e.colunaDestino = &coluna;
+        try {
+            return LiteralCampo(e, linha.linha(), f, LogsRegistro()).valor;
+        } catch (const ErroValorRecusado& erro) {
+            EXPECT_TRUE(erro.texto().contains(QString::fromLatin1(campo))) << erro.texto().toStdString();
+            return QString::fromLatin1(kRecusado);
+        }
+    };
+    const struct {
+        const char* tipo;
+        const char* campo;
+        int fracao;   // decimals of a second the column keeps; -1 unknown
+        const char* literal;
+    } casos[] = {
+        {"TS", "TSP", 3, "'2024-01-31 08:09:10.120'"},
+        {"TS", "TSP", 2, "'2024-01-31 08:09:10.120'"},
+        {"TS", "TSP", 1, kRecusado},
+        {"DT", "TSP", 0, kRecusado},
+        {"DT", "TSP", -1, "'2024-01-31 08:09:10.120'"},
+        {"T", "HOR", 1, "'08:09:10.500'"},
+        {"T", "HOR", 0, kRecusado},
+        {"TS", "INTEIRO", 0, "'2024-01-31 08:09:10'"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(literalNaColuna(c.tipo, c.campo, c.fracao), QString::fromLatin1(c.literal))
+            << c.tipo << " " << c.campo << " " << c.fracao;
 }
 
 TEST(ValueFidelity, MessagesShowControlCharactersByCodeAndCutLongValues)

@@ -25,7 +25,9 @@ class FidelityConversion : public ::testing::TestWithParam<Par> {};
 TEST_P(FidelityConversion, EveryValueArrivesExactlyOrItsRecordIsRefusedNamingFieldAndValue)
 {
     const Par par = GetParam();
-    ConversaoDeTeste t(fidelityDatabase(par.origem), fidelityDatabase(par.destino), fidelityFirebirdCharset());
+    // The Firebird side's character set (the pairs never hold two Firebird kinds apart).
+    const FidelityKind firebird = par.destino == FidelityKind::FirebirdLatin1 ? par.destino : FidelityKind::Firebird;
+    ConversaoDeTeste t(fidelityDatabase(par.origem), fidelityDatabase(par.destino), fidelityFirebirdCharset(firebird));
     EXIGIR_BASE(t.origem());
     EXIGIR_BASE(t.destino());
     fillFidelityTable(t.origem(), par.origem);
@@ -55,9 +57,18 @@ std::vector<Par> todosOsPares()
     return pares;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPairOfRealKinds, FidelityConversion, ::testing::ValuesIn(todosOsPares()),
-                         [](const ::testing::TestParamInfo<Par>& info) {
-                             return fidelityKindName(info.param.origem) + "To" + fidelityKindName(info.param.destino);
-                         });
+std::string nomePar(const ::testing::TestParamInfo<Par>& info)
+{
+    return fidelityKindName(info.param.origem) + "To" + fidelityKindName(info.param.destino);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPairOfRealKinds, FidelityConversion, ::testing::ValuesIn(todosOsPares()), nomePar);
+
+// A Firebird database in ISO8859_1 holds Latin-1 texts only: the records with Greek, CJK
+// and emoji are refused naming field and value, every other arrives.
+INSTANTIATE_TEST_SUITE_P(IntoALatin1Database, FidelityConversion,
+                         ::testing::Values(Par{FidelityKind::PostgreSQL, FidelityKind::FirebirdLatin1},
+                                           Par{FidelityKind::MariaDBBinary, FidelityKind::FirebirdLatin1}),
+                         nomePar);
 
 }  // namespace
