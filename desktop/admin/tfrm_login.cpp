@@ -46,6 +46,8 @@ TfrmLogin::TfrmLogin(TDMOstravelt& dm, QMenuBar* menu, QWidget* parent)
 
 TfrmLogin::~TfrmLogin() = default;
 
+TfrmAutSenhaLogin* TfrmLogin::janelaAlterarSenha() const { return alterarSenha_.data(); }
+
 void TfrmLogin::showEvent(QShowEvent* event)
 {
     TfrmComum::showEvent(event);

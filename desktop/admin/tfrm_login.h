@@ -28,7 +28,7 @@ public:
     void btnGravarClick();
     void btnFecharClick();
     // The password-change window while it is open.
-    TfrmAutSenhaLogin* janelaAlterarSenha() const { return alterarSenha_; }
+    TfrmAutSenhaLogin* janelaAlterarSenha() const;
 
 signals:
     // The user gave up (Fechar) or failed a fourth time: the program must end.

@@ -217,6 +217,8 @@ void TfrmFrameSourceDatabase::continuarConexao(const CamposBaseConhecimento& c)
     login_ = new TfrmLogin(dm(), menuPrincipal(), this);
     login_->setAttribute(Qt::WA_DeleteOnClose);
     connect(login_, &QDialog::accepted, this, guarded(dm().ui(), [this] {
+                // The window deletes itself later; from here on nobody waits for a login.
+                login_ = nullptr;
                 try {
                     concluirConexao();
                 } catch (...) {

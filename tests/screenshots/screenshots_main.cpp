@@ -17,6 +17,8 @@
 #include "desktop/wizard/tfrm_frame_source_database.h"
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
+#include "tests/screenshots/admin_screenshots.h"
+#include "tests/screenshots/screenshot_capture.h"
 #include "tests/support/sample_record_window.h"
 
 #include <QAbstractButton>
@@ -34,31 +36,6 @@
 #include <cstdio>
 
 namespace {
-
-QString pastaSaida;
-
-void salvar(const QPixmap& imagem, const QString& nome)
-{
-    const QString arquivo = QDir(pastaSaida).filePath(nome + QStringLiteral(".png"));
-    if (!imagem.save(arquivo))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(arquivo));
-    else
-        std::printf("%s\n", qPrintable(arquivo));
-}
-
-void assentar(QWidget& w)
-{
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w))
-        std::fprintf(stderr, "%s was not exposed\n", qPrintable(w.objectName()));
-    QTest::qWait(50);
-}
-
-void salvarJanela(QWidget& w, const QString& nome)
-{
-    assentar(w);
-    salvar(w.grab(), nome);
-}
 
 // The main window with one of its menus open, drawn where it would drop down.
 void salvarMenu(TfrmPrincipalOstravelt& janela, const char* nomeMenu, const QString& arquivo,
@@ -96,7 +73,7 @@ void salvarMenu(TfrmPrincipalOstravelt& janela, const char* nomeMenu, const QStr
         p.drawPixmap(origemSub, desenhoSub);
     p.end();
     menu->hide();
-    salvar(imagem, arquivo);
+    salvarCaptura(imagem, arquivo);
 }
 
 }  // namespace
@@ -106,8 +83,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     instalarTraducaoQt(app);
-    pastaSaida = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
-    QDir().mkpath(pastaSaida);
+    definirPastaCapturas(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
     PrepararAmbienteFirebird();
     {
         DesktopFixture t;
@@ -126,21 +102,21 @@ int main(int argc, char** argv)
         kb.close();
         {
             TfrmPrincipalOstravelt janela(t.dm);
-            assentar(janela);
+            assentarJanela(janela);
             if (!QTest::qWaitFor([&] { return kb.connected(); }, 20000))
                 std::fprintf(stderr, "the main window did not connect the knowledge base: %s\n",
                              qPrintable(t.ui.erros.join(QLatin1Char('\n'))));
-            salvar(janela.grab(), QStringLiteral("main_window"));
+            salvarCaptura(janela.grab(), QStringLiteral("main_window"));
             salvarMenu(janela, "mnuArquivo", QStringLiteral("menu_arquivo"));
             salvarMenu(janela, "mnuFerramentas", QStringLiteral("menu_ferramentas"));
             salvarMenu(janela, "mnuVisao", QStringLiteral("menu_visao"));
             salvarMenu(janela, "mnuAjuda", QStringLiteral("menu_ajuda"), "Segurana1");
             janela.frmSelBaseConversor->setPainelConfiguracaoVisivel(false);
-            salvar(janela.grab(), QStringLiteral("main_window_panel_hidden"));
+            salvarCaptura(janela.grab(), QStringLiteral("main_window_panel_hidden"));
             janela.frmSelBaseConversor->setPainelConfiguracaoVisivel(true);
             janela.resize(1100, 780);
             QTest::qWait(50);
-            salvar(janela.grab(), QStringLiteral("main_window_large"));
+            salvarCaptura(janela.grab(), QStringLiteral("main_window_large"));
             janela.hide();
         }
 
@@ -149,14 +125,14 @@ int main(int argc, char** argv)
             TfrmAguarde* aguarde = janelas.frmAguarde(true);
             aguarde->setTextoLinha(QStringLiteral("Aguarde Consultando Tabelas..."));
             aguarde->mostrar();
-            salvar(janelas.waitWindow()->grab(), QStringLiteral("wait_window"));
+            salvarCaptura(janelas.waitWindow()->grab(), QStringLiteral("wait_window"));
             aguarde->fechar();
             AlertPopup& alerta = janelas.alertPopup(AlertaJanela::Geral);
             alerta.setTextoPrimeiraMensagem(
                 QStringLiteral("<B><FONT color := \"#000080\">Base Ostravelt Conectada com Sucesso</FONT></B"));
             alerta.mostrar();
             alerta.setWindowOpacity(1.0);
-            salvar(alerta.grab(), QStringLiteral("alert"));
+            salvarCaptura(alerta.grab(), QStringLiteral("alert"));
             alerta.hide();
         }
 
@@ -223,7 +199,7 @@ int main(int argc, char** argv)
             TfrmSplash splash;
             splash.iniciar();
             QTest::qWait(TfrmSplash::kPassoMs * 9);
-            salvar(splash.grab(), QStringLiteral("splash"));
+            salvarCaptura(splash.grab(), QStringLiteral("splash"));
         }
         // The main window under each named style, to check that every palette reads well.
         for (const QString& estilo : NomesEstilosVisuais().mid(1)) {
@@ -232,13 +208,21 @@ int main(int argc, char** argv)
             kb.close();   // each window connects at its first showing
             {
                 TfrmPrincipalOstravelt janela(t.dm);
-                assentar(janela);
+                assentarJanela(janela);
                 QString nome = estilo.toLower();
                 nome.replace(QLatin1Char(' '), QLatin1Char('_'));
-                salvar(janela.grab(), QStringLiteral("style_") + nome);
+                salvarCaptura(janela.grab(), QStringLiteral("style_") + nome);
                 janela.hide();
             }
             app.setPalette(antes);
+        }
+        {
+            // The administration windows go last: creating a base in step 1 rewrites the
+            // configuration that the main windows above connect from.
+            TfrmPrincipalOstravelt janela(t.dm);
+            assentarJanela(janela);
+            janela.hide();
+            salvarJanelasAdministracao(t, janela.menuBar());
         }
     }
     EncerrarFirebird();

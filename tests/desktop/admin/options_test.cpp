@@ -238,8 +238,9 @@ TEST_F(OptionsTest, FolderPickerFillsItsOwnField)
 
 TEST_F(OptionsTest, StoredCaseMatchingNoItemIsKeptByOk)
 {
-    exec(QStringLiteral("UPDATE VESK_CONFIGURACAO SET VESK_CONFIGURACAO_VALOR = 'Estranho' "
-                        "WHERE VESK_CONFIGURACAO_NOME = 'CONVERT_STRING_LOWER_UPPER'"));
+    // Storing only updates a row: it is made with its default first.
+    GetConfiguracao(QStringLiteral("CONVERT_STRING_LOWER_UPPER"), QStringLiteral("Normal"), kb(), t.ui);
+    ASSERT_TRUE(SetConfiguracao(QStringLiteral("CONVERT_STRING_LOWER_UPPER"), QStringLiteral("Estranho"), kb(), t.ui));
     janela.close();
     janela.show();
     pagina("btnGeral");

@@ -137,6 +137,8 @@ TEST_F(UsersWindowTest, NewUserRefusalsKeepTheRowInEdit)
 TEST_F(UsersWindowTest, EditingNeverShowsThePasswordAndABlankFieldKeepsIt)
 {
     usuario(grupoId, QStringLiteral("davi"), SenhaArmazenada(QStringLiteral("original")));
+    // One window per dataset at a time, as the menu opens them: the first goes before the next.
+    janela.reset();
     janela = std::make_unique<TfrmCadUsuarios>(t.dm);
     janela->show();
     const QString antes = senhaArmazenada(QStringLiteral("davi"));
@@ -153,7 +155,7 @@ TEST_F(UsersWindowTest, EditingNeverShowsThePasswordAndABlankFieldKeepsIt)
 
     edit(*janela, "edtNome")->setText(QStringLiteral("Davi Souza"));
     botao(*janela, "btnGravar")->click();
-    EXPECT_FALSE(janela->editando());
+    EXPECT_FALSE(janela->editando()) << (t.ui.avisos + t.ui.erros).join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(senhaArmazenada(QStringLiteral("davi")), antes);
     EXPECT_TRUE(ValidarLogin(QStringLiteral("davi"), QStringLiteral("original"), kb()).valido);
 

@@ -46,7 +46,8 @@ TEST_F(VersionHistoryTest, ListsEveryStepNewestFirstWithItsMessageUnderIt)
     EXPECT_EQ(primeira->text(3), QStringLiteral("MASTER"));
     EXPECT_TRUE(QDate::fromString(primeira->text(2), QStringLiteral("dd-MM-yyyy")).isValid());
     ASSERT_EQ(primeira->childCount(), 1);
-    EXPECT_EQ(primeira->child(0)->text(0), QStringLiteral("Atualização Executada Com Sucesso."));
+    // The message as the upgrade stored it (without a final period).
+    EXPECT_EQ(primeira->child(0)->text(0), QStringLiteral("Atualização Executada Com Sucesso"));
     EXPECT_FALSE(primeira->text(1).startsWith(QStringLiteral("(Erro)")));
 }
 

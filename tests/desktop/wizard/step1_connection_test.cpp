@@ -6,6 +6,7 @@
 #include "common/config/settings_store.h"
 #include "common/kb/kb_creation.h"
 #include "desktop/admin/kb_gate.h"
+#include "desktop/base/guarded_slot.h"
 #include "tests/desktop/wizard/step1_fixture.h"
 #include "tests/support/knowledge_base.h"
 
@@ -60,7 +61,8 @@ TEST_F(Step1Test, MissingFieldIsRefusedWithItsMessageAndNothingChanges)
         campo("edtDataBase")->setText(QString::fromUtf8(c.base));
         campo("edtUsuario")->setText(QString::fromUtf8(c.usuario));
         campo("edtSenha")->setText(QString::fromUtf8(c.senha));
-        frame.btnConectarClick();   // the command itself, as the main window runs it
+        // The command itself, guarded as the main window runs it (the button is disabled).
+        runGuarded(t.ui, [&] { frame.btnConectarClick(); });
         EXPECT_EQ(t.ui.informacoes, QStringList{QString::fromUtf8(c.mensagem)});
         EXPECT_FALSE(conectada());
     }
