@@ -73,7 +73,10 @@ void TfrmMostraAtualizacoes::adicionarVersaoHistorico(const LinhaHistoricoVersao
     negrito.setBold(true);
     item->setFont(0, negrito);
     item->setIcon(0, style()->standardIcon(linha.falhou ? QStyle::SP_MessageBoxCritical : QStyle::SP_DialogApplyButton));
-    const QString descricao = (linha.falhou ? QStringLiteral("(Erro)") : QString()) + linha.descricao;
+    // Rows loaded from the table come with the mark already; rows of a running upgrade without.
+    const QString marca = QStringLiteral("(Erro)");
+    const QString descricao =
+        (linha.falhou && !linha.descricao.startsWith(marca) ? marca : QString()) + linha.descricao;
     item->setText(1, descricao);
     item->setText(2, linha.data);
     item->setText(3, linha.autor);

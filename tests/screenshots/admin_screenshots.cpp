@@ -119,14 +119,15 @@ void salvarLogin(DesktopFixture& t)
 void salvarVersoes(DesktopFixture& t)
 {
     DbConnection& kb = t.dm.SQLConectionBaseOstravelt();
-    // One failed step, to see its mark; put back afterwards.
-    executar(kb, QStringLiteral("UPDATE VESK_VERSAO SET VESK_ERRO = 'S', VESK_MSG = ? WHERE VESK_VERSAO_ID = 2"),
-             {QStringLiteral("Erro: Table unknown VESK_PROJETO_X")});
+    // The newest step failed, to see its mark at the top; put back afterwards.
+    const QString ultimo = QStringLiteral("(SELECT MAX(VESK_VERSAO_ID) FROM VESK_VERSAO)");
+    executar(kb, QStringLiteral("UPDATE VESK_VERSAO SET VESK_ERRO = 'S', VESK_MSG = ? WHERE VESK_VERSAO_ID = ") + ultimo,
+             {QStringLiteral("Ocorreu o Seguinte Erro: Table unknown VESK_PROJETO_X")});
     TfrmMostraAtualizacoes janela(t.dm);
     janela.carregarHistorico();
     salvarJanela(janela, QStringLiteral("versoes"));
-    executar(kb, QStringLiteral("UPDATE VESK_VERSAO SET VESK_ERRO = 'N', VESK_MSG = ? WHERE VESK_VERSAO_ID = 2"),
-             {QStringLiteral("Atualização Executada Com Sucesso.")});
+    executar(kb, QStringLiteral("UPDATE VESK_VERSAO SET VESK_ERRO = 'N', VESK_MSG = ? WHERE VESK_VERSAO_ID = ") + ultimo,
+             {QStringLiteral("Atualização Executada Com Sucesso")});
 }
 
 // Step 1 on its own: empty, then creating a new base (the history of the steps applied to

@@ -101,6 +101,7 @@ int main(int argc, char** argv)
         // The main window connects the knowledge base itself at its first showing.
         kb.close();
         {
+            kb.close();   // the window connects at its first showing
             TfrmPrincipalOstravelt janela(t.dm);
             assentarJanela(janela);
             if (!QTest::qWaitFor([&] { return kb.connected(); }, 20000))
@@ -219,8 +220,11 @@ int main(int argc, char** argv)
         {
             // The administration windows go last: creating a base in step 1 rewrites the
             // configuration that the main windows above connect from.
+            kb.close();   // the window connects at its first showing
             TfrmPrincipalOstravelt janela(t.dm);
             assentarJanela(janela);
+            if (!QTest::qWaitFor([&] { return kb.connected(); }, 20000))
+                std::fprintf(stderr, "the knowledge base is not connected for the administration windows\n");
             janela.hide();
             salvarJanelasAdministracao(t, janela.menuBar());
         }

@@ -58,6 +58,7 @@ TEST_F(VersionHistoryTest, FailedStepShowsTheErrorMarkUntilMarkedAsDone)
     janela.carregarHistorico();
     ASSERT_NE(linhaDoPasso(42), nullptr);
     EXPECT_TRUE(linhaDoPasso(42)->text(1).startsWith(QStringLiteral("(Erro)")));
+    EXPECT_FALSE(linhaDoPasso(42)->text(1).startsWith(QStringLiteral("(Erro)(Erro)"))) << "one mark";
 
     lista()->setCurrentItem(linhaDoPasso(42)->child(0));   // the message line counts as its row
     t.ui.resposta = false;
