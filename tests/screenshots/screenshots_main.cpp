@@ -113,6 +113,8 @@ int main(int argc, char** argv)
             salvarMenu(janela, "mnuVisao", QStringLiteral("menu_visao"));
             salvarMenu(janela, "mnuAjuda", QStringLiteral("menu_ajuda"), "Segurana1");
             janela.frmSelBaseConversor->setPainelConfiguracaoVisivel(false);
+            // The layout moves the project tree up only when its pending request is handled.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             salvarCaptura(janela.grab(), QStringLiteral("main_window_panel_hidden"));
             janela.frmSelBaseConversor->setPainelConfiguracaoVisivel(true);
             janela.resize(1100, 780);
