@@ -8,6 +8,7 @@ OSTRAVELT_PACKAGES=(
   libxlsxwriter-dev qt6-translations-l10n
   libsodium-dev
   postgresql mariadb-server libgtest-dev systemd util-linux passwd
+  sqlite3   # the command-line program of the bulk benchmark's floor (bench/bulk_bench.cpp)
 )
 
 # Installs the missing packages when run as root; otherwise prints the command to run and fails.

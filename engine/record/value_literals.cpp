@@ -16,34 +16,6 @@ using enum TFieldType;
 bool ehTipoData(TFieldType t) { return t == ftDate; }
 bool ehTipoHora(TFieldType t) { return t == ftTime; }
 
-bool ehTipoNumerico(TFieldType t)
-{
-    switch (t) {
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftFMTBcd:
-    case ftExtended:
-    case ftSingle: return true;
-    default: return false;
-    }
-}
-
-bool ehTipoInteiro(TFieldType t)
-{
-    switch (t) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-    case ftLargeint:
-    case ftLongWord:
-    case ftShortint:
-    case ftByte: return true;
-    default: return false;
-    }
-}
-
 // A number with "." as its decimal point and the shortest text that reads back the same.
 QString textoDouble(double d) { return QString::number(d, 'g', QLocale::FloatingPointShortest); }
 
@@ -134,7 +106,7 @@ QString TextoValorOrigem(const QVariant& valor, TFieldType tipo, const RegionalS
     case QMetaType::QByteArray: return QString::fromUtf8(valor.toByteArray());
     case QMetaType::QString:
         // A NUMERIC fetched at high precision arrives as text with ".".
-        if (ehTipoNumerico(tipo))
+        if (EhTipoNumeroReal(tipo))
             return comDecimalRegional(valor.toString(), regional);
         return valor.toString();
     default: return valor.toString();
@@ -579,11 +551,24 @@ std::optional<double> valorFlutuante(const Contexto& c)
 }
 
 // A source text that no literal can carry (NUL) refuses the record, naming the field.
-const QString& textoAceito(const QString& texto, const QString& campo)
+QString textoAceito(QString texto, const QString& campo)
 {
     if (!TextoAceitoEmLiteral(texto))
         throw ErroValorRecusado(MensagemValorRecusado(campo, texto, MotivoCaractereNulo()));
     return texto;
+}
+
+// The source value as text for a text literal: bytes (a binary column) are read as UTF-8,
+// and bytes that are no UTF-8 refuse the record instead of turning into other characters.
+QString textoParaLiteral(const Contexto& c, const QString& campo)
+{
+    if (c.valor().typeId() != QMetaType::QByteArray)
+        return c.texto();
+    const QByteArray bytes = c.valor().toByteArray();
+    if (auto texto = DecodificarUtf8(bytes))
+        return *texto;
+    throw ErroValorRecusado(MensagemValorRecusado(campo, QString::fromLatin1(bytes.left(30).toHex(' ')),
+                                                  QStringLiteral("os bytes não formam um texto UTF-8.")));
 }
 
 }  // namespace
@@ -610,7 +595,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
             return {LiteralTextoConversao(Aparar(padrao), f, true)};
         if (c.nulo())
             return {QStringLiteral("NULL")};
-        const QString& texto = textoAceito(Aparar(c.texto()), nomeCampo(e));
+        const QString texto = textoAceito(Aparar(textoParaLiteral(c, nomeCampo(e))), nomeCampo(e));
         if (e.colunaDestino)
             VerificarTextoNaColuna(texto, *e.colunaDestino, f.tipoDestino, nomeCampo(e));
         return {LiteralTextoConversao(texto, f, true)};
@@ -620,7 +605,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
             return {temMarcador(padrao) ? QString() : Aparar(padrao)};
         if (c.nulo())
             return {};
-        if (ehTipoInteiro(c.tipoCampo())) {
+        if (EhTipoInteiro(c.tipoCampo())) {
             QString t;
             AnexarInteiro(t, c.valor().toLongLong());
             return {t};
@@ -706,7 +691,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
         if (c.nulo())
             return {QStringLiteral("NULL")};
         if (f.blobComoTexto)
-            return {LiteralTextoConversao(textoAceito(Aparar(c.texto()), nomeCampo(e)), f)};
+            return {LiteralTextoConversao(textoAceito(Aparar(textoParaLiteral(c, nomeCampo(e))), nomeCampo(e)), f)};
         return {QLatin1Char(':') + Aparar(e.campoOrigem), true};
     }
     return {};

@@ -63,6 +63,11 @@ void execOnMariadb(const ServerCoordinates& c, const QString& database, const QS
 void execOnSqlite(const QString& file, const QStringList& statements);
 void execOnFirebird(const QString& file, const QStringList& statements);
 
+// The bytes of a file (empty when it cannot be read); a file written with the bytes
+// (raises std::runtime_error when it cannot be).
+QByteArray readFile(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+
 // A port on loopback where nothing listens.
 int closedLocalPort();
 
