@@ -8,6 +8,7 @@
 #include "engine/record/target_columns.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -43,6 +44,33 @@ bool regionalRecusaIso(const RegionalSettings& r)
     auto comecaComDigito = [](const QString& t) { return !t.isEmpty() && t.front().isDigit(); };
     return r.DateSeparator != QLatin1Char('-') && !r.DateSeparator.isDigit() && !r.TimeSeparator.isDigit()
         && !comecaComDigito(r.TimeAMString) && !comecaComDigito(r.TimePMString);
+}
+
+// The digits of a time text's fraction of a second past the third one ("hh:mm:ss.zzz..."),
+// as [first, end): MariaDB hands its TIME(6) values over as such texts, SQLite keeps
+// whatever it was given. nullopt when the fraction has three digits or fewer.
+std::optional<std::pair<qsizetype, qsizetype>> alemDoMilesimo(QStringView t)
+{
+    auto digito = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    for (qsizetype i = 3; i < t.size(); ++i) {
+        if (t[i] != QLatin1Char('.') || !digito(t[i - 1]) || !digito(t[i - 2]) || t[i - 3] != QLatin1Char(':'))
+            continue;
+        qsizetype fim = i + 1;
+        while (fim < t.size() && digito(t[fim]))
+            ++fim;
+        if (fim - (i + 1) <= 3)
+            return std::nullopt;
+        return std::make_pair(i + 4, fim);
+    }
+    return std::nullopt;
+}
+
+bool soZeros(QStringView t, std::pair<qsizetype, qsizetype> faixa)
+{
+    for (qsizetype i = faixa.first; i < faixa.second; ++i)
+        if (t[i] != QLatin1Char('0'))
+            return false;
+    return true;
 }
 
 // "yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss" or "yyyy-mm-dd hh:mm:ss.zzz" ("T" between them
@@ -115,6 +143,10 @@ QString TextoValorOrigem(const QVariant& valor, TFieldType tipo, const RegionalS
 
 double LerTextoDataHora(const QString& texto, LeituraData leitura, const RegionalSettings& regional)
 {
+    // Zeros past the millisecond change nothing: "08:09:10.123000" is read as "08:09:10.123".
+    // Other digits there stay, so that the text is no valid time rather than a cut one.
+    if (const auto alem = alemDoMilesimo(texto); alem && soZeros(texto, *alem))
+        return LerTextoDataHora(texto.left(alem->first) + texto.mid(alem->second), leitura, regional);
     std::optional<double> lido;
     if (leitura != LeituraData::Hora && regionalRecusaIso(regional)) {
         if (const auto iso = lerIsoComum(texto)) {
@@ -497,6 +529,23 @@ void verificarFracao(const Contexto& c, double v, const QString& formato)
                 .arg(coluna->FractionalSeconds)));
 }
 
+// A time the source keeps finer than the millisecond (microseconds) would reach
+// the target cut, because the run carries dates and times to the millisecond: the record
+// is refused instead.
+void verificarFracaoFina(const Contexto& c)
+{
+    std::optional<QString> fino = c.linha.fracaoFina(c.indice);
+    if (!fino && c.valor().typeId() == QMetaType::QString) {
+        const QString texto = c.valor().toString();
+        if (const auto alem = alemDoMilesimo(texto); alem && !soZeros(texto, *alem))
+            fino = texto;
+    }
+    if (fino)
+        throw ErroValorRecusado(MensagemValorRecusado(
+            c.e.campoDestino.isEmpty() ? c.e.campoOrigem : c.e.campoDestino, *fino,
+            QStringLiteral("a conversão leva as frações de segundo até o milésimo, e o valor tem mais casas.")));
+}
+
 // D and DT: the errors of reading and formatting are logged here; the literal stays empty.
 QString literalDataTratado(const Contexto& c, bool comHora)
 {
@@ -511,6 +560,8 @@ QString literalDataTratado(const Contexto& c, bool comHora)
         }
         if (c.indice < 0 || c.nulo())
             return QStringLiteral("NULL");
+        if (comHora)
+            verificarFracaoFina(c);
         double v = c.dataHora();
         if (!comHora)
             v = std::floor(v);
@@ -663,6 +714,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
         }
         if (c.nulo())
             return {QStringLiteral("NULL")};
+        verificarFracaoFina(c);
         const double v = c.dataHora();
         verificarFracao(c, v, f.oracle() ? f.dataHora : f.timestamp);
         if (f.oracle())
@@ -679,6 +731,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
         }
         if (c.nulo())
             return {QStringLiteral("NULL")};
+        verificarFracaoFina(c);
         const QString texto = c.texto();
         const double v = c.dataHora();
         const QString& formato = texto.size() <= 8 ? f.hora : f.regional.LongTimeFormat;

@@ -19,6 +19,8 @@ void definirPastaCapturas(const QString& pasta)
     QDir().mkpath(pasta);
 }
 
+QString pastaCapturas() { return pastaSaida(); }
+
 void salvarCaptura(const QPixmap& imagem, const QString& nome)
 {
     const QString arquivo = QDir(pastaSaida()).filePath(nome + QStringLiteral(".png"));

@@ -9,6 +9,7 @@ class QWidget;
 
 // The folder the pictures go to (set once by the program's main).
 void definirPastaCapturas(const QString& pasta);
+QString pastaCapturas();
 // Writes the picture as <folder>/<nome>.png and prints the file's path.
 void salvarCaptura(const QPixmap& imagem, const QString& nome);
 // Shows the window and waits until it is exposed and painted.

@@ -79,6 +79,7 @@ class RecordingUiHooks : public UiHooks {
 public:
     QStringList erros, avisos, informacoes, perguntas, aguardes, alertas;
     QStringList perguntasTexto, dialogosArquivo;
+    QStringList nomesPropostos;   // what each save question proposed
     QList<QUrl> enderecosAbertos;
     bool resposta = true;
     QList<bool> respostas;
@@ -114,9 +115,11 @@ public:
         dialogosArquivo << titulo;
         return arquivo;
     }
-    QString escolherArquivoSalvar(const QString& titulo, const QString&, const QString&) override
+    QString escolherArquivoSalvar(const QString& titulo, const QString&, const QString&,
+                                  const QString& nomeProposto = QString()) override
     {
         dialogosArquivo << titulo;
+        nomesPropostos << nomeProposto;
         return arquivo;
     }
     QString escolherPasta(const QString& titulo, const QString&) override
