@@ -114,6 +114,8 @@ TEST_F(PermissionsTest, RestrictedUserGetsExactlyTheGrantedItemsBelowTheTopLevel
                  {tipo_permissao::kMenu, QStringLiteral("GerenciadordeThreads1"), QString(), true},
                  {tipo_permissao::kEtapa, QStringLiteral("Etapa1de6"), QString(), true},
                  {tipo_permissao::kEtapa, QStringLiteral("Etapa2de6"), QString(), true}});
+    // A command whose window is not built yet: granting it must not enable it.
+    marcarAindaNaoDisponivel(item("GerenciadordeThreads1"));
     ASSERT_TRUE(aindaNaoDisponivel(item("GerenciadordeThreads1")));
 
     TfrmLogin login(t.dm, menu());
@@ -137,7 +139,7 @@ TEST_F(PermissionsTest, RestrictedUserGetsExactlyTheGrantedItemsBelowTheTopLevel
         {item("Permisses1"), false},
         {item("Verses1"), false},
         {item("QuemSomos1"), false},
-        {item("GerenciadordeThreads1"), false},   // granted, but not available in this version
+        {item("GerenciadordeThreads1"), false},   // granted, but not available yet
         {itemSubmenu("mnuArquivo"), true},          // top-level items never change
         {itemSubmenu("mnuFerramentas"), true},
         {itemSubmenu("mnuAjuda"), true},
