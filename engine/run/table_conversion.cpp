@@ -5,6 +5,7 @@
 #include "common/kb/kb_error.h"
 #include "common/repository/project_repository_ignored_errors.h"
 #include "common/runtime/thread_registry.h"
+#include "common/text/table_list_line.h"
 #include "common/ui/uihooks.h"
 #include "dbaccess/connection/access_layers.h"
 #include "dbaccess/connection/connection_query.h"
@@ -30,13 +31,8 @@ const QString CR = QStringLiteral("\r");
 
 QString agora() { return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
 
-// The id between the first "(" and the first ")" of a "NAME(id)" line.
-QString idDaLinha(const QString& linha)
-{
-    const int abre = linha.indexOf(QLatin1Char('('));
-    const int fecha = linha.indexOf(QLatin1Char(')'));
-    return abre >= 0 && fecha > abre ? linha.mid(abre + 1, fecha - abre - 1) : QString();
-}
+// The id of a "NAME(id)" line.
+QString idDaLinha(const QString& linha) { return LerLinhaListaTabelas(linha).id; }
 
 }  // namespace
 
