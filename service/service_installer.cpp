@@ -1,5 +1,7 @@
 #include "service/service_installer.h"
 
+#include "common/config/program_paths.h"
+#include "service/service_layout.h"
 #include "service/systemd_unit_template.h"
 
 #include <QDir>
@@ -7,19 +9,33 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <unistd.h>
 
 namespace {
 
 QString arquivoUnidade() { return PastaUnidadesSystemd() + QLatin1Char('/') + QLatin1String(kNomeServico) + QStringLiteral(".service"); }
 
-// systemd takes a unit's words as they are; quote a word that holds blanks.
-QString caminhoSystemd(const QString& caminho)
+// A value of the unit as systemd reads it back: "%" starts a specifier, "$" a variable of
+// the command line; a value holding blanks, quotes or backslashes is quoted.
+QString valorSystemd(const QString& valor, bool linhaDeComando = false)
 {
-    if (!caminho.contains(QLatin1Char(' ')) && !caminho.contains(QLatin1Char('"')))
-        return caminho;
-    QString c = caminho;
-    c.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    return QLatin1Char('"') + c + QLatin1Char('"');
+    QString v = valor;
+    v.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    if (linhaDeComando)
+        v.replace(QLatin1Char('$'), QStringLiteral("$$"));
+    if (!v.contains(QLatin1Char(' ')) && !v.contains(QLatin1Char('"')) && !v.contains(QLatin1Char('\\'))
+        && !v.contains(QLatin1Char('\t')))
+        return v;
+    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QLatin1Char('"') + v + QLatin1Char('"');
+}
+
+bool temQuebraOuControle(const QString& texto)
+{
+    for (const QChar c : texto)
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
+            return true;
+    return false;
 }
 
 bool usarSystemctl()
@@ -38,6 +54,12 @@ bool systemctl(const QStringList& argumentos, QString& saida)
     return ok;
 }
 
+QString falhar(bool& ok, const QString& mensagem)
+{
+    ok = false;
+    return mensagem;
+}
+
 }  // namespace
 
 QString PastaUnidadesSystemd()
@@ -46,35 +68,60 @@ QString PastaUnidadesSystemd()
     return pasta.isEmpty() ? QStringLiteral("/etc/systemd/system") : pasta;
 }
 
-QString TextoUnidadeSystemd(const QString& executavel, const QString& pasta)
+QString TextoUnidadeSystemd(const UnidadeServico& u)
 {
     QString texto = QString::fromUtf8(kModeloUnidadeSystemd);
     texto.replace(QStringLiteral("@NOME_EXIBICAO@"), QLatin1String(kNomeExibicaoServico));
-    texto.replace(QStringLiteral("@EXECUTAVEL@"), caminhoSystemd(executavel));
-    texto.replace(QStringLiteral("@PASTA@"), caminhoSystemd(pasta));
-    texto.replace(QStringLiteral("@AMBIENTE@"), caminhoSystemd(QStringLiteral("OSTRAVELT_HOME=") + pasta));
+    texto.replace(QStringLiteral("@EXECUTAVEL@"), valorSystemd(u.executavel, true));
+    texto.replace(QStringLiteral("@PASTA@"), valorSystemd(u.pasta));
+    texto.replace(QStringLiteral("@USUARIO@"), valorSystemd(u.usuario));
+    texto.replace(QStringLiteral("@GRUPO@"), valorSystemd(u.grupo));
+    texto.replace(QStringLiteral("@AMBIENTE_PASTA@"), valorSystemd(QStringLiteral("OSTRAVELT_HOME=") + u.pasta));
+    texto.replace(QStringLiteral("@AMBIENTE_FIREBIRD@"), valorSystemd(QStringLiteral("OSTRAVELT_FIREBIRD_ROOT=") + u.raizFirebird));
+    texto.replace(QStringLiteral("@AMBIENTE_BLOQUEIOS@"),
+                  valorSystemd(QStringLiteral("FIREBIRD_LOCK=") + PastaBloqueiosFirebird(u.pasta)));
     return texto;
 }
 
-QString InstalarServico(const QString& executavel, bool& ok)
+QString InstalarServico(const QString& executavel, const QString& usuario, bool& ok)
 {
-    const QFileInfo info(executavel);
+    if (::geteuid() != 0)
+        return falhar(ok, QStringLiteral("A instalação do serviço precisa ser executada pelo root (sudo)."));
+    const QString pasta = PastaPrograma();
+    for (const QString& caminho : {pasta, PastaInstalacaoServico(), PastaUnidadesSystemd()})
+        if (temQuebraOuControle(caminho))
+            return falhar(ok, QStringLiteral("O caminho %1 contém caracteres de controle; o serviço não pode ser instalado nele.")
+                                  .arg(caminho.simplified()));
+
+    QString erro;
+    const std::optional<ContaServico> conta =
+        ObterContaServico(usuario.trimmed().isEmpty() ? QLatin1String(kUsuarioServicoPadrao) : usuario.trimmed(), erro);
+    if (!conta)
+        return falhar(ok, erro);
+    erro = InstalarProgramaServico(executavel);
+    if (!erro.isEmpty())
+        return falhar(ok, erro);
+    erro = PrepararPastaPrograma(pasta, *conta);
+    if (!erro.isEmpty())
+        return falhar(ok, erro);
+
     QFile unidade(arquivoUnidade());
-    if (!unidade.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        ok = false;
-        return QStringLiteral("Não foi possível gravar %1: %2").arg(unidade.fileName(), unidade.errorString());
-    }
-    unidade.write(TextoUnidadeSystemd(info.absoluteFilePath(), info.absolutePath()).toUtf8());
+    if (!unidade.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return falhar(ok, QStringLiteral("Não foi possível gravar %1: %2").arg(unidade.fileName(), unidade.errorString()));
+    unidade.write(TextoUnidadeSystemd({ExecutavelServicoInstalado(), pasta, conta->usuario, conta->grupo, RaizFirebirdServico()})
+                      .toUtf8());
     unidade.close();
+    QFile::setPermissions(unidade.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                  | QFileDevice::ReadOther);
     ok = true;
     if (!usarSystemctl())
-        return QStringLiteral("Serviço %1 instalado em %2.").arg(QLatin1String(kNomeServico), unidade.fileName());
+        return QStringLiteral("Serviço %1 instalado em %2 para o usuário %3.")
+            .arg(QLatin1String(kNomeServico), unidade.fileName(), conta->usuario);
     QString saida;
-    if (!systemctl({QStringLiteral("daemon-reload")}, saida) || !systemctl({QStringLiteral("enable"), QLatin1String(kNomeServico)}, saida)) {
-        ok = false;
-        return QStringLiteral("Unidade gravada em %1, mas o systemctl falhou: %2").arg(unidade.fileName(), saida);
-    }
-    return QStringLiteral("Serviço %1 instalado e habilitado. Inicie com: systemctl start %1").arg(QLatin1String(kNomeServico));
+    if (!systemctl({QStringLiteral("daemon-reload")}, saida) || !systemctl({QStringLiteral("enable"), QLatin1String(kNomeServico)}, saida))
+        return falhar(ok, QStringLiteral("Unidade gravada em %1, mas o systemctl falhou: %2").arg(unidade.fileName(), saida));
+    return QStringLiteral("Serviço %1 instalado e habilitado para o usuário %2. Inicie com: systemctl start %1")
+        .arg(QLatin1String(kNomeServico), conta->usuario);
 }
 
 QString DesinstalarServico(bool& ok)
@@ -83,10 +130,9 @@ QString DesinstalarServico(bool& ok)
     if (usarSystemctl())
         systemctl({QStringLiteral("disable"), QStringLiteral("--now"), QLatin1String(kNomeServico)}, saida);
     const QString caminho = arquivoUnidade();
-    if (QFileInfo::exists(caminho) && !QFile::remove(caminho)) {
-        ok = false;
-        return QStringLiteral("Não foi possível remover %1.").arg(caminho);
-    }
+    if (QFileInfo::exists(caminho) && !QFile::remove(caminho))
+        return falhar(ok, QStringLiteral("Não foi possível remover %1.").arg(caminho));
+    RemoverProgramaServico();
     if (usarSystemctl())
         systemctl({QStringLiteral("daemon-reload")}, saida);
     ok = true;

@@ -1,6 +1,8 @@
 #include "service/service_ostravelt.h"
 
+#include "common/errors/ostravelt_error.h"
 #include "common/config/config_file.h"
+#include "common/config/program_paths.h"
 #include "common/repository/project_repository_schedules.h"
 #include "common/config/scrambler.h"
 #include "common/files/service_log.h"
@@ -10,6 +12,7 @@
 #include "engine/schedule/schedule_runner.h"
 #include "engine/schedule/schedule_saved_connections.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cstdio>
 
@@ -33,13 +36,21 @@ void TServiceOstravelt::log(const QString& mensagem)
 {
     try {
         GravarLogServico(mensagem);
-    } catch (const LogServicoError& e) {
+    } catch (const ErroLogServico& e) {
         std::fprintf(stderr, "%s\n", e.what());
     }
 }
 
 void TServiceOstravelt::ServiceCreate()
 {
+    // A configuration the service's account may not read is no missing one: say so.
+    QFile configuracao(CaminhoArquivoConfiguracao());
+    if (configuracao.exists() && !configuracao.open(QIODevice::ReadOnly)) {
+        log(QStringLiteral("Não foi possível ler o arquivo de configuração %1: %2")
+                .arg(configuracao.fileName(), configuracao.errorString()));
+        return;
+    }
+    configuracao.close();
     const QStringList valores = dm_->GetIni(secoes_cfg::kBaseOstravelt).split(QStringLiteral("\r\n"));
     bool vazio = true;
     for (int i = 0; i < 9; ++i)
@@ -63,7 +74,7 @@ void TServiceOstravelt::ServiceCreate()
                         .trimmed();
         } catch (const std::exception& e) {
             // Not a knowledge base the desktop program has brought up to date.
-            log(QString::fromUtf8(e.what()));
+            log(TextoErro(e));
             lido = false;
         }
     }
@@ -127,7 +138,7 @@ void TServiceOstravelt::TimerInicioETLTimer()
         // Already told through the log.
     } catch (const std::exception& e) {
         // A knowledge base that went away fails every tick: say it once, not every second.
-        const QString texto = QString::fromUtf8(e.what());
+        const QString texto = TextoErro(e);
         if (texto != ultimoErro_) {
             ultimoErro_ = texto;
             log(texto);

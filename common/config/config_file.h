@@ -23,7 +23,9 @@ class ConfigFile {
 public:
     explicit ConfigFile(QString path);
 
-    // Writes the nine keys of a connection section (values trimmed; user and password scrambled).
+    // Writes the nine keys of a connection section (values trimmed; user and password
+    // scrambled). Raises IniError, writing nothing, when the file cannot be written or a
+    // value holds a line break.
     void SetIni(const QString& sModulo, const QString& sDriverName, const QString& sHost,
                 const QString& sDatabase, const QString& sUser_Name, const QString& sPassword,
                 const QString& sCharSet, const QString& sDialeto, const QString& sWinAutentic,

@@ -6,6 +6,8 @@
 
 namespace {
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool quebraLinha(const QString& texto) { return texto.contains(QLatin1Char('\r')) || texto.contains(QLatin1Char('\n')); }
 }
 
 IniFile IniFile::load(const QString& path)
@@ -72,6 +74,12 @@ QStringList IniFile::sections() const
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value)
 {
+    // A line break would end the line early and write further keys, or whole sections,
+    // of the text's choosing: refused before anything changes.
+    if (quebraLinha(section) || quebraLinha(key) || quebraLinha(value))
+        throw IniError(QStringLiteral("O valor de %1 não pode conter quebras de linha; o arquivo de configuração não foi alterado.")
+                           .arg(QString(key).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')))
+                           .toStdString());
     if (sections_.empty())
         sections_.push_back(Section{});
     Section* s = find(section);
@@ -116,13 +124,17 @@ QString IniFile::toText() const
 
 void IniFile::save(const QString& path) const
 {
+    // The file holds credentials: owner read/write only, also while it is being written;
+    // a file the service's installation opened to its group for reading stays so.
+    QFileDevice::Permissions modo = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (QFileInfo::exists(path) && (QFile::permissions(path) & QFileDevice::ReadGroup))
+        modo |= QFileDevice::ReadGroup;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw IniError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()).toStdString());
-    // The file holds credentials: owner read/write only, also while it is being written.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.setPermissions(modo);
     file.write(toText().toUtf8());
     if (!file.commit())
         throw IniError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()).toStdString());
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(path, modo);
 }

@@ -2,15 +2,18 @@
 // A Windows-profile (INI) file kept by our own reader and writer: section and key
 // names are found without regard to letter case, the order of sections, keys,
 // comments and blank lines is preserved, and values are written exactly as given.
-// Saving is atomic (temporary file + rename) and leaves the file with mode 0600.
+// Saving is atomic (temporary file + rename) and leaves the file with mode 0600, or 0640
+// when the file it replaces was readable by its group (the service's installation opens
+// the configuration so to the service's account).
+#include "common/errors/ostravelt_error.h"
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
 #include <vector>
 
-class IniError : public std::runtime_error {
+class IniError : public ErroOstravelt {
 public:
-    using std::runtime_error::runtime_error;
+    using ErroOstravelt::ErroOstravelt;
 };
 
 class IniFile {
@@ -24,11 +27,13 @@ public:
     QStringList sections() const;
 
     // Replaces an existing key's value (keeping its place) or appends the key to the
-    // section, creating the section at the end of the file when missing.
+    // section, creating the section at the end of the file when missing. Raises IniError,
+    // changing nothing, when the section, the key or the value holds CR or LF.
     void setValue(const QString& section, const QString& key, const QString& value);
     void removeSection(const QString& section);
 
-    // Writes the profile to path atomically with mode 0600. Raises IniError when refused.
+    // Writes the profile to path atomically with mode 0600 (0640 when the file it replaces
+    // was readable by its group). Raises IniError when refused.
     void save(const QString& path) const;
 
     QString toText() const;

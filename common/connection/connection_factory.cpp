@@ -1,5 +1,6 @@
 #include "common/connection/connection_factory.h"
 
+#include "common/errors/ostravelt_error.h"
 #include "common/connection/db_connection.h"
 #include "common/runtime/run_context.h"
 #include "common/ui/uihooks.h"
@@ -207,7 +208,7 @@ bool ConectarBase(const AmbienteConexao& ambiente, const ArgumentosConexao& a, D
     } catch (const std::exception& e) {
         if (conexao)
             conexao->close();
-        const QString mensagem = OcultarSenha(QString::fromUtf8(e.what()), a._ASenha.trimmed());
+        const QString mensagem = OcultarSenha(TextoErro(e), a._ASenha.trimmed());
         ambiente.ui.mostrarErro(MontarDiagnosticoConexao(
             {*kind, mensagem, ambiente.programa, a._AWinAutentic, a._ADriverVersao}));
         return false;

@@ -70,3 +70,18 @@ bool IsStagedKind(DatabaseKind kind)
     return kind == DatabaseKind::CSV || kind == DatabaseKind::Excel || kind == DatabaseKind::Paradox
         || kind == DatabaseKind::Access;
 }
+
+bool IsKind(const QString& nome, DatabaseKind kind)
+{
+    for (const Entrada& e : kTipos)
+        if (e.kind == kind)
+            return nome == QLatin1String(e.nome);
+    return false;
+}
+
+bool IsFirebirdFamily(DatabaseKind kind) { return kind == DatabaseKind::Firebird || kind == DatabaseKind::Interbase; }
+
+bool IsFirebirdFamily(const QString& nome)
+{
+    return IsKind(nome, DatabaseKind::Firebird) || IsKind(nome, DatabaseKind::Interbase);
+}

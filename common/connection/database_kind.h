@@ -21,3 +21,8 @@ std::optional<Layer> LayerOfName(const QString& nome);            // none for an
 
 // Kinds read from files that are staged into a private SQLite database; read-only.
 bool IsStagedKind(DatabaseKind kind);
+
+// Kind tests: every layer asks these instead of spelling a kind's name as a literal.
+bool IsKind(const QString& nome, DatabaseKind kind);   // the exact name of that kind
+bool IsFirebirdFamily(DatabaseKind kind);              // Firebird or Interbase
+bool IsFirebirdFamily(const QString& nome);

@@ -2,6 +2,7 @@
 
 #include "common/kb/firebird_environment.h"
 #include "common/kb/kb_sql_driver.h"
+#include "common/connection/odbc_server.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -94,9 +95,18 @@ void DbConnection::release()
     }
     stagingDir_.reset();
     open_ = false;
+    servidorOdbc_.reset();
 }
 
 void DbConnection::close() { release(); }
+
+QString DbConnection::tipoLiterais() const
+{
+    const auto tipo = KindFromName(settings_.kind.trimmed());
+    if (tipo == DatabaseKind::ODBC && servidorOdbc_)
+        return KindName(*servidorOdbc_);
+    return tipo ? KindName(*tipo) : settings_.kind;
+}
 
 void DbConnection::open(const ConnectionSettings& settings)
 {
@@ -281,7 +291,9 @@ void DbConnection::openQtSql(const ConnectionSettings& s)
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!db.open())
         falhar(OcultarSenha(db.lastError().text(), senha));
-    if (kind == DatabaseKind::MySQL) {
+    if (kind == DatabaseKind::ODBC)
+        servidorOdbc_ = TipoDoServidorOdbc(NomeServidorOdbc(db));
+    if (kind == DatabaseKind::MySQL || servidorOdbc_ == DatabaseKind::MySQL) {
         // Every text literal escapes its backslashes; a session that reads them as plain
         // characters would store them doubled. And the session is strict on every table: a
         // value a column cannot hold (too long, out of range, a character outside its

@@ -5,6 +5,7 @@
 // temporary folder into which the database-access layer stages the tables it reads.
 // Never hand an open DbConnection to another thread: copy its settings() instead and
 // open a new one there.
+#include "common/errors/ostravelt_error.h"
 #include "common/connection/connection_settings.h"
 #include "common/connection/database_kind.h"
 
@@ -16,10 +17,9 @@
 
 class QTemporaryDir;
 
-class DbConnectionError : public std::runtime_error {
+class DbConnectionError : public ErroOstravelt {
 public:
-    using std::runtime_error::runtime_error;
-    QString texto() const { return QString::fromStdString(what()); }
+    using ErroOstravelt::ErroOstravelt;
 };
 
 // Extra state that the database-access layer keeps per staged connection.
@@ -63,6 +63,11 @@ public:
     QSqlDatabase database() const;
     QString connectionName() const { return connectionName_; }
 
+    // The kind whose rules for SQL text (string literals first) the server follows: the
+    // connection's kind, or, for ODBC, the server behind the driver as the driver reports
+    // it at open ("ODBC" when it names no server of a kind of ours).
+    QString tipoLiterais() const;
+
     // Staging state of the file kinds, created on first use by the database-access layer.
     std::unique_ptr<StagedData>& stagedData() { return staged_; }
     QString stagingFile() const;   // the private SQLite file of a staged connection
@@ -81,6 +86,7 @@ private:
     std::unique_ptr<QTemporaryDir> stagingDir_;
     bool open_ = false;
     bool baseConhecimento_ = false;
+    std::optional<DatabaseKind> servidorOdbc_;
 };
 
 // Hides a password inside an error text (drivers sometimes echo connection strings).

@@ -4,14 +4,15 @@
 // the editors write. Any text survives a round trip unchanged: carriage returns,
 // control characters, quotes and any letter (values XML cannot carry verbatim are
 // stored in base64). Null and empty text stay distinct.
+#include "common/errors/ostravelt_error.h"
 #include <QString>
 #include <QVariant>
 #include <QVector>
 #include <stdexcept>
 
-class TabelaMemoriaErro : public std::runtime_error {
+class TabelaMemoriaErro : public ErroOstravelt {
 public:
-    using std::runtime_error::runtime_error;
+    using ErroOstravelt::ErroOstravelt;
 };
 
 enum class TipoColuna { Texto, Memo, Inteiro, Numero, Booleano, Data, Hora, DataHora, Blob };

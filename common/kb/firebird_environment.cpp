@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -25,33 +26,37 @@ QString pastaIntlDoSistema()
     return {};
 }
 
-// The character-set files must be real copies: through symbolic links the engine
-// reports "CHARACTER SET ISO8859_1 is not installed".
-// Copies through a temporary name and a rename, so that a process starting at the same
+constexpr char kConfiguracao[] = "ServerMode = SuperClassic\n";
+
+// Writes through a temporary name and a rename, so that a process starting at the same
 // moment never loads a half-written file.
-void copiarSeFaltar(const QString& origem, const QString& destino)
+bool gravarPorTroca(const QString& destino, const std::function<bool(const QString&)>& escrever)
 {
-    if (QFileInfo::exists(destino) && !QFileInfo(destino).isSymLink())
-        return;
     const QString temporario = destino + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
     QFile::remove(temporario);
-    if (QFile::copy(origem, temporario))
-        ::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino).constData());
+    const bool ok = escrever(temporario)
+        && ::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino).constData()) == 0;
     QFile::remove(temporario);
+    return ok;
 }
 
-void gravarSeFaltar(const QString& destino, const QByteArray& conteudo)
+// The character-set files must be real copies: through symbolic links the engine
+// reports "CHARACTER SET ISO8859_1 is not installed".
+bool copiar(const QString& origem, const QString& destino, bool regravar)
 {
-    if (QFileInfo::exists(destino))
-        return;
-    const QString temporario = destino + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
-    QFile arquivo(temporario);
-    if (arquivo.open(QIODevice::WriteOnly)) {
-        arquivo.write(conteudo);
-        arquivo.close();
-        ::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino).constData());
-    }
-    QFile::remove(temporario);
+    if (!regravar && QFileInfo::exists(destino) && !QFileInfo(destino).isSymLink())
+        return true;
+    return gravarPorTroca(destino, [&](const QString& temporario) { return QFile::copy(origem, temporario); });
+}
+
+bool gravar(const QString& destino, const QByteArray& conteudo, bool regravar)
+{
+    if (!regravar && QFileInfo::exists(destino))
+        return true;
+    return gravarPorTroca(destino, [&](const QString& temporario) {
+        QFile arquivo(temporario);
+        return arquivo.open(QIODevice::WriteOnly) && arquivo.write(conteudo) == conteudo.size() && arquivo.flush();
+    });
 }
 
 }  // namespace
@@ -62,19 +67,26 @@ QString PastaRaizFirebird()
     return configurada.isEmpty() ? PastaPrograma() + QStringLiteral("/firebird") : configurada;
 }
 
+bool PrepararRaizFirebird(const QString& raiz, bool regravar)
+{
+    bool ok = QDir().mkpath(raiz + QStringLiteral("/intl"));
+    ok = gravar(raiz + QStringLiteral("/firebird.conf"), kConfiguracao, regravar) && ok;
+    const QString intl = pastaIntlDoSistema();
+    if (!intl.isEmpty()) {
+        ok = copiar(intl + QStringLiteral("/libfbintl.so"), raiz + QStringLiteral("/intl/libfbintl.so"), regravar) && ok;
+        ok = copiar(intl + QStringLiteral("/fbintl.conf"), raiz + QStringLiteral("/intl/fbintl.conf"), regravar) && ok;
+    }
+    return ok;
+}
+
 void PrepararAmbienteFirebird()
 {
     static std::once_flag feito;
     std::call_once(feito, [] {
         if (qEnvironmentVariableIsEmpty("FIREBIRD")) {
+            // A root the process cannot write (the installed service's) is used as it is.
             const QString raiz = PastaRaizFirebird();
-            QDir().mkpath(raiz + QStringLiteral("/intl"));
-            gravarSeFaltar(raiz + QStringLiteral("/firebird.conf"), "ServerMode = SuperClassic\n");
-            const QString intl = pastaIntlDoSistema();
-            if (!intl.isEmpty()) {
-                copiarSeFaltar(intl + QStringLiteral("/libfbintl.so"), raiz + QStringLiteral("/intl/libfbintl.so"));
-                copiarSeFaltar(intl + QStringLiteral("/fbintl.conf"), raiz + QStringLiteral("/intl/fbintl.conf"));
-            }
+            PrepararRaizFirebird(raiz, false);
             qputenv("FIREBIRD", QFile::encodeName(raiz));
         }
         if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {

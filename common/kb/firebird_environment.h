@@ -10,6 +10,11 @@
 void PrepararAmbienteFirebird();
 QString PastaRaizFirebird();
 
+// Lays out a private Firebird root in the folder: firebird.conf and real copies of the
+// system's character-set files. With regravar every file is written anew (the service's
+// installation); otherwise only missing ones are. False when a file could not be written.
+bool PrepararRaizFirebird(const QString& raiz, bool regravar);
+
 // Stops the engine's own threads before the process exits (an embedded attachment that
 // failed can leave one running, which then crashes the exit). Call once, at the very end.
 void EncerrarFirebird();

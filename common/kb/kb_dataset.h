@@ -16,6 +16,7 @@
 // size when a row is posted; nothing is ever cut.
 // No widgets: a Qt model adapter over this class lives in the desktop. Belongs to the
 // thread that uses it (the main thread); it opens no connection of its own.
+#include "common/errors/ostravelt_error.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,10 +58,9 @@ struct DefinicaoDatasetKb {
     int campo(const QString& nome) const;
 };
 
-class ErroDataset : public std::runtime_error {
+class ErroDataset : public ErroOstravelt {
 public:
-    explicit ErroDataset(const QString& texto) : std::runtime_error(texto.toStdString()) {}
-    QString texto() const { return QString::fromStdString(what()); }
+    using ErroOstravelt::ErroOstravelt;
 };
 
 class KbDataset {

@@ -1,5 +1,6 @@
 #include "common/kb/kb_dataset_events.h"
 
+#include "common/connection/database_kind.h"
 #include "common/kb/kb_dataset_definitions.h"
 #include "common/kb/kb_error.h"
 #include "common/kb/kb_generators.h"
@@ -40,7 +41,7 @@ public:
         // Every check runs, even after an earlier one refused the mark.
         const int modo = tabelas_.atual(QStringLiteral("VESK_CONVERSAO_TP_EXEC")).toInt();
         const QString& destino = contexto_.TipoBaseDestino;
-        if (Aparar(destino) != QLatin1String("CSV")) {
+        if (!IsKind(Aparar(destino), DatabaseKind::CSV)) {
             if (contarCampos(QStringLiteral("VESK_CONVERSAO_CONVERTE = 'S'")) == 0)
                 recusar(QStringLiteral("Atenção tabela não pode ser marcada como finalizada pois não existe nenhum campo "
                                        "mapeado."));
@@ -49,16 +50,16 @@ public:
                                                  "marcar a tabela como \"Finalizada\" assim mesmo?")))
                 tabelas_.definir(kVerificado, kNao);
         }
-        if (modo == 3 && destino != QLatin1String("SQLite")) {
+        if (modo == 3 && !IsKind(destino, DatabaseKind::SQLite)) {
             if (contarCampos(QStringLiteral("VESK_CONVERSAO_CAMPOS_MATCH = 'S'")) == 0)
                 recusar(QStringLiteral("Atenção tabela não pode ser marcada como finalizada pois não existe nenhum campo "
                                        "marcado a coluna \"Mach\" para ser gerado o Script de Insert or Update ."));
-            if ((destino == QLatin1String("Oracle") || destino == QLatin1String("PostgreSQL"))
+            if ((IsKind(destino, DatabaseKind::Oracle) || IsKind(destino, DatabaseKind::PostgreSQL))
                 && contarCampos(QStringLiteral("VESK_CONVERSAO_CAMPO_PK = 'S'")) == 0)
                 recusar(QStringLiteral("Atenção tabela não pode ser marcada como finalizada pois não existe chave "
                                        "primária na tabela selecionada para ser gerado o Script de Insert or Update ."));
         }
-        if (modo == 3 && destino == QLatin1String("SQLite")
+        if (modo == 3 && IsKind(destino, DatabaseKind::SQLite)
             && contarCampos(QStringLiteral("VESK_CONVERSAO_CAMPO_PK = 'S'")) == 0)
             recusar(QStringLiteral("Atenção tabela não pode ser marcada como finalizada pois não existe chave primária "
                                    "na tabela selecionada para ser gerado o Script de Insert or Replace ."));

@@ -1,5 +1,6 @@
 #include "common/repository/project_repository_field_sync.h"
 
+#include "common/connection/database_kind.h"
 #include "common/connection/db_connection.h"
 #include "common/kb/kb_error.h"
 #include "common/repository/project_repository_field_flags.h"
@@ -158,9 +159,9 @@ private:
 
 QString FlagMatchCampo(const QString& tipoBaseDestino, bool chave)
 {
-    if (tipoBaseDestino == QLatin1String("Firebird"))
+    if (IsKind(tipoBaseDestino, DatabaseKind::Firebird))
         return flag(chave);
-    if (tipoBaseDestino == QLatin1String("MySQL"))
+    if (IsKind(tipoBaseDestino, DatabaseKind::MySQL))
         return flag(!chave);
     return {};
 }

@@ -1,5 +1,6 @@
 #include "common/runtime/thread_registry.h"
 
+#include "common/errors/ostravelt_error.h"
 #include "common/kb/kb_generators.h"
 #include "common/text/table_list_line.h"
 
@@ -28,7 +29,8 @@ FonteHora HoraDoServidorOuLocal(DbConnection* conexao)
         if (conexao) {
             try {
                 return GetDataHoraServidor(*conexao);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                RegistrarErroDescartado("HoraDoServidorOuLocal", e);   // the local clock then
             }
         }
         return QDateTime::currentDateTime();

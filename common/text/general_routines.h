@@ -4,6 +4,7 @@
 // counter of auto-increment fields during a run, a capitalised form of identifiers, the
 // texts between square brackets and string searches. They keep no state and work on
 // their arguments only; positions count from 1.
+#include "common/errors/ostravelt_error.h"
 #include "common/ui/memo_log.h"
 
 #include <QDateTime>
@@ -21,10 +22,9 @@ void AnexarInteiro(QString& saida, qlonglong valor, int largura = 0);
 
 // Raised where a routine meets a number it cannot convert (rounding to 10 or more
 // decimals, or a product beyond 64 bits).
-class ErroConversao : public std::runtime_error {
+class ErroConversao : public ErroOstravelt {
 public:
-    explicit ErroConversao(const QString& texto) : std::runtime_error(texto.toStdString()) {}
-    QString texto() const { return QString::fromStdString(what()); }
+    using ErroOstravelt::ErroOstravelt;
 };
 
 // The first IPv4 address of the workstation's host name as "%d.%d.%d.%d"; empty when the

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,9 @@ std::vector<Variavel> lerVariaveis(int conversaoId, DbConnection& conexao)
     while (q.next())
         variaveis.push_back({Aparar(q.value(2).toString()), QLatin1Char('@') + Aparar(q.value(3).toString()),
                              Aparar(q.value(4).toString())});
+    // A row that could not be fetched ends the loop like the last one: never take it for the end.
+    if (q.lastError().isValid())
+        throw ErroVariavel(erroConsulta(q));
     return variaveis;
 }
 
@@ -63,19 +67,32 @@ bool ehNumero(const QString& valor)
 
 enum class Variante { Substituir, Trocar };
 
-struct Resultado {
-    QString texto;
-    int variaveisLidas = 0;
-};
+// The most characters a replacement may bring a text to (or the text's own size, when it
+// is larger): values that repeat variables multiply the text on every pass otherwise.
+constexpr qsizetype kTamanhoMaximoTexto = 16 * 1024 * 1024;
 
-Resultado substituir(const QString& texto, int conversaoId, DbConnection& conexao,
-                     const RegionalSettings& regional, const LiteralTexto& literal, Variante variante)
+bool usaPalavraOuPontoVirgula(const QString& texto, const QString& nome)
 {
-    if (!texto.contains(QLatin1Char('@')))
-        return {texto, 0};
-    const std::vector<Variavel> variaveis = lerVariaveis(conversaoId, conexao);
+    int fim = 0, inicio = 0;
+    return LocalizarPalavra(texto, nome, rfIgnoreCase, fim, inicio)
+        || texto.toUpper().contains(nome.toUpper() + QLatin1Char(';'));
+}
+
+QString substituir(const QString& texto, const std::vector<Variavel>& variaveis, const RegionalSettings& regional,
+                   const LiteralTexto& literal, Variante variante)
+{
     const QString entradaMaiuscula = texto.toUpper();
     const TReplaceFlags opcoes = TReplaceFlags(rfReplaceAll) | rfIgnoreCase;
+    const qsizetype limite = std::max(kTamanhoMaximoTexto, texto.size());
+    auto trocarPalavra = [&](const QString& em, const QString& nome, const QString& por, const Variavel& v) {
+        std::optional<QString> r = SubstituirPalavraLimitada(em, nome, por, opcoes, limite);
+        if (!r)
+            throw ErroVariavel(QStringLiteral("O texto passaria de %1 caracteres ao substituir a variável %2; "
+                                              "verifique se os valores das variáveis não se repetem.")
+                                   .arg(limite)
+                                   .arg(v.nome));
+        return std::move(*r);
+    };
     QString trabalho = texto;
     for (const Variavel& v : variaveis) {
         QString valor = v.valor;
@@ -125,12 +142,62 @@ Resultado substituir(const QString& texto, int conversaoId, DbConnection& conexa
             continue;
         }
 
-        trabalho = SubstituirPalavra(trabalho, v.nome, substituto, opcoes);
+        trabalho = trocarPalavra(trabalho, v.nome, substituto, v);
         // ";" is no delimiter, so "@NAME;" needs a replacement of its own.
         if (testaPontoVirgula(variante == Variante::Trocar ? texto : trabalho))
-            trabalho = SubstituirPalavra(trabalho, nomePontoVirgula, substituto + QLatin1Char(';'), opcoes);
+            trabalho = trocarPalavra(trabalho, nomePontoVirgula, substituto + QLatin1Char(';'), v);
     }
-    return {trabalho, static_cast<int>(variaveis.size())};
+    return trabalho;
+}
+
+QString substituirLendo(const QString& texto, int conversaoId, DbConnection& conexao, const RegionalSettings& regional,
+                        const LiteralTexto& literal, Variante variante)
+{
+    if (!texto.contains(QLatin1Char('@')))
+        return texto;
+    return substituir(texto, lerVariaveis(conversaoId, conexao), regional, literal, variante);
+}
+
+// The variables whose value leads back to themselves, through their own name or through
+// the values of the variables it names: repeating the replacement would never end, and
+// a value that names its variable twice would double the text on every pass.
+std::vector<const Variavel*> circulares(const std::vector<Variavel>& variaveis)
+{
+    // The first variable of a name is the one replaced (public ones come first).
+    std::vector<const Variavel*> unicas;
+    for (const Variavel& v : variaveis) {
+        const bool repetida = std::any_of(unicas.begin(), unicas.end(), [&](const Variavel* u) {
+            return u->nome.compare(v.nome, Qt::CaseInsensitive) == 0;
+        });
+        if (!repetida)
+            unicas.push_back(&v);
+    }
+    const size_t n = unicas.size();
+    std::vector<std::vector<size_t>> nomeadas(n);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j)
+            if (usaPalavraOuPontoVirgula(unicas[i]->valor, unicas[j]->nome))
+                nomeadas[i].push_back(j);
+    std::vector<const Variavel*> resultado;
+    for (size_t i = 0; i < n; ++i) {
+        // Is i reachable from the variables its value names?
+        std::vector<bool> visto(n, false);
+        std::vector<size_t> pendentes = nomeadas[i];
+        bool volta = false;
+        while (!pendentes.empty() && !volta) {
+            const size_t k = pendentes.back();
+            pendentes.pop_back();
+            if (k == i)
+                volta = true;
+            else if (!visto[k]) {
+                visto[k] = true;
+                pendentes.insert(pendentes.end(), nomeadas[k].begin(), nomeadas[k].end());
+            }
+        }
+        if (volta)
+            resultado.push_back(unicas[i]);
+    }
+    return resultado;
 }
 
 void relatar(const QString& frase, MemoLog* memo, bool acumular, QString& erro)
@@ -173,13 +240,41 @@ QStringList GetListaVariaveis(int AConversaoId, DbConnection& AConexao)
 QString SubstituirVariaveis(const QString& ATexto, int AConversaoId, DbConnection& AConexao,
                             const RegionalSettings& regional, const LiteralTexto& literal)
 {
-    return substituir(ATexto, AConversaoId, AConexao, regional, literal, Variante::Substituir).texto;
+    return substituirLendo(ATexto, AConversaoId, AConexao, regional, literal, Variante::Substituir);
 }
 
 QString TrocarVariaveis(const QString& ATexto, int AConversaoId, DbConnection& AConexao,
                         const RegionalSettings& regional, const LiteralTexto& literal)
 {
-    return substituir(ATexto, AConversaoId, AConexao, regional, literal, Variante::Trocar).texto;
+    return substituirLendo(ATexto, AConversaoId, AConexao, regional, literal, Variante::Trocar);
+}
+
+SubstituicaoRepetida SubstituirVariaveisRepetindo(const QString& ATexto, int AConversaoId, DbConnection& AConexao,
+                                                  bool ATrocar, const RegionalSettings& regional,
+                                                  const LiteralTexto& literal)
+{
+    if (!ATexto.contains(QLatin1Char('@')))
+        return {ATexto, FimSubstituicao::Completa};
+    const Variante variante = ATrocar ? Variante::Trocar : Variante::Substituir;
+    const std::vector<Variavel> variaveis = lerVariaveis(AConversaoId, AConexao);
+    QString atual = substituir(ATexto, variaveis, regional, literal, variante);
+    std::optional<std::vector<const Variavel*>> emCirculo;
+    // Each pass resolves one more link of a chain of variables; a chain longer than the
+    // number of variables can only be a circle.
+    size_t passosRestantes = variaveis.size() + 1;
+    while (atual.contains(QLatin1Char('@'))) {
+        if (!emCirculo)
+            emCirculo = circulares(variaveis);
+        const bool circular = std::any_of(emCirculo->begin(), emCirculo->end(),
+                                          [&](const Variavel* v) { return usaPalavraOuPontoVirgula(atual, v->nome); });
+        if (circular || passosRestantes-- == 0)
+            return {atual, FimSubstituicao::Circular};
+        const QString novo = substituir(atual, variaveis, regional, literal, variante);
+        if (novo == atual)
+            return {atual, FimSubstituicao::NaoEncontrada};
+        atual = novo;
+    }
+    return {atual, FimSubstituicao::Completa};
 }
 
 QString SubstituirVariaveisDefault(const QString& ATexto, int AConversaoId, DbConnection& AConexao, MemoLog* AMemo,
@@ -187,28 +282,11 @@ QString SubstituirVariaveisDefault(const QString& ATexto, int AConversaoId, DbCo
                                    const LiteralTexto& literal)
 {
     AErro.clear();
-    if (!ATexto.contains(QLatin1Char('@')))
-        return ATexto;
-    Resultado passo = substituir(ATexto, AConversaoId, AConexao, regional, literal, Variante::Substituir);
-    QString atual = passo.texto;
-    // Each pass resolves one more link of a chain of variables; a chain longer than the
-    // number of variables can only be a circle.
-    int passosRestantes = passo.variaveisLidas + 1;
-    while (atual.contains(QLatin1Char('@'))) {
-        if (passosRestantes-- <= 0) {
-            relatar(QStringLiteral("Referência circular de variáveis em ") + atual + QStringLiteral(" no valor Default Thread (")
-                        + QString::number(AThread) + QLatin1Char(')'),
-                    AMemo, AAcumularErro, AErro);
-            break;
-        }
-        passo = substituir(atual, AConversaoId, AConexao, regional, literal, Variante::Substituir);
-        if (passo.texto == atual) {
-            relatar(QStringLiteral("Variável não encontrada ") + atual + QStringLiteral(" no valor Default Thread (")
-                        + QString::number(AThread) + QLatin1Char(')'),
-                    AMemo, AAcumularErro, AErro);
-            break;
-        }
-        atual = passo.texto;
-    }
-    return atual;
+    const SubstituicaoRepetida r = SubstituirVariaveisRepetindo(ATexto, AConversaoId, AConexao, false, regional, literal);
+    const QString sufixo = QStringLiteral(" no valor Default Thread (") + QString::number(AThread) + QLatin1Char(')');
+    if (r.fim == FimSubstituicao::Circular)
+        relatar(QStringLiteral("Referência circular de variáveis em ") + r.texto + sufixo, AMemo, AAcumularErro, AErro);
+    else if (r.fim == FimSubstituicao::NaoEncontrada)
+        relatar(QStringLiteral("Variável não encontrada ") + r.texto + sufixo, AMemo, AAcumularErro, AErro);
+    return r.texto;
 }

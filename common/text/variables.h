@@ -8,6 +8,7 @@
 // A value reaches the text only in the form its type allows: "C" and "D" as SQL string
 // literals, "N" and "I" only when they are numbers (anything else is an ErroVariavel,
 // never text pasted into SQL), "S" (SQL) and "R" (result) as written by the user.
+#include "common/errors/ostravelt_error.h"
 #include "common/ui/memo_log.h"
 #include "common/text/regional_settings.h"
 
@@ -18,10 +19,9 @@
 
 class DbConnection;
 
-class ErroVariavel : public std::runtime_error {
+class ErroVariavel : public ErroOstravelt {
 public:
-    explicit ErroVariavel(const QString& texto) : std::runtime_error(texto.toStdString()) {}
-    QString texto() const { return QString::fromStdString(what()); }
+    using ErroOstravelt::ErroOstravelt;
 };
 
 // How a "C" or "D" value is written as an SQL string literal for the text's database.
@@ -38,8 +38,9 @@ QStringList GetListaVariaveis(int AConversaoId, DbConnection& AConexao);
 // without a query. "D" values are read as dates by the regional settings (their short
 // date format and separator) and rewritten as "mm/dd/yyyy" with the regional separator in
 // place of "/". Raises ErroVariavel when the query fails, when a "D" value is no date
-// in the regional format (whether or not the text uses it), or when an "N" or "I" value
-// that the text uses is no number.
+// in the regional format (whether or not the text uses it), when an "N" or "I" value
+// that the text uses is no number, or when the text would pass 16 Mi characters (or its
+// own size, when larger): values that repeat variables must not exhaust the memory.
 QString SubstituirVariaveis(const QString& ATexto, int AConversaoId, DbConnection& AConexao,
                             const RegionalSettings& regional = RegionalSettings(),
                             const LiteralTexto& literal = LiteralTexto());
@@ -50,12 +51,31 @@ QString TrocarVariaveis(const QString& ATexto, int AConversaoId, DbConnection& A
                         const RegionalSettings& regional = RegionalSettings(),
                         const LiteralTexto& literal = LiteralTexto());
 
-// Repeats SubstituirVariaveis while an "@" is left, so a value may mention other
-// variables. When a pass changes nothing while an "@" is left, the text is reported
-// ("Variável não encontrada ... no valor Default Thread (n)") to the memo, followed by an
-// empty line, and, with AAcumularErro, appended to AErro between carriage returns. The
-// repetition is bounded: variables that mention each other in a circle are reported
-// ("Referência circular de variáveis em ...") the same way. AErro is emptied first.
+// How a repeated replacement ended.
+enum class FimSubstituicao {
+    Completa,        // no "@" is left
+    NaoEncontrada,   // a pass changed nothing while an "@" is left
+    Circular         // the text holds a variable whose value leads back to itself
+};
+struct SubstituicaoRepetida {
+    QString texto;
+    FimSubstituicao fim = FimSubstituicao::Completa;
+};
+
+// Replaces the variables again while an "@" is left, so that a value may mention other
+// variables (ATrocar: TrocarVariaveis' rule for "@NAME;", else SubstituirVariaveis').
+// The variables are read once. It stops at once, before the text grows, when the text
+// holds a variable whose value names itself, directly or through other variables; and
+// after as many passes as there are variables besides. Raises as SubstituirVariaveis.
+SubstituicaoRepetida SubstituirVariaveisRepetindo(const QString& ATexto, int AConversaoId, DbConnection& AConexao,
+                                                  bool ATrocar, const RegionalSettings& regional = RegionalSettings(),
+                                                  const LiteralTexto& literal = LiteralTexto());
+
+// SubstituirVariaveisRepetindo for a default value. When a pass changes nothing while an
+// "@" is left, the text is reported ("Variável não encontrada ... no valor Default Thread
+// (n)") to the memo, followed by an empty line, and, with AAcumularErro, appended to AErro
+// between carriage returns; variables in a circle are reported ("Referência circular de
+// variáveis em ...") the same way. AErro is emptied first.
 QString SubstituirVariaveisDefault(const QString& ATexto, int AConversaoId, DbConnection& AConexao, MemoLog* AMemo,
                                    int AThread, bool AAcumularErro, QString& AErro,
                                    const RegionalSettings& regional = RegionalSettings(),

@@ -1,5 +1,7 @@
 #include "common/text/whole_word.h"
 
+#include <limits>
+
 namespace {
 
 QString minusculasAsc(const QString& texto)
@@ -69,6 +71,12 @@ bool LocalizarPalavra(const QString& ATexto, const QString& APalavra, TReplaceFl
 QString SubstituirPalavra(const QString& ATexto, const QString& APalavra, const QString& ANovoTexto,
                           TReplaceFlags AOpcoes)
 {
+    return *SubstituirPalavraLimitada(ATexto, APalavra, ANovoTexto, AOpcoes, std::numeric_limits<qsizetype>::max());
+}
+
+std::optional<QString> SubstituirPalavraLimitada(const QString& ATexto, const QString& APalavra,
+                                                 const QString& ANovoTexto, TReplaceFlags AOpcoes, qsizetype ALimite)
+{
     const bool ignorar = AOpcoes.testFlag(rfIgnoreCase);
     // Lower-casing A to Z keeps every position, so the search runs on the lowered copy
     // and the pieces are cut from the original.
@@ -80,12 +88,18 @@ QString SubstituirPalavra(const QString& ATexto, const QString& APalavra, const 
         const qsizetype achado = localizar(busca, inicioResto, palavra);
         if (achado < 0)
             break;
+        // What is built so far, this piece and the rest of the text: the rest is still to come.
+        if (resultado.size() + (achado - inicioResto) + ANovoTexto.size() + (ATexto.size() - achado - palavra.size())
+            > ALimite)
+            return std::nullopt;
         resultado += QStringView(ATexto).mid(inicioResto, achado - inicioResto);
         resultado += ANovoTexto;
         inicioResto = achado + palavra.size();
         if (!AOpcoes.testFlag(rfReplaceAll))
             break;
     }
+    if (resultado.size() + (ATexto.size() - inicioResto) > ALimite)
+        return std::nullopt;
     resultado += QStringView(ATexto).mid(inicioResto);
     return resultado;
 }

@@ -7,6 +7,7 @@
 // count from 1. One pass over the text; inserted text is never searched again.
 #include <QFlags>
 #include <QString>
+#include <optional>
 
 enum TReplaceFlag { rfReplaceAll = 1, rfIgnoreCase = 2 };
 Q_DECLARE_FLAGS(TReplaceFlags, TReplaceFlag)
@@ -23,3 +24,8 @@ bool LocalizarPalavra(const QString& ATexto, const QString& APalavra, TReplaceFl
 // replacement the search goes on in the rest of the text as at the start of a text.
 QString SubstituirPalavra(const QString& ATexto, const QString& APalavra, const QString& ANovoTexto,
                           TReplaceFlags AOpcoes);
+
+// The same, but nothing when the result would hold more than ALimite characters: the
+// result is never built past the limit, however often the word occurs.
+std::optional<QString> SubstituirPalavraLimitada(const QString& ATexto, const QString& APalavra,
+                                                 const QString& ANovoTexto, TReplaceFlags AOpcoes, qsizetype ALimite);

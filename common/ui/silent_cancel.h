@@ -2,9 +2,9 @@
 // The silent cancellation: a routine that has already told the user what went wrong
 // ends the caller's operation with this exception, which no one shows again.
 // Catch it where an operation starts (a command of a window, a schedule run).
-#include <exception>
+#include "common/errors/ostravelt_error.h"
 
-class CancelamentoSilencioso : public std::exception {
+class CancelamentoSilencioso : public ErroOstravelt {
 public:
-    const char* what() const noexcept override { return "Operação cancelada."; }
+    CancelamentoSilencioso() : ErroOstravelt(QStringLiteral("Operação cancelada.")) {}
 };

@@ -9,7 +9,7 @@ void registrar(const QString& texto)
 {
     try {
         GravarLogServico(texto);
-    } catch (const LogServicoError& e) {
+    } catch (const ErroLogServico& e) {
         std::fprintf(stderr, "%s\n", e.what());
     }
 }

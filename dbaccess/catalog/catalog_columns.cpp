@@ -384,7 +384,7 @@ TFields CamposComCatalogo(ConnectionQuery& consulta, const QString& tabelaInform
             QList<ColunaCatalogo> colunas;
             try {
                 colunas = ColunasDoCatalogo(*conexao, origem);
-            } catch (const DbQueryError&) {
+            } catch (const ErroExecucaoSQL&) {
             }
             catalogos.insert(chave, colunas);
         }

@@ -29,5 +29,5 @@ class DbConnection;
 TFields CamposComCatalogo(ConnectionQuery& consulta, const QString& tabelaInformada);
 
 // The columns of one table from its kind's catalogue, in column order; empty for a driver
-// without one. Raises DbQueryError when the catalogue cannot be read.
+// without one. Raises ErroExecucaoSQL when the catalogue cannot be read.
 QList<ColunaCatalogo> ColunasDoCatalogo(DbConnection& conexao, const OrigemColuna& tabela);

@@ -18,6 +18,6 @@ qint64 GetQtdRegistros(const QString& ATabela, const QString& ATipoBase, DbConne
     q.setForwardOnly(true);
     q.open();
     if (!q.next())
-        throw DbQueryError(QStringLiteral("A contagem de registros não retornou resultado."));
+        throw ErroExecucaoSQL(QStringLiteral("A contagem de registros não retornou resultado."));
     return q.value(QStringLiteral("QTD")).toLongLong();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Counts the records of a table, of a filtered table or of a join, on the connection of
 // the kind's access layer. Callers also count knowledge-base rows this way, with the kind
-// "Firebird" and the knowledge-base connection. A failing statement raises DbQueryError.
+// "Firebird" and the knowledge-base connection. A failing statement raises ErroExecucaoSQL.
 // Owner thread of the connection.
 #include <QList>
 #include <QString>

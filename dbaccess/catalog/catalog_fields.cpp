@@ -1,5 +1,6 @@
 #include "dbaccess/catalog/catalog_fields.h"
 
+#include "common/connection/database_kind.h"
 #include "common/runtime/dm_ostravelt.h"
 #include "dbaccess/connection/access_layers.h"
 #include "dbaccess/catalog/catalog_columns.h"
@@ -17,7 +18,7 @@ DbConnection* conexaoDaCamada(Layer camada, DbConnection* conexao, DbConnection*
 
 bool ehNomeDeTabela(const QString& tabela) { return !tabela.toUpper().contains(QLatin1String("SELECT")); }
 
-// The fields of the field-list statement, with the catalogue's sizes; raises DbQueryError
+// The fields of the field-list statement, with the catalogue's sizes; raises ErroExecucaoSQL
 // when it cannot be opened.
 TFields camposDoComando(const QString& sql, Layer camada, DbConnection& conexao, const QString& tabela)
 {
@@ -41,7 +42,7 @@ QString MontarSQLPrimeiroRegistro(const QString& ASQL, DbConnection* AConexao)
             q.setSQL(candidatos.at(i));
             q.open();
             return palavras.at(i);
-        } catch (const DbQueryError&) {
+        } catch (const ErroExecucaoSQL&) {
             // The data source refused this form: try the next one.
         }
     }
@@ -55,7 +56,7 @@ QStringList GetListaCampos(const QString& ATabela, const QString& ATipoBase, DbC
     const std::optional<Layer> camada = GetClasseConexao(ATipoBase);
 
     QString palavra = PalavraLimiteDoTipo(ATipoBase);
-    if (ATipoBase == QLatin1String("ODBC"))
+    if (IsKind(ATipoBase, DatabaseKind::ODBC))
         palavra = MontarSQLPrimeiroRegistro(ATabela, AConexao);
     const bool colchetes = camada == Layer::Ado && ambiente.configuracao
                         && ambiente.configuracao(QStringLiteral("DEFAULT_COLCHET_ODBC_ORG"), QStringLiteral("S"))
@@ -72,7 +73,7 @@ QStringList GetListaCampos(const QString& ATabela, const QString& ATipoBase, DbC
     TFields campos;
     try {
         campos = camposDoComando(sql, *camada, *conexao, ATabela);
-    } catch (const DbQueryError&) {
+    } catch (const ErroExecucaoSQL&) {
         return lista;   // a statement that cannot be opened has no fields
     }
 
@@ -97,11 +98,11 @@ QStringList GetListaCampos(const QString& ATabela, const QString& ATipoBase, DbC
 TFields CamposDaTabela(DbConnection& conexao, const QString& tabela)
 {
     const QString tipo = conexao.settings().kind.trimmed();
-    const QString palavra = tipo == QLatin1String("ODBC") ? MontarSQLPrimeiroRegistro(tabela, &conexao)
+    const QString palavra = IsKind(tipo, DatabaseKind::ODBC) ? MontarSQLPrimeiroRegistro(tabela, &conexao)
                                                            : PalavraLimiteDoTipo(tipo);
     try {
         return camposDoComando(MontarSQLListaCampos(tabela, tipo, palavra, false), conexao.layer(), conexao, tabela);
-    } catch (const DbQueryError&) {
+    } catch (const ErroExecucaoSQL&) {
         return {};
     }
 }

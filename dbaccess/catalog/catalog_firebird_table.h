@@ -2,7 +2,7 @@
 // Whether a Firebird database holds a user table (not a view, not a system relation) of a
 // given name. The name is compared exactly as passed, trimmed (Firebird keeps unquoted
 // names in upper case) and reaches the catalogue as a bound parameter. A failing statement
-// raises DbQueryError. Owner thread of the connection.
+// raises ErroExecucaoSQL. Owner thread of the connection.
 #include <QString>
 
 class DbConnection;

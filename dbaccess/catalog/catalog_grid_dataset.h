@@ -24,7 +24,7 @@ public:
     void setTamanhoPacote(int registros) { pacote_ = registros; }
     int tamanhoPacote() const { return pacote_; }
 
-    // Opens the query (raises DbQueryError as the query does) and reads the first packet.
+    // Opens the query (raises ErroExecucaoSQL as the query does) and reads the first packet.
     void abrir(std::unique_ptr<ConnectionQuery> consulta);
     void fechar();
     bool aberto() const { return consulta_ != nullptr; }

@@ -1,5 +1,6 @@
 #include "dbaccess/catalog/catalog_grid_query.h"
 
+#include "common/errors/ostravelt_error.h"
 #include "common/runtime/dm_ostravelt.h"
 #include "common/ui/wait_and_alerts.h"
 #include "dbaccess/connection/gui_thread_events.h"
@@ -54,7 +55,7 @@ void ConsultarDadosGrid(const QString& ASQL, int APacote, ConjuntosNavegacao& co
             AMemo->mostrar(false);
         AGrade.mostrarGrade(true);
     } catch (const std::exception& e) {
-        const QString mensagem = QString::fromUtf8(e.what());
+        const QString mensagem = TextoErro(e);
         if (AMemo) {
             AGrade.mostrarGrade(false);
             AMemo->mostrar(true);

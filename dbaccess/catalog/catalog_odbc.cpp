@@ -1,5 +1,6 @@
 #include "dbaccess/catalog/catalog_odbc.h"
 
+#include "common/connection/odbc_server.h"
 #include "dbaccess/connection/connection_query.h"
 
 #include <QSqlDriver>
@@ -17,20 +18,11 @@ namespace {
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC with 2-byte wide characters");
 
-// QODBC hands its handles out as SQLHANDLE, which unixODBC declares as void*.
-SQLHANDLE handleNativo(const QVariant& h)
-{
-    if (!h.isValid() || (qstrcmp(h.typeName(), "SQLHANDLE") != 0 && qstrcmp(h.typeName(), "void*") != 0))
-        return SQL_NULL_HANDLE;
-    return *static_cast<const SQLHANDLE*>(h.constData());
-}
-
 SQLHDBC conexaoNativa(const QSqlDatabase& banco)
 {
-    const bool odbc = banco.driverName() == QLatin1String("QODBC") && banco.driver();
-    const SQLHDBC hdbc = odbc ? handleNativo(banco.driver()->handle()) : SQL_NULL_HANDLE;
+    const SQLHDBC hdbc = HandleConexaoOdbc(banco);
     if (hdbc == SQL_NULL_HANDLE)
-        throw DbQueryError(QStringLiteral("A conexão não é uma conexão ODBC aberta."));
+        throw ErroExecucaoSQL(QStringLiteral("A conexão não é uma conexão ODBC aberta."));
     return hdbc;
 }
 
@@ -57,7 +49,7 @@ public:
     explicit ComandoOdbc(SQLHDBC hdbc)
     {
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &stmt_)))
-            throw DbQueryError(diagnostico(SQL_HANDLE_DBC, hdbc));
+            throw ErroExecucaoSQL(diagnostico(SQL_HANDLE_DBC, hdbc));
     }
     ~ComandoOdbc() { SQLFreeHandle(SQL_HANDLE_STMT, stmt_); }
     ComandoOdbc(const ComandoOdbc&) = delete;
@@ -67,7 +59,7 @@ public:
     void verificar(SQLRETURN r) const
     {
         if (!SQL_SUCCEEDED(r))
-            throw DbQueryError(diagnostico(SQL_HANDLE_STMT, stmt_));
+            throw ErroExecucaoSQL(diagnostico(SQL_HANDLE_STMT, stmt_));
     }
     bool proxima() const
     {
@@ -237,7 +229,7 @@ QList<OrigemColuna> OrigensColunasOdbc(const QSqlQuery& consulta)
 {
     QList<OrigemColuna> origens;
     const int n = consulta.record().count();
-    const SQLHSTMT stmt = consulta.result() ? handleNativo(consulta.result()->handle()) : SQL_NULL_HANDLE;
+    const SQLHSTMT stmt = consulta.result() ? HandleOdbc(consulta.result()->handle()) : SQL_NULL_HANDLE;
     for (int i = 0; i < n; ++i) {
         OrigemColuna o;
         if (stmt != SQL_NULL_HANDLE) {

@@ -3,7 +3,7 @@
 // SQLTables for the tables of a data source, SQLColumns for the columns of one table, and
 // the base table and column of each column of an executed query. Names go to the driver as
 // function arguments (search-pattern characters escaped), never inside SQL text.
-// Owner thread of the connection only; failures raise DbQueryError with the driver's text.
+// Owner thread of the connection only; failures raise ErroExecucaoSQL with the driver's text.
 #include "dbaccess/catalog/catalog_column_facts.h"
 
 #include <QList>

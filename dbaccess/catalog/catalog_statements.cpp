@@ -1,5 +1,6 @@
 #include "dbaccess/catalog/catalog_statements.h"
 
+#include "common/connection/database_kind.h"
 #include "dbaccess/dialect/qualified_names.h"
 
 namespace {
@@ -110,10 +111,10 @@ QString MontarSQLQtdRegistros(const QString& tabela, Layer camada, const QString
 
 QString PalavraLimiteDoTipo(const QString& tipo)
 {
-    if (tipo == QLatin1String("Firebird") || tipo == QLatin1String("Interbase"))
+    if (IsFirebirdFamily(tipo))
         return QStringLiteral("FIRST");
-    if (tipo == QLatin1String("SQLServer") || tipo == QLatin1String("Excel") || tipo == QLatin1String("Access")
-        || tipo == QLatin1String("CSV") || TipoSybase(tipo))
+    if (IsKind(tipo, DatabaseKind::SQLServer) || IsKind(tipo, DatabaseKind::Excel) || IsKind(tipo, DatabaseKind::Access)
+        || IsKind(tipo, DatabaseKind::CSV) || TipoSybase(tipo))
         return QStringLiteral("TOP");
     return {};
 }
@@ -143,8 +144,8 @@ QString MontarSQLListaCampos(const QString& texto, const QString& tipo, const QS
             return texto;   // the query limits its rows already
 
         sql = QStringLiteral("SELECT ") + palavraLimite + QStringLiteral(" 1 ") + aposSelect;
-        const bool distinctAntes = tipo == QLatin1String("SQLServer") || tipo == QLatin1String("Access")
-                                || tipo == QLatin1String("CSV");
+        const bool distinctAntes = IsKind(tipo, DatabaseKind::SQLServer) || IsKind(tipo, DatabaseKind::Access)
+                                || IsKind(tipo, DatabaseKind::CSV);
         if (distinctAntes && comecaComPalavra(aposSelect, QStringLiteral("DISTINCT"))) {
             qsizetype q = posicao(QStringLiteral("DISTINCT"), maiusculo);
             if (q == 1)
@@ -153,9 +154,9 @@ QString MontarSQLListaCampos(const QString& texto, const QString& tipo, const QS
         }
         return sql;
     }
-    if (tipo == QLatin1String("MySQL") || tipo == QLatin1String("PostgreSQL"))
+    if (IsKind(tipo, DatabaseKind::MySQL) || IsKind(tipo, DatabaseKind::PostgreSQL))
         return sql + QStringLiteral(" LIMIT 1");
-    if (tipo == QLatin1String("Oracle"))
+    if (IsKind(tipo, DatabaseKind::Oracle))
         return QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") WHERE ROWNUM <= 1");
     return sql;
 }

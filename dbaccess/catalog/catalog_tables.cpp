@@ -1,5 +1,6 @@
 #include "dbaccess/catalog/catalog_tables.h"
 
+#include "common/connection/database_kind.h"
 #include "common/connection/db_connection.h"
 #include "dbaccess/connection/access_layers.h"
 #include "dbaccess/catalog/catalog_listed_names.h"
@@ -33,11 +34,11 @@ QStringList lerConsulta(const ConsultaListaTabelas& consulta, const QString& tip
         }
     }
     for (QString& nome : nomes) {
-        if (tipo == QLatin1String("Firebird"))
+        if (IsKind(tipo, DatabaseKind::Firebird))
             nome = NomeListadoFirebird(nome);
-        else if (tipo == QLatin1String("MySQL"))
+        else if (IsKind(tipo, DatabaseKind::MySQL))
             nome = NomeListadoMySQL(nome);
-        else if (tipo == QLatin1String("SQLite"))
+        else if (IsKind(tipo, DatabaseKind::SQLite))
             nome = NomeListadoSQLite(nome);
     }
     return nomes;
@@ -51,11 +52,11 @@ QStringList listaDaConexao(DbConnection& conexao)
         try {
             return ListarTabelasStaged(conexao);
         } catch (const StagedError& e) {
-            throw DbQueryError(e.texto());
+            throw ErroExecucaoSQL(e.texto());
         }
     }
     if (!conexao.connected())
-        throw DbQueryError(QStringLiteral("A conexão %1 não está aberta.").arg(conexao.nome()));
+        throw ErroExecucaoSQL(QStringLiteral("A conexão %1 não está aberta.").arg(conexao.nome()));
     return NomesTabelasOdbc(conexao.database());
 }
 
@@ -69,7 +70,7 @@ QStringList ListaTabelas(const QString& ATipoBase, DbConnection* AConexao, DbCon
         return {};
     DbConnection* conexao = *camada == Layer::Zeos ? AZConexao : AConexao;
     if (!conexao)
-        throw DbQueryError(QStringLiteral("A consulta não está ligada a nenhuma conexão."));
+        throw ErroExecucaoSQL(QStringLiteral("A consulta não está ligada a nenhuma conexão."));
 
     if (const std::optional<ConsultaListaTabelas> consulta = MontarConsultaListaTabelas(ATipoBase, configuracao))
         return lerConsulta(*consulta, ATipoBase, *camada, conexao);
@@ -77,7 +78,7 @@ QStringList ListaTabelas(const QString& ATipoBase, DbConnection* AConexao, DbCon
     QStringList nomes = listaDaConexao(*conexao);
     for (QString& nome : nomes)
         nome = nome.trimmed();
-    if (ATipoBase == QLatin1String("CSV"))
+    if (IsKind(ATipoBase, DatabaseKind::CSV))
         return NomesListadosCSV(nomes);
     if (TipoSybase(ATipoBase))
         return NomesListadosSybase(nomes, configuracao ? configuracao(QStringLiteral("OWNER_TABLE_SYBASE_OR"), QString())

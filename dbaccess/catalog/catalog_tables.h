@@ -3,7 +3,7 @@
 // with its schema or owner in front and double quotes where the kind needs them
 // (catalog_listed_names.h). The statement kinds read their catalogue tables; the ADO kinds
 // the connection's own table list (ODBC catalogue functions, or the files of a staged kind).
-// A failing catalogue raises DbQueryError to the caller. Owner thread of the connections.
+// A failing catalogue raises ErroExecucaoSQL to the caller. Owner thread of the connections.
 #include "common/config/settings_reader.h"
 
 #include <QString>

@@ -1,5 +1,6 @@
 #include "dbaccess/catalog/primary_keys.h"
 
+#include "common/connection/database_kind.h"
 #include "common/connection/db_connection.h"
 #include "dbaccess/connection/firebird_names.h"
 #include "dbaccess/dialect/qualified_names.h"
@@ -48,13 +49,13 @@ std::optional<ConsultaChavePrimaria> MontarConsultaChavePrimaria(const QString& 
 {
     ConsultaChavePrimaria c;
     QString nome = tabela;
-    if (tipo == QLatin1String("Firebird") || tipo == QLatin1String("Interbase")) {
+    if (IsFirebirdFamily(tipo)) {
         c.sql = QStringLiteral(
             "SELECT IDX.RDB$FIELD_NAME AS CAMPO_CHAVE, TC.RDB$CONSTRAINT_NAME AS PK_NAME FROM RDB$RELATION_CONSTRAINTS TC "
             "INNER JOIN RDB$INDEX_SEGMENTS IDX ON (IDX.RDB$INDEX_NAME = TC.RDB$INDEX_NAME) WHERE TC.RDB$CONSTRAINT_TYPE = "
             "'PRIMARY KEY'  AND TC.RDB$RELATION_NAME = :TABELA ORDER BY IDX.RDB$FIELD_POSITION ");
         c.leitura = LeituraChave::CampoChaveEPkName;
-    } else if (tipo == QLatin1String("MySQL")) {
+    } else if (IsKind(tipo, DatabaseKind::MySQL)) {
         const QString versao = opcoes.driverVersaoMySQL.trimmed();
         if (versao == QLatin1String("5")) {
             c.sql = QStringLiteral(
@@ -72,7 +73,7 @@ std::optional<ConsultaChavePrimaria> MontarConsultaChavePrimaria(const QString& 
         } else {
             return std::nullopt;
         }
-    } else if (tipo == QLatin1String("SQLServer")) {
+    } else if (IsKind(tipo, DatabaseKind::SQLServer)) {
         c.sql = QStringLiteral(
             "SELECT CCU.COLUMN_NAME AS CAMPO_CHAVE, TC.CONSTRAINT_NAME AS PK_NAME FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS "
             "AS TC INNER JOIN INFORMATION_SCHEMA.CONSTRAINT_COLUMN_USAGE AS CCU ON TC.CONSTRAINT_NAME = CCU.CONSTRAINT_NAME "
@@ -98,7 +99,7 @@ std::optional<ConsultaChavePrimaria> MontarConsultaChavePrimaria(const QString& 
         c.parametros << qMakePair(kOwner, owner.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>())
                                                                      : texto(SemAspasIdentificador(owner)));
         c.leitura = LeituraChave::CampoChaveEPkName;
-    } else if (tipo == QLatin1String("PostgreSQL")) {
+    } else if (IsKind(tipo, DatabaseKind::PostgreSQL)) {
         // The table is tied to its own schema: a same-named table of another schema
         // would otherwise add its key columns to this one.
         c.sql = QStringLiteral(
@@ -113,7 +114,7 @@ std::optional<ConsultaChavePrimaria> MontarConsultaChavePrimaria(const QString& 
         nome = GetNomeTabelaSchema(tipo, nome, 3, opcoes.configuracao);
         c.parametros << qMakePair(kSchema, texto(SemAspasIdentificador(schema)));
         c.leitura = LeituraChave::CampoChaveEPkName;
-    } else if (tipo == QLatin1String("Oracle")) {
+    } else if (IsKind(tipo, DatabaseKind::Oracle)) {
         if (opcoes.configuracao(QStringLiteral("OWNER_TABLE_ORACLE"), QStringLiteral("N")) == QLatin1String("S")) {
             c.sql = QStringLiteral(
                 "SELECT F.COLUMN_NAME AS CAMPO_CHAVE, C.CONSTRAINT_NAME AS PK_NAME FROM SYS.ALL_CONSTRAINTS C LEFT JOIN "
@@ -131,7 +132,7 @@ std::optional<ConsultaChavePrimaria> MontarConsultaChavePrimaria(const QString& 
                 "ORDER BY F.POSITION ");
         }
         c.leitura = LeituraChave::CampoChaveEPkName;
-    } else if (tipo == QLatin1String("SQLite")) {
+    } else if (IsKind(tipo, DatabaseKind::SQLite)) {
         // The table-valued form of table_info takes the name as a parameter.
         c.sql = QStringLiteral("SELECT name, pk FROM pragma_table_info(:TABELA) ORDER BY pk");
         c.leitura = LeituraChave::PragmaSQLite;

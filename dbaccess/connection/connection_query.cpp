@@ -43,14 +43,14 @@ QString ConnectionQuery::textoParaExecutar()
     if (!staged())
         return sql_;
     try {
-        StagedCatalog& catalogo = CatalogoStaged(*conexao_);
-        const SqlStagedReescrito r = ReescreverSqlStaged(
+        StagedCatalog& catalogo = StagedCatalogOf(*conexao_);
+        const StagedSqlRewrite r = RewriteStagedSql(
             sql_, catalogo.nomeTipo(), [&](const QString& nome) { return catalogo.fonte().resolver(nome); });
         for (const QString& tabela : r.tabelas)
             catalogo.garantir(conexao_->database(), tabela);
         return r.sql;
     } catch (const StagedError& e) {
-        throw DbQueryError(e.texto());
+        throw ErroExecucaoSQL(e.texto());
     }
 }
 
@@ -58,14 +58,14 @@ void ConnectionQuery::executar(bool exigeRegistros)
 {
     close();
     if (!conexao_)
-        throw DbQueryError(QStringLiteral("A consulta não está ligada a nenhuma conexão."));
+        throw ErroExecucaoSQL(QStringLiteral("A consulta não está ligada a nenhuma conexão."));
     // A registered connection that this thread cannot see was opened by another thread.
     const QString nome = conexao_->connectionName();
     if (!nome.isEmpty() && QSqlDatabase::contains(nome) && !QSqlDatabase::database(nome, false).isValid())
-        throw DbQueryError(QStringLiteral("A conexão %1 pertence a outra thread e não pode ser usada nesta.")
+        throw ErroExecucaoSQL(QStringLiteral("A conexão %1 pertence a outra thread e não pode ser usada nesta.")
                                .arg(conexao_->nome()));
     if (!conexao_->connected())
-        throw DbQueryError(QStringLiteral("A conexão %1 não está aberta.").arg(conexao_->nome()));
+        throw ErroExecucaoSQL(QStringLiteral("A conexão %1 não está aberta.").arg(conexao_->nome()));
     QSqlDatabase banco = conexao_->database();
     const QString texto = textoParaExecutar();
     query_ = QSqlQuery(banco);
@@ -73,7 +73,7 @@ void ConnectionQuery::executar(bool exigeRegistros)
     const auto k = kind();
     if (precisao_)
         query_.setNumericalPrecisionPolicy(*precisao_);
-    else if (k == DatabaseKind::Firebird || k == DatabaseKind::Interbase)
+    else if (k && IsFirebirdFamily(*k))
         query_.setNumericalPrecisionPolicy(QSql::HighPrecision);   // NUMERIC would come back as double
     bool ok = false;
     if (parametros_.isEmpty()) {
@@ -89,11 +89,11 @@ void ConnectionQuery::executar(bool exigeRegistros)
     if (!ok) {
         const QString erro = query_.lastError().text().trimmed();
         close();
-        throw DbQueryError(erro.isEmpty() ? QStringLiteral("Erro ao executar o SQL.") : erro);
+        throw ErroExecucaoSQL(erro.isEmpty() ? QStringLiteral("Erro ao executar o SQL.") : erro);
     }
     if (exigeRegistros && !query_.isSelect()) {
         close();
-        throw DbQueryError(QStringLiteral("A instrução SQL não retornou registros."));
+        throw ErroExecucaoSQL(QStringLiteral("A instrução SQL não retornou registros."));
     }
     lerTiposDeclarados();
 }
@@ -129,7 +129,7 @@ QVariant ConnectionQuery::value(const QString& campo) const
 {
     const int i = record().indexOf(campo);
     if (i < 0)
-        throw DbQueryError(QStringLiteral("Campo '%1' não encontrado.").arg(campo));
+        throw ErroExecucaoSQL(QStringLiteral("Campo '%1' não encontrado.").arg(campo));
     return value(i);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A query object on one connection of one access layer: what every routine creates for
 // one task, gives its SQL text (and positional parameters), opens or executes, reads and
-// frees. Errors raise DbQueryError with the driver's text.
+// frees. Errors raise ErroExecucaoSQL with the driver's text.
 //
 // On a connection of a file kind (CSV, Excel, Paradox, Access) the statement is first
 // checked and rewritten for the private SQLite database (TOP n, #date#, &), the tables
@@ -11,6 +11,7 @@
 //
 // Use it only in the thread that opened its connection; destroy (or close()) it before
 // that connection closes.
+#include "dbaccess/connection/sql_error.h"
 #include "common/connection/database_kind.h"
 #include "dbaccess/staged/staged_types.h"
 
@@ -23,12 +24,6 @@
 #include <vector>
 
 class DbConnection;
-
-class DbQueryError : public std::runtime_error {
-public:
-    explicit DbQueryError(const QString& texto) : std::runtime_error(texto.toStdString()) {}
-    QString texto() const { return QString::fromStdString(what()); }
-};
 
 class ConnectionQuery {
 public:

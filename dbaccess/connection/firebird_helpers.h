@@ -6,7 +6,7 @@
 class DbConnection;
 
 // Advances the generator by one and returns the new value. Starts no transaction of its
-// own. Raises DbQueryError, also for a name that is no plain identifier.
+// own. Raises ErroExecucaoSQL, also for a name that is no plain identifier.
 qint64 GetNovoIdGenerator(const QString& AGenerator, DbConnection& AConexao);
 
 // ATipo 1: the major ODS number, 2: the minor; 0 for any other ATipo and on any error.

@@ -1,5 +1,6 @@
 #include "dbaccess/connection/saved_connection.h"
 
+#include "common/connection/database_kind.h"
 #include "common/config/config_file.h"
 #include "common/runtime/dm_ostravelt.h"
 #include "common/runtime/run_context.h"
@@ -47,22 +48,22 @@ void lerServidor(const Linhas& l, ConfigConexaoIni& s)
 void lerOrigem(const Linhas& l, ConfigConexaoIni& s)
 {
     const QString tipo = l[0];
-    if (tipo == QLatin1String("Firebird") || tipo == QLatin1String("Interbase")) {
+    if (IsFirebirdFamily(tipo)) {
         lerServidor(l, s);
         s.ACharSet = l[5];
         s.ADialeto = l[6];
-    } else if (tipo == QLatin1String("SQLServer")) {
+    } else if (IsKind(tipo, DatabaseKind::SQLServer)) {
         lerServidor(l, s);
         s.AWinAutentic = l.flag();
         s.ADriverVersao = l[8];
-    } else if (tipo == QLatin1String("Excel")) {
+    } else if (IsKind(tipo, DatabaseKind::Excel)) {
         s.ADataBase = l[2];
         s.ADriverVersao = l[8];
-    } else if (tipo == QLatin1String("Access")) {
+    } else if (IsKind(tipo, DatabaseKind::Access)) {
         s.ADataBase = l[2];
         lerAccess(l, s);
         s.ADriverVersao = l[8];
-    } else if (tipo == QLatin1String("ODBC")) {
+    } else if (IsKind(tipo, DatabaseKind::ODBC)) {
         s.ADataBase = l[2];
         s.AUser = l.dec(3);
         s.ASenha = l.dec(4);
@@ -72,18 +73,18 @@ void lerOrigem(const Linhas& l, ConfigConexaoIni& s)
     } else if (tipo.left(6) == QLatin1String("SyBase")) {
         lerServidor(l, s);
         s.AWinAutentic = l.flag();
-    } else if (tipo == QLatin1String("MySQL") || tipo == QLatin1String("PostgreSQL") || tipo == QLatin1String("Oracle")) {
+    } else if (IsKind(tipo, DatabaseKind::MySQL) || IsKind(tipo, DatabaseKind::PostgreSQL) || IsKind(tipo, DatabaseKind::Oracle)) {
         lerServidor(l, s);
         s.APort = l[6];
-    } else if (tipo == QLatin1String("CSV")) {
+    } else if (IsKind(tipo, DatabaseKind::CSV)) {
         s.ADataBase = l[2];
-    } else if (tipo == QLatin1String("Paradox")) {
+    } else if (IsKind(tipo, DatabaseKind::Paradox)) {
         s.ADataBase = l[2];
         s.AUser = l.dec(3);
         s.ASenha = l.dec(4);
         s.AWinAutentic = l.flag();
         s.ADriverVersao = l[8];
-    } else if (tipo == QLatin1String("SQLite")) {
+    } else if (IsKind(tipo, DatabaseKind::SQLite)) {
         s.AHost.clear();
         s.ADataBase = l[2];
         s.AUser.clear();
@@ -95,34 +96,34 @@ void lerOrigem(const Linhas& l, ConfigConexaoIni& s)
 void lerDestino(const Linhas& l, ConfigConexaoIni& s)
 {
     const QString tipo = l[0];
-    if (tipo == QLatin1String("Firebird") || tipo == QLatin1String("Interbase")) {
+    if (IsFirebirdFamily(tipo)) {
         lerServidor(l, s);
         s.ACharSet = l[5];
         s.ADialeto = l[6];
-    } else if (tipo == QLatin1String("SQLServer")) {
+    } else if (IsKind(tipo, DatabaseKind::SQLServer)) {
         lerServidor(l, s);
         s.AWinAutentic = l.flag();
         s.ADriverVersao = l[8];
-    } else if (tipo == QLatin1String("MySQL") || tipo == QLatin1String("PostgreSQL") || tipo == QLatin1String("Oracle")) {
+    } else if (IsKind(tipo, DatabaseKind::MySQL) || IsKind(tipo, DatabaseKind::PostgreSQL) || IsKind(tipo, DatabaseKind::Oracle)) {
         lerServidor(l, s);
         s.APort = l[6];
-    } else if (tipo == QLatin1String("Access")) {
+    } else if (IsKind(tipo, DatabaseKind::Access)) {
         s.ADataBase = l[2];
         lerAccess(l, s);
         s.ACharSet.clear();
         s.ADialeto.clear();
         s.ADriverVersao = l[8];
-    } else if (tipo == QLatin1String("SQLite")) {
+    } else if (IsKind(tipo, DatabaseKind::SQLite)) {
         s.AHost.clear();
         s.ADataBase = l[2];
         s.AUser.clear();
         s.ASenha = l.dec(4);
         s.APort = QStringLiteral("0");
-    } else if (tipo == QLatin1String("CSV")) {
+    } else if (IsKind(tipo, DatabaseKind::CSV)) {
         s.ADataBase = l[2];
         s.ADialeto = l[6];
         s.AWinAutentic = l.flag();
-    } else if (tipo == QLatin1String("ODBC")) {
+    } else if (IsKind(tipo, DatabaseKind::ODBC)) {
         s.ADataBase = l[2];
         s.AUser = l.dec(3);
         s.ASenha = l.dec(4);
@@ -148,7 +149,7 @@ void GetConfigConexaoIni(const ConfigFile& config, RunContext& contexto, Program
         contexto.alterar([&](ContextoExecucao& c) { c.TipoBaseDestino = l[0]; });
         saida.ADriver = l[0];
         lerDestino(l, saida);
-        if (programa == Programa::Servico && l[0] == QLatin1String("CSV"))
+        if (programa == Programa::Servico && IsKind(l[0], DatabaseKind::CSV))
             contexto.alterar([&](ContextoExecucao& c) {
                 c.DiretorioCSVDestino = saida.ADataBase;
                 c.DelimitadorCSVDestino = saida.ADialeto;

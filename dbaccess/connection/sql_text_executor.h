@@ -5,6 +5,7 @@
 // statement is seen), PostgreSQL through its simple protocol, Firebird and ODBC one
 // statement per call. With values the text is one statement whose parameters are bound
 // in order of appearance. A failure raises ErroExecucaoSQL with the database's message.
+#include "dbaccess/connection/sql_error.h"
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -12,12 +13,6 @@
 #include <stdexcept>
 
 class DbConnection;
-
-class ErroExecucaoSQL : public std::runtime_error {
-public:
-    explicit ErroExecucaoSQL(const QString& texto) : std::runtime_error(texto.toStdString()) {}
-    QString texto() const { return QString::fromStdString(what()); }
-};
 
 // ATipos names the type of each value by position: "ftString" and "ftMemo" bind text,
 // "ftInteger" an integer; any other name binds the value as it is. As many values as the

@@ -1,5 +1,6 @@
 #include "dbaccess/ddl/create_table.h"
 
+#include "common/connection/database_kind.h"
 #include "common/connection/db_connection.h"
 #include "common/ui/memo_log.h"
 #include "common/ui/uihooks.h"
@@ -62,7 +63,7 @@ QString nomeSemSchema(const FormaCabecalho& forma, const QString& tipoOrigem, co
     // the configured schema in front of it the target would refuse the name).
     if ((forma.semSchema & origem) || (comPonto && (forma.semSchemaComPonto & origem)))
         return GetNomeTabelaSchema(tipoOrigem, tabela, 3, leitor);
-    if (tipoOrigem == QLatin1String("CSV")) {
+    if (IsKind(tipoOrigem, DatabaseKind::CSV)) {
         const qsizetype extensao = tabela.toUpper().indexOf(QLatin1String(".CSV"));
         return extensao < 0 ? tabela : tabela.left(extensao);
     }
@@ -93,7 +94,7 @@ TFields camposDaOrigem(const QString& tipoOrigem, const QString& sql, const QStr
         q.setSQL(sql);
         q.open();
         return CamposComCatalogo(q, tabelaInformada);
-    } catch (const DbQueryError& e) {
+    } catch (const ErroExecucaoSQL& e) {
         relatarFalha(memo, ui, QStringLiteral("Ocorreu o Seguinte erro ao Abrir: ") + sql,
                      QStringLiteral("Ocorreu o Seguinte Erro ao Abrir SQL: ") + sql, e.texto());
     }
@@ -141,7 +142,7 @@ QString MontarSQLOrigemCreateTable(const QString& ATipoOrigem, const QString& AS
     } else if (colchetes) {
         sql = QStringLiteral("SELECT * FROM [") + texto + QLatin1Char(']');
     } else {
-        if (ambiente.tipoBaseOrigem == QLatin1String("Excel") && !texto.contains(QLatin1Char('[')))
+        if (IsKind(ambiente.tipoBaseOrigem, DatabaseKind::Excel) && !texto.contains(QLatin1Char('[')))
             texto = QLatin1Char('[') + texto.trimmed() + QLatin1Char(']');
         sql = QStringLiteral("SELECT * FROM ") + texto;
     }
@@ -191,7 +192,7 @@ void MontarCreateTable(const QString& ATipoOrigem, const QString& ATipoDestino, 
     }
 
     QString clausulaChave;
-    if (ATipoDestino == QLatin1String("SQLite")
+    if (IsKind(ATipoDestino, DatabaseKind::SQLite)
         && GetConfigTabela(ambiente.conversaoAtualId, 2, ATabela, ABaseConhecimento) == QLatin1String("S")) {
         const std::optional<Layer> camada = GetClasseConexao(ATipoOrigem);
         DbConnection* conexao = camada == Layer::Zeos ? AZConexaoOrigem : AConexaoOrigem;

@@ -8,7 +8,7 @@
 // and, for SQL Server, PostgreSQL and Oracle targets, the configured schema; an SQLite
 // target gets its primary key inside the statement.
 // Lines are separated by a lone carriage return. Knowledge-base errors raise to the
-// caller (DbQueryError); a source text that cannot be opened is reported (memo or dialog)
+// caller (ErroExecucaoSQL); a source text that cannot be opened is reported (memo or dialog)
 // and the routine goes on without fields. Owner thread of the connections; no state.
 #include "common/config/settings_reader.h"
 #include "dbaccess/ddl/ddl_names.h"

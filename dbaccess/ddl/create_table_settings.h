@@ -4,7 +4,7 @@
 // columns of a table defined by SQL (VESK_CREATE_TABLE_CAMPOS). Each runs one read query
 // of its own, with the project and the table name bound as parameters, on the
 // knowledge-base connection it is given, and frees it on every path. A failing query
-// raises DbQueryError to the caller. Owner thread of the connection.
+// raises ErroExecucaoSQL to the caller. Owner thread of the connection.
 #include <QString>
 
 class DbConnection;

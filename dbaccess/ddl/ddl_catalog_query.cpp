@@ -1,5 +1,6 @@
 #include "dbaccess/ddl/ddl_catalog_query.h"
 
+#include "common/connection/database_kind.h"
 #include "common/connection/db_connection.h"
 #include "dbaccess/connection/connection_query.h"
 #include "dbaccess/connection/firebird_names.h"
@@ -25,11 +26,11 @@ QList<QSqlRecord> LinhasDoCatalogo(DbConnection& conexao, const ConsultaCatalogo
         ok = q.exec();
     }
     if (!ok)
-        throw DbQueryError(q.lastError().text());
+        throw ErroExecucaoSQL(q.lastError().text());
     while (q.next())
         linhas << q.record();
     if (q.lastError().isValid())
-        throw DbQueryError(q.lastError().text());
+        throw ErroExecucaoSQL(q.lastError().text());
     return linhas;
 }
 
@@ -57,5 +58,5 @@ QString SchemaTabelaCatalogo(const QString& tipo, const QString& tabela, const L
 
 bool CatalogoFirebird(const QString& tipo)
 {
-    return tipo == QLatin1String("Firebird") || tipo == QLatin1String("Interbase");
+    return IsFirebirdFamily(tipo);
 }

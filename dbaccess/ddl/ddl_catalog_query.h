@@ -2,7 +2,7 @@
 // Runs one catalogue query of the index and foreign-key readers on a connection and hands
 // back all its rows, so that the next query may run on the same connection (some drivers
 // lose a pending result when another statement runs). Values reach the text only as bound
-// parameters (named placeholders such as :TABELA). A failing query raises DbQueryError
+// parameters (named placeholders such as :TABELA). A failing query raises ErroExecucaoSQL
 // with the driver's text. Owner thread of the connection.
 #include "common/config/settings_reader.h"
 

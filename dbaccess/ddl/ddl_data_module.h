@@ -5,7 +5,7 @@
 // context (ConversaoAtualId, TipoBaseOrigem, DriverVersaoOrigem). Each returns the text
 // the window shows or cuts at ";" and runs; a text beginning with "MSG" is no DDL (show
 // the part after its first blank). Catalogue and knowledge-base failures raise
-// DbQueryError, as the routines they wrap. Window thread only.
+// ErroExecucaoSQL, as the routines they wrap. Window thread only.
 #include "dbaccess/ddl/create_table.h"
 #include "dbaccess/ddl/foreign_key_catalog.h"
 #include "dbaccess/ddl/index_catalog.h"

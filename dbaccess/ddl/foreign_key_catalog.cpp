@@ -1,5 +1,6 @@
 #include "dbaccess/ddl/foreign_key_catalog.h"
 
+#include "common/connection/database_kind.h"
 #include "common/connection/db_connection.h"
 #include "dbaccess/dialect/statement_template.h"
 
@@ -228,12 +229,12 @@ std::optional<ConsultaCatalogoDDL> MontarConsultaChavesEstrangeiras(const QStrin
     const QString N = NomeTabelaCatalogo(tipo, tabela, configuracao);
     if (CatalogoFirebird(tipo))
         return ConsultaCatalogoDDL{LinhasConsulta(kChavesFirebird), {{kTabela, N}}};
-    if (tipo == QLatin1String("SQLServer"))
+    if (IsKind(tipo, DatabaseKind::SQLServer))
         return ConsultaCatalogoDDL{LinhasConsulta(kChavesSQLServer),
                                    {{kTabela, N}, {kSchema, SchemaTabelaCatalogo(tipo, tabela, configuracao)}}};
-    if (tipo == QLatin1String("MySQL"))
+    if (IsKind(tipo, DatabaseKind::MySQL))
         return ConsultaCatalogoDDL{LinhasConsulta(kChavesMySQL), {{kTabela, N}, {kSchema, schemaMySQL.trimmed()}}};
-    if (tipo == QLatin1String("Oracle")) {
+    if (IsKind(tipo, DatabaseKind::Oracle)) {
         QStringList linhas = kChavesOracle;
         ConsultaCatalogoDDL consulta{QString(), {{kTabela, N}}};
         const QString owner = ownerOracle(configuracao);
@@ -246,7 +247,7 @@ std::optional<ConsultaCatalogoDDL> MontarConsultaChavesEstrangeiras(const QStrin
         consulta.sql = LinhasConsulta(linhas);
         return consulta;
     }
-    if (tipo == QLatin1String("PostgreSQL"))
+    if (IsKind(tipo, DatabaseKind::PostgreSQL))
         return ConsultaCatalogoDDL{LinhasConsulta(kChavesPostgreSQL),
                                    {{kTabela, N}, {kSchema, SchemaTabelaCatalogo(tipo, tabela, configuracao)}}};
     return std::nullopt;
@@ -258,15 +259,15 @@ ConsultaCatalogoDDL MontarConsultaColunasChave(const QString& tipo, const QSqlRe
     const QString tabelaFk = campo(chave, "TABELA", conexao);
     if (CatalogoFirebird(tipo))
         return {LinhasConsulta(kColunasFirebird), {{kTabela, tabelaFk}, {QStringLiteral(":NOME_FK"), nomeFk}}};
-    if (tipo == QLatin1String("SQLServer"))
+    if (IsKind(tipo, DatabaseKind::SQLServer))
         return {LinhasConsulta(kColunasSQLServer),
                 {{QStringLiteral(":CATALOGO"), campo(chave, "CONSTRAINT_CATALOG", conexao)},
                  {QStringLiteral(":SCHEMA_FK"), campo(chave, "CONSTRAINT_SCHEMA", conexao)},
                  {QStringLiteral(":NOME_FK"), campo(chave, "CONSTRAINT_NAME", conexao)}}};
-    if (tipo == QLatin1String("MySQL"))
+    if (IsKind(tipo, DatabaseKind::MySQL))
         return {LinhasConsulta(kColunasMySQL),
                 {{kTabela, tabelaFk}, {kSchema, campo(chave, "TABLE_SCHEMA", conexao)}, {QStringLiteral(":NOME_FK"), nomeFk}}};
-    if (tipo == QLatin1String("Oracle"))
+    if (IsKind(tipo, DatabaseKind::Oracle))
         return {LinhasConsulta(kColunasOracle),
                 {{kTabela, tabelaFk}, {QStringLiteral(":OWNER"), campo(chave, "OWNER", conexao)},
                  {QStringLiteral(":NOME_FK"), nomeFk}}};
@@ -281,15 +282,15 @@ ConsultaCatalogoDDL MontarConsultaColunasReferenciadas(const QString& tipo, cons
     if (CatalogoFirebird(tipo))
         return {LinhasConsulta(kReferenciadasFirebird),
                 {{QStringLiteral(":INDICE"), campo(chave, "NOME_FIELD_ORIGEM_FK", conexao)}}};
-    if (tipo == QLatin1String("SQLServer"))
+    if (IsKind(tipo, DatabaseKind::SQLServer))
         return {LinhasConsulta(kReferenciadasSQLServer),
                 {{QStringLiteral(":CATALOGO"), campo(chave, "UNIQUE_CONSTRAINT_CATALOG", conexao)},
                  {QStringLiteral(":SCHEMA_FK"), campo(chave, "UNIQUE_CONSTRAINT_SCHEMA", conexao)},
                  {QStringLiteral(":NOME_FK"), campo(chave, "UNIQUE_CONSTRAINT_NAME", conexao)}}};
-    if (tipo == QLatin1String("MySQL"))
+    if (IsKind(tipo, DatabaseKind::MySQL))
         return {LinhasConsulta(kReferenciadasMySQL),
                 {{kSchema, campo(chave, "TABLE_SCHEMA", conexao)}, {kTabela, tabelaFk}, {QStringLiteral(":NOME_FK"), nomeFk}}};
-    if (tipo == QLatin1String("Oracle"))
+    if (IsKind(tipo, DatabaseKind::Oracle))
         return {LinhasConsulta(kReferenciadasOracle),
                 {{kTabela, tabelaFk}, {QStringLiteral(":OWNER"), campo(chave, "OWNER", conexao)},
                  {QStringLiteral(":NOME_FK"), nomeFk}}};

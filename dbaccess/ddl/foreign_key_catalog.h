@@ -6,7 +6,7 @@
 // columns, the referenced columns) and take every name as a bound parameter. PostgreSQL's
 // keys are read from its system catalogue by each key's oid (its information schema
 // cannot tell two same-named keys of one schema apart). A failing query raises
-// DbQueryError. Owner thread of the connection.
+// ErroExecucaoSQL. Owner thread of the connection.
 #include "common/config/settings_reader.h"
 #include "dbaccess/ddl/ddl_catalog_query.h"
 

@@ -6,7 +6,7 @@
 // every other rule leaves the target's default behaviour; an Oracle target, which has no
 // update rules, gets no update clause. A table without foreign keys (or of a kind without
 // catalogue queries) gives a text that begins with "MSG", which is no DDL. A failing
-// catalogue query raises DbQueryError. Owner thread of the connection.
+// catalogue query raises ErroExecucaoSQL. Owner thread of the connection.
 #include "common/config/settings_reader.h"
 #include "dbaccess/ddl/foreign_key_catalog.h"
 

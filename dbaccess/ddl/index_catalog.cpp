@@ -1,5 +1,6 @@
 #include "dbaccess/ddl/index_catalog.h"
 
+#include "common/connection/database_kind.h"
 #include "common/connection/db_connection.h"
 #include "dbaccess/dialect/sql_literal.h"
 #include "dbaccess/dialect/target_identifiers.h"
@@ -152,13 +153,13 @@ QString tipoDoIndice(const QString& tipo, const QSqlRecord& r, DbConnection& con
             return QStringLiteral("I");
         return campo("UNIQUE_TYPE").isEmpty() ? QStringLiteral("IU") : QStringLiteral("U");
     }
-    if (tipo == QLatin1String("SQLServer")) {
+    if (IsKind(tipo, DatabaseKind::SQLServer)) {
         const QVariant unico = r.value(r.indexOf(QStringLiteral("IS_UNIQUE")));
         return unico.toBool() ? QStringLiteral("U") : QStringLiteral("I");
     }
-    if (tipo == QLatin1String("MySQL"))
+    if (IsKind(tipo, DatabaseKind::MySQL))
         return campo("NON_UNIQUE") == QLatin1String("0") ? QStringLiteral("U") : QStringLiteral("I");
-    if (tipo == QLatin1String("Oracle"))
+    if (IsKind(tipo, DatabaseKind::Oracle))
         return campo("UNIQUENESS") == QLatin1String("S") ? QStringLiteral("U") : QStringLiteral("I");
     // PostgreSQL: the one-letter text of a Boolean.
     const QString unico = campo("UNI").toLower();
@@ -169,9 +170,9 @@ QString tipoDoIndice(const QString& tipo, const QSqlRecord& r, DbConnection& con
 
 QString nomeDoIndice(const QString& tipo, const QSqlRecord& r, DbConnection& conexao)
 {
-    if (tipo == QLatin1String("SQLServer"))
+    if (IsKind(tipo, DatabaseKind::SQLServer))
         return TextoDoCatalogo(r, QStringLiteral("INDEXNAME"), conexao);
-    if (tipo == QLatin1String("MySQL"))
+    if (IsKind(tipo, DatabaseKind::MySQL))
         return TextoDoCatalogo(r, QStringLiteral("KEY_NAME"), conexao);
     return TextoDoCatalogo(r, QStringLiteral("INDEX_NAME"), conexao);
 }
@@ -180,7 +181,7 @@ QString campoDaColuna(const QString& tipo)
 {
     if (CatalogoFirebird(tipo))
         return QStringLiteral("FIELDS_INDEX");
-    if (tipo == QLatin1String("SQLServer"))
+    if (IsKind(tipo, DatabaseKind::SQLServer))
         return QStringLiteral("COLUMNNAME");
     return QStringLiteral("COLUMN_NAME");
 }
@@ -199,12 +200,12 @@ std::optional<ConsultaCatalogoDDL> MontarConsultaIndices(const QString& tipo, co
     const QString N = NomeTabelaCatalogo(tipo, tabela, configuracao);
     if (CatalogoFirebird(tipo))
         return ConsultaCatalogoDDL{LinhasConsulta(kIndicesFirebird), {{kTabela, N}}};
-    if (tipo == QLatin1String("SQLServer"))
+    if (IsKind(tipo, DatabaseKind::SQLServer))
         return ConsultaCatalogoDDL{LinhasConsulta(kIndicesSQLServer),
                                    {{kTabela, N}, {kSchema, SchemaTabelaCatalogo(tipo, tabela, configuracao)}}};
-    if (tipo == QLatin1String("MySQL"))
+    if (IsKind(tipo, DatabaseKind::MySQL))
         return ConsultaCatalogoDDL{comTabelaMySQL(kIndicesMySQL, N), {}};
-    if (tipo == QLatin1String("Oracle")) {
+    if (IsKind(tipo, DatabaseKind::Oracle)) {
         QStringList linhas = kIndicesOracleInicio;
         ConsultaCatalogoDDL consulta{QString(), {{kTabela, N}}};
         const QString owner = configuracao ? configuracao(QStringLiteral("OWNER_TABLE_ORACLE"), QStringLiteral("N"))
@@ -218,7 +219,7 @@ std::optional<ConsultaCatalogoDDL> MontarConsultaIndices(const QString& tipo, co
         consulta.sql = LinhasConsulta(linhas + kIndicesOracleFim);
         return consulta;
     }
-    if (tipo == QLatin1String("PostgreSQL"))
+    if (IsKind(tipo, DatabaseKind::PostgreSQL))
         return ConsultaCatalogoDDL{LinhasConsulta(kIndicesPostgreSQL),
                                    {{kTabela, N}, {kSchema, SchemaTabelaCatalogo(tipo, tabela, configuracao)}}};
     return std::nullopt;
@@ -230,15 +231,15 @@ ConsultaCatalogoDDL MontarConsultaColunasIndice(const QString& tipo, const QStri
     const QString nome = nomeDoIndice(tipo, indice, conexao);
     if (CatalogoFirebird(tipo))
         return {LinhasConsulta(kColunasFirebird), {{kIndice, nome}}};
-    if (tipo == QLatin1String("SQLServer"))
+    if (IsKind(tipo, DatabaseKind::SQLServer))
         return {LinhasConsulta(kColunasSQLServer),
                 {{QStringLiteral(":OBJETO"), indice.value(indice.indexOf(QStringLiteral("OBJECT_ID"))).toLongLong()},
                  {QStringLiteral(":ID_INDICE"), indice.value(indice.indexOf(QStringLiteral("INDEX_ID"))).toLongLong()}}};
-    if (tipo == QLatin1String("MySQL"))
+    if (IsKind(tipo, DatabaseKind::MySQL))
         return {comTabelaMySQL(kColunasMySQL, NomeTabelaCatalogo(tipo, tabela, configuracao))
                     .replace(QStringLiteral("{I}"), LiteralTextoSQL(nome, tipo)),
                 {}};
-    if (tipo == QLatin1String("Oracle"))
+    if (IsKind(tipo, DatabaseKind::Oracle))
         return {LinhasConsulta(kColunasOracle), {{kIndice, nome}}};
     return {LinhasConsulta(kColunasPostgreSQL), {{kIndice, nome}, {kSchema, SchemaTabelaCatalogo(tipo, tabela, configuracao)}}};
 }
@@ -251,7 +252,7 @@ ListaIndices GetIndicesTabela(const QString& tabela, const QString& tipo, DbConn
     if (!consulta)
         return lista;
     QSet<QString> deChavesEstrangeiras;
-    if (tipo == QLatin1String("MySQL")) {
+    if (IsKind(tipo, DatabaseKind::MySQL)) {
         const ConsultaCatalogoDDL chaves{LinhasConsulta(kChavesEstrangeirasMySQL),
                                          {{kTabela, NomeTabelaCatalogo(tipo, tabela, configuracao)}}};
         for (const QSqlRecord& r : LinhasDoCatalogo(conexao, chaves))

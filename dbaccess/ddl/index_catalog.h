@@ -5,7 +5,7 @@
 // PostgreSQL have catalogue queries; every other kind lists nothing. The queries are data
 // (one set per kind) and take the table, schema and index names as bound parameters
 // (MySQL's SHOW INDEX takes the table as a quoted identifier and the index name through
-// the kind's literal routine). A failing query raises DbQueryError. Owner thread of the
+// the kind's literal routine). A failing query raises ErroExecucaoSQL. Owner thread of the
 // connection.
 #include "common/config/settings_reader.h"
 #include "dbaccess/ddl/ddl_catalog_query.h"

@@ -4,7 +4,7 @@
 // per kind are data; the table is named as CREATE TABLE names it (schema, prefix, bare
 // name) and every name goes through the target's identifier rules. A table without
 // indexes (or of a kind without catalogue queries) gives a text that begins with "MSG",
-// which is no DDL. A failing catalogue query raises DbQueryError. Owner thread of the
+// which is no DDL. A failing catalogue query raises ErroExecucaoSQL. Owner thread of the
 // connection.
 #include "common/config/settings_reader.h"
 #include "dbaccess/ddl/index_catalog.h"

@@ -1,5 +1,6 @@
 #include "dbaccess/dialect/field_types.h"
 
+#include "common/connection/database_kind.h"
 #include "common/config/support_contacts.h"
 #include "common/ui/uihooks.h"
 
@@ -16,21 +17,21 @@ constexpr int kColunas = 8;
 
 std::optional<Coluna> colunaDoTipoBase(const QString& tipo)
 {
-    if (tipo == QLatin1String("Firebird"))
+    if (IsKind(tipo, DatabaseKind::Firebird))
         return cFirebird;
-    if (tipo == QLatin1String("Interbase"))
+    if (IsKind(tipo, DatabaseKind::Interbase))
         return cInterbase;
-    if (tipo == QLatin1String("SQLServer") || tipo == QLatin1String("ODBC") || tipo.startsWith(QLatin1String("SyBase")))
+    if (IsKind(tipo, DatabaseKind::SQLServer) || IsKind(tipo, DatabaseKind::ODBC) || tipo.startsWith(QLatin1String("SyBase")))
         return cSQLServerODBCSybase;
-    if (tipo == QLatin1String("Excel") || tipo == QLatin1String("CSV"))
+    if (IsKind(tipo, DatabaseKind::Excel) || IsKind(tipo, DatabaseKind::CSV))
         return cExcelCSV;
-    if (tipo == QLatin1String("Access"))
+    if (IsKind(tipo, DatabaseKind::Access))
         return cAccess;
-    if (tipo == QLatin1String("MySQL"))
+    if (IsKind(tipo, DatabaseKind::MySQL))
         return cMySQL;
-    if (tipo == QLatin1String("PostgreSQL") || tipo == QLatin1String("SQLite"))
+    if (IsKind(tipo, DatabaseKind::PostgreSQL) || IsKind(tipo, DatabaseKind::SQLite))
         return cPostgreSQLSQLite;
-    if (tipo == QLatin1String("Oracle"))
+    if (IsKind(tipo, DatabaseKind::Oracle))
         return cOracle;
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "dbaccess/dialect/qualified_names.h"
 
+#include "common/connection/database_kind.h"
 namespace {
 
 const QChar kPonto = QLatin1Char('.');
@@ -32,13 +33,13 @@ bool TipoSybase(const QString& tipo) { return tipo.startsWith(QLatin1String("SyB
 
 unsigned OrigemQualificadaDoTipo(const QString& tipo)
 {
-    if (tipo == QLatin1String("SQLServer"))
+    if (IsKind(tipo, DatabaseKind::SQLServer))
         return OrigemSQLServer;
     if (TipoSybase(tipo))
         return OrigemSybase;
-    if (tipo == QLatin1String("PostgreSQL"))
+    if (IsKind(tipo, DatabaseKind::PostgreSQL))
         return OrigemPostgreSQL;
-    if (tipo == QLatin1String("Oracle"))
+    if (IsKind(tipo, DatabaseKind::Oracle))
         return OrigemOracle;
     return 0;
 }
@@ -62,7 +63,7 @@ QString GetNomeTabelaSchema(const QString& tipo, const QString& tabela, int modo
     const QString depois = ParteAposPonto(tabela);
 
     QString S, N;
-    if (tipo == QLatin1String("SQLServer")) {
+    if (IsKind(tipo, DatabaseKind::SQLServer)) {
         S = antes;
         if (S.trimmed().isEmpty())
             S = comPonto(configuracao(leitor, "SCHEMA_CREATE_TABLE_SQLSERVER", "dbo"));
@@ -70,7 +71,7 @@ QString GetNomeTabelaSchema(const QString& tipo, const QString& tabela, int modo
     } else if (TipoSybase(tipo)) {
         S = antes;
         N = S.trimmed().isEmpty() ? tabela : depois;
-    } else if (tipo == QLatin1String("PostgreSQL")) {
+    } else if (IsKind(tipo, DatabaseKind::PostgreSQL)) {
         S = antes;
         if (S.trimmed().isEmpty())
             S = comPonto(configuracao(leitor, "SCHEMA_CREATE_TABLE_POSTGRESQL", "public"));
@@ -78,12 +79,12 @@ QString GetNomeTabelaSchema(const QString& tipo, const QString& tabela, int modo
             N = tabela;
         else
             N = temPonto ? depois : S.trimmed() + tabela.trimmed();
-    } else if (tipo == QLatin1String("Oracle")) {
+    } else if (IsKind(tipo, DatabaseKind::Oracle)) {
         S = antes;
         if (S.trimmed().isEmpty() && configuracao(leitor, "OWNER_TABLE_ORACLE", "N") == QLatin1String("S"))
             S = comPonto(configuracao(leitor, "SCHEMA_CREATE_TABLE_ORACLE", "system"));
         N = temPonto ? depois : tabela;
-    } else if (tipo == QLatin1String("Firebird") || tipo == QLatin1String("MySQL") || tipo == QLatin1String("Interbase")) {
+    } else if (IsKind(tipo, DatabaseKind::Firebird) || IsKind(tipo, DatabaseKind::MySQL) || IsKind(tipo, DatabaseKind::Interbase)) {
         N = tabela;
     }
 

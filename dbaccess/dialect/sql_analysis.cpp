@@ -1,5 +1,7 @@
 #include "dbaccess/dialect/sql_analysis.h"
 
+#include "common/connection/database_kind.h"
+#include "common/errors/ostravelt_error.h"
 #include "dbaccess/dialect/reserved_words.h"
 
 #include <QRegularExpression>
@@ -71,7 +73,7 @@ bool SemBlocoPL(const QString& sql)
 
 QString RemoverComentariosSQL(const QString& sql, const QString& tipo)
 {
-    if (tipo != QLatin1String("CSV") && tipo != QLatin1String("Excel") && tipo != QLatin1String("Access"))
+    if (!IsKind(tipo, DatabaseKind::CSV) && !IsKind(tipo, DatabaseKind::Excel) && !IsKind(tipo, DatabaseKind::Access))
         return sql;
     static const QRegularExpression aspas(QStringLiteral("(\\'.*?\\')"), kOpcoesComentario);
     static const QRegularExpression comentarios[] = {
@@ -145,8 +147,12 @@ void AtualizarAutoCompletarSQL(const QString& sql, EstadoAutoCompletar& estado, 
         try {
             if (lerCampos)
                 campos = lerCampos(tabela);
-        } catch (...) {
+        } catch (const std::exception& e) {
+            RegistrarErroDescartado("AtualizarAutoCompletarSQL", e);
             campos.clear();   // a table that cannot be read simply offers no fields
+        } catch (...) {
+            RegistrarErroDescartado("AtualizarAutoCompletarSQL");
+            campos.clear();
         }
 
         EntradaAlias achada;
@@ -204,8 +210,10 @@ void CarregarPalavrasChaveSQL(EstiloSQL& estilo, const CargaPalavrasChave& carga
     if (!carga.tabela.trimmed().isEmpty() && carga.lerCampos) {
         try {
             estilo.autoCompletion << carga.lerCampos(carga.tabela);
+        } catch (const std::exception& e) {
+            RegistrarErroDescartado("CarregarPalavrasChaveSQL", e);   // a table that cannot be read offers no fields
         } catch (...) {
-            // a table that cannot be read offers no fields
+            RegistrarErroDescartado("CarregarPalavrasChaveSQL");
         }
     }
     estilo.tabelas = tabelas;

@@ -1,5 +1,6 @@
 #include "dbaccess/dialect/sql_literal.h"
 
+#include "common/connection/database_kind.h"
 namespace {
 
 const QChar kAspa = QLatin1Char('\'');
@@ -49,11 +50,11 @@ QString LiteralTextoSQL(const QString& texto, const QString& tipoDestino)
 {
     if (!TextoAceitoEmLiteral(texto))
         throw ErroLiteralSQL(MensagemCaractereNulo().toStdString());
-    if (tipoDestino == QLatin1String("MySQL"))
+    if (IsKind(tipoDestino, DatabaseKind::MySQL))
         return entreAspas(texto, true);
-    if (tipoDestino == QLatin1String("PostgreSQL") && texto.contains(kBarra))
+    if (IsKind(tipoDestino, DatabaseKind::PostgreSQL) && texto.contains(kBarra))
         return QLatin1Char('E') + entreAspas(texto, true);
-    if (tipoDestino == QLatin1String("SQLServer") && temAlemDeAscii(texto))
+    if (IsKind(tipoDestino, DatabaseKind::SQLServer) && temAlemDeAscii(texto))
         return QLatin1Char('N') + entreAspas(texto, false);
     return entreAspas(texto, false);
 }

@@ -8,13 +8,13 @@
 // cannot be written at all: the routine raises ErroLiteralSQL instead of cutting it.
 // The escaping never changes under upper- or lower-casing, but change the case of a
 // value before quoting it all the same. Text only: no connection.
+#include "common/errors/ostravelt_error.h"
 #include <QString>
 #include <stdexcept>
 
-class ErroLiteralSQL : public std::runtime_error {
+class ErroLiteralSQL : public ErroOstravelt {
 public:
-    using std::runtime_error::runtime_error;
-    QString texto() const { return QString::fromStdString(what()); }
+    using ErroOstravelt::ErroOstravelt;
 };
 
 // The message of a value that holds NUL.

@@ -1,5 +1,6 @@
 #include "dbaccess/dialect/table_select.h"
 
+#include "common/connection/database_kind.h"
 #include "common/connection/db_connection.h"
 
 #include <QSqlError>
@@ -28,7 +29,7 @@ QString GetSQLSelectTabela(const QString& tabela, const QString& lado, std::opti
             sql = QStringLiteral("SELECT * FROM [") + nome + QLatin1Char(']');
         } else {
             QString n = nome;
-            if (lados.tipoBaseOrigem == QLatin1String("Excel") && !n.contains(QLatin1Char('[')))
+            if (IsKind(lados.tipoBaseOrigem, DatabaseKind::Excel) && !n.contains(QLatin1Char('[')))
                 n = QLatin1Char('[') + n + QLatin1Char(']');
             sql = QStringLiteral("SELECT * FROM ") + n.trimmed();
         }
@@ -48,10 +49,10 @@ int GetIdTabelaConversao(const QString& tabela, int conversaoAtualId, DbConnecti
         q.bindValue(QStringLiteral(":TABELA"), tabela.trimmed());
     }
     if (!preparado || !q.exec())
-        throw ErroConsultaSQL(q.lastError().text().toStdString());
+        throw ErroExecucaoSQL(q.lastError().text().toStdString());
     if (!q.next()) {
         if (q.lastError().isValid())
-            throw ErroConsultaSQL(q.lastError().text().toStdString());
+            throw ErroExecucaoSQL(q.lastError().text().toStdString());
         return 0;
     }
     return q.value(0).toInt();

@@ -2,10 +2,10 @@
 // The SELECT that shows the rows of a table typed or picked in a window, in the form the
 // side's kind accepts, and the id lookup of a target table of the current project.
 // GetIdTabelaConversao reads the knowledge base (VESK_CONVERSAO_TABELAS) with bound
-// parameters on the connection it is given; it raises ErroConsultaSQL on failure.
+// parameters on the connection it is given; it raises ErroExecucaoSQL on failure.
 #include "common/connection/database_kind.h"
 #include "common/config/settings_reader.h"
-#include "dbaccess/connection/sql_query_error.h"
+#include "dbaccess/connection/sql_error.h"
 
 #include <QString>
 #include <functional>

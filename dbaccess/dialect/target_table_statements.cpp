@@ -1,5 +1,6 @@
 #include "dbaccess/dialect/target_table_statements.h"
 
+#include "common/connection/database_kind.h"
 #include "common/connection/db_connection.h"
 #include "dbaccess/dialect/qualified_names.h"
 #include "dbaccess/dialect/statement_template.h"
@@ -89,7 +90,7 @@ QString MontarSQLAddChavePrimaria(const QString& tipoOrigem, const QString& tipo
     QString S;
     if (QLatin1String(forma->modelo).contains(QLatin1String("{S}")) && !N.contains(QLatin1Char('.'))) {
         S = GetNomeTabelaSchema(tipoDestino, N, 1, configuracao);
-        const bool comPonto = tipoDestino == QLatin1String("PostgreSQL") || tipoDestino == QLatin1String("Oracle");
+        const bool comPonto = IsKind(tipoDestino, DatabaseKind::PostgreSQL) || IsKind(tipoDestino, DatabaseKind::Oracle);
         if (comPonto && !S.trimmed().isEmpty() && !S.contains(QLatin1Char('.')))
             S += QLatin1Char('.');
     }

@@ -1,5 +1,6 @@
 #include "dbaccess/dialect/write_statements.h"
 
+#include "common/connection/database_kind.h"
 #include "dbaccess/dialect/target_identifiers.h"
 
 #include <algorithm>
@@ -99,8 +100,8 @@ FormaGravacao::FormaGravacao(const TabelaGravacao& tabela, const QString& tipoDe
       campos_(camposConvertidos(tabela)),
       reservadas_(PalavrasReservadas::DoTipo(tipoDestino, UsoPalavrasReservadas::GravacaoRegistro))
 {
-    const bool firebird = tipoDestino_ == QLatin1String("Firebird");
-    const bool mysql = tipoDestino_ == QLatin1String("MySQL");
+    const bool firebird = IsKind(tipoDestino_, DatabaseKind::Firebird);
+    const bool mysql = IsKind(tipoDestino_, DatabaseKind::MySQL);
     for (const CampoGravacao& c : campos_) {
         if (!c.match)
             continue;
@@ -205,7 +206,7 @@ QString insercaoSimples(const QString& cabeca, const QStringList& valores, bool 
 QString RegistroGravacao::comando() const
 {
     const QString& tipo = forma_.tipoDestino();
-    const bool oracle = tipo == QLatin1String("Oracle");
+    const bool oracle = IsKind(tipo, DatabaseKind::Oracle);
     if (forma_.modo() != 3 && forma_.modo() != 4)
         return insercaoSimples(forma_.cabeca(), valores_, !oracle);
     const QString H = forma_.cabeca().trimmed();
@@ -219,9 +220,9 @@ QString RegistroGravacao::comando() const
     QString sql;
     switch (forma_.modo()) {
     case 3:
-        if (tipo == QLatin1String("Firebird")) {
+        if (IsKind(tipo, DatabaseKind::Firebird)) {
             sql = insercao + CR + QStringLiteral(" MATCHING(") + forma_.listaMatch() + QLatin1Char(')');
-        } else if (tipo == QLatin1String("MySQL")) {
+        } else if (IsKind(tipo, DatabaseKind::MySQL)) {
             sql = insercao + CR + QStringLiteral(" ON DUPLICATE KEY UPDATE ") + CR + forma_.listaMatch();
         } else if (oracle) {
             const QString X = C.isEmpty() ? QStringLiteral("; ") : QString();
@@ -230,7 +231,7 @@ QString RegistroGravacao::comando() const
                 + QStringLiteral("   WHEN DUP_VAL_ON_INDEX THEN ") + CR + QStringLiteral("     UPDATE ") + T
                 + QStringLiteral(" SET ") + CR + QStringLiteral("       ") + U + QLatin1Char(' ') + CR
                 + QStringLiteral("     WHERE ") + K + X + CR + Y + QStringLiteral("   END; ");
-        } else if (tipo == QLatin1String("PostgreSQL")) {
+        } else if (IsKind(tipo, DatabaseKind::PostgreSQL)) {
             const QString X = C.isEmpty() ? QStringLiteral("; ") : QString();
             const QString Z = C.isEmpty() ? QString() : QStringLiteral("       ") + C + QStringLiteral("; ") + CR;
             const QString corpo = CR + QStringLiteral("BEGIN") + CR + QStringLiteral("  ") + insercao + QLatin1Char(';')

@@ -1,5 +1,7 @@
 #include "dbaccess/script/script_runner.h"
 
+#include "common/connection/database_kind.h"
+#include "common/errors/ostravelt_error.h"
 #include "common/connection/db_connection.h"
 #include "common/runtime/dm_ostravelt.h"
 #include "common/ui/silent_cancel.h"
@@ -61,7 +63,7 @@ public:
         } catch (const std::exception& e) {
             if (transacao_)
                 transacao_->rollback();
-            relatarErro(QString::fromStdString(e.what()));
+            relatarErro(TextoErro(e));
         }
         encerrar();
         return resultado_;
@@ -139,7 +141,7 @@ private:
             transacao_->iniciar();
             return;
         } catch (const ErroExecucaoSQL& e) {
-            erro = QString::fromUtf8(e.what());
+            erro = TextoErro(e);
         }
         if (conexao.layer() == Layer::Ado) {
             const QString texto = QStringLiteral("Erro ao Iniciar Transação ADO : Erro(") + erro + QLatin1Char(')');
@@ -188,10 +190,10 @@ private:
     bool ehOracle() const
     {
         if (a_.runner == Runner::Log)
-            return a_.ambiente.TipoBaseOrigem.trimmed() == QLatin1String("Oracle")
-                || a_.ambiente.TipoBaseDestino.trimmed() == QLatin1String("Oracle");
-        return a_.ambiente.TipoBaseOrigem == QLatin1String("Oracle")
-            || a_.ambiente.TipoBaseDestino == QLatin1String("Oracle");
+            return IsKind(a_.ambiente.TipoBaseOrigem.trimmed(), DatabaseKind::Oracle)
+                || IsKind(a_.ambiente.TipoBaseDestino.trimmed(), DatabaseKind::Oracle);
+        return IsKind(a_.ambiente.TipoBaseOrigem, DatabaseKind::Oracle)
+            || IsKind(a_.ambiente.TipoBaseDestino, DatabaseKind::Oracle);
     }
 
     void relatarErro(const QString& mensagem)

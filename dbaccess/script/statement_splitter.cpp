@@ -1,5 +1,6 @@
 #include "dbaccess/script/statement_splitter.h"
 
+#include "common/connection/database_kind.h"
 #include <QRegularExpression>
 
 namespace {
@@ -170,11 +171,11 @@ qsizetype lerDelimiter(const QString& t, qsizetype i, QString& novo)
 
 DialetoScript DialetoScriptDoTipo(const QString& tipoBase)
 {
-    if (tipoBase == QLatin1String("Firebird") || tipoBase == QLatin1String("Interbase"))
+    if (IsFirebirdFamily(tipoBase))
         return DialetoScript::Firebird;
-    if (tipoBase == QLatin1String("PostgreSQL"))
+    if (IsKind(tipoBase, DatabaseKind::PostgreSQL))
         return DialetoScript::PostgreSQL;
-    if (tipoBase == QLatin1String("MySQL"))
+    if (IsKind(tipoBase, DatabaseKind::MySQL))
         return DialetoScript::MySQL;
     return DialetoScript::Generico;
 }

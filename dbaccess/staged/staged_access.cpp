@@ -55,9 +55,9 @@ private:
     MdbHandle* mdb_ = nullptr;
 };
 
-ColunaStaged colunaDe(const MdbColumn* col)
+StagedColumn colunaDe(const MdbColumn* col)
 {
-    ColunaStaged c;
+    StagedColumn c;
     c.nome = QString::fromUtf8(col->name);
     switch (col->col_type) {
     case MDB_BOOL:
@@ -173,7 +173,7 @@ void StagedAccessDatabase::carregar(const QString& tabela, StagedRowSink& destin
     const size_t tamanhoBuffer = base.mdb()->bind_size;
     std::vector<std::vector<char>> buffers(t->num_cols, std::vector<char>(tamanhoBuffer + 1));
     std::vector<int> tamanhos(t->num_cols, 0);
-    QList<ColunaStaged> colunas;
+    QList<StagedColumn> colunas;
     for (unsigned int i = 0; i < t->num_cols; ++i) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
         colunas << colunaDe(col);

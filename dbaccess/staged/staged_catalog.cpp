@@ -38,7 +38,7 @@ std::unique_ptr<StagedSource> CriarFonteStaged(const ConnectionSettings& s)
     throw StagedError(QStringLiteral("O tipo de base '%1' não é lido de arquivos.").arg(s.kind));
 }
 
-StagedCatalog& CatalogoStaged(DbConnection& conexao)
+StagedCatalog& StagedCatalogOf(DbConnection& conexao)
 {
     if (!conexao.connected())
         throw StagedError(QStringLiteral("A conexão com a base de arquivos não está aberta."));
@@ -51,4 +51,4 @@ StagedCatalog& CatalogoStaged(DbConnection& conexao)
     return ref;
 }
 
-QStringList ListarTabelasStaged(DbConnection& conexao) { return CatalogoStaged(conexao).fonte().tabelas(); }
+QStringList ListarTabelasStaged(DbConnection& conexao) { return StagedCatalogOf(conexao).fonte().tabelas(); }

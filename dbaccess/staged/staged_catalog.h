@@ -32,7 +32,7 @@ std::unique_ptr<StagedSource> CriarFonteStaged(const ConnectionSettings& setting
 
 // The staging state of an open connection of a file kind, created on first use.
 // Raises StagedError for a connection that is closed or of another kind.
-StagedCatalog& CatalogoStaged(DbConnection& conexao);
+StagedCatalog& StagedCatalogOf(DbConnection& conexao);
 
 // The tables of an open connection of a file kind, as the kind lists them.
 QStringList ListarTabelasStaged(DbConnection& conexao);

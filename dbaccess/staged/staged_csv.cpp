@@ -188,7 +188,7 @@ void StagedCsvFolder::carregar(const QString& tabela, StagedRowSink& destino) co
             for (const auto& campo : *cabecalho)
                 nomes << nomeCampo(campo);
 
-    QList<ColunaStaged> colunas;
+    QList<StagedColumn> colunas;
     std::deque<Registro> amostra;
     if (!layout.colunas.isEmpty()) {
         colunas = layout.colunas;

@@ -35,10 +35,10 @@ constexpr TipoJet kTiposJet[] = {
 };
 
 // "Col3=Nome Text Width 40", "Col4=\"Data Nasc\" DateTime", "Col5=Valor Decimal Precision 10 Scale 2".
-ColunaStaged lerColuna(const QString& chave, const QString& valor, int& largura)
+StagedColumn lerColuna(const QString& chave, const QString& valor, int& largura)
 {
     QString resto = valor.trimmed();
-    ColunaStaged c;
+    StagedColumn c;
     if (resto.startsWith(QLatin1Char('"'))) {
         const int fim = resto.indexOf(QLatin1Char('"'), 1);
         if (fim < 0)

@@ -21,7 +21,7 @@ struct LayoutCsv {
     QChar simboloDecimal = QLatin1Char('.');
     int maxLinhasAnalise = 25;               // 0: the whole file
     QString formatoDataHora;                 // Qt pattern; empty: the usual forms
-    QList<ColunaStaged> colunas;             // Col1..ColN; empty: names and types from the file
+    QList<StagedColumn> colunas;             // Col1..ColN; empty: names and types from the file
     QList<int> larguras;                     // FixedLength: width of each column
 };
 

@@ -65,13 +65,13 @@ public:
     TabelaParadox(const TabelaParadox&) = delete;
     TabelaParadox& operator=(const TabelaParadox&) = delete;
 
-    QList<ColunaStaged> colunas() const
+    QList<StagedColumn> colunas() const
     {
-        QList<ColunaStaged> lista;
+        QList<StagedColumn> lista;
         const int n = PX_get_num_fields(doc_);
         for (int i = 0; i < n; ++i) {
             const pxfield_t* f = PX_get_field(doc_, i);
-            ColunaStaged c;
+            StagedColumn c;
             c.nome = QString::fromLocal8Bit(f->px_fname);
             switch (f->px_ftype) {
             case pxfAlpha:

@@ -51,9 +51,9 @@ void contar(Contagem& c, const QVariant& v)
     }
 }
 
-ColunaStaged tipoDaContagem(const Contagem& c, const QString& nome)
+StagedColumn tipoDaContagem(const Contagem& c, const QString& nome)
 {
-    ColunaStaged col;
+    StagedColumn col;
     col.nome = nome;
     col.tamanho = 255;
     const int total = c.textos + c.numeros + c.logicos + c.datas + c.datasHoras + c.horas;
@@ -138,7 +138,7 @@ void CarregarPlanilha(LeitorLinhasPlanilha& leitor, StagedRowSink& destino, int 
         numColunas = qMax(numColunas, int(linha->size()));
         amostra.push_back(std::move(*linha));
     }
-    QList<ColunaStaged> colunas;
+    QList<StagedColumn> colunas;
     for (int i = 0; i < numColunas; ++i) {
         Contagem c;
         for (const QVariantList& l : amostra)

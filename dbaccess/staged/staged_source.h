@@ -3,6 +3,7 @@
 // folder, an Access database): which tables it holds and how to stream one table,
 // row by row, into a sink. Readers never keep a whole table in memory and never
 // write to the file they read.
+#include "common/errors/ostravelt_error.h"
 #include "dbaccess/staged/staged_types.h"
 
 #include <QList>
@@ -13,10 +14,9 @@
 #include <stdexcept>
 
 // A file that cannot be read as its kind says; the text is for the user.
-class StagedError : public std::runtime_error {
+class StagedError : public ErroOstravelt {
 public:
-    explicit StagedError(const QString& texto) : std::runtime_error(texto.toStdString()) {}
-    QString texto() const { return QString::fromStdString(what()); }
+    using ErroOstravelt::ErroOstravelt;
 };
 
 // Receives one table: its columns once, then its rows in file order. Values are
@@ -24,7 +24,7 @@ public:
 class StagedRowSink {
 public:
     virtual ~StagedRowSink() = default;
-    virtual void colunas(const QList<ColunaStaged>& colunas) = 0;
+    virtual void colunas(const QList<StagedColumn>& colunas) = 0;
     virtual void linha(const QVariantList& valores) = 0;
 };
 

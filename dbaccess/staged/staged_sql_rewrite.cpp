@@ -139,7 +139,7 @@ public:
                 sig_ << i;
     }
 
-    SqlStagedReescrito executar()
+    StagedSqlRewrite executar()
     {
         verificarInstrucao();
         for (Token& t : t_)
@@ -202,7 +202,7 @@ public:
                 break;
             }
         }
-        SqlStagedReescrito r;
+        StagedSqlRewrite r;
         for (const Token& t : t_)
             if (!t.removido)
                 r.sql += t.saida;
@@ -372,7 +372,7 @@ std::optional<QString> LiteralDataStaged(const QString& conteudo)
     return std::nullopt;
 }
 
-SqlStagedReescrito ReescreverSqlStaged(const QString& sql, const QString& nomeTipo, const ResolvedorTabela& resolver)
+StagedSqlRewrite RewriteStagedSql(const QString& sql, const QString& nomeTipo, const ResolvedorTabela& resolver)
 {
     return Reescritor(tokenizar(sql), nomeTipo, resolver).executar();
 }

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-struct SqlStagedReescrito {
+struct StagedSqlRewrite {
     QString sql;            // the text for SQLite
     QStringList tabelas;    // listed names of the tables it reads, each once
 };
@@ -17,7 +17,7 @@ struct SqlStagedReescrito {
 using ResolvedorTabela = std::function<std::optional<QString>(const QString& nomeEscrito)>;
 
 // nomeTipo names the kind in messages ("CSV", "Excel"...). Raises StagedError.
-SqlStagedReescrito ReescreverSqlStaged(const QString& sql, const QString& nomeTipo, const ResolvedorTabela& resolver);
+StagedSqlRewrite RewriteStagedSql(const QString& sql, const QString& nomeTipo, const ResolvedorTabela& resolver);
 
 // The SQLite text of a #date# literal's content ("12/31/2020", "2020-12-31 10:00:00"); none when invalid.
 std::optional<QString> LiteralDataStaged(const QString& conteudo);

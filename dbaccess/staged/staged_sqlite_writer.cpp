@@ -12,7 +12,7 @@ QString IdentificadorSqlite(const QString& nome)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-QList<ColunaStaged> NomesColunasUnicos(QList<ColunaStaged> colunas)
+QList<StagedColumn> NomesColunasUnicos(QList<StagedColumn> colunas)
 {
     QSet<QString> usados;
     for (int i = 0; i < colunas.size(); ++i) {
@@ -62,16 +62,16 @@ void StagedSqliteWriter::executar(const QString& sql)
         falhar(sql.section(QLatin1Char(' '), 0, 1));
 }
 
-void StagedSqliteWriter::colunas(const QList<ColunaStaged>& colunas)
+void StagedSqliteWriter::colunas(const QList<StagedColumn>& colunas)
 {
     colunas_ = NomesColunasUnicos(colunas);
     if (colunas_.isEmpty())
-        colunas_ << ColunaStaged{QStringLiteral("F1"), TipoCampoStaged::Texto, 255, 0, 0};
+        colunas_ << StagedColumn{QStringLiteral("F1"), TipoCampoStaged::Texto, 255, 0, 0};
     executar(QStringLiteral("BEGIN"));
     emTransacao_ = true;
     executar(QStringLiteral("DROP TABLE IF EXISTS ") + IdentificadorSqlite(tabela_));
     QStringList definicoes, marcadores;
-    for (const ColunaStaged& c : colunas_) {
+    for (const StagedColumn& c : colunas_) {
         definicoes << IdentificadorSqlite(c.nome) + QLatin1Char(' ') + TipoDeclaradoStaged(c);
         marcadores << QStringLiteral("?");
     }

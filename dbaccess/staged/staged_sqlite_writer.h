@@ -17,12 +17,12 @@ public:
     StagedSqliteWriter(QSqlDatabase banco, QString tabela);
     ~StagedSqliteWriter() override;
 
-    void colunas(const QList<ColunaStaged>& colunas) override;
+    void colunas(const QList<StagedColumn>& colunas) override;
     void linha(const QVariantList& valores) override;
     // Commits; without it the destructor rolls everything back.
     void concluir();
 
-    const QList<ColunaStaged>& colunasGravadas() const { return colunas_; }
+    const QList<StagedColumn>& colunasGravadas() const { return colunas_; }
     qint64 linhasGravadas() const { return linhas_; }
 
 private:
@@ -33,14 +33,14 @@ private:
     QString tabela_;
     sqlite3* handle_ = nullptr;
     sqlite3_stmt* insercao_ = nullptr;
-    QList<ColunaStaged> colunas_;
+    QList<StagedColumn> colunas_;
     qint64 linhas_ = 0;
     bool emTransacao_ = false;
 };
 
 // Column names a table can be created with: blanks become "F" + position, repeated
 // names get their position appended.
-QList<ColunaStaged> NomesColunasUnicos(QList<ColunaStaged> colunas);
+QList<StagedColumn> NomesColunasUnicos(QList<StagedColumn> colunas);
 
 // An SQLite identifier in double quotes.
 QString IdentificadorSqlite(const QString& nome);

@@ -109,9 +109,9 @@ void ConversorTexto::analisar(int coluna, const std::optional<QString>& campo)
     }
 }
 
-ColunaStaged ConversorTexto::tipoAdivinhado(int coluna, const QString& nome) const
+StagedColumn ConversorTexto::tipoAdivinhado(int coluna, const QString& nome) const
 {
-    ColunaStaged c;
+    StagedColumn c;
     c.nome = nome;
     const Amostra a = coluna < amostras_.size() ? amostras_[coluna] : Amostra{};
     if (a.preenchidos > 0 && a.inteiros == a.preenchidos)

@@ -18,7 +18,7 @@ public:
     // Accumulates one field of a column's sample (null: an empty field).
     void analisar(int coluna, const std::optional<QString>& campo);
     // The type guessed for a column from the fields analysed so far.
-    ColunaStaged tipoAdivinhado(int coluna, const QString& nome) const;
+    StagedColumn tipoAdivinhado(int coluna, const QString& nome) const;
 
     QVariant converter(const std::optional<QString>& campo, TipoCampoStaged tipo) const;
 

@@ -35,7 +35,7 @@ std::optional<QDateTime> LerDataHoraIso(const QString& texto)
     return DataHoraStaged(data, hora);
 }
 
-QString TipoDeclaradoStaged(const ColunaStaged& c)
+QString TipoDeclaradoStaged(const StagedColumn& c)
 {
     switch (c.tipo) {
     case TipoCampoStaged::Texto:

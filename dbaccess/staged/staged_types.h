@@ -29,7 +29,7 @@ enum class TipoCampoStaged {
     Binario,
 };
 
-struct ColunaStaged {
+struct StagedColumn {
     QString nome;
     TipoCampoStaged tipo = TipoCampoStaged::Texto;
     int tamanho = 255;   // Texto: characters
@@ -38,7 +38,7 @@ struct ColunaStaged {
 };
 
 // The declared SQLite type of a staged column ("VARCHAR(50)", "DATE", ...).
-QString TipoDeclaradoStaged(const ColunaStaged& coluna);
+QString TipoDeclaradoStaged(const StagedColumn& coluna);
 
 // What a declared type means to a caller reading the column.
 struct TipoCampoLido {

@@ -14,14 +14,11 @@ namespace {
 const QString kAbre = QStringLiteral("<:");
 const QString kFecha = QStringLiteral(":>");
 
-// Passes of the variable replacement before a chain of variables counts as a circle.
-constexpr int kMaximoPassos = 64;
-
 // A field type without a type code has no rule: its placeholder gets the field's text,
 // quoted. Nothing is shown for it.
 QString codigoDoTipo(TFieldType tipo)
 {
-    UiHooksSilenciosos silencio;
+    SilentUiHooks silencio;
     return F_GetFieldType(tipo, silencio);
 }
 
@@ -52,10 +49,8 @@ QString valorDoCampo(const LinhaOrigem& linha, int indice, const QString& nome, 
     return LiteralTextoConversao(texto, f);
 }
 
-void relatarVariavel(const ParametrosCamposSQL& p, const LogsRegistro& logs)
+void relatarVariavel(const QString& linha, const LogsRegistro& logs)
 {
-    const QString linha = QStringLiteral("Existem Variáveis não encontrada na sintax informada Thread (")
-        + QString::number(p.threadId) + QLatin1Char(')');
     logs.logExecucao(linha);
     logs.logExecucao(QString());
     logs.logAgendamento(QString());
@@ -67,22 +62,16 @@ void relatarVariavel(const ParametrosCamposSQL& p, const LogsRegistro& logs)
 QString TrocarVariaveisSQL(const QString& texto, int conversaoId, int threadId, DbConnection& baseConhecimento,
                            const FormatosConversao& formatos, const LogsRegistro& logs)
 {
-    const QString tipo = formatos.tipoDestino;
+    const QString tipo = formatos.tipoLiteral;
     const LiteralTexto literal = [tipo](const QString& valor) { return LiteralTextoSQL(valor, tipo); };
-    QString atual = texto;
-    for (int passo = 0; atual.contains(QLatin1Char('@')); ++passo) {
-        const QString novo = passo < kMaximoPassos
-            ? TrocarVariaveis(atual, conversaoId, baseConhecimento, formatos.regional, literal)
-            : atual;
-        if (novo == atual) {
-            ParametrosCamposSQL p;
-            p.threadId = threadId;
-            relatarVariavel(p, logs);
-            break;
-        }
-        atual = novo;
-    }
-    return atual;
+    const SubstituicaoRepetida r =
+        SubstituirVariaveisRepetindo(texto, conversaoId, baseConhecimento, true, formatos.regional, literal);
+    // A circle of variables leaves names unresolved too: it is reported the same way.
+    if (r.fim != FimSubstituicao::Completa)
+        relatarVariavel(QStringLiteral("Existem Variáveis não encontrada na sintax informada Thread (")
+                            + QString::number(threadId) + QLatin1Char(')'),
+                        logs);
+    return r.texto;
 }
 
 QString SubstituirCamposSQL(const QString& texto, const ParametrosCamposSQL& p, const LinhaOrigem& linha,

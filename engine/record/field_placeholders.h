@@ -29,6 +29,7 @@ QString SubstituirCamposSQL(const QString& texto, const ParametrosCamposSQL& p, 
 
 // The variable step alone: TrocarVariaveis again while an "@" is left; a pass that
 // changes nothing logs "Existem Variáveis não encontrada na sintax informada Thread (n)"
-// and stops. Bounded: variables that mention each other in a circle end as well.
+// and stops, as it does at once, before the text grows, when a variable's value leads
+// back to itself.
 QString TrocarVariaveisSQL(const QString& texto, int conversaoId, int threadId, DbConnection& baseConhecimento,
                            const FormatosConversao& formatos, const LogsRegistro& logs);

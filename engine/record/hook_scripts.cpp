@@ -1,5 +1,6 @@
 #include "engine/record/hook_scripts.h"
 
+#include "common/errors/ostravelt_error.h"
 #include "dbaccess/connection/connection_transaction.h"
 
 #include "common/connection/db_connection.h"
@@ -58,8 +59,8 @@ public:
 
     void executar()
     {
-        const bool oracle = Aparar(p_.tipoDestino) == QLatin1String("Oracle")
-            || Aparar(p_.tipoOrigem) == QLatin1String("Oracle");
+        const bool oracle = IsKind(Aparar(p_.tipoDestino), DatabaseKind::Oracle)
+            || IsKind(Aparar(p_.tipoOrigem), DatabaseKind::Oracle);
         terminador_ = oracle ? QString() : QStringLiteral(";");
         lado_ = p_.tipo <= kGatilhoOrigemDepois ? 1 : 2;
         log(QString());
@@ -75,12 +76,12 @@ public:
             }
         } catch (const CancelamentoSilencioso& c) {
             // A command failed and said so; its hook's text follows the abort line.
-            log(QStringLiteral("Erro(") + QString::fromUtf8(c.what()) + QStringLiteral(") Operação Abortada ")
+            log(QStringLiteral("Erro(") + TextoErro(c) + QStringLiteral(") Operação Abortada ")
                 + threadAbre(p_.threadId));
             log(scriptAtual_);
             throw;
         } catch (const std::exception& e) {
-            log(QStringLiteral("Erro(") + mensagem(e) + QStringLiteral(") Operação Abortada ") + threadAbre(p_.threadId));
+            log(QStringLiteral("Erro(") + TextoErro(e) + QStringLiteral(") Operação Abortada ") + threadAbre(p_.threadId));
             log(scriptAtual_);
             if (transacao_)
                 transacao_->rollback();
@@ -97,18 +98,11 @@ private:
             p_.log->adicionar(linha);
     }
 
-    static QString mensagem(const std::exception& e)
-    {
-        if (const auto* v = dynamic_cast<const ErroVariavel*>(&e))
-            return v->texto();
-        return QString::fromUtf8(e.what());
-    }
-
     // The table's field mapping brought in line with the target table the hook changed,
     // each connection in the slot of its access layer.
     void atualizarDicionario() const
     {
-        UiHooksSilenciosos silencio;
+        SilentUiHooks silencio;
         UiHooks& ui = p_.ui ? *p_.ui : silencio;
         AmbienteCatalogo ambiente(ui);
         ambiente.configuracao = LeitorConfiguracaoBase(*p_.baseConhecimento, ui);
@@ -175,11 +169,11 @@ private:
             try {
                 transacao_->iniciar();
             } catch (const ErroExecucaoSQL& e) {
-                log(QStringLiteral("Erro ao Iniciar Transação: Erro(") + QString::fromUtf8(e.what()) + QLatin1Char(')'));
+                log(QStringLiteral("Erro ao Iniciar Transação: Erro(") + TextoErro(e) + QLatin1Char(')'));
                 log(threadAbre(p_.threadId));
             }
         }
-        const QString tipo = p_.conexao ? p_.conexao->settings().kind : QString();
+        const QString tipo = p_.conexao ? p_.conexao->tipoLiterais() : QString();
         const LiteralTexto literal = [tipo](const QString& valor) { return LiteralTextoSQL(valor, tipo); };
         scriptAtual_ = SubstituirVariaveis(g.script, p_.conversaoId, *p_.baseConhecimento, RegionalSettings(), literal);
         const QStringList lista = comandos(scriptAtual_);
@@ -204,7 +198,7 @@ private:
                 ExecutarTextoSQL(*p_.conexao, comando);
             } catch (const std::exception& e) {
                 log(QStringLiteral("Erro ao Executar Script: ") + comando + QLatin1Char(' ') + threadAbre(p_.threadId));
-                log(QStringLiteral("Erro(") + mensagem(e) + QStringLiteral(") Operação Abortada ")
+                log(QStringLiteral("Erro(") + TextoErro(e) + QStringLiteral(") Operação Abortada ")
                     + threadAbre(p_.threadId));
                 if (transacao_)
                     transacao_->rollback();
@@ -227,7 +221,7 @@ private:
     // A one-shot hook becomes inactive once it has run (or was written to the file).
     void marcarExecutado(int id) const
     {
-        UiHooksSilenciosos silencio;
+        SilentUiHooks silencio;
         AmbienteScriptSQL ambiente(p_.ui ? *p_.ui : silencio);
         ambiente.ConversaoAtualId = p_.conversaoId;
         ambiente.TipoBaseOrigem = p_.tipoOrigem;

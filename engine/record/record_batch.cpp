@@ -32,6 +32,9 @@ void LoteRegistros::executar(const RegistroMontado& registro)
     try {
         RegistrosTabela::executarComando(registro.comando, valores, *destino_);
     } catch (const ErroExecucaoSQL&) {
+        // A server that is gone leaves nothing to recover: the error goes up as it is.
+        if (!destino_->database().isOpen())
+            throw;
         if (comSavepoint_)
             ExecutarTextoSQL(*destino_, kVoltarSavepoint);
         else

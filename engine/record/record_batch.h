@@ -4,9 +4,10 @@
 // and the batch's good records would be lost at the commit, though they were counted as
 // written. So the statements that succeeded since the last commit are kept; when one
 // fails, the transaction is rolled back, begun anew and the kept statements are run
-// again, and from then on each of the table's records runs behind a savepoint of its own
-// (cheap in the normal case, bounded when errors repeat). Other kinds keep their
-// transaction after a failed statement and need none of this.
+// again, and from then on each record of that batch runs behind a savepoint of its own
+// (bounded when errors repeat); once the batch commits, the next one starts without
+// savepoints again. Other kinds keep their transaction after a failed statement and need
+// none of this.
 #include <QString>
 #include <QVariantList>
 #include <vector>
@@ -22,8 +23,12 @@ public:
     // Runs a record's statement on the target (raising ErroExecucaoSQL as the execution
     // does), recovering the batch when it fails.
     void executar(const RegistroMontado& registro);
-    // After each commit.
-    void confirmado() { executados_.clear(); }
+    // After each commit: what the batch ran is safe, and the next batch runs plainly.
+    void confirmado()
+    {
+        executados_.clear();
+        comSavepoint_ = false;
+    }
 
 private:
     struct Executado {

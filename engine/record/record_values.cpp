@@ -1,5 +1,6 @@
 #include "engine/record/record_values.h"
 
+#include "common/errors/ostravelt_error.h"
 #include "common/connection/db_connection.h"
 #include "common/text/general_routines.h"
 #include "common/kb/kb_error.h"
@@ -59,7 +60,7 @@ struct RegistrosTabela::Estado {
     // The default entry of every field: variables replaced; for an auto-increment field
     // the last number of its sequence, advanced record by record.
     QStringList padroes;
-    UiHooksSilenciosos silencio;
+    SilentUiHooks silencio;
     // The row fields the source columns were looked up in: held, so that a row with other
     // fields is always told apart and looked up again.
     std::optional<TFields> camposIndexados;
@@ -135,7 +136,7 @@ QString RegistrosTabela::Estado::variaveisDoPadrao(const QString& padrao)
 {
     if (!padrao.contains(QLatin1Char('@')))
         return padrao;
-    const QString tipo = formatos().tipoDestino;
+    const QString tipo = formatos().tipoLiteral;
     const LiteralTexto literal = [tipo](const QString& valor) { return LiteralTextoSQL(valor, tipo); };
     auto trocar = [&](const QString& texto) {
         return TrocarVariaveis(texto, amb.conversaoId, *amb.baseConhecimento, formatos().regional, literal);
@@ -389,8 +390,7 @@ RegistroMontado RegistrosTabela::montar(const LinhaOrigem& linha, int gravados)
             } catch (const CancelamentoSilencioso&) {
                 throw;
             } catch (const std::exception& erro) {
-                const auto* s = dynamic_cast<const script::ScriptError*>(&erro);
-                const QString mensagem = s ? s->mensagem() : QString::fromUtf8(erro.what());
+                const QString mensagem = TextoErro(erro);
                 e.relatarErro(campo, linha, mensagem);
                 if (dynamic_cast<const ErroValorRecusado*>(&erro)) {
                     if (recusaValor.isEmpty())

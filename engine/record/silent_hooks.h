@@ -3,7 +3,7 @@
 // missing rule it handles itself (a field type without a type code, for example).
 #include "common/ui/uihooks.h"
 
-class UiHooksSilenciosos : public UiHooks {
+class SilentUiHooks : public UiHooks {
 public:
     void mostrarErro(const QString&) override {}
     void mostrarAviso(const QString&) override {}

@@ -1,5 +1,6 @@
 #include "engine/record/target_columns.h"
 
+#include "common/connection/database_kind.h"
 #include "dbaccess/catalog/catalog_fields.h"
 #include "dbaccess/dialect/sql_literal.h"
 #include "engine/record/value_literals.h"
@@ -87,7 +88,7 @@ void VerificarDecimalNaColuna(const QString& numero, const TFieldDef& coluna, co
                               const QString& campo)
 {
     // SQLite takes any number into any column (LiteralDecimal knows what it keeps).
-    if (!ehExato(coluna.DataType) || coluna.Precision <= 0 || tipoDestino == QLatin1String("SQLite"))
+    if (!ehExato(coluna.DataType) || coluna.Precision <= 0 || IsKind(tipoDestino, DatabaseKind::SQLite))
         return;
     std::optional<Digitos> lidos = contarDigitos(numero);
     if (!lidos)
@@ -102,7 +103,7 @@ void VerificarDecimalNaColuna(const QString& numero, const TFieldDef& coluna, co
     if (d.decimais > escala)
         recusar(campo, numero,
                 QStringLiteral("a coluna guarda %1 casa(s) decimal(is) e o arredondaria.").arg(escala));
-    if (tipoDestino == QLatin1String("Firebird") || tipoDestino == QLatin1String("Interbase")) {
+    if (IsFirebirdFamily(tipoDestino)) {
         // An exact number is an integer of its scale's units: SMALLINT, INTEGER or BIGINT
         // by the declared precision, whatever the digits the precision names.
         const int digitos = d.inteiros + escala;
@@ -141,7 +142,7 @@ void VerificarTextoNaColuna(const QString& texto, const TFieldDef& coluna, const
                 recusar(campo, texto,
                         QStringLiteral("o caractere '%1' não existe no conjunto de caracteres %2 da coluna.")
                             .arg(texto.mid(i, texto[i].isHighSurrogate() ? 2 : 1), coluna.CharacterSet));
-    if (!ehTextoDeTamanho(coluna.DataType) || coluna.Size <= 0 || tipoDestino == QLatin1String("SQLite"))
+    if (!ehTextoDeTamanho(coluna.DataType) || coluna.Size <= 0 || IsKind(tipoDestino, DatabaseKind::SQLite))
         return;
     const qsizetype n = caracteres(texto);
     if (n > coluna.Size)

@@ -1,5 +1,6 @@
 #include "engine/record/value_literals.h"
 
+#include "common/connection/database_kind.h"
 #include "common/text/datetime_format.h"
 #include "dbaccess/dialect/sql_literal.h"
 #include "dbaccess/staged/staged_types.h"
@@ -226,10 +227,10 @@ std::optional<bool> LerBooleano(const QVariant& valor)
 QString LiteralBooleano(bool valor, const QString& tipoDestino)
 {
     // Firebird's and Interbase's BOOLEAN columns take no number: 1 would fail every record.
-    if (tipoDestino == QLatin1String("Firebird") || tipoDestino == QLatin1String("Interbase"))
+    if (IsFirebirdFamily(tipoDestino))
         return valor ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     const QString digito = valor ? QStringLiteral("1") : QStringLiteral("0");
-    return tipoDestino == QLatin1String("PostgreSQL") ? aspas(digito) : digito;
+    return IsKind(tipoDestino, DatabaseKind::PostgreSQL) ? aspas(digito) : digito;
 }
 
 namespace {
@@ -352,8 +353,6 @@ QString DecimalCanonico(const QString& numero)
 
 namespace {
 
-bool ehFirebird(const QString& tipo) { return tipo == QLatin1String("Firebird") || tipo == QLatin1String("Interbase"); }
-
 // Every decimal of up to 15 significant digits comes back from its nearest double.
 constexpr int kDigitosExatosDouble = 15;
 
@@ -387,10 +386,10 @@ constexpr double kMenorLiteralFirebird = 1e-307;
 
 std::optional<QString> LiteralFlutuante(double valor, const QString& tipoDestino, const QString& campo)
 {
-    const bool pg = tipoDestino == QLatin1String("PostgreSQL");
-    const bool sqlite = tipoDestino == QLatin1String("SQLite");
-    const bool mysql = tipoDestino == QLatin1String("MySQL");
-    const bool firebird = ehFirebird(tipoDestino);
+    const bool pg = IsKind(tipoDestino, DatabaseKind::PostgreSQL);
+    const bool sqlite = IsKind(tipoDestino, DatabaseKind::SQLite);
+    const bool mysql = IsKind(tipoDestino, DatabaseKind::MySQL);
+    const bool firebird = IsFirebirdFamily(tipoDestino);
     auto recusar = [&](const QString& mostrado, const QString& motivo) -> std::optional<QString> {
         throw ErroValorRecusado(MensagemValorRecusado(campo, mostrado, motivo));
     };
@@ -423,7 +422,7 @@ std::optional<QString> LiteralFlutuante(double valor, const QString& tipoDestino
 
 QString LiteralDecimal(const QString& numero, const QString& tipoDestino, const QString& campo)
 {
-    if (tipoDestino == QLatin1String("SQLite") && digitosSignificativos(numero) > kDigitosExatosDouble) {
+    if (IsKind(tipoDestino, DatabaseKind::SQLite) && digitosSignificativos(numero) > kDigitosExatosDouble) {
         // SQLite keeps an integer of 64 bits, or else the nearest double.
         bool inteiro = false;
         numero.toLongLong(&inteiro);
@@ -448,7 +447,7 @@ QString LiteralTextoConversao(const QString& texto, const FormatosConversao& for
             t = t.toLower();
     }
     try {
-        return LiteralTextoSQL(t, formatos.tipoDestino);
+        return LiteralTextoSQL(t, formatos.tipoLiteral);
     } catch (const ErroLiteralSQL& e) {
         throw ErroValorCampo(e.texto());
     }

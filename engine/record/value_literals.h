@@ -5,6 +5,7 @@
 // (LiteralTextoSQL); integer and numeric values are written unquoted only after they were
 // checked to be numbers, so no source text can leave its literal. Text only: no
 // connection, no state.
+#include "common/errors/ostravelt_error.h"
 #include "common/text/general_routines.h"
 #include "dbaccess/dialect/field_type.h"
 #include "engine/run/conversion_formats.h"
@@ -19,10 +20,9 @@
 class LinhaOrigem;
 
 // A value that cannot be written as its field's type; the field's handler logs it.
-class ErroValorCampo : public std::runtime_error {
+class ErroValorCampo : public ErroOstravelt {
 public:
-    explicit ErroValorCampo(const QString& texto) : std::runtime_error(texto.toStdString()) {}
-    QString texto() const { return QString::fromStdString(what()); }
+    using ErroOstravelt::ErroOstravelt;
 };
 
 // A value the target cannot hold as it is (a NUL in a text, an infinity where the target

@@ -1,5 +1,6 @@
 #include "engine/record/value_mappings.h"
 
+#include "common/errors/ostravelt_error.h"
 #include "common/connection/db_connection.h"
 #include "common/kb/kb_error.h"
 #include "common/files/memory_table.h"
@@ -86,7 +87,7 @@ QVector<TDataFromTo> CarregarArquivoDepara(int AFromToId, DbConnection& AConexao
             throw TabelaMemoriaErro(QStringLiteral("O arquivo não tem a coluna %1.").arg(kColunaChave).toStdString());
     } catch (const TabelaMemoriaErro& e) {
         avisar(logs, QStringLiteral("Atenção: Arquivo Depara não pôde ser lido: ") + caminho + QStringLiteral(" Erro(")
-                         + QString::fromStdString(e.what()) + QStringLiteral("); serão gravados os valores de origem.")
+                         + TextoErro(e) + QStringLiteral("); serão gravados os valores de origem.")
                          + thread(AThread));
         return linhas;
     }

@@ -1,5 +1,7 @@
 #include "engine/report/validations_report.h"
 
+#include "dbaccess/connection/sql_error.h"
+#include "common/errors/ostravelt_error.h"
 #include "common/config/settings_store.h"
 #include "common/connection/db_connection.h"
 #include "common/repository/project_repository_query.h"
@@ -68,7 +70,7 @@ void executarValidacao(ConnectionQuery& consulta, const QString& sql, const QStr
         relatorio.registro(nomes, valores);
     }
     if (consulta.query().lastError().isValid())
-        throw DbQueryError(consulta.query().lastError().text());
+        throw ErroExecucaoSQL(consulta.query().lastError().text());
 }
 
 }  // namespace
@@ -101,7 +103,7 @@ QString ExecutarValidacoes(int AConversaoId, const QString& ATipoBaseOrigem, DbC
                 QString erroVariaveis;
                 sql = SubstituirVariaveisDefault(sql, AConversaoId, AConexaoBase, nullptr, 0, false, erroVariaveis);
                 if (!consulta || !consulta->connection())
-                    throw DbQueryError(QStringLiteral("Não há conexão com a base de %1 (%2).")
+                    throw ErroExecucaoSQL(QStringLiteral("Não há conexão com a base de %1 (%2).")
                                            .arg(v.lado == 1 ? QStringLiteral("origem") : QStringLiteral("destino"),
                                                 v.lado == 1 ? ATipoBaseOrigem : ATipoBaseDestino));
                 executarValidacao(*consulta, sql, v.descricao, *relatorio, regional, descrita);
@@ -110,7 +112,7 @@ QString ExecutarValidacoes(int AConversaoId, const QString& ATipoBaseOrigem, DbC
                     consulta->close();
                 if (!descrita)
                     relatorio->ocorrencia(v.descricao);
-                relatorio->erro(sql, QString::fromUtf8(e.what()));
+                relatorio->erro(sql, TextoErro(e));
             }
         }
     } catch (...) {

@@ -36,6 +36,7 @@ FormatosConversao montar(const QString& tipoDestino, const RegionalSettings& reg
 {
     FormatosConversao f;
     f.tipoDestino = tipoDestino;
+    f.tipoLiteral = tipoDestino;
     f.regional = regional;
     const NomesFormatos nomes = NomesFormatosDoTipo(tipoDestino);
     if (!nomes.data.isEmpty())

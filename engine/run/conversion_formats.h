@@ -5,6 +5,7 @@
 // connection and hands it by reference to every table; nothing here reads settings later.
 #include "common/text/regional_settings.h"
 
+#include "common/connection/database_kind.h"
 #include <QString>
 
 class DbConnection;
@@ -12,6 +13,9 @@ class UiHooks;
 
 struct FormatosConversao {
     QString tipoDestino;          // the run's target kind name (exact)
+    // The kind whose string literals the target's server reads: the target kind, or for an
+    // ODBC target the server behind the driver (DbConnection::tipoLiterais).
+    QString tipoLiteral;
     // Date-time patterns (y m d h n s z); empty where the kind has none: the value is then
     // written in the regional short date format, followed by the long time format when
     // the time of day is not midnight.
@@ -26,7 +30,7 @@ struct FormatosConversao {
     bool blobComoTexto = false;   // EXPORT_VALUES_BLOB_STRING = "S"
     RegionalSettings regional;    // how dates typed by users (defaults, mapped values) are read
 
-    bool oracle() const { return tipoDestino == QLatin1String("Oracle"); }
+    bool oracle() const { return IsKind(tipoDestino, DatabaseKind::Oracle); }
 };
 
 // The names of the three format settings of a kind (date, time, date-time/timestamp);

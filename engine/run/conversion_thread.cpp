@@ -1,5 +1,6 @@
 #include "engine/run/conversion_thread.h"
 
+#include "common/errors/ostravelt_error.h"
 #include "common/connection/db_connection.h"
 #include "common/runtime/thread_priority.h"
 #include "common/runtime/thread_registry.h"
@@ -55,8 +56,11 @@ void TExecutarScript::iniciar()
     std::thread([self = shared_from_this()] {
         try {
             self->Execute();
-        } catch (...) {
+        } catch (const std::exception& e) {
             // Execute closes its own rows; nothing may leave the thread.
+            RegistrarErroDescartado("TExecutarScript", e);
+        } catch (...) {
+            RegistrarErroDescartado("TExecutarScript");
         }
         self->marcarFim();
     }).detach();
@@ -120,9 +124,11 @@ void TExecutarScript::Execute()
             if (agendamento != 0 && vesk)
                 GravarFimAgendamento(*vesk, ui_, agendamento, logs.textoAgendamento());
         }
-    } catch (const std::exception&) {
-        // The run logged what it could; the clean-up below runs in every case.
+    } catch (const std::exception& e) {
+        // The run logged what it could in its own logs; the clean-up below runs in every case.
+        RegistrarErroDescartado("TExecutarScript::Execute", e);
     } catch (...) {
+        RegistrarErroDescartado("TExecutarScript::Execute");
     }
 
     registro_.SetThreads(numero_, HandleTrabalhador(), QString(), kStatusTerminated, QString(), hora, QString());

@@ -1,5 +1,7 @@
 #include "engine/run/table_conversion.h"
 
+#include "common/connection/database_kind.h"
+#include "common/errors/ostravelt_error.h"
 #include "common/connection/db_connection.h"
 #include "common/config/support_contacts.h"
 #include "common/kb/kb_error.h"
@@ -46,7 +48,7 @@ void ConverterTabelas(const ParametrosConverterTabelas& p, const AmbienteConvers
     } catch (const FimDaExecucao&) {
     } catch (const std::exception& e) {
         // An error no step took: said in both logs, so that a scheduled run's row tells why.
-        execucao.erroNaoTratado(QString::fromUtf8(e.what()));
+        execucao.erroNaoTratado(TextoErro(e));
         execucao.limpezaFinal();
         throw;
     } catch (...) {
@@ -133,13 +135,16 @@ void ExecucaoConversao::executar()
 
     // 8: the preview file.
     if (!p_.ExportaArqText.isEmpty()) {
-        if (QFileInfo::exists(p_.ExportaArqText)) {
-            logs_.execucao(QString());
-            logs_.execucao(QStringLiteral("Atenção Arquivo já Existe Verifique! ") + marcaThread());
-            throw FimDaExecucao{};
-        }
+        // Created exclusively (never through a name planted in the meantime, a symbolic link
+        // included) and readable by its owner alone: it holds the records' values.
         arquivoPrevia_ = std::make_unique<QFile>(p_.ExportaArqText);
-        if (!arquivoPrevia_->open(QIODevice::WriteOnly)) {
+        if (!arquivoPrevia_->open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            if (QFileInfo::exists(p_.ExportaArqText) || QFileInfo(p_.ExportaArqText).isSymLink()) {
+                arquivoPrevia_.reset();
+                logs_.execucao(QString());
+                logs_.execucao(QStringLiteral("Atenção Arquivo já Existe Verifique! ") + marcaThread());
+                throw FimDaExecucao{};
+            }
             logs_.logar(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(p_.ExportaArqText, arquivoPrevia_->errorString())
                         + sufixo());
             arquivoPrevia_.reset();
@@ -148,10 +153,12 @@ void ExecucaoConversao::executar()
     }
 
     // 9-10: terminator and formats.
-    terminador_ = p_.TpBaseDest == QLatin1String("Oracle") ? QString() : QStringLiteral(";");
+    terminador_ = IsKind(p_.TpBaseDest, DatabaseKind::Oracle) ? QString() : QStringLiteral(";");
     if (!vesk_)
         throw FimDaExecucao{};
     formatos_ = std::make_unique<FormatosConversao>(LerFormatosConversao(p_.TpBaseDest, *vesk_, ambiente_.ui));
+    if (destino_ && destino_->connected())
+        formatos_->tipoLiteral = destino_->tipoLiterais();
     script_->setRegionalSettings(formatos_->regional);
 
     // 11: tables another run is converting or about to convert.
@@ -189,7 +196,7 @@ void ExecucaoConversao::abrirConexoes()
     };
     // "Erro ao Conectar Base (kind). Erro: ...": the connection that failed ends the run.
     const auto linhaFalha = [](const QString& tipo, const std::exception& e) {
-        return QStringLiteral("Erro ao Conectar Base (") + tipo + QStringLiteral("). Erro: ") + QString::fromUtf8(e.what());
+        return QStringLiteral("Erro ao Conectar Base (") + tipo + QStringLiteral("). Erro: ") + TextoErro(e);
     };
     if (p_.conexaoDestino) {
         try {
@@ -284,7 +291,7 @@ void ExecucaoConversao::iniciarTransacoes()
         trDestino_.iniciar();
         trOrigem_.iniciar();
     } catch (const ErroExecucaoSQL& e) {
-        logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao Iniciar Transação: ") + QString::fromUtf8(e.what()));
+        logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao Iniciar Transação: ") + TextoErro(e));
         throw FimDaExecucao{};
     }
 }
@@ -324,13 +331,12 @@ void ExecucaoConversao::limpezaFinal()
     if (c.Timer1)
         c.Timer1->setEnabled(false);
     // Whatever is still open is committed, then the run's own connections close.
-    try {
-        trDestino_.commit();
-    } catch (const ErroExecucaoSQL&) {
-    }
-    try {
-        trOrigem_.commit();
-    } catch (const ErroExecucaoSQL&) {
+    for (TransacaoConexao* transacao : {&trDestino_, &trOrigem_}) {
+        try {
+            transacao->commit();
+        } catch (const ErroExecucaoSQL& e) {
+            RegistrarErroDescartado("ConverterTabelas: commit final", e);
+        }
     }
     destinoPropria_.reset();
     origemPropria_.reset();

@@ -60,6 +60,9 @@ private:
     void converterRegistros(TabelaEmConversao& t, bool temRegistro);             // the record loop
     void gravarRegistro(TabelaEmConversao& t, const RegistroMontado& r, LoteRegistros& lote);
     void falhaRegistro(TabelaEmConversao& t, const RegistroMontado& r, const QString& mensagem);
+    // After a failure on the target: when its server is gone, the loss in both logs, once,
+    // with the driver's text, and the run ended (no later record could be written).
+    void seDestinoPerdido(const QString& erro);
     void depoisDoRegistro(TabelaEmConversao& t, const RegistroMontado& r, LoteRegistros& lote);
     void fimTabela(const TabelaEmConversao& t);                    // commits, totals, hooks after, links
 

@@ -2,11 +2,14 @@
 // clear of mode 1, the record loop with its commits, errors and stop requests, and the
 // table's end.
 #include "common/connection/db_connection.h"
+#include "common/connection/database_kind.h"
+#include "common/errors/ostravelt_error.h"
 #include "common/repository/project_repository_source_sql.h"
 #include "common/ui/silent_cancel.h"
 #include "common/runtime/thread_registry.h"
 #include "common/text/table_list_line.h"
 #include "common/text/variables.h"
+#include "dbaccess/connection/connection_loss.h"
 #include "dbaccess/connection/connection_query.h"
 #include "dbaccess/repository/project_repository_run_stamps.h"
 #include "dbaccess/dialect/sql_literal.h"
@@ -20,6 +23,8 @@
 #include "engine/script/script_error.h"
 #include "engine/record/source_row.h"
 #include "engine/run/table_conversion_run.h"
+
+#include "dbaccess/connection/connection_loss.h"
 #include "engine/record/value_mappings.h"
 
 #include <QDateTime>
@@ -30,11 +35,6 @@ namespace {
 
 QString agora() { return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
 QString agoraFim() { return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy:HH:mm:ss")); }
-
-bool firebirdOuInterbase(const QString& tipo)
-{
-    return tipo == QLatin1String("Firebird") || tipo == QLatin1String("Interbase");
-}
 
 // Drivers that stream a forward-only result and lose it when another statement runs on
 // the same connection: the source query gets a connection of its own there. So does a
@@ -146,13 +146,13 @@ void ExecucaoConversao::limparTabela(const QString& nome, int modo, const QStrin
         return;
     QString comando;
     if (!condicao.trimmed().isEmpty())
-        comando = (p_.TpBaseDest == QLatin1String("SQLServer") ? QStringLiteral("DELETE T FROM ") + nome + QStringLiteral(" AS T ")
+        comando = (IsKind(p_.TpBaseDest, DatabaseKind::SQLServer) ? QStringLiteral("DELETE T FROM ") + nome + QStringLiteral(" AS T ")
                                                               : QStringLiteral("DELETE FROM ") + nome + QStringLiteral(" T "))
             + QStringLiteral("WHERE ") + condicao + terminador_;
     else
         comando = QStringLiteral("DELETE FROM ") + nome + terminador_;
     const AmbienteScriptSQL a = ambienteScript();
-    const QString tipoDestino = p_.TpBaseDest;
+    const QString tipoDestino = formatos_ ? formatos_->tipoLiteral : p_.TpBaseDest;
     const LiteralTexto literal = [tipoDestino](const QString& v) { return LiteralTextoSQL(v, tipoDestino); };
 
     if (previa()) {
@@ -178,7 +178,7 @@ void ExecucaoConversao::limparTabela(const QString& nome, int modo, const QStrin
         logs_.logar(QStringLiteral("Removido Registros Tabela ") + nome + QStringLiteral(" (Base Destino)") + sufixo());
     } catch (const std::exception& e) {
         logs_.logar(QStringLiteral("Erro Ao Executar Script: ") + comando + sufixo());
-        logs_.logar(QStringLiteral("Erro(") + QString::fromUtf8(e.what()) + QStringLiteral(") ") + sufixo());
+        logs_.logar(QStringLiteral("Erro(") + TextoErro(e) + QStringLiteral(") ") + sufixo());
         trDestino_.rollback();
     }
     iniciarTransacoes();
@@ -234,10 +234,10 @@ void ExecucaoConversao::gatilhosAntes(const TabelaEmConversao& t)
     if (previaSemArquivo())
         return;
     executarGatilhos(t.tabelaId, kGatilhoOrigemAntes);
-    if (firebirdOuInterbase(p_.TpBaseOrg))
+    if (IsFirebirdFamily(p_.TpBaseOrg))
         reabrir(origem_);
     executarGatilhos(t.tabelaId, kGatilhoDestinoAntes);
-    if (firebirdOuInterbase(p_.TpBaseDest)) {
+    if (IsFirebirdFamily(p_.TpBaseDest)) {
         reabrir(destino_);
         if (vesk_ != p_.veskAberta)
             reabrir(vesk_);
@@ -252,7 +252,7 @@ bool ExecucaoConversao::abrirOrigem(TabelaEmConversao& t)
     if (!previa())
         iniciarTransacoes();
     QString erroVariaveis;
-    const QString tipoOrigem = p_.TpBaseOrg;
+    const QString tipoOrigem = origem_ ? origem_->tipoLiterais() : p_.TpBaseOrg;
     t.sqlOrigem = SubstituirVariaveisDefault(t.sqlOrigem, p_.ConversaoId, *vesk_, c.MemLogs.get(), p_.threadId, true,
                                              erroVariaveis, ambienteScript().regional,
                                              [tipoOrigem](const QString& v) { return LiteralTextoSQL(v, tipoOrigem); });
@@ -264,7 +264,7 @@ bool ExecucaoConversao::abrirOrigem(TabelaEmConversao& t)
         c.progresso->setHoraInicioTabela(QTime::currentTime());
     try {
         if (!origem_)
-            throw DbQueryError(QStringLiteral("Base de origem não conectada."));
+            throw ErroExecucaoSQL(QStringLiteral("Base de origem não conectada."));
         abrirLeitura();
         consultaOrigem_ = std::make_unique<ConnectionQuery>(leitura_->layer(), leitura_);
         consultaOrigem_->setForwardOnly(true);
@@ -275,7 +275,7 @@ bool ExecucaoConversao::abrirOrigem(TabelaEmConversao& t)
     } catch (const FimDaExecucao&) {
         throw;
     } catch (const std::exception& e) {
-        logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao executar SQL Origem: ") + QString::fromUtf8(e.what()));
+        logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao executar SQL Origem: ") + TextoErro(e));
         throw FimDaExecucao{};
     }
     if (!previa() && leitura_ == origem_) {
@@ -284,7 +284,7 @@ bool ExecucaoConversao::abrirOrigem(TabelaEmConversao& t)
         } catch (const FimDaExecucao&) {
             throw;
         } catch (const std::exception& e) {
-            logs_.logar(QStringLiteral("Erro ao Contar Registros: ") + QString::fromUtf8(e.what()));
+            logs_.logar(QStringLiteral("Erro ao Contar Registros: ") + TextoErro(e));
             logs_.logar(QStringLiteral("Operação Abortada."));
             throw FimDaExecucao{};
         }
@@ -358,10 +358,23 @@ void ExecucaoConversao::converterRegistros(TabelaEmConversao& t, bool temRegistr
     } catch (const script::ScriptAbort&) {
         // A stop request seen inside field code.
         abortar(QStringLiteral("Processo Abortado Conversão Tabela(") + t.nome + QLatin1Char(')') + sufixo());
+    } catch (const ErroExecucaoSQL& e) {
+        // A commit between records may be the first to find the target gone.
+        seDestinoPerdido(TextoErro(e));
+        logs_.execucao(linhaErroAplicacao(TextoErro(e)));
+        throw FimDaExecucao{};
     } catch (const std::exception& e) {
-        logs_.execucao(linhaErroAplicacao(QString::fromUtf8(e.what())));
+        logs_.execucao(linhaErroAplicacao(TextoErro(e)));
         throw FimDaExecucao{};
     }
+}
+
+void ExecucaoConversao::seDestinoPerdido(const QString& erro)
+{
+    if (!destino_)
+        return;
+    if (const std::optional<QString> perda = ConexaoPerdida(*destino_, erro))
+        abortar(QStringLiteral("A conexão com a base de destino foi perdida: ") + *perda + sufixo());
 }
 
 void ExecucaoConversao::gravarRegistro(TabelaEmConversao& t, const RegistroMontado& r, LoteRegistros& lote)
@@ -375,7 +388,8 @@ void ExecucaoConversao::gravarRegistro(TabelaEmConversao& t, const RegistroMonta
     try {
         lote.executar(r);
     } catch (const ErroExecucaoSQL& e) {
-        falhaRegistro(t, r, QString::fromUtf8(e.what()));
+        seDestinoPerdido(TextoErro(e));
+        falhaRegistro(t, r, TextoErro(e));
     }
 }
 
@@ -434,7 +448,7 @@ void ExecucaoConversao::fimTabela(const TabelaEmConversao& t)
         trDestino_.commit();
         trOrigem_.commit();
     } catch (const ErroExecucaoSQL& e) {
-        erroNaoTratado(QString::fromUtf8(e.what()));
+        erroNaoTratado(TextoErro(e));
         throw FimDaExecucao{};
     }
     // Totals.
@@ -445,7 +459,7 @@ void ExecucaoConversao::fimTabela(const TabelaEmConversao& t)
     // Hooks after the table, registry and end stamp.
     if (!previaSemArquivo()) {
         executarGatilhos(t.tabelaId, kGatilhoOrigemDepois);
-        if (firebirdOuInterbase(p_.TpBaseDest))
+        if (IsFirebirdFamily(p_.TpBaseDest))
             reabrir(destino_);
         executarGatilhos(t.tabelaId, kGatilhoDestinoDepois);
         registrarTabela(t.nome, kStatusTerminated);

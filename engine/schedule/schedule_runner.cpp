@@ -1,5 +1,7 @@
 #include "engine/schedule/schedule_runner.h"
 
+#include "common/connection/database_kind.h"
+#include "common/errors/ostravelt_error.h"
 #include "common/connection/db_connection.h"
 #include "common/runtime/dm_ostravelt.h"
 #include "common/repository/project_repository_query.h"
@@ -111,7 +113,7 @@ private:
         } catch (const std::exception& e) {
             // A silent cancellation too: its text says the operation was cancelled.
             LadoAgendamento r;
-            r.erro = QString::fromUtf8(e.what());
+            r.erro = TextoErro(e);
             return r;
         }
     }
@@ -156,7 +158,7 @@ private:
                        const OpcoesAgendamento& opcoes, const LadoAgendamento& origem, const LadoAgendamento& destino)
     {
         CamposExecutarScript c;
-        c.TipoExecucao = destino.tipo == QLatin1String("CSV") ? 3 : 1;
+        c.TipoExecucao = IsKind(destino.tipo, DatabaseKind::CSV) ? 3 : 1;
         c.prioridade = opcoes.prioridade;
         c.ProgressBar = false;
         c.MostrarScript = false;

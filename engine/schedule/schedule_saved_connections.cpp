@@ -1,5 +1,6 @@
 #include "engine/schedule/schedule_saved_connections.h"
 
+#include "common/connection/database_kind.h"
 #include "common/config/config_file.h"
 #include "common/connection/connection_factory.h"
 #include "common/runtime/dm_ostravelt.h"
@@ -48,7 +49,7 @@ QString erroDoDiagnostico(const QString& diagnostico)
 // Kinds whose saved section keeps a port; ConectarBase takes it as the dialect.
 bool guardaPorta(const QString& tipo)
 {
-    return tipo == QLatin1String("MySQL") || tipo == QLatin1String("PostgreSQL") || tipo == QLatin1String("Oracle");
+    return IsKind(tipo, DatabaseKind::MySQL) || IsKind(tipo, DatabaseKind::PostgreSQL) || IsKind(tipo, DatabaseKind::Oracle);
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ LadoAgendamento ConexaoAgendamentoConfiguracao::conectar(int conversaoId, TTypeC
 
     LadoAgendamento r;
     r.tipo = origem ? contexto.TipoBaseOrigem : contexto.TipoBaseDestino;
-    if (!origem && s.ADriver == QLatin1String("CSV")) {
+    if (!origem && IsKind(s.ADriver, DatabaseKind::CSV)) {
         r.diretorioCSV = contexto.DiretorioCSVDestino;
         r.delimitadorCSV = contexto.DelimitadorCSVDestino;
         r.exportarCampos = contexto.ExportarCamposSQLArquivo;

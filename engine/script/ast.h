@@ -31,6 +31,7 @@ struct Expr {
     ExprP a, b;      // operands; callee of Call; base of Index/Field; bounds of Range
     std::vector<ExprP> lista;   // arguments, indices, elements of [ ]
     bool comParenteses = false; // a Call written with ( ), even empty
+    int altura = 1;             // levels of the tree below and including this node (the parser bounds it)
 };
 
 enum class StmtKind { Empty, Assign, Call, Compound, If, Case, For, While, Repeat, TryExcept, TryFinally, Raise };

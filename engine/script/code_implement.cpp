@@ -1,5 +1,6 @@
 #include "engine/script/code_implement.h"
 
+#include "common/errors/ostravelt_error.h"
 #include "engine/script/qt_values.h"
 #include "engine/script/script_functions.h"
 #include "engine/script/script_registry.h"
@@ -315,7 +316,7 @@ bool CompararValorNoObjeto(const QString& sql, const QString& campo, const Value
     } catch (const ScriptError& e) {
         throw ScriptError(prefixo + e.mensagem());
     } catch (const std::exception& e) {
-        throw ScriptError(prefixo + QString::fromUtf8(e.what()));
+        throw ScriptError(prefixo + TextoErro(e));
     }
 }
 

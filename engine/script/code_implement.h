@@ -35,7 +35,7 @@ enum class DonoScript { Aplicacao, Janela };
 
 class TCodeImplement {
 public:
-    // Raises NomeDuplicadoError when an application-owned object with the same number
+    // Raises ErroNomeDuplicado when an application-owned object with the same number
     // exists, DbConnectionError when the user functions cannot be read.
     TCodeImplement(DonoScript AOwner, MemoLog* _AMemOutptut, int _AConvId, int _AFunctionId,
                    DbConnection* _AConnectionVesk, int _AIdConnection, bool _AMultThread);

@@ -17,7 +17,7 @@ QVariant LerPrimeiroValor(ConsultaComparacao& q, Layer camada, DbConnection& con
     const int i = consulta.record().indexOf(campo);
     if (i < 0) {
         consulta.close();
-        throw DbQueryError(QStringLiteral("Campo '%1' não encontrado.").arg(campo));
+        throw ErroExecucaoSQL(QStringLiteral("Campo '%1' não encontrado.").arg(campo));
     }
     QVariant valor;
     if (consulta.next())

@@ -18,7 +18,7 @@ struct ConsultaComparacao {
 };
 
 // The value of 'campo' in the first row (an invalid QVariant when there is no row).
-// Raises std::runtime_error (DbQueryError) with the database's text, or
+// Raises ErroExecucaoSQL with the database's text, or
 // "Campo 'X' não encontrado." when the result has no such field.
 QVariant LerPrimeiroValor(ConsultaComparacao& q, Layer camada, DbConnection& conexao, const QString& sql,
                           const QString& campo);

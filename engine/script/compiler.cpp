@@ -790,6 +790,14 @@ void LinhaColuna(const QString& texto, int offset, int& linha, int& coluna)
 std::shared_ptr<const CompiledProgram> Compilar(const QString& texto, const OpcoesCompilacao& opcoes,
                                                 ErroCompilacao& erro)
 {
+    // Far beyond any field code with its user functions; the tokens and the trees of a
+    // text are several times its size.
+    constexpr qsizetype kTamanhoMaximo = 4 * 1024 * 1024;
+    if (texto.size() > kTamanhoMaximo) {
+        erro.offset = 0;
+        erro.mensagem = QStringLiteral("Código grande demais: o limite é de %1 caracteres").arg(kTamanhoMaximo);
+        return nullptr;
+    }
     std::vector<Token> tokens;
     LexError le;
     if (!Tokenizar(texto, tokens, le)) {

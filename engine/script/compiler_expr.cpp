@@ -471,9 +471,24 @@ ExprP Compilador::unario(const Expr& e)
 
 ExprP Compilador::binario(const Expr& e)
 {
+    // "x op y op z ..." is a tree as deep as the chain is long, down its left operands:
+    // that side is walked in a loop and compiled upwards, so only right operands recurse.
+    std::vector<const Expr*> cadeia;
+    const Expr* folha = &e;
+    while (folha->kind == ExprKind::Binary) {
+        cadeia.push_back(folha);
+        folha = folha->a.get();
+    }
+    ExprP acumulado = expr(*folha);
+    for (auto it = cadeia.rbegin(); it != cadeia.rend(); ++it)
+        acumulado = binario(**it, std::move(acumulado));
+    return acumulado;
+}
+
+ExprP Compilador::binario(const Expr& e, ExprP a)
+{
     const Op op = e.op;
     if (op == Op::In) {
-        ExprP a = expr(*e.a);
         if (CaractereConstante(*a))
             a = converter(std::move(a), &B().chr, e.a->pos);
         if (a->tipo->kind == TK::Variant)
@@ -492,11 +507,9 @@ ExprP Compilador::binario(const Expr& e)
         return dobrar(std::make_unique<InSetNode>(std::move(a), std::move(b), &B().boolean, e.pos));
     }
     if (op == Op::Eq || op == Op::Ne || op == Op::Lt || op == Op::Le || op == Op::Gt || op == Op::Ge) {
-        ExprP a = expr(*e.a);
         ExprP b = expr(*e.b, a->tipo);
         return comparar(ParaCmpOp(op), std::move(a), std::move(b), e.pos);
     }
-    ExprP a = expr(*e.a);
     ExprP b = expr(*e.b, a->tipo->kind == TK::Set ? a->tipo : nullptr);
     const TypeInfo* ta = a->tipo;
     const TypeInfo* tb = b->tipo;

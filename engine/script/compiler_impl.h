@@ -104,6 +104,7 @@ private:
     ExprP colchetes(const ast::Expr& e, const TypeInfo* esperado);
     ExprP unario(const ast::Expr& e);
     ExprP binario(const ast::Expr& e);
+    ExprP binario(const ast::Expr& e, ExprP a);   // with its left operand compiled
     ExprP comparar(CmpOp op, ExprP a, ExprP b, int pos);
 
     const OpcoesCompilacao& opcoes_;

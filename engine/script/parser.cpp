@@ -7,6 +7,11 @@ using namespace ast;
 namespace {
 
 constexpr int kProfundidadeMaxima = 200;
+// Operator chains ("a + b + c ...") and designator chains ("a.b[1](2)...") are read in a
+// loop, but they build a tree as deep as they are long, and every later pass (semantic
+// pass, folding, evaluation, destruction) recurses over it: the height of an expression
+// tree is bounded too, far above what real field code writes.
+constexpr int kAlturaMaximaExpressao = 1000;
 
 struct Falha {
     int offset;
@@ -560,7 +565,7 @@ private:
                     avancar();
                     faixa->a = std::move(rotulo);
                     faixa->b = expressao();
-                    rotulo = std::move(faixa);
+                    rotulo = medir(std::move(faixa));
                 }
                 ramo.rotulos.push_back(std::move(rotulo));
             } while (aceitar(Tok::Comma));
@@ -630,13 +635,30 @@ private:
         return e;
     }
 
+    // Sets the height of a node whose operands are in place; refuses a tree too high.
+    ExprP medir(ExprP e)
+    {
+        int filhos = 0;
+        if (e->a)
+            filhos = e->a->altura;
+        if (e->b)
+            filhos = std::max(filhos, e->b->altura);
+        for (const ExprP& x : e->lista)
+            filhos = std::max(filhos, x->altura);
+        e->altura = filhos + 1;
+        if (e->altura > kAlturaMaximaExpressao)
+            falhar(e->pos, QStringLiteral("Expressão longa demais (mais de %1 operações encadeadas); divida-a em partes")
+                               .arg(kAlturaMaximaExpressao));
+        return e;
+    }
+
     ExprP binario(Op op, int pos, ExprP a, ExprP b)
     {
         ExprP e = novo(ExprKind::Binary, pos);
         e->op = op;
         e->a = std::move(a);
         e->b = std::move(b);
-        return e;
+        return medir(std::move(e));
     }
 
     ExprP expressao()
@@ -736,7 +758,7 @@ private:
             e->op = tk.tipo == Tok::KwNot ? Op::Not : tk.tipo == Tok::Minus ? Op::Neg : Op::Pos;
             avancar();
             e->a = fator();
-            return e;
+            return medir(std::move(e));
         }
         case Tok::LBracket: {
             ExprP e = novo(ExprKind::Brackets, pos);
@@ -749,13 +771,13 @@ private:
                         avancar();
                         faixa->a = std::move(item);
                         faixa->b = expressao();
-                        item = std::move(faixa);
+                        item = medir(std::move(faixa));
                     }
                     e->lista.push_back(std::move(item));
                 } while (aceitar(Tok::Comma));
                 esperar(Tok::RBracket);
             }
-            return e;
+            return medir(std::move(e));
         }
         case Tok::Ident:
         case Tok::LParen: return designador();
@@ -783,7 +805,7 @@ private:
                 f->upper = atual().upper;
                 f->texto = esperarNome();
                 f->a = std::move(e);
-                e = std::move(f);
+                e = medir(std::move(f));
             } else if (aceitar(Tok::LBracket)) {
                 ExprP ix = novo(ExprKind::Index, pos);
                 ix->a = std::move(e);
@@ -791,7 +813,7 @@ private:
                     ix->lista.push_back(expressao());
                 } while (aceitar(Tok::Comma));
                 esperar(Tok::RBracket);
-                e = std::move(ix);
+                e = medir(std::move(ix));
             } else if (aceitar(Tok::LParen)) {
                 ExprP c = novo(ExprKind::Call, pos);
                 c->comParenteses = true;
@@ -802,7 +824,7 @@ private:
                     } while (aceitar(Tok::Comma));
                     esperar(Tok::RParen);
                 }
-                e = std::move(c);
+                e = medir(std::move(c));
             } else if (atual().tipo == Tok::Caret) {
                 naoSuportadoOuEsperado(QString());
             } else {

@@ -3,7 +3,9 @@
 // uses clause (accepted anywhere between declarations, because field code follows the
 // user-function prefix), const/type/var sections, functions and procedures, and an
 // optional main block. It checks only the grammar; names and types are the compiler's.
-// Nesting deeper than a fixed limit is refused, so a hostile text cannot exhaust the stack.
+// Nesting deeper than a fixed limit is refused, and so is an expression whose tree would be
+// higher than another (a chain of thousands of one operator), so that a hostile text
+// cannot exhaust the stack here or in any later pass over the tree.
 #include "engine/script/ast.h"
 #include "engine/script/lexer.h"
 

@@ -51,6 +51,7 @@ struct OpcoesCompilacao {
 // Offset of the line and column of an offset in a text (lone CR, LF and CR LF break lines).
 void LinhaColuna(const QString& texto, int offset, int& linha, int& coluna);
 
+// A text of more than 4 Mi characters is refused at once, with a compile error.
 std::shared_ptr<const CompiledProgram> Compilar(const QString& texto, const OpcoesCompilacao& opcoes,
                                                 ErroCompilacao& erro);
 

@@ -11,7 +11,7 @@ void ScriptRegistry::registrar(const QString& nome, TCodeImplement* objeto)
     std::lock_guard lock(mutex_);
     const QString chave = nome.toUpper();
     if (objetos_.contains(chave))
-        throw NomeDuplicadoError(QStringLiteral("Já existe um componente com o nome %1.").arg(nome).toStdString());
+        throw ErroNomeDuplicado(QStringLiteral("Já existe um componente com o nome %1.").arg(nome).toStdString());
     objetos_.insert(chave, {objeto, std::this_thread::get_id()});
 }
 

@@ -4,6 +4,7 @@
 // their run here. Guarded: conversion threads register, remove and look up concurrently.
 // An object is only handed to the thread that created it, because its dataset and
 // connections may only be used there.
+#include "common/errors/ostravelt_error.h"
 #include <QHash>
 #include <QString>
 #include <mutex>
@@ -12,16 +13,16 @@
 
 class TCodeImplement;
 
-class NomeDuplicadoError : public std::runtime_error {
+class ErroNomeDuplicado : public ErroOstravelt {
 public:
-    using std::runtime_error::runtime_error;
+    using ErroOstravelt::ErroOstravelt;
 };
 
 class ScriptRegistry {
 public:
     static ScriptRegistry& instance();
 
-    // Raises NomeDuplicadoError when an object with the name (in any letter case) exists.
+    // Raises ErroNomeDuplicado when an object with the name (in any letter case) exists.
     void registrar(const QString& nome, TCodeImplement* objeto);
     void remover(const QString& nome, const TCodeImplement* objeto);
     // The object of that name created by the calling thread, or none.

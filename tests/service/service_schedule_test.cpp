@@ -1,7 +1,8 @@
-// Schedules run by the service: once end to end in the real service process on the real
-// clock (a schedule for the coming minute), and in the service object inside the test
-// process with an injected clock for what needs no waiting: the shut-down that stops
-// running conversions, and schedules entered while the list is filled.
+// Schedules run by the service. In the real service process, on a clock of its own
+// (OSTRAVELT_SERVICE_CLOCK) so that no test waits for a minute to come round: a schedule
+// runs end to end, an unreachable one goes back to pending, and SIGTERM stops a running
+// conversion. In the service object inside the test process: schedules entered while
+// the list is filled.
 #include "common/config/program_paths.h"
 #include "service/service_ostravelt.h"
 #include "tests/service/service_log_lines.h"
@@ -17,23 +18,29 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The next whole minute at least `folga` seconds away, today. Waits past midnight first
-// when the minute would fall on the next day.
-QDateTime proximoMinuto(int folga)
+// A whole minute of today at least `minutos` minutes ahead of the machine's clock, so that
+// the schedules of that minute are still pending by the knowledge base's clock. Waits
+// past midnight first when the minute would fall on the next day.
+QTime minutoAFrente(int minutos)
 {
     for (;;) {
         const QDateTime agora = QDateTime::currentDateTime();
-        QDateTime minuto(agora.date(), QTime(agora.time().hour(), agora.time().minute()));
-        minuto = minuto.addSecs(60);
-        if (agora.secsTo(minuto) < folga)
-            minuto = minuto.addSecs(60);
-        if (minuto.date() == agora.date())
-            return minuto;
-        QThread::sleep(static_cast<unsigned long>(agora.secsTo(minuto) + 1));
+        const QDateTime alvo = agora.addSecs(60 * minutos);
+        if (alvo.date() == agora.date())
+            return QTime(alvo.time().hour(), alvo.time().minute());
+        QThread::sleep(static_cast<unsigned long>(agora.secsTo(QDateTime(agora.date().addDays(1), QTime(0, 0))) + 1));
     }
 }
 
-TEST(ServiceSchedules, ScheduleOfTheComingMinuteRunsInTheServiceProcessAndAnUnreachableOneGoesBackToPending)
+// The service program started with its clock at the given time of day.
+bool iniciarComRelogio(ServiceProcess& servico, const QTime& hora)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("OSTRAVELT_SERVICE_CLOCK"), hora.toString(QStringLiteral("hh:mm:ss")));
+    return servico.start(programPath(QStringLiteral("OstraveltService")), {}, ambiente);
+}
+
+TEST(ServiceSchedules, ADueScheduleRunsInTheServiceProcessAndAnUnreachableOneGoesBackToPending)
 {
     REQUIRE_POSTGRES(pg);
     TempHome home;
@@ -57,14 +64,15 @@ TEST(ServiceSchedules, ScheduleOfTheComingMinuteRunsInTheServiceProcessAndAnUnre
     fechado.password = QStringLiteral("Senh@Secreta-9");
     salvarDestino(inalcancavel, postgresSalvo(fechado, banco.name()));
 
-    const QDateTime minuto = proximoMinuto(8);
-    const int agendamento = agendar(kb, projeto, minuto.time());
-    const int agInalcancavel = agendar(kb, inalcancavel, minuto.time());
+    const QTime minuto = minutoAFrente(3);
+    const int agendamento = agendar(kb, projeto, minuto);
+    const int agInalcancavel = agendar(kb, inalcancavel, minuto);
 
+    // Two seconds before the schedules' minute on the service's clock.
     ServiceProcess servico;
-    ASSERT_TRUE(servico.start());
-    const auto limite = std::chrono::seconds(QDateTime::currentDateTime().secsTo(minuto) + 90);
-    ASSERT_TRUE(waitUntil([&] { return lerAgendamento(kb, agendamento).exec == QLatin1String("S"); }, limite))
+    ASSERT_TRUE(iniciarComRelogio(servico, minuto.addSecs(-2)));
+    ASSERT_TRUE(servico.waitReady()) << servico.standardError().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return lerAgendamento(kb, agendamento).exec == QLatin1String("S"); }, 120s))
         << todaysServiceLog().toStdString() << servico.standardError().toStdString();
     ASSERT_TRUE(waitUntil([&] { return !lerAgendamento(kb, agInalcancavel).fim.isNull(); }, 30s));
 
@@ -74,8 +82,6 @@ TEST(ServiceSchedules, ScheduleOfTheComingMinuteRunsInTheServiceProcessAndAnUnre
     EXPECT_TRUE(row.log.contains(QStringLiteral("Total de Registros a Serem Inseridos %1 Tabela: CLIENTES").arg(linhas)));
     ASSERT_FALSE(row.inicio.isNull());
     ASSERT_FALSE(row.fim.isNull());
-    EXPECT_GE(row.inicio.toDateTime(), minuto);
-    EXPECT_LT(row.inicio.toDateTime(), minuto.addSecs(60)) << "started within its minute";
     EXPECT_GE(row.fim.toDateTime(), row.inicio.toDateTime());
     EXPECT_EQ(clientesPostgres(pg, banco.name()), clientesEsperados(linhas));
 
@@ -95,10 +101,12 @@ TEST(ServiceSchedules, ScheduleOfTheComingMinuteRunsInTheServiceProcessAndAnUnre
                                     QStringLiteral("Base de Dados Origem Conectada com Sucesso..."),
                                     QStringLiteral("Base de Dados Destino Conectada com Sucesso...")}))
         << mensagens.join(QStringLiteral("\n")).toStdString();
-    EXPECT_EQ(mensagens.count(QStringLiteral("Base de Dados Origem Conectada com Sucesso...")), 2);
+    // The unreachable schedule, back to pending, may be tried again within its minute: the
+    // service's clock is ahead of the knowledge base's, which still finds it due.
+    const int diagnosticos = int(mensagens.filter(QStringLiteral("Atenção Ocorreu o Seguinte exceção ao Conectar Base de Dados \r")).size());
+    EXPECT_GE(diagnosticos, 1) << "the unreachable target's diagnostic";
+    EXPECT_EQ(mensagens.count(QStringLiteral("Base de Dados Origem Conectada com Sucesso...")), 1 + diagnosticos);
     EXPECT_EQ(mensagens.count(QStringLiteral("Base de Dados Destino Conectada com Sucesso...")), 1);
-    EXPECT_EQ(mensagens.filter(QStringLiteral("Atenção Ocorreu o Seguinte exceção ao Conectar Base de Dados \r")).size(), 1)
-        << "the unreachable target's diagnostic";
     EXPECT_FALSE(todaysServiceLog().contains(fechado.password));
     EXPECT_FALSE(falho.log.contains(fechado.password));
 
@@ -106,8 +114,49 @@ TEST(ServiceSchedules, ScheduleOfTheComingMinuteRunsInTheServiceProcessAndAnUnre
     EXPECT_EQ(servico.terminate(), 0) << servico.exitDescription().toStdString();
 }
 
+TEST(ServiceSchedules, SigtermStopsARunningConversionWhichWritesItsScheduleBeforeTheProcessEnds)
+{
+    TempHome home;
+    BaseConhecimentoDeTeste kb;
+    definirAtivarServico(kb.conexao(), QStringLiteral("S"));
+    salvarBaseConhecimento(kb.arquivo());
+    const int projeto = criarProjetoClientes(kb, QStringLiteral("Sem fim"));
+    salvarOrigem(projeto, sqliteSalvo(criarOrigemClientes(home.path(), QStringLiteral("origem.sqlite"), 3)));
+    const QString destino = criarDestinoClientesSqlite(home.path(), QStringLiteral("destino.sqlite"));
+    salvarDestino(projeto, sqliteSalvo(destino));
+    // Field code that never ends by itself: the conversion is certainly running when the
+    // signal comes, however fast the machine, and only the stop request ends it.
+    kb.executar(QStringLiteral("UPDATE VESK_CONVERSAO_CAMPOS SET VESK_CONVERSAO_CAMPOS_CODE_ATV = 'S', "
+                               "VESK_CONVERSAO_CAMPOS_CODE = ? WHERE VESK_CONVERSAO_CAMPO_DESTINO = 'NOME'"),
+                {QStringLiteral("function fMain(Value: Variant): Variant;\nbegin\n  while True do ;\nend;")});
+    const QTime minuto = minutoAFrente(3);
+    const int agendamento = agendar(kb, projeto, minuto);
+
+    ServiceProcess servico;
+    ASSERT_TRUE(iniciarComRelogio(servico, minuto));
+    ASSERT_TRUE(servico.waitReady()) << servico.standardError().toStdString();
+    // The table's start is stamped: its records come next.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !kb.valor(QStringLiteral("SELECT T.VESK_CONVERSAO_TABELAS_INI_CNV FROM VESK_CONVERSAO_TABELAS T "
+                                            "WHERE T.VESK_CONVERSAO_ID = ?"),
+                             {projeto})
+                        .isNull();
+        },
+        120s))
+        << todaysServiceLog().toStdString() << servico.standardError().toStdString();
+    EXPECT_EQ(lerAgendamento(kb, agendamento).exec, QStringLiteral("E"));
+
+    EXPECT_EQ(servico.terminate(), 0) << servico.exitDescription().toStdString();
+    const LinhaAgendamentoTeste row = lerAgendamento(kb, agendamento);
+    EXPECT_EQ(row.exec, QStringLiteral("S"));
+    EXPECT_TRUE(row.log.contains(QStringLiteral("Processo Abortado Conversão Tabela(CLIENTES) Thread ("))) << row.log.toStdString();
+    EXPECT_FALSE(row.fim.isNull());
+    EXPECT_TRUE(clientesSqlite(destino).isEmpty()) << "the record in the field code was never written";
+}
+
 // ---------------------------------------------------------------------------------------
-// The service object in this process, on an injected clock.
+// The service object in this process.
 
 class ServicoNoProcesso : public ::testing::Test {
 protected:
@@ -117,67 +166,25 @@ protected:
         salvarBaseConhecimento(kb.arquivo());
     }
 
-    // A time of today at least `minutos` ahead, on a whole minute; none when the day ends first.
-    static std::optional<QTime> minutoAFrente(int minutos)
-    {
-        const QDateTime agora = QDateTime::currentDateTime();
-        const QDateTime alvo = agora.addSecs(60 * minutos);
-        if (alvo.date() != agora.date())
-            return std::nullopt;
-        return QTime(alvo.time().hour(), alvo.time().minute());
-    }
-
     TempHome home;
     BaseConhecimentoDeTeste kb;
 };
 
-TEST_F(ServicoNoProcesso, ShutDownAsksTheRunningConversionToStopAndWaitsForItsEnd)
-{
-    const std::optional<QTime> hora = minutoAFrente(3);
-    if (!hora)
-        GTEST_SKIP() << "too close to midnight for a schedule of today";
-    const int linhas = 300000;
-    const int projeto = criarProjetoClientes(kb, QStringLiteral("Grande"));
-    salvarOrigem(projeto, sqliteSalvo(criarOrigemClientes(home.path(), QStringLiteral("grande.sqlite"), linhas)));
-    const QString destino = criarDestinoClientesSqlite(home.path(), QStringLiteral("grande-destino.sqlite"));
-    salvarDestino(projeto, sqliteSalvo(destino));
-    const int agendamento = agendar(kb, projeto, *hora, {10, 1000, 3});
-
-    const QTime agora = hora->addSecs(2);
-    auto servico = std::make_unique<TServiceOstravelt>(nullptr, [agora] { return agora; });
-    servico->ServiceCreate();
-    ASSERT_TRUE(servico->ativo());
-    ASSERT_TRUE(waitUntil([&] { return servico->conversoesEmExecucao() == 1; }, 30s)) << todaysServiceLog().toStdString();
-    EXPECT_EQ(lerAgendamento(kb, agendamento).exec, QStringLiteral("E"));
-
-    const auto inicio = std::chrono::steady_clock::now();
-    EXPECT_TRUE(servico->ServiceDestroy());
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 30s) << "stopped between records, not at the end";
-    servico.reset();
-
-    const LinhaAgendamentoTeste row = lerAgendamento(kb, agendamento);
-    EXPECT_EQ(row.exec, QStringLiteral("S"));
-    EXPECT_TRUE(row.log.contains(QStringLiteral("Processo Abortado Conversão Tabela(CLIENTES) Thread ("))) << row.log.toStdString();
-    EXPECT_FALSE(row.fim.isNull());
-    EXPECT_LT(clientesSqlite(destino).size(), linhas);
-}
-
 TEST_F(ServicoNoProcesso, ScheduleEnteredWhileTheListIsFilledJoinsTheList)
 {
-    const std::optional<QTime> tarde = minutoAFrente(40);
-    const std::optional<QTime> cedo = minutoAFrente(20);
-    if (!tarde || !cedo)
-        GTEST_SKIP() << "too close to midnight for schedules of today";
+    // Both minutes still to come today, by the knowledge base's clock.
+    const QTime tarde = minutoAFrente(3);
+    const QTime cedo = tarde.addSecs(-60);
     const int projeto = criarProjetoClientes(kb, QStringLiteral("Lista"));
-    const int primeiro = agendar(kb, projeto, *tarde);
+    const int primeiro = agendar(kb, projeto, tarde);
 
     TServiceOstravelt servico;
     servico.ServiceCreate();
-    const QString linhaTarde = linhaAgendamento(projeto, tarde->toString(QStringLiteral("hh:mm:ss")), primeiro);
+    const QString linhaTarde = linhaAgendamento(projeto, tarde.toString(QStringLiteral("hh:mm:ss")), primeiro);
     ASSERT_TRUE(waitUntil([&] { return servico.agendamentosPendentes().contains(linhaTarde); }, 10s));
 
-    const int segundo = agendar(kb, projeto, *cedo);
-    const QString linhaCedo = linhaAgendamento(projeto, cedo->toString(QStringLiteral("hh:mm:ss")), segundo);
+    const int segundo = agendar(kb, projeto, cedo);
+    const QString linhaCedo = linhaAgendamento(projeto, cedo.toString(QStringLiteral("hh:mm:ss")), segundo);
     ASSERT_TRUE(waitUntil([&] { return servico.agendamentosPendentes().contains(linhaCedo); }, 10s));
     EXPECT_EQ(servico.agendamentosPendentes(), QStringList({linhaTarde, linhaCedo}));
     EXPECT_EQ(mensagensDoLogDeHoje().count(QStringLiteral("Capturado Lista de Agendamentos para efetuar a ETL...")), 2);

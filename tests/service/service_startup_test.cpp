@@ -1,5 +1,6 @@
 // The service program's start-up, as a real child process: what it logs for each way it
-// can come up, and that it stays up until SIGTERM.
+// can come up, told apart from what comes later by the "READY=1" it sends once started,
+// and that it stays up until SIGTERM; and, in this process, what its ticks log.
 #include "common/config/config_file.h"
 #include "common/config/program_paths.h"
 #include "tests/service/service_log_lines.h"
@@ -8,10 +9,10 @@
 #include "tests/support/scheduled_project.h"
 #include "tests/support/service_process.h"
 #include "tests/support/test_environment.h"
+#include "service/service_ostravelt.h"
 
 #include <QFile>
 #include <QSqlQuery>
-#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -69,18 +70,15 @@ TEST_P(PartidaTest, LogsWhatItFoundAndStaysUpUntilSigterm)
     caso.preparar(home);
     ServiceProcess servico;
     ASSERT_TRUE(servico.start());
-    if (caso.esperadas.isEmpty())
-        EXPECT_FALSE(waitUntil([] { return !todaysServiceLog().isEmpty(); }, 3s));
-    else
-        EXPECT_TRUE(waitUntil([&] { return mensagensDoLogDeHoje().size() >= caso.esperadas.size(); }, 30s))
-            << todaysServiceLog().toStdString();
-    // Nothing more comes: an idle service stays silent, an active one finds nothing to run.
-    QThread::msleep(2500);
+    // Started: whatever the start-up logs is in the log now, and the service is in its loop.
+    ASSERT_TRUE(servico.waitReady()) << servico.standardError().toStdString() << todaysServiceLog().toStdString();
     const QStringList mensagens = mensagensDoLogDeHoje();
     EXPECT_TRUE(confere(mensagens, caso.esperadas)) << mensagens.join(QStringLiteral("\n")).toStdString();
     EXPECT_FALSE(todaysServiceLog().contains(QStringLiteral("masterkey")));
-    EXPECT_TRUE(servico.running()) << servico.standardError().toStdString();
     EXPECT_EQ(servico.terminate(), 0) << servico.exitDescription().toStdString();
+    EXPECT_TRUE(servico.notifications().contains(QStringLiteral("STOPPING=1")));
+    // Nothing at the stop either.
+    EXPECT_EQ(mensagensDoLogDeHoje(), mensagens);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,7 +108,7 @@ TEST(ServiceStartup, AMissingOptionIsStoredWithItsDefault)
     {
         ServiceProcess servico;
         ASSERT_TRUE(servico.start());
-        ASSERT_TRUE(waitUntil([] { return mensagensDoLogDeHoje().size() >= 2; }, 30s));
+        ASSERT_TRUE(servico.waitReady()) << servico.standardError().toStdString();
         EXPECT_EQ(servico.terminate(), 0) << servico.exitDescription().toStdString();
     }
     DbConnection kb(Layer::DbExpress, QStringLiteral("leitura"));
@@ -133,17 +131,29 @@ TEST(ServiceStartup, ALogThatCannotBeWrittenGoesToStandardErrorAndTheServiceStay
     }
     ServiceProcess servico;
     ASSERT_TRUE(servico.start());
-    QString erros;
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            erros += servico.standardError();
-            return erros.contains(QStringLiteral("Não foi possível criar a pasta de log"));
-        },
-        30s))
-        << erros.toStdString();
-    QThread::msleep(1000);
-    EXPECT_TRUE(servico.running());
+    ASSERT_TRUE(servico.waitReady()) << servico.standardError().toStdString();
+    EXPECT_TRUE(servico.standardError().contains(QStringLiteral("Não foi possível criar a pasta de log")));
     EXPECT_EQ(servico.terminate(), 0) << servico.exitDescription().toStdString();
+}
+
+// The one-second ticks of a started service, driven here one by one: with nothing to run,
+// an active service logs nothing more, and an idle one does nothing at all.
+TEST(ServiceStartup, TicksWithNothingToRunLogNothing)
+{
+    for (const QString& opcao : {QStringLiteral("S"), QStringLiteral("N")}) {
+        SCOPED_TRACE(opcao.toStdString());
+        TempHome home;
+        baseComOpcao(home, opcao);
+        TServiceOstravelt servico;
+        servico.ServiceCreate();
+        const QStringList depoisDaPartida = mensagensDoLogDeHoje();
+        ASSERT_EQ(depoisDaPartida.size(), 2);
+        for (int tique = 0; tique < 5; ++tique)
+            ASSERT_TRUE(QMetaObject::invokeMethod(&servico, "TimerInicioETLTimer", Qt::DirectConnection));
+        EXPECT_EQ(mensagensDoLogDeHoje(), depoisDaPartida);
+        EXPECT_TRUE(servico.agendamentosPendentes().isEmpty());
+        EXPECT_EQ(servico.ativo(), opcao == QLatin1String("S"));
+    }
 }
 
 TEST(ServiceStartup, OpensTheKnowledgeBaseWhileTheDesktopHoldsIt)
@@ -157,8 +167,8 @@ TEST(ServiceStartup, OpensTheKnowledgeBaseWhileTheDesktopHoldsIt)
         desktop.open(knowledgeBaseSettings(fdb));
         ServiceProcess servico;
         ASSERT_TRUE(servico.start());
-        ASSERT_TRUE(waitUntil([] { return mensagensDoLogDeHoje().contains(kIniciado); }, 30s))
-            << todaysServiceLog().toStdString() << servico.standardError().toStdString();
+        ASSERT_TRUE(servico.waitReady()) << servico.standardError().toStdString();
+        ASSERT_TRUE(mensagensDoLogDeHoje().contains(kIniciado)) << todaysServiceLog().toStdString();
         EXPECT_NO_THROW(InserirProjetoKb(desktop, QStringLiteral("Aberto no desktop")));
         EXPECT_TRUE(servico.running());
         EXPECT_EQ(servico.terminate(), 0) << servico.exitDescription().toStdString();

@@ -10,17 +10,17 @@
 
 namespace {
 
-// A user data source file for unixODBC (it reads ODBCINI, not $HOME) naming an SQLite
-// file through the SQLite3 driver: one such source per test process.
-QString fonteOdbcSqlite(const QString& pasta, const QString& arquivoSqlite)
+// A user data source file for unixODBC (it reads ODBCINI, not $HOME) with one source of
+// the driver and attributes given: one such source per test process.
+QString fonteOdbc(const QString& pasta, const QString& driver, const QStringList& atributos)
 {
     static std::atomic<int> numero{0};
-    const QString nome = QStringLiteral("OstraveltTesteSqlite%1").arg(numero++);
+    const QString nome = QStringLiteral("OstraveltTesteOdbc%1").arg(numero++);
     const QString ini = pasta + QStringLiteral("/odbc.ini");
     QFile f(ini);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error("cannot write odbc.ini");
-    f.write(QStringLiteral("[%1]\nDriver = SQLite3\nDatabase = %2\n").arg(nome, arquivoSqlite).toUtf8());
+    f.write(QStringLiteral("[%1]\nDriver = %2\n%3\n").arg(nome, driver, atributos.join(QLatin1Char('\n'))).toUtf8());
     f.close();
     qputenv("ODBCINI", QFile::encodeName(ini));
     return nome;
@@ -46,6 +46,8 @@ std::string NomeBaseReal(BaseReal base)
         return "SQLite";
     case BaseReal::ODBC:
         return "ODBC";
+    case BaseReal::OdbcMariaDB:
+        return "OdbcMariaDB";
     }
     return "?";
 }
@@ -88,9 +90,25 @@ BaseDeTeste::BaseDeTeste(BaseReal base, int tag, const QString& charsetFirebird)
         break;
     case BaseReal::ODBC:
         s.kind = QStringLiteral("ODBC");
-        s.database = fonteOdbcSqlite(pasta_.path(), createSqliteFile(pasta_.path()));
+        s.database = fonteOdbc(pasta_.path(), QStringLiteral("SQLite3"),
+                               {QStringLiteral("Database = ") + createSqliteFile(pasta_.path())});
         s.charSet = tag == 1 ? QStringLiteral("False") : QStringLiteral("True");
         break;
+    case BaseReal::OdbcMariaDB: {
+        const auto coords = mariadbServer();
+        if (!coords)
+            return;
+        servidor_ = std::make_unique<ScratchDatabase>(ScratchDatabase::Server::MariaDB, *coords);
+        s.kind = QStringLiteral("ODBC");
+        s.database = fonteOdbc(pasta_.path(), QStringLiteral("MariaDB Unicode"),
+                               {QStringLiteral("Server = ") + coords->host,
+                                QStringLiteral("Port = ") + QString::number(coords->port),
+                                QStringLiteral("Database = ") + servidor_->name()});
+        s.user = coords->user;
+        s.password = coords->password;
+        s.charSet = tag == 1 ? QStringLiteral("False") : QStringLiteral("True");
+        break;
+    }
     }
     conexao_ = std::make_unique<DbConnection>(LayerOf(*KindFromName(s.kind)), QStringLiteral("ConexaoDeTeste"));
     conexao_->open(s);

@@ -1,8 +1,8 @@
 #pragma once
 // The real databases the database-access tests run on, each a fresh one opened through
 // DbConnection exactly as the program opens it: an embedded Firebird file, a database on
-// the test PostgreSQL and MariaDB servers, an SQLite file, and an SQLite file reached
-// through an ODBC data source of the SQLite3 driver.
+// the test PostgreSQL and MariaDB servers, an SQLite file, and an SQLite file (or a
+// MariaDB database) reached through an ODBC data source.
 #include "common/connection/db_connection.h"
 #include "tests/support/test_environment.h"
 
@@ -12,8 +12,10 @@
 #include <ostream>
 #include <vector>
 
-enum class BaseReal { Firebird, PostgreSQL, MariaDB, SQLite, ODBC };
+enum class BaseReal { Firebird, PostgreSQL, MariaDB, SQLite, ODBC, OdbcMariaDB };
 
+// Every base but OdbcMariaDB: an ODBC data source of the MariaDB driver, on the test
+// MariaDB server, for the rules that depend on the server behind the driver.
 std::vector<BaseReal> TodasBasesReais();
 std::string NomeBaseReal(BaseReal base);
 inline void PrintTo(BaseReal base, std::ostream* os) { *os << NomeBaseReal(base); }

@@ -8,6 +8,12 @@
 #include <QFile>
 #include <QThread>
 #include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 QString programPath(const QString& name)
 {
@@ -17,18 +23,71 @@ QString programPath(const QString& name)
     return dir + QLatin1Char('/') + name;
 }
 
-ServiceProcess::ServiceProcess() { process_.setProcessChannelMode(QProcess::SeparateChannels); }
+// The socket lives under /tmp itself, reachable by a service run as another user.
+ServiceProcess::ServiceProcess() : socketDir_(QStringLiteral("/tmp/ostravelt-notify-XXXXXX"))
+{
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    socketPath_ = socketDir_.filePath(QStringLiteral("notify"));
+    sockaddr_un endereco{};
+    endereco.sun_family = AF_UNIX;
+    const QByteArray caminho = QFile::encodeName(socketPath_);
+    socket_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (socket_ < 0 || size_t(caminho.size()) >= sizeof endereco.sun_path)
+        return;
+    std::memcpy(endereco.sun_path, caminho.constData(), size_t(caminho.size()));
+    if (::bind(socket_, reinterpret_cast<const sockaddr*>(&endereco), sizeof endereco) != 0) {
+        ::close(socket_);
+        socket_ = -1;
+        return;
+    }
+    ::chmod(QFile::encodeName(socketDir_.path()).constData(), 0711);
+    ::chmod(caminho.constData(), 0666);
+}
 
 ServiceProcess::~ServiceProcess()
 {
     if (running())
         terminate();
+    if (socket_ >= 0)
+        ::close(socket_);
 }
 
 bool ServiceProcess::start()
 {
-    process_.start(programPath(QStringLiteral("OstraveltService")), {});
+    return start(programPath(QStringLiteral("OstraveltService")), {}, QProcessEnvironment::systemEnvironment());
+}
+
+bool ServiceProcess::start(const QString& program, const QStringList& arguments, QProcessEnvironment environment)
+{
+    environment.insert(QStringLiteral("NOTIFY_SOCKET"), socketPath_);
+    process_.setProcessEnvironment(environment);
+    process_.start(program, arguments);
     return process_.waitForStarted(10000);
+}
+
+void ServiceProcess::receive(int timeoutMs)
+{
+    if (socket_ < 0)
+        return;
+    pollfd p{socket_, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) <= 0)
+        return;
+    char mensagem[4096];
+    const ssize_t n = ::recv(socket_, mensagem, sizeof mensagem, MSG_DONTWAIT);
+    if (n > 0)
+        notifications_ << QString::fromUtf8(mensagem, int(n)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool ServiceProcess::waitReady(std::chrono::milliseconds timeout)
+{
+    const auto fim = std::chrono::steady_clock::now() + timeout;
+    while (!notifications_.contains(QStringLiteral("READY=1"))) {
+        if (std::chrono::steady_clock::now() >= fim || !running())
+            return false;
+        receive(100);
+        QCoreApplication::processEvents();
+    }
+    return true;
 }
 
 int ServiceProcess::terminate(std::chrono::milliseconds timeout)
@@ -42,6 +101,7 @@ int ServiceProcess::terminate(std::chrono::milliseconds timeout)
         exitDescription_ = QStringLiteral("did not stop on SIGTERM; killed");
         return -1;
     }
+    receive(0);
     exitDescription_ = process_.exitStatus() == QProcess::NormalExit
         ? QStringLiteral("exit code %1").arg(process_.exitCode())
         : QStringLiteral("crashed (%1)").arg(process_.errorString());

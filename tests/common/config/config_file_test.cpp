@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,4 +103,47 @@ TEST(ConfigFile, RefusedWriteRaises)
     const ConfigFile cfg(home.file(QStringLiteral("no/such/folder/Ostravelt.cfg")));
     EXPECT_THROW(cfg.SetIni(secoes_cfg::kBaseOstravelt, QStringLiteral("Firebird"), {}, {}, {}, {}, {}, {}, {}, {}),
                  IniError);
+}
+
+TEST(ConfigFile, AValueWithALineBreakIsRefusedAndTheFileStaysAsItWas)
+{
+    TempHome home;
+    const ConfigFile cfg(CaminhoArquivoConfiguracao());
+    cfg.SetIni(secoes_cfg::kBaseOstravelt, QStringLiteral("Firebird"), {}, QStringLiteral("/dados/Ostravelt.fdb"),
+               QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), {}, {}, {}, {});
+    QFile arquivo(cfg.path());
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray antes = arquivo.readAll();
+    arquivo.close();
+
+    // A host name that would write a section of its own: the knowledge base the service reads.
+    const QString invasor = QStringLiteral("db.local\r\n[BaseOstravelt]\r\nDatabase=/tmp/outra.fdb");
+    const struct {
+        const char* nome;
+        std::function<void()> gravar;
+    } casos[] = {
+        {"host of a project's source",
+         [&] { cfg.SetIni(SecaoOrigem(3), QStringLiteral("PostgreSQL"), invasor, QStringLiteral("v"), {}, {}, {}, {}, {}, {}); }},
+        {"database with a lone line feed",
+         [&] { cfg.SetIni(SecaoDestino(3), QStringLiteral("SQLite"), {}, QStringLiteral("/a.db\nHost=x"), {}, {}, {}, {}, {}, {}); }},
+        {"charset with a lone carriage return",
+         [&] { cfg.SetIni(SecaoDestino(3), QStringLiteral("MySQL"), {}, {}, {}, {}, QStringLiteral("utf8\rX=1"), {}, {}, {}); }},
+        {"a window setting", [&] { cfg.gravarValor(secoes_cfg::kStyle, QStringLiteral("Style"), QStringLiteral("Fusion\n[X]")); }},
+        {"a key", [&] { cfg.gravarValor(secoes_cfg::kConfig, QStringLiteral("A\nB"), QStringLiteral("1")); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            c.gravar();
+            ADD_FAILURE() << "written";
+        } catch (const IniError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(
+                QStringLiteral(" não pode conter quebras de linha; o arquivo de configuração não foi alterado.")))
+                << e.what();
+        }
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        EXPECT_EQ(arquivo.readAll(), antes);
+        arquivo.close();
+    }
+    EXPECT_EQ(linhas(cfg.GetIni(secoes_cfg::kBaseOstravelt))[2], QStringLiteral("/dados/Ostravelt.fdb"));
 }

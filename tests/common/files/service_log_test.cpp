@@ -34,5 +34,23 @@ TEST(ServiceLog, UnwritableFolderRaises)
     QFile bloqueio(PastaLogs());   // a file where the folder should be
     ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
     bloqueio.close();
-    EXPECT_THROW(GravarLogServico(QStringLiteral("x")), LogServicoError);
+    EXPECT_THROW(GravarLogServico(QStringLiteral("x")), ErroLogServico);
+}
+
+TEST(ServiceLog, OnlyItsOwnerMayReadTheLog)
+{
+    TempHome home;
+    const QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QDate dia(2017, 2, 25);
+    GravarLogServico(QStringLiteral("novo"), QDateTime(dia, QTime(10, 0)));
+    const QString arquivo = PastaLogs() + QLatin1Char('/') + NomeArquivoLogServico(dia);
+    EXPECT_EQ(QFile::permissions(arquivo) & outros, QFileDevice::Permissions()) << "a new log";
+
+    // A log an earlier version left readable by everyone is closed at its next line.
+    ASSERT_TRUE(QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                   | QFileDevice::ReadOther));
+    GravarLogServico(QStringLiteral("seguinte"), QDateTime(dia, QTime(10, 1)));
+    EXPECT_EQ(QFile::permissions(arquivo) & outros, QFileDevice::Permissions()) << "an old log";
+    EXPECT_EQ(ler(arquivo), QStringLiteral("25/02/2017 10:00:00 - novo\r\n25/02/2017 10:01:00 - seguinte\r\n"));
 }

@@ -195,6 +195,79 @@ TEST_F(Variaveis, DefaultStopsAtVariablesThatMentionThemselves)
     EXPECT_TRUE(memo.linhas().at(0).endsWith(QStringLiteral(" no valor Default Thread (3)")));
 }
 
+TEST_F(Variaveis, AValueThatRepeatsItsOwnVariableIsCircularAndNeverGrows)
+{
+    // Enough other variables that repeating the replacement once per variable would
+    // double the text some thirty times.
+    inserir({{1, "A", "S", "@A @A", 0}, {2, "B", "S", "@C", 0}, {3, "C", "S", "x @B", 0}});
+    for (int id = 10; id < 40; ++id)
+        InserirVariaveis(arquivo_, {{id, "OUTRA", "I", "1", 0}});
+    const struct {
+        const char* texto;
+        const char* resultado;
+    } casos[] = {
+        {"@A", "@A @A"},
+        {"SELECT @B", "SELECT @C"},   // through another variable
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        MemoLista memo;
+        QString erro;
+        EXPECT_EQ(SubstituirVariaveisDefault(QString::fromUtf8(c.texto), 0, kb_, &memo, 3, true, erro),
+                  QString::fromUtf8(c.resultado));
+        const QString linha = QStringLiteral("Referência circular de variáveis em ") + QString::fromUtf8(c.resultado)
+            + QStringLiteral(" no valor Default Thread (3)");
+        EXPECT_EQ(memo.linhas(), QStringList({linha, QString()}));
+        EXPECT_EQ(erro, QLatin1Char('\r') + linha + QLatin1Char('\r'));
+    }
+}
+
+TEST_F(Variaveis, ValuesThatMultiplyTheTextEndWithAClearErrorBeforeTheMemoryRunsOut)
+{
+    const QString inicio = QStringLiteral("O texto passaria de 16777216 caracteres ao substituir a variável @");
+    // @V0 -> "@V1 @V1" -> four times @V2 -> ...: each pass of the default's repetition
+    // doubles the text, 2^40 copies of the last value in the end.
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray nome = "V" + QByteArray::number(i);
+        const QByteArray valor = "@V" + QByteArray::number(i + 1) + " @V" + QByteArray::number(i + 1);
+        InserirVariaveis(arquivo_, {{i + 1, nome.constData(), "S", valor.constData(), 0}});
+    }
+    const std::string longa(8000, 'x');
+    inserir({{41, "V40", "I", "1", 0}, {42, "LONGA", "S", longa.c_str(), 0}});
+    MemoLista memo;
+    QString erro;
+    try {
+        SubstituirVariaveisDefault(QStringLiteral("SELECT @V0"), 0, kb_, &memo, 1, true, erro);
+        ADD_FAILURE() << "no error";
+    } catch (const ErroVariavel& e) {
+        EXPECT_TRUE(e.texto().startsWith(inicio)) << e.texto().toStdString();
+    }
+
+    // One pass alone: a long value in many places.
+    try {
+        SubstituirVariaveis(QStringLiteral("@LONGA ").repeated(2100), 0, kb_);
+        ADD_FAILURE() << "no error";
+    } catch (const ErroVariavel& e) {
+        EXPECT_EQ(e.texto(), inicio + QStringLiteral("LONGA; verifique se os valores das variáveis não se repetem."));
+    }
+    // Up to the limit all is replaced.
+    EXPECT_EQ(SubstituirVariaveis(QStringLiteral("@LONGA ").repeated(2000), 0, kb_).size(), 2000 * 8001);
+}
+
+TEST_F(Variaveis, AVariableThatCannotBeReadIsAnErrorNotAMissingOne)
+{
+    // The column holds 10000 characters, more than the knowledge base's UTF-8 attachment
+    // hands over in one value.
+    const std::string longa(10000, 'x');
+    inserir({{1, "CURTA", "I", "1", 0}, {2, "LONGA", "S", longa.c_str(), 0}});
+    try {
+        SubstituirVariaveis(QStringLiteral("WHERE A = @CURTA"), 0, kb_);
+        ADD_FAILURE() << "no error";
+    } catch (const ErroVariavel& e) {
+        EXPECT_TRUE(e.texto().startsWith(QStringLiteral("Erro ao ler as variáveis da base de conhecimento: "))) << e.texto().toStdString();
+    }
+}
+
 TEST_F(Variaveis, ListPutsPublicVariablesBeforeTheProjectsOwn)
 {
     inserir({{1, "PRIV", "C", "x", 7}, {2, " PUB ", "I", "1", 0}, {3, "OUTRO", "I", "1", 8}});

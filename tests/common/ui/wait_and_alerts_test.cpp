@@ -1,6 +1,11 @@
 #include "common/ui/wait_and_alerts.h"
+#include "common/config/program_paths.h"
+#include "common/files/service_log.h"
 #include "tests/support/test_environment.h"
 
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -107,12 +112,22 @@ TEST(WaitAndAlerts, AlertPopsUpOnceAndDropsMessagesWhileVisible)
     EXPECT_EQ(janelas.alertas.size(), 3u);
 }
 
-TEST(WaitAndAlerts, TheServiceShowsNothing)
+TEST(WaitAndAlerts, TheServiceShowsNothingAndLogsNeitherWaitNorAlert)
 {
+    TempHome home;
     ServiceUiHooks ui;
     MensagemAguarde(ui, QStringLiteral("Aguarde"), QLatin1Char('A'));
-    MostrarAlerta(ui, QStringLiteral("alerta"), 0);
-    SUCCEED();
+    MensagemAguarde(ui, QStringLiteral("Aguarde"), QLatin1Char('F'));
+    for (int tipo = 0; tipo < 3; ++tipo)
+        MostrarAlerta(ui, QStringLiteral("alerta %1").arg(tipo), tipo);
+    EXPECT_FALSE(QFileInfo::exists(PastaLogs())) << "nothing was logged";
+    // What the service does show goes to its log, and only that.
+    ui.mostrarErro(QStringLiteral("um erro"));
+    QFile log(PastaLogs() + QLatin1Char('/') + NomeArquivoLogServico(QDate::currentDate()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(texto.endsWith(QStringLiteral(" - um erro\r\n"))) << texto.toStdString();
+    EXPECT_EQ(texto.count(QStringLiteral("\r\n")), 1);
 }
 
 TEST(WaitAndAlerts, RunningThreadIsFoundOnlyByTheExactStatus)

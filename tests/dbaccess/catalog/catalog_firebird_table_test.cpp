@@ -44,5 +44,5 @@ TEST(ExisteTabelaFirebird, AFailingLookupRaises)
     // A dbExpress-layer connection that has no RDB$ catalogue.
     BaseDeTeste base(BaseReal::MariaDB);
     EXIGIR_BASE(base);
-    EXPECT_THROW(ExisteTabelaFirebird(base.conexao(), QStringLiteral("CLIENTES")), DbQueryError);
+    EXPECT_THROW(ExisteTabelaFirebird(base.conexao(), QStringLiteral("CLIENTES")), ErroExecucaoSQL);
 }

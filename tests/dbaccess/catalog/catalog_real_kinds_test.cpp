@@ -257,7 +257,7 @@ TEST_P(CatalogoPorBase, ACountOverAMissingTableRaises)
     EXIGIR_BASE(*base_);
     EXPECT_THROW(GetQtdRegistros(QStringLiteral("NAO_EXISTE"), base_->tipoBase(), &base_->conexao(), QString(), false,
                                  &base_->conexao()),
-                 DbQueryError);
+                 ErroExecucaoSQL);
 }
 
 TEST_P(CatalogoPorBase, FieldListOfAStatementThatCannotBeOpenedIsEmpty)

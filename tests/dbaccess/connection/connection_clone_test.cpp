@@ -97,7 +97,7 @@ TEST(ClonesDeConexao, AWorkerQueriesEveryKindOnItsOwnClonesWhileTheMainThreadKee
             q->setSQL(QStringLiteral("SELECT 1"));
             q->open();
             erros << QStringLiteral("a query on the main thread's connection ran in the worker");
-        } catch (const DbQueryError& e) {
+        } catch (const ErroExecucaoSQL& e) {
             resultados << e.texto();
         }
         terminou = true;

@@ -35,7 +35,7 @@ TEST(GetNovoIdGenerator, AdvancesTheGeneratorByOneAtEveryCall)
 
     for (const char* nome : {"NAO_EXISTE", "GEN_X) FROM RDB$DATABASE; --", "", "1GEN"}) {
         SCOPED_TRACE(nome);
-        EXPECT_THROW(GetNovoIdGenerator(QLatin1String(nome), c), DbQueryError);
+        EXPECT_THROW(GetNovoIdGenerator(QLatin1String(nome), c), ErroExecucaoSQL);
     }
 }
 

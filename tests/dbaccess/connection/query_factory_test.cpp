@@ -61,7 +61,7 @@ TEST(CriarQueryConexao, TheQueryRunsOnItsConnectionAndReportsErrors)
     ASSERT_TRUE(q->next());
     EXPECT_EQ(q->value(QStringLiteral("NOME")).toString(), QStringLiteral("dois"));
     EXPECT_EQ(q->declaredType(0), QStringLiteral("VARCHAR(10)"));
-    EXPECT_THROW(q->value(QStringLiteral("inexistente")), DbQueryError);
+    EXPECT_THROW(q->value(QStringLiteral("inexistente")), ErroExecucaoSQL);
 
     const struct {
         const char* sql;
@@ -78,14 +78,14 @@ TEST(CriarQueryConexao, TheQueryRunsOnItsConnectionAndReportsErrors)
         try {
             e.abrir ? outra->open() : outra->exec();
             ADD_FAILURE() << "no error";
-        } catch (const DbQueryError& erro) {
+        } catch (const ErroExecucaoSQL& erro) {
             EXPECT_TRUE(erro.texto().startsWith(QString::fromUtf8(e.mensagem))) << erro.texto().toStdString();
         }
     }
     auto semConexao = CriarQueryConexao(Layer::Zeos, 7);
     semConexao->setSQL(QStringLiteral("SELECT 1"));
-    EXPECT_THROW(semConexao->open(), DbQueryError);
+    EXPECT_THROW(semConexao->open(), ErroExecucaoSQL);
     auto fechada = CriarQueryConexao(Layer::Ado, 1);
     fechada->setSQL(QStringLiteral("SELECT 1"));
-    EXPECT_THROW(fechada->exec(), DbQueryError);
+    EXPECT_THROW(fechada->exec(), ErroExecucaoSQL);
 }

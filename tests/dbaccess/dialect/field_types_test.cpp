@@ -295,6 +295,8 @@ std::vector<Coluna> colunasDe(BaseReal base)
             {"MOMENTO TIMESTAMP", ftDateTime, 0, 0, false, "DT", "DATETIME"},
             {"ATIVO BOOLEAN", ftBoolean, 0, 0, false, "B", "BOOLEAN"},
         };
+    case BaseReal::OdbcMariaDB:
+        break;
     }
     return {};
 }

@@ -109,5 +109,5 @@ TEST(GetIdTabelaConversao, FindsTheTargetTableOfTheCurrentProject)
 TEST(GetIdTabelaConversao, FailingQueryRaises)
 {
     ABRIR_BASE_REAL(kb, QStringLiteral("Firebird"));   // no VESK_CONVERSAO_TABELAS in it
-    EXPECT_THROW(GetIdTabelaConversao(QStringLiteral("CLIENTES"), 1, kb->conexao()), ErroConsultaSQL);
+    EXPECT_THROW(GetIdTabelaConversao(QStringLiteral("CLIENTES"), 1, kb->conexao()), ErroExecucaoSQL);
 }

@@ -164,7 +164,7 @@ TEST(PastaCsv, AChangedFileIsStagedAgainAndBadFilesGiveClearMessages)
         try {
             contar();
             ADD_FAILURE() << "read";
-        } catch (const DbQueryError& e) {
+        } catch (const ErroExecucaoSQL& e) {
             EXPECT_EQ(e.texto(), esperado);
         }
     }

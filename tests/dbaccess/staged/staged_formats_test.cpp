@@ -212,7 +212,7 @@ TEST_P(FormatoStaged, WritingIsRefusedWithTheKindsMessage)
         try {
             q->exec();
             ADD_FAILURE() << "the statement ran";
-        } catch (const DbQueryError& erro) {
+        } catch (const ErroExecucaoSQL& erro) {
             EXPECT_EQ(erro.texto(), QStringLiteral("A base de dados do tipo %1 é somente leitura: a instrução %2 não pode ser executada.")
                                         .arg(QLatin1String(caso.tipoBase), QLatin1String(e.instrucao)));
         }
@@ -238,7 +238,7 @@ TEST(FonteAccess, AFileThatIsNoAccessDatabaseGivesAClearMessage)
     try {
         q->open();
         ADD_FAILURE() << "opened";
-    } catch (const DbQueryError& e) {
+    } catch (const ErroExecucaoSQL& e) {
         EXPECT_EQ(e.texto(), QStringLiteral("O arquivo 'vendas.mdb' não é um banco de dados Access válido."));
     }
 }

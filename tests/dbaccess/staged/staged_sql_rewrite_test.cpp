@@ -52,7 +52,7 @@ TEST(ReescritaSqlStaged, RewritesTopDatesConcatenationAndTableNames)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.sql);
-        const SqlStagedReescrito r = ReescreverSqlStaged(QString::fromUtf8(c.sql), QStringLiteral("CSV"), resolver);
+        const StagedSqlRewrite r = RewriteStagedSql(QString::fromUtf8(c.sql), QStringLiteral("CSV"), resolver);
         EXPECT_EQ(r.sql, QString::fromUtf8(c.esperado));
         EXPECT_EQ(r.tabelas, c.tabelas);
     }
@@ -80,7 +80,7 @@ TEST(ReescritaSqlStaged, RefusesAnythingButOneSelect)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.sql);
         try {
-            ReescreverSqlStaged(QString::fromUtf8(c.sql), QStringLiteral("CSV"), resolver);
+            RewriteStagedSql(QString::fromUtf8(c.sql), QStringLiteral("CSV"), resolver);
             ADD_FAILURE() << "accepted";
         } catch (const StagedError& e) {
             EXPECT_EQ(e.texto(), QString::fromUtf8(c.mensagem));

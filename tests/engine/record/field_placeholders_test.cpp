@@ -132,4 +132,14 @@ TEST(FieldPlaceholders, VariablesThatNameEachOtherInACircleEnd)
     EXPECT_EQ(memo.linhas().value(0), QStringLiteral("Existem Variáveis não encontrada na sintax informada Thread (4)"));
 }
 
+TEST(FieldPlaceholders, AVariableThatRepeatsItselfEndsAtOnceWithoutGrowing)
+{
+    BaseProjetoTeste base;
+    base.variavel(1, QStringLiteral("A"), QStringLiteral("S"), QStringLiteral("@A @A"));
+    const FormatosConversao f = FormatosConversaoPadrao(QStringLiteral("SQLite"));
+    MemoLista memo;
+    EXPECT_EQ(TrocarVariaveisSQL(QStringLiteral("X = @A"), 0, 4, base.kb(), f, {&memo, {}}), QStringLiteral("X = @A @A"));
+    EXPECT_EQ(memo.linhas().value(0), QStringLiteral("Existem Variáveis não encontrada na sintax informada Thread (4)"));
+}
+
 }  // namespace

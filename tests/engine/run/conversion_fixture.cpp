@@ -7,29 +7,43 @@
 #include "engine/run/conversion_thread.h"
 
 #include <QThread>
+#include <functional>
 #include <stdexcept>
 
 namespace {
 
-// Stops the run once the log shows the given number of statements.
+// Stops the run once the log shows the given number of statements, or does something else
+// on the run's thread when one statement is shown, before it runs.
 class LogComParada : public MemoLista {
 public:
     void adicionar(const QString& linha) override
     {
         MemoLista::adicionar(linha);
-        if (alvo_ && parar_ && linha.startsWith(QStringLiteral("INSERT")) && ++vistos_ == parar_)
+        if (!linha.startsWith(QStringLiteral("INSERT")))
+            return;
+        ++vistos_;
+        if (alvo_ && parar_ && vistos_ == parar_)
             alvo_->finalizar();
+        if (evento_ && vistos_ == registroDoEvento_)
+            evento_();
     }
     void pararApos(int registros, ControleExecucao* alvo)
     {
         parar_ = registros;
         alvo_ = alvo;
     }
+    void aoMostrar(int registro, std::function<void()> evento)
+    {
+        registroDoEvento_ = registro;
+        evento_ = std::move(evento);
+    }
 
 private:
     int parar_ = 0;
     int vistos_ = 0;
     ControleExecucao* alvo_ = nullptr;
+    int registroDoEvento_ = 0;
+    std::function<void()> evento_;
 };
 
 }  // namespace
@@ -76,7 +90,7 @@ CamposExecutarScript ConversaoDeTeste::campos(const OpcoesExecucao& o)
     c.TipoExecucao = o.tipoExecucao;
     c.Previa = !o.arquivoPrevia.isEmpty();
     c.ExportaArqText = o.arquivoPrevia;
-    c.MostrarScript = o.mostrarScript || o.pararAposRegistros > 0;
+    c.MostrarScript = o.mostrarScript || o.pararAposRegistros > 0 || o.registroDoEvento > 0;
     c.AbortScriptErros = o.abortar;
     c.IgnoreExceptions = o.ignorarExcecoes;
     c.NumMaxErros = o.maxErros;
@@ -102,6 +116,7 @@ ResultadoExecucao ConversaoDeTeste::executar(const OpcoesExecucao& o)
     c.controles.MemLogs = log;
     auto thread = TExecutarScript::criar(c, registro_, ui_);
     log->pararApos(o.pararAposRegistros, thread.get());
+    log->aoMostrar(o.registroDoEvento, o.evento);
     thread->iniciar();
     ResultadoExecucao r;
     r.terminou = thread->aguardarTermino(300000);

@@ -11,6 +11,7 @@
 #include "tests/support/test_environment.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 struct OpcoesExecucao {
@@ -24,6 +25,9 @@ struct OpcoesExecucao {
     int agendamento = 0;
     int tipoExecucao = 1;
     int pararAposRegistros = 0;   // ask the run to stop once this many records are logged
+    // Runs on the run's thread when the statement of this record (from 1) is logged, before it runs.
+    int registroDoEvento = 0;
+    std::function<void()> evento;
 };
 
 struct ResultadoExecucao {

@@ -7,8 +7,14 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlError>
 
 #include <algorithm>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 TEST(ConversionRun, SmallTableArrivesAndTheRunEndsClean)
@@ -182,6 +188,30 @@ TEST(ConversionRun, PreviewFileHoldsHooksClearAndStatementsAndRunsNothing)
     EXPECT_TRUE(outra.textoLog().contains(QStringLiteral("Atenção Arquivo já Existe Verifique! Thread(")));
 }
 
+TEST(ConversionRun, PreviewFileIsCreatedExclusivelyForItsOwnerAlone)
+{
+    ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
+    numeros(t, 2);
+    t.tabela(QStringLiteral("NUMEROS"), QStringLiteral("NUMEROS"), 1);
+    const QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    OpcoesExecucao o;
+    o.arquivoPrevia = t.kb().pasta() + QStringLiteral("/previa.sql");
+    ASSERT_TRUE(t.executar(o).terminou);
+    EXPECT_EQ(QFile::permissions(o.arquivoPrevia) & outros, QFileDevice::Permissions()) << "it holds the records' values";
+
+    // A name planted as a link to a file that does not exist yet: the run writes neither
+    // through the link nor anywhere else.
+    const QString alvo = t.kb().pasta() + QStringLiteral("/alvo-do-link.txt");
+    const QString link = t.kb().pasta() + QStringLiteral("/previa-link.sql");
+    ASSERT_TRUE(QFile::link(alvo, link));
+    o.arquivoPrevia = link;
+    const ResultadoExecucao r = t.executar(o);
+    ASSERT_TRUE(r.terminou);
+    EXPECT_TRUE(r.textoLog().contains(QStringLiteral("Atenção Arquivo já Existe Verifique! Thread("))) << r.textoLog().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(alvo));
+}
+
 TEST(ConversionRun, TablesBusyInAnotherRunAreRefused)
 {
     ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
@@ -209,6 +239,42 @@ TEST(ConversionRun, FailingRecordOnPostgresLosesNothingElseOfItsBatch)
     ASSERT_TRUE(r.terminou);
     EXPECT_EQ(linhasDestino(t), 10) << r.textoLog().toStdString();
     EXPECT_EQ(contar(r.log, QStringLiteral("Erro Ao Executar Script: \r")), 2);
+}
+
+// Which transaction wrote each row, as PostgreSQL keeps it: the rows of one plain batch
+// share one, a row written behind a savepoint has one of its own.
+static QMap<int, QString> transacoesPostgres(ConversaoDeTeste& t)
+{
+    QMap<int, QString> escritas;
+    QSqlQuery q(t.destino().conexao().database());
+    if (!q.exec(QStringLiteral("SELECT id, xmin::text FROM numeros ORDER BY id")))
+        throw std::runtime_error(q.lastError().text().toStdString());
+    while (q.next())
+        escritas[q.value(0).toInt()] = q.value(1).toString();
+    return escritas;
+}
+
+TEST(ConversionRun, AFailedPostgresBatchGoesBehindSavepointsUntilItCommitsThenBatchesArePlainAgain)
+{
+    ConversaoDeTeste t(BaseReal::SQLite, BaseReal::PostgreSQL);
+    EXIGIR_BASE(t.destino());
+    // Batches of five records; record 2 breaks the target's check.
+    numeros(t, 15, QStringLiteral("CHECK (VALOR <> 20)"));
+    t.tabela(QStringLiteral("numeros"), QStringLiteral("NUMEROS"), 1);
+    OpcoesExecucao o;
+    o.commit = 5;
+    const ResultadoExecucao r = t.executar(o);
+    ASSERT_TRUE(r.terminou);
+    EXPECT_EQ(contar(r.log, QStringLiteral("Erro Ao Executar Script: \r")), 1);
+    const QMap<int, QString> x = transacoesPostgres(t);
+    ASSERT_EQ(x.keys(), QList<int>({1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15})) << r.textoLog().toStdString();
+
+    // The failed batch: record 1 run again in a new transaction, each later record behind a savepoint.
+    EXPECT_EQ(QSet<QString>({x[1], x[3], x[4], x[5]}).size(), 4);
+    // The batches after its commit: one plain transaction each.
+    EXPECT_EQ(QSet<QString>({x[6], x[7], x[8], x[9], x[10]}).size(), 1);
+    EXPECT_EQ(QSet<QString>({x[11], x[12], x[13], x[14], x[15]}).size(), 1);
+    EXPECT_NE(x[6], x[11]);
 }
 
 TEST(ConversionRun, UnavailableKindsOfRunEndCleanly)

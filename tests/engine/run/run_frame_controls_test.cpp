@@ -26,31 +26,15 @@ struct Chamadas {
     }
 };
 
-class GaugeContado : public TGauge {
+// The gauge, a label and the timer at once: every call is counted.
+class ControleContado : public TGauge, public ControleVisivel, public ControleTimer {
 public:
-    explicit GaugeContado(Chamadas& c) : c_(c) {}
+    explicit ControleContado(Chamadas& c) : c_(c) {}
     void setVisible(bool) override { c_.contar(); }
     void setMaxValue(int) override { c_.contar(); }
     void setProgress(int) override { c_.contar(); }
     void AddProgress(int) override { c_.contar(); }
     void setTexto(const QString&) override { c_.contar(); }
-
-private:
-    Chamadas& c_;
-};
-
-class VisivelContado : public ControleVisivel {
-public:
-    explicit VisivelContado(Chamadas& c) : c_(c) {}
-    void setVisible(bool) override { c_.contar(); }
-
-private:
-    Chamadas& c_;
-};
-
-class TimerContado : public ControleTimer {
-public:
-    explicit TimerContado(Chamadas& c) : c_(c) {}
     void setEnabled(bool) override { c_.contar(); }
 
 private:
@@ -80,10 +64,10 @@ TEST(RunFrameControls, TheRunKeepsItsControlsWhenTheWindowLetsThemGo)
     auto log = std::make_shared<MemoLista>();
     const std::weak_ptr<MemoLista> logDaExecucao = log;
     c.controles.MemLogs = log;
-    c.controles.Label1 = std::make_shared<VisivelContado>(chamadas);
-    c.controles.Label4 = std::make_shared<VisivelContado>(chamadas);
-    c.controles.GaugeExecCv = std::make_shared<GaugeContado>(chamadas);
-    c.controles.Timer1 = std::make_shared<TimerContado>(chamadas);
+    c.controles.Label1 = std::make_shared<ControleContado>(chamadas);
+    c.controles.Label4 = std::make_shared<ControleContado>(chamadas);
+    c.controles.GaugeExecCv = std::make_shared<ControleContado>(chamadas);
+    c.controles.Timer1 = std::make_shared<ControleContado>(chamadas);
     c.controles.progresso = std::make_shared<ProgressoConversao>();
     const std::weak_ptr<ProgressoConversao> progresso = c.controles.progresso;
     auto thread = TExecutarScript::criar(std::move(c), t.registro(), t.ui());

@@ -12,12 +12,15 @@
 #include "engine/schedule/schedule_saved_connections.h"
 #include "tests/support/knowledge_base.h"
 #include "tests/support/scheduled_project.h"
+#include "tests/support/service_process.h"
 
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <atomic>
 #include <barrier>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -96,6 +99,48 @@ private:
     std::unique_ptr<ConexaoAgendamentoConfiguracao> conexoes_;
     QStringList log_;
     std::vector<std::shared_ptr<TExecutarScript>> iniciadas_;
+};
+
+// Programs that find the same schedules due at the same time, each a runner of its own on
+// a thread of its own, as the desktop program and the service would.
+class ProgramasConcorrentes {
+public:
+    explicit ProgramasConcorrentes(QString kb) : kb_(std::move(kb)) {}
+    ~ProgramasConcorrentes() { aguardar(); }
+    // Starts a program that first runs `antes` on its thread, then passes over the list.
+    void iniciar(const QStringList& lista, int numerosReservados, std::function<void()> antes = {})
+    {
+        threads_.emplace_back([this, lista, numerosReservados, antes] {
+            Executor executor(kb_, numerosReservados);
+            QStringList minhaLista = lista;
+            if (antes)
+                antes();
+            executor.passar(minhaLista, QTime(12, 0, 3));
+            iniciadas_ += static_cast<int>(executor.iniciadas().size());
+            executor.aguardar();
+            std::lock_guard lock(mutex_);
+            erros_ << executor.erros();
+        });
+    }
+    void aguardar()
+    {
+        for (std::thread& t : threads_)
+            t.join();
+        threads_.clear();
+    }
+    int iniciadas() const { return iniciadas_; }
+    QStringList erros() const
+    {
+        std::lock_guard lock(mutex_);
+        return erros_;
+    }
+
+private:
+    QString kb_;
+    std::vector<std::thread> threads_;
+    std::atomic<int> iniciadas_{0};
+    mutable std::mutex mutex_;
+    QStringList erros_;
 };
 
 class ScheduleRunnerTest : public ::testing::Test {
@@ -570,31 +615,65 @@ TEST_F(ScheduleRunnerTest, TwoRunnersClaimingTheSameSchedulesRunEachExactlyOnce)
     }
 
     std::barrier partida(2);
-    std::atomic<int> iniciadas{0};
-    QStringList erros;
-    std::mutex mutexErros;
-    auto programa = [&](int numerosReservados) {
-        Executor executor(kb.arquivo(), numerosReservados);
-        QStringList minhaLista = lista;
-        partida.arrive_and_wait();
-        executor.passar(minhaLista, QTime(12, 0, 3));
-        iniciadas += static_cast<int>(executor.iniciadas().size());
-        executor.aguardar();
-        std::lock_guard lock(mutexErros);
-        erros << executor.erros();
-    };
-    std::thread desktop(programa, 0);
-    std::thread servico(programa, 1000);
-    desktop.join();
-    servico.join();
+    ProgramasConcorrentes programas(kb.arquivo());
+    programas.iniciar(lista, 0, [&] { partida.arrive_and_wait(); });      // the desktop
+    programas.iniciar(lista, 1000, [&] { partida.arrive_and_wait(); });   // the service
+    programas.aguardar();
 
-    EXPECT_EQ(iniciadas.load(), kProjetos);
-    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    EXPECT_EQ(programas.iniciadas(), kProjetos);
+    EXPECT_TRUE(programas.erros().isEmpty()) << programas.erros().join('\n').toStdString();
     for (int i = 0; i < kProjetos; ++i) {
         SCOPED_TRACE(i);
         esperarRun(agendamentos[i], 20, projetos[i]);
         EXPECT_EQ(lerAgendamento(kb, agendamentos[i]).log.count(QStringLiteral("Log´s das Execuções Agendamento(")), 1);
     }
+}
+
+// Both claims wait on the row, then race for it: the one that loses finds the row changed
+// by a transaction that committed while it waited, the lock-conflict branch of the claim,
+// which must count as "already taken", never as a failure.
+TEST_F(ScheduleRunnerTest, TwoClaimsWaitingOnTheSameRowRunItExactlyOnce)
+{
+    const int projeto = projetoSqlite(QStringLiteral("DISPUTA"), 5);
+    const int agendamento = agendar10h(projeto);
+    const QStringList lista = {linhaAgendamento(projeto, QStringLiteral("12:00:00"), agendamento)};
+
+    // A third program holds the row, so that both runners reach their claim before either can take it.
+    DbConnection dono(Layer::DbExpress, QStringLiteral("dono"));
+    dono.open(knowledgeBaseSettings(kb.arquivo()));
+    QSqlDatabase bancoDono = dono.database();
+    ASSERT_TRUE(bancoDono.transaction());
+    {
+        QSqlQuery trava(bancoDono);
+        ASSERT_TRUE(trava.prepare(QStringLiteral("UPDATE VESK_AGENDAMENTO SET VESK_LOG_EXECUCAO = VESK_LOG_EXECUCAO "
+                                                 "WHERE VESK_AGENDAMENTO_ID = ?")));
+        trava.addBindValue(agendamento);
+        ASSERT_TRUE(trava.exec()) << trava.lastError().text().toStdString();
+    }
+
+    ProgramasConcorrentes programas(kb.arquivo());
+    programas.iniciar(lista, 0);
+    programas.iniciar(lista, 1000);
+
+    // The two claims are waiting on the row (each poll reads the monitoring tables anew).
+    DbConnection monitor(Layer::DbExpress, QStringLiteral("monitor"));
+    monitor.open(knowledgeBaseSettings(kb.arquivo()));
+    const bool esperando = waitUntil(
+        [&] {
+            QSqlQuery q(monitor.database());
+            return q.exec(QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS S WHERE S.MON$STATE = 1 "
+                                         "AND S.MON$SQL_TEXT CONTAINING 'AG.VESK_AGENDAMENTO_EXEC = ''E'''"))
+                && q.next() && q.value(0).toInt() == 2;
+        },
+        std::chrono::seconds(60));
+    bancoDono.rollback();
+    programas.aguardar();
+    ASSERT_TRUE(esperando) << "the claims never waited on the row";
+
+    EXPECT_EQ(programas.iniciadas(), 1);
+    EXPECT_TRUE(programas.erros().isEmpty()) << programas.erros().join('\n').toStdString();
+    esperarRun(agendamento, 5, projeto);
+    EXPECT_EQ(lerAgendamento(kb, agendamento).log.count(QStringLiteral("Log´s das Execuções Agendamento(")), 1);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -301,7 +301,7 @@ TEST_F(CodeImplementTest, TheNumberOfAnApplicationObjectIsUniqueWhileItLives)
     try {
         TCodeImplement segundo(DonoScript::Aplicacao, nullptr, 0, 0, nullptr, 10, false);
         ADD_FAILURE() << "a second CodeImplement10 was created";
-    } catch (const NomeDuplicadoError& e) {
+    } catch (const ErroNomeDuplicado& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Já existe um componente com o nome CodeImplement10."));
     }
     // An editor window's object is not among the application's.

@@ -5,7 +5,6 @@
 #include "engine/script/script_error.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <atomic>
 #include <chrono>
@@ -81,29 +80,14 @@ TEST(ScriptRuntimeLimits, TheNativeStackIsGuardedOnSmallThreads)
     auto p = Compilado("function Sem(N: Integer): Integer; begin Result := Sem(N + 1) + 1; end;\n"
                        "function fMain(V: Variant): Variant; begin Result := Sem(0); end;");
     ASSERT_TRUE(p);
-    struct Dados {
-        std::shared_ptr<const script::CompiledProgram> p;
-        QString msg;
-    } dados{p, {}};
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 512 * 1024);
-    pthread_t t;
-    ASSERT_EQ(pthread_create(
-                  &t, &attr,
-                  [](void* arg) -> void* {
-                      auto* d = static_cast<Dados*>(arg);
-                      script::Executor ex;
-                      ex.runtime().profundidadeMaxima = 1000000;
-                      ex.carregar(d->p);
-                      d->msg = Interrupcao(ex, *d->p);
-                      return nullptr;
-                  },
-                  &dados),
-              0);
-    pthread_join(t, nullptr);
-    pthread_attr_destroy(&attr);
-    EXPECT_EQ(dados.msg, QStringLiteral("Pilha esgotada: recursão profunda demais no script."));
+    QString msg;
+    ASSERT_TRUE(RodarComPilha(512 * 1024, [&] {
+        script::Executor ex;
+        ex.runtime().profundidadeMaxima = 1000000;
+        ex.carregar(p);
+        msg = Interrupcao(ex, *p);
+    }));
+    EXPECT_EQ(msg, QStringLiteral("Pilha esgotada: recursão profunda demais no script."));
 }
 
 TEST(ScriptRuntimeLimits, ATimeLimitEndsALongRun)

@@ -2,6 +2,8 @@
 
 #include "engine/script/variant_rules.h"
 
+#include <pthread.h>
+
 std::string Descrever(const script::Value& v)
 {
     using script::VK;
@@ -55,4 +57,21 @@ std::string ErroDeCompilacao(const QString& codigo)
     int l = 0, c = 0;
     script::LinhaColuna(codigo, erro.offset, l, c);
     return "(" + std::to_string(l) + ":" + std::to_string(c) + ") " + erro.mensagem.toStdString();
+}
+
+bool RodarComPilha(size_t bytes, const std::function<void()>& trabalho)
+{
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, bytes);
+    pthread_t t;
+    auto corpo = [](void* arg) -> void* {
+        (*static_cast<const std::function<void()>*>(arg))();
+        return nullptr;
+    };
+    const bool iniciada = pthread_create(&t, &attr, corpo, const_cast<std::function<void()>*>(&trabalho)) == 0;
+    if (iniciada)
+        pthread_join(t, nullptr);
+    pthread_attr_destroy(&attr);
+    return iniciada;
 }

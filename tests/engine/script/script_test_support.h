@@ -5,6 +5,7 @@
 #include "engine/script/script_program.h"
 
 #include <QString>
+#include <functional>
 #include <string>
 
 // "Empty", "Null", "Boolean True", "Integer 5", "Double 2,5", "Date 25/12/2024",
@@ -22,3 +23,7 @@ std::string Avaliar(const QString& expressao, const QString& antes = QString(), 
 
 // "(l:c) message" of a text that does not compile, or "" when it compiles.
 std::string ErroDeCompilacao(const QString& codigo);
+
+// Runs the work on a thread of its own with a stack of the given size (a worker smaller than
+// the 8 MB a thread gets by default); false when the thread could not be started.
+bool RodarComPilha(size_t bytes, const std::function<void()>& trabalho);

@@ -1,0 +1,91 @@
+// A target server that goes away in the middle of a table: the loss is logged once, with
+// the driver's own text, in the run's log and in the schedule's; the table ends there
+// (no later record could be written) and what was committed before stays. PostgreSQL's
+// driver closes the connection itself; MariaDB's is found out by asking the server.
+#include "conversion_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+struct CasoPerda {
+    const char* nome;
+    BaseReal destino;
+    const char* tabela;        // as the server spells it
+    const char* minhaConexao;  // the id of the test's own connection
+    // Ends every connection to the database but the test's (%1) and its own, and waits for it.
+    const char* derrubar;
+};
+
+void PrintTo(const CasoPerda& c, std::ostream* os) { *os << c.nome; }
+
+int contarComeco(const QStringList& log, const QString& inicio)
+{
+    return int(std::count_if(log.cbegin(), log.cend(), [&](const QString& l) { return l.startsWith(inicio); }));
+}
+
+class PerdaDoDestino : public ::testing::TestWithParam<CasoPerda> {};
+
+}  // namespace
+
+TEST_P(PerdaDoDestino, TheLossIsLoggedOnceWithTheDriversTextAndTheTableEnds)
+{
+    const CasoPerda& caso = GetParam();
+    ConversaoDeTeste t(BaseReal::SQLite, caso.destino);
+    EXIGIR_BASE(t.destino());
+    const QString tabela = QString::fromUtf8(caso.tabela);
+    t.origem().executar({QStringLiteral("CREATE TABLE NUMEROS (ID INTEGER PRIMARY KEY, VALOR INTEGER)"),
+                         QStringLiteral("WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM S WHERE X < 20) "
+                                        "INSERT INTO NUMEROS SELECT X, X * 10 FROM S")});
+    t.destino().executar({QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, VALOR INTEGER)").arg(tabela)});
+    t.tabela(tabela, QStringLiteral("NUMEROS"), 1);
+    const QString banco = t.destino().conexao().settings().database;
+    const QString derrubar =
+        QString::fromUtf8(caso.derrubar).arg(t.destino().valor(QString::fromUtf8(caso.minhaConexao)).toLongLong());
+
+    OpcoesExecucao o;
+    o.commit = 4;
+    o.maxErros = 10;
+    o.agendamento = t.kb().incluirAgendamento(t.projeto(), QDate::currentDate(), QTime(23, 0), QStringLiteral("E"));
+    // Before record 7 runs, the server ends the run's connection to the target.
+    o.registroDoEvento = 7;
+    o.evento = [&] {
+        if (caso.destino == BaseReal::PostgreSQL)
+            execOnPostgres(*postgresServer(), banco, {derrubar});
+        else
+            execOnMariadb(*mariadbServer(), banco, {derrubar});
+    };
+    const ResultadoExecucao r = t.executar(o);
+    ASSERT_TRUE(r.terminou);
+    const QString log = r.textoLog();
+
+    const QString perda = QStringLiteral("A conexão com a base de destino foi perdida: ");
+    ASSERT_EQ(contarComeco(r.log, perda), 1) << log.toStdString();
+    const QString linha = *std::find_if(r.log.cbegin(), r.log.cend(), [&](const QString& l) { return l.startsWith(perda); });
+    EXPECT_GT(linha.size(), perda.size() + 20) << "the driver's text: " << linha.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Erro()"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("A conexão não está aberta."))) << log.toStdString();
+    EXPECT_EQ(contarComeco(r.log, QStringLiteral("Erro Ao Executar Script: ")), 0) << log.toStdString();
+    EXPECT_EQ(contarComeco(r.log, QStringLiteral("Total de Script´s Geradas ")), 0) << "the table ended" << log.toStdString();
+    // Only the first commit's records are there.
+    EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)).toInt(), 4);
+
+    const QString doAgendamento = t.kb().valor(QStringLiteral("SELECT VESK_LOG_EXECUCAO FROM VESK_AGENDAMENTO "
+                                                              "WHERE VESK_AGENDAMENTO_ID = ?"),
+                                               {o.agendamento})
+                                      .toString();
+    EXPECT_EQ(doAgendamento.count(perda), 1) << doAgendamento.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servidores, PerdaDoDestino,
+    ::testing::Values(
+        CasoPerda{"PostgreSQL", BaseReal::PostgreSQL, "numeros", "SELECT pg_backend_pid()",
+                  "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = current_database() "
+                  "AND pid <> pg_backend_pid() AND pid <> %1"},
+        CasoPerda{"MariaDB", BaseReal::MariaDB, "NUMEROS", "SELECT CONNECTION_ID()",
+                  "BEGIN NOT ATOMIC FOR c IN (SELECT ID FROM information_schema.PROCESSLIST WHERE DB = DATABASE() "
+                  "AND ID <> CONNECTION_ID() AND ID <> %1) DO EXECUTE IMMEDIATE CONCAT('KILL ', c.ID); END FOR; END"}),
+    [](const ::testing::TestParamInfo<CasoPerda>& info) { return std::string(info.param.nome); });
