@@ -5,6 +5,7 @@ OSTRAVELT_PACKAGES=(
   firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
   libqscintilla2-qt6-dev libzip-dev libdtl-dev unixodbc-dev odbc-postgresql odbc-mariadb libsqliteodbc
   tdsodbc odbc-mdbtools mdbtools mdbtools-dev pxlib-dev libfreexl-dev libpq-dev libsqlite3-dev libmariadb-dev
+  libxlsxwriter-dev qt6-translations-l10n
   postgresql mariadb-server libgtest-dev systemd util-linux passwd
 )
 

@@ -91,7 +91,7 @@ QString MensagemFalhaCriacaoBase(const QString& erro)
 bool CriarBaseConhecimento(const QString& database, const QString& usuario, const QString& senha,
                            const QString& pageSize, const QString& charSet, const QString& dialeto, UiHooks& ui)
 {
-    JanelaAguarde aguarde(ui, QStringLiteral("Aguarde Criando Base de Conhecimento"));
+    WaitGuard aguarde(ui, QStringLiteral("Aguarde Criando Base de Conhecimento"));
 
     const struct {
         const QString& valor;

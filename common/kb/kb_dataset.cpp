@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 int DefinicaoDatasetKb::campo(const QString& nomeCampo) const
 {
@@ -185,6 +186,7 @@ void KbDataset::editar(int linha)
     buffer_ = linhas_[static_cast<size_t>(visao_[static_cast<size_t>(linha)])].atual;
     linhaEditada_ = linha;
     estado_ = Estado::Editando;
+    avisar();
 }
 
 int KbDataset::inserir()
@@ -287,6 +289,34 @@ void KbDataset::setGravacaoImediata(DbConnection* conexao, bool aoPostar, bool a
     gravacaoImediata_ = conexao;
     gravarAoPostar_ = aoPostar;
     gravarAoExcluir_ = aoExcluir;
+}
+
+void KbDataset::postarGravando(DbConnection& conexao)
+{
+    const auto anterior = std::tuple(gravacaoImediata_, gravarAoPostar_, gravarAoExcluir_);
+    gravacaoImediata_ = &conexao;
+    gravarAoPostar_ = true;
+    try {
+        postar();
+    } catch (...) {
+        std::tie(gravacaoImediata_, gravarAoPostar_, gravarAoExcluir_) = anterior;
+        throw;
+    }
+    std::tie(gravacaoImediata_, gravarAoPostar_, gravarAoExcluir_) = anterior;
+}
+
+void KbDataset::excluirGravando(int linha, DbConnection& conexao)
+{
+    const auto anterior = std::tuple(gravacaoImediata_, gravarAoPostar_, gravarAoExcluir_);
+    gravacaoImediata_ = &conexao;
+    gravarAoExcluir_ = true;
+    try {
+        excluir(linha);
+    } catch (...) {
+        std::tie(gravacaoImediata_, gravarAoPostar_, gravarAoExcluir_) = anterior;
+        throw;
+    }
+    std::tie(gravacaoImediata_, gravarAoPostar_, gravarAoExcluir_) = anterior;
 }
 
 void KbDataset::gravarAgora(std::vector<Linha> antes)

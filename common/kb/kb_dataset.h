@@ -112,6 +112,10 @@ public:
     // again with the values given, aoFalharGravacao hears the database's text, and
     // ErroDataset is raised with it.
     void setGravacaoImediata(DbConnection* conexao, bool aoPostar, bool aoExcluir);
+    // One post or delete written at once on this connection, as immediate writing does,
+    // whatever setGravacaoImediata says (a record window saves each row as it goes).
+    void postarGravando(DbConnection& conexao);
+    void excluirGravando(int linha, DbConnection& conexao);
 
     // The statements and values a pending change is written with, in apply order.
     struct Comando {

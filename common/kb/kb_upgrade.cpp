@@ -344,7 +344,7 @@ void AtualizarVersaoBase(int numero, const QString& descricao, const QString& au
     if (comando.endsWith(QLatin1Char(';')))
         comando = comando.left(comando.size() - 1).trimmed();
 
-    JanelaAguarde aguarde(ambiente.ui, QStringLiteral("Aguarde Atualizando Versão: %1").arg(numero));
+    WaitGuard aguarde(ambiente.ui, QStringLiteral("Aguarde Atualizando Versão: %1").arg(numero));
     QSqlDatabase db = ambiente.conexao.database();
     QString erro;
     if (!db.transaction()) {

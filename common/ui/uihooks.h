@@ -4,6 +4,8 @@
 // and never asks questions. Texts use lone carriage returns as line breaks; a window
 // turns them into newlines when it shows them.
 #include <QString>
+#include <QUrl>
+#include <optional>
 
 enum class AlertaJanela { Geral, Origem, Destino };
 
@@ -20,15 +22,38 @@ public:
     // GUI thread): a worker's question waits for that thread, so it must never wait for
     // a worker.
     virtual bool respondeNestaThread() const { return false; }
+
+    // Questions that answer with a text or a path. Without windows (the service, the core's
+    // silent hooks) they are cancelled: nullopt or an empty path.
+    // A line of text (the platform's InputQuery); nullopt when cancelled.
+    virtual std::optional<QString> perguntarTexto(const QString& titulo, const QString& rotulo,
+                                                  const QString& valorInicial)
+    {
+        return std::nullopt;
+    }
+    // A file to read or to write; filtro lists "Descrição (*.ext)" entries separated by ";;".
+    // Saving adds extensaoPadrao (".xml") when the name has none; an existing file is
+    // confirmed by the dialog itself.
+    virtual QString escolherArquivoAbrir(const QString& titulo, const QString& filtro, const QString& pastaInicial)
+    {
+        return {};
+    }
+    virtual QString escolherArquivoSalvar(const QString& titulo, const QString& filtro, const QString& extensaoPadrao)
+    {
+        return {};
+    }
+    virtual QString escolherPasta(const QString& titulo, const QString& pastaInicial) { return {}; }
+    // Opens a web address or a file with the user's own program (the shell's "open").
+    virtual void abrirExterno(const QUrl& endereco) {}
 };
 
 // Shows the wait window for the life of the object and closes it however the routine ends.
-class JanelaAguarde {
+class WaitGuard {
 public:
-    JanelaAguarde(UiHooks& ui, const QString& texto) : ui_(ui) { ui_.mensagemAguarde(texto, true); }
-    ~JanelaAguarde() { ui_.mensagemAguarde(QString(), false); }
-    JanelaAguarde(const JanelaAguarde&) = delete;
-    JanelaAguarde& operator=(const JanelaAguarde&) = delete;
+    WaitGuard(UiHooks& ui, const QString& texto) : ui_(ui) { ui_.mensagemAguarde(texto, true); }
+    ~WaitGuard() { ui_.mensagemAguarde(QString(), false); }
+    WaitGuard(const WaitGuard&) = delete;
+    WaitGuard& operator=(const WaitGuard&) = delete;
 
 private:
     UiHooks& ui_;

@@ -24,7 +24,7 @@ void ConsultarDadosGrid(const QString& ASQL, int APacote, ConjuntosNavegacao& co
                         const AmbienteGrade& ambiente)
 {
     UiHooks& ui = dm.ui();
-    const JanelaAguarde aguarde(ui, QStringLiteral("Aguarde Consultando Registros..."));
+    const WaitGuard aguarde(ui, QStringLiteral("Aguarde Consultando Registros..."));
     AGrade.removerColunas();
     if (ASQL.trimmed().isEmpty()) {
         ui.mostrarAviso(QStringLiteral("Não há SQL a ser executado."));

@@ -16,7 +16,7 @@ bool executarCopia(const AmbienteScriptSQL& ambiente, DbConnection& kb, const QS
 
 int ClonarProjetoConversao(const AmbienteScriptSQL& ambiente, DbConnection& kb, int AConversaoId)
 {
-    JanelaAguarde aguarde(ambiente.ui, QString::fromUtf8(kAguardeClonando));
+    WaitGuard aguarde(ambiente.ui, QString::fromUtf8(kAguardeClonando));
     QString script;
     int novoId = 0;
     try {

@@ -1,15 +1,113 @@
 #pragma once
-// The desktop program's main window (frmPrincipalOstravelt).
-#include <QMainWindow>
+// TfrmPrincipalOstravelt (frmPrincipalOstravelt): the desktop program's main window, the
+// frame of the six-step wizard. It stacks the step frames (one shown at a time), carries
+// the step title and hint, Avançar/Retornar/Fechar, the project line, the main menu and
+// the schedule timer; it applies the language, window state and settings-panel settings
+// of Ostravelt.cfg at creation, decides at its first showing whether to connect the
+// knowledge base or to offer to create one, and guards the closing of the program while
+// conversion threads run. Moving between the steps is the wizard's navigation.
+// GUI thread only; long work never runs here.
+#include "desktop/base/common_menus.h"
 
-class QLabel;
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+
+class TDMOstravelt;
+class UiHooks;
+class QAction;
+class TfrmFrameSourceDatabase;
+class TfrmFrameDataBaseOrigemDestino;
+class TfrmFrameLembrete;
+class TfrmFrameGetSetSelTablesConv;
+class TfrmFrameSelTabelasConverte;
+class TfrmFrameExecConversao;
+class TfrmContato;
+class TfrmRequisitos;
+namespace Ui {
+class TfrmPrincipalOstravelt;
+}
 
 class TfrmPrincipalOstravelt : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfrmPrincipalOstravelt(QWidget* parent = nullptr);
-    QString versaoExibida() const;
+    // Captions that follow the interface language.
+    struct Legendas {
+        QString FLabelEtapaMstConf, FLabelEtapaNotMstConf, FObsEtapaNotMstConf;
+        QString FCaptionMostraCfg, FCaptionOcultarCfg, FCaptionAppNormal, FCaptionAppMax;
+    };
+    // "Português(Brasil)" and "Inglês" have captions; any other language leaves them empty.
+    static Legendas legendasDoIdioma(const QString& idioma);
+
+    explicit TfrmPrincipalOstravelt(TDMOstravelt& dm, QWidget* parent = nullptr);
+    ~TfrmPrincipalOstravelt() override;
+
+    // The step frames, alive as long as the window.
+    TfrmFrameSourceDatabase* frmSelBaseConversor;
+    TfrmFrameDataBaseOrigemDestino* frmDabaseOrigemDestino;
+    TfrmFrameLembrete* frmLembrete;
+    TfrmFrameGetSetSelTablesConv* frmFrameGetSetSelTables;
+    TfrmFrameSelTabelasConverte* frmFrameSelTabelasConvertePrinc;
+    TfrmFrameExecConversao* frmFrameExecConversaoP;
+
+    // The schedule timer (off, 1000 ms) and today's pending schedules.
+    QTimer* TimerAgendaCnv;
+    QStringList sListCnvHrAgend;
+    // The variables input form was already shown for the current project.
+    bool OpenFormVar = false;
+
+    int etapaAtual() const { return FEtapaAtual; }
+    const Legendas& legendas() const { return legendas_; }
+    // The menu item of that object name (Sair1, Opes1 ...); later windows enable theirs.
+    QAction* itemMenu(const QString& nome) const;
+    MenusJanelaComum& menus() { return *menus_; }
+
+    // Ostravelt.cfg: AplicacaoMaxiNorm of ConfigOstraveltMaxNorm, Linguagem of LinguagemOstravelt.
+    QString GetConfigAplicMaxNorm() const;
+    void SetConfigAplicMaxNorm(const QString& sAplicMaxNorm) const;
+    QString GetLinguagemIni() const;
+    // Fills the step-1 connection fields from section BaseOstravelt.
+    void CarregarConfigBaseConhecimento();
+
+    // The Close button and "&Sair": confirms, then closes the window (the program ends).
+    void btnFecharClick();
+    // Ends the program without the plain confirmation (after a new visual style was chosen).
+    void encerrarPrograma();
+
+signals:
+    // The window closed for good: the program ends.
+    void fechada();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    QLabel* lblVersao;
+    void FormShow();
+    void MostrarConfiguraes1Click();
+    void CriarAplicaoMaximizada1Click();
+    void aplicarPainelConfiguracao();
+    void aplicarEstadoJanela();
+    void ligarMenus();
+    void abrirPagina(const char* endereco);
+    void abrirAparencia();
+    void abrirContato();
+    void abrirRequisitos();
+    void abrirVerificarAtualizacao();
+    bool threadEmExecucaoConfirmada();
+
+    std::unique_ptr<Ui::TfrmPrincipalOstravelt> ui_;
+    TDMOstravelt& dm_;
+    UiHooks& hooks_;
+    MenusJanelaComum* menus_;
+    Legendas legendas_;
+    int FEtapaAtual = 1;
+    int FEtaFinal = 6;
+    int FEtapaOld = 1;
+    bool mostrada_ = false;
+    bool fechamentoConfirmado_ = false;
+    QPointer<TfrmContato> contato_;
+    QPointer<TfrmRequisitos> requisitos_;
 };

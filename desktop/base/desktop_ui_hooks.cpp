@@ -1,25 +1,64 @@
 #include "desktop/base/desktop_ui_hooks.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QThread>
+#include <QTranslator>
 
 namespace {
-// Runs f on the GUI thread and waits for it.
+bool naThreadDaJanela() { return QThread::currentThread() == qApp->thread(); }
+
+// Runs f on the GUI thread and waits for its answer.
 template <typename F>
-auto naThreadDaJanela(F f)
+auto noGuiAguardando(F f)
 {
-    if (QThread::currentThread() == qApp->thread())
+    if (naThreadDaJanela())
         return f();
     decltype(f()) resultado{};
     QMetaObject::invokeMethod(qApp, [&] { resultado = f(); }, Qt::BlockingQueuedConnection);
     return resultado;
 }
+
+// Runs f on the GUI thread; a worker does not wait for it.
+template <typename F>
+void noGuiSemAguardar(F f)
+{
+    if (naThreadDaJanela())
+        f();
+    else
+        QMetaObject::invokeMethod(qApp, std::move(f), Qt::QueuedConnection);
+}
 }  // namespace
+
+DesktopUiHooks::DesktopUiHooks(QWidget* janelaPai) : pai_(janelaPai) {}
+
+DesktopUiHooks::~DesktopUiHooks() = default;
+
+void DesktopUiHooks::setJanelaPai(QWidget* pai)
+{
+    pai_ = pai;
+    janelas().setAnchor(pai);
+}
+
+DesktopWindows& DesktopUiHooks::janelas()
+{
+    if (!janelas_) {
+        janelas_ = std::make_unique<DesktopWindows>();
+        janelas_->setAnchor(pai_);
+        regras_ = std::make_unique<AguardeEAlertasDesktop>(*janelas_);
+    }
+    return *janelas_;
+}
 
 bool DesktopUiHooks::respondeNestaThread() const
 {
-    return qApp && QThread::currentThread() == qApp->thread();
+    return qApp && naThreadDaJanela();
 }
 
 QString DesktopUiHooks::textoParaJanela(const QString& texto)
@@ -30,31 +69,113 @@ QString DesktopUiHooks::textoParaJanela(const QString& texto)
     return t;
 }
 
+namespace {
+// Message texts are shown as written: a "<" in a database's message is no markup.
+QMessageBox::StandardButton caixa(QWidget* pai, QMessageBox::Icon icone, const QString& titulo, const QString& texto,
+                                  QMessageBox::StandardButtons botoes)
+{
+    QMessageBox dialogo(icone, titulo, DesktopUiHooks::textoParaJanela(texto), botoes, pai);
+    dialogo.setTextFormat(Qt::PlainText);
+    const std::pair<QMessageBox::StandardButton, const char*> textos[] = {
+        {QMessageBox::Yes, "&Sim"}, {QMessageBox::No, "&Não"}, {QMessageBox::Ok, "OK"}};
+    for (const auto& [botao, rotulo] : textos)
+        if (QAbstractButton* b = dialogo.button(botao))
+            b->setText(QString::fromUtf8(rotulo));
+    return static_cast<QMessageBox::StandardButton>(dialogo.exec());
+}
+}  // namespace
+
 void DesktopUiHooks::mostrarErro(const QString& texto)
 {
-    naThreadDaJanela([&] { return QMessageBox::critical(pai_, QStringLiteral("Erro"), textoParaJanela(texto)); });
+    noGuiAguardando([&] { return caixa(pai(), QMessageBox::Critical, QStringLiteral("Erro"), texto, QMessageBox::Ok); });
 }
 
 void DesktopUiHooks::mostrarAviso(const QString& texto)
 {
-    naThreadDaJanela([&] { return QMessageBox::warning(pai_, QStringLiteral("Atenção"), textoParaJanela(texto)); });
+    noGuiAguardando([&] { return caixa(pai(), QMessageBox::Warning, QStringLiteral("Atenção"), texto, QMessageBox::Ok); });
 }
 
 void DesktopUiHooks::mostrarInformacao(const QString& texto)
 {
-    naThreadDaJanela(
-        [&] { return QMessageBox::information(pai_, QStringLiteral("Informação"), textoParaJanela(texto)); });
+    noGuiAguardando(
+        [&] { return caixa(pai(), QMessageBox::Information, QStringLiteral("Informação"), texto, QMessageBox::Ok); });
 }
 
 bool DesktopUiHooks::perguntar(const QString& texto)
 {
-    return naThreadDaJanela([&] {
-        return QMessageBox::question(pai_, QStringLiteral("Confirmação"), textoParaJanela(texto),
-                                     QMessageBox::Yes | QMessageBox::No)
+    return noGuiAguardando([&] {
+        return caixa(pai(), QMessageBox::Question, QStringLiteral("Confirmação"), texto,
+                     QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes;
     });
 }
 
-void DesktopUiHooks::mensagemAguarde(const QString&, bool) {}
+void DesktopUiHooks::mensagemAguarde(const QString& texto, bool mostrar)
+{
+    noGuiSemAguardar([this, texto, mostrar] {
+        janelas();
+        regras_->mensagemAguarde(texto, mostrar);
+    });
+}
 
-void DesktopUiHooks::mostrarAlerta(AlertaJanela, const QString&) {}
+void DesktopUiHooks::mostrarAlerta(AlertaJanela janela, const QString& texto)
+{
+    noGuiSemAguardar([this, janela, texto] {
+        janelas();
+        regras_->mostrarAlerta(janela, texto);
+    });
+}
+
+std::optional<QString> DesktopUiHooks::perguntarTexto(const QString& titulo, const QString& rotulo,
+                                                      const QString& valorInicial)
+{
+    return noGuiAguardando([&]() -> std::optional<QString> {
+        bool ok = false;
+        const QString texto = QInputDialog::getText(pai(), titulo, textoParaJanela(rotulo), QLineEdit::Normal,
+                                                    valorInicial, &ok);
+        if (!ok)
+            return std::nullopt;
+        return texto;
+    });
+}
+
+QString DesktopUiHooks::escolherArquivoAbrir(const QString& titulo, const QString& filtro,
+                                             const QString& pastaInicial)
+{
+    return noGuiAguardando([&] { return QFileDialog::getOpenFileName(pai(), titulo, pastaInicial, filtro); });
+}
+
+QString DesktopUiHooks::escolherArquivoSalvar(const QString& titulo, const QString& filtro,
+                                              const QString& extensaoPadrao)
+{
+    return noGuiAguardando([&] {
+        QFileDialog dialogo(pai(), titulo, QString(), filtro);
+        dialogo.setAcceptMode(QFileDialog::AcceptSave);
+        dialogo.setDefaultSuffix(extensaoPadrao.startsWith(QLatin1Char('.')) ? extensaoPadrao.mid(1)
+                                                                              : extensaoPadrao);
+        if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+            return QString();
+        return dialogo.selectedFiles().constFirst();
+    });
+}
+
+QString DesktopUiHooks::escolherPasta(const QString& titulo, const QString& pastaInicial)
+{
+    return noGuiAguardando([&] { return QFileDialog::getExistingDirectory(pai(), titulo, pastaInicial); });
+}
+
+void DesktopUiHooks::abrirExterno(const QUrl& endereco)
+{
+    noGuiSemAguardar([endereco] { QDesktopServices::openUrl(endereco); });
+}
+
+void instalarTraducaoQt(QApplication& app)
+{
+    // Qt's own texts (file dialogs, context menus of text fields) in Portuguese when the
+    // translations are installed; the program's own texts are Portuguese anyway.
+    auto* tradutor = new QTranslator(&app);
+    if (tradutor->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(tradutor);
+    else
+        delete tradutor;
+}

@@ -1,16 +1,31 @@
 #pragma once
-// The desktop's answer to the core's dialogs: message boxes on the GUI thread.
-// Calls from a worker thread are queued to the GUI thread and wait for the answer.
+// The desktop's side of UiHooks: message boxes and the text and file questions on the GUI
+// thread, web pages and files opened with the user's programs, and the wait window and
+// alerts through the core's rules (AguardeEAlertasDesktop) over DesktopWindows.
+// A question asked from a worker thread is queued to the GUI thread and waits for the
+// answer there; wait and alert requests from a worker are queued without waiting. Tests
+// use RecordingUiHooks (tests/support) instead: no test meets a modal dialog.
 #include "common/ui/uihooks.h"
+#include "common/ui/wait_and_alerts.h"
+#include "desktop/base/desktop_windows.h"
 
-#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
 
-class QWidget;
+class QApplication;
+
+// Installs Qt's Portuguese translation of its own dialogs and menus, when installed.
+void instalarTraducaoQt(QApplication& app);
 
 class DesktopUiHooks : public UiHooks {
 public:
-    explicit DesktopUiHooks(QWidget* janelaPai = nullptr) : pai_(janelaPai) {}
-    void setJanelaPai(QWidget* pai) { pai_ = pai; }
+    explicit DesktopUiHooks(QWidget* janelaPai = nullptr);
+    ~DesktopUiHooks() override;
+
+    // The window dialogs belong to and the wait window is centred on (the main window).
+    void setJanelaPai(QWidget* pai);
+    DesktopWindows& janelas();
 
     void mostrarErro(const QString& texto) override;
     void mostrarAviso(const QString& texto) override;
@@ -18,11 +33,22 @@ public:
     bool perguntar(const QString& texto) override;
     void mensagemAguarde(const QString& texto, bool mostrar) override;
     void mostrarAlerta(AlertaJanela janela, const QString& texto) override;
+    std::optional<QString> perguntarTexto(const QString& titulo, const QString& rotulo,
+                                          const QString& valorInicial) override;
+    QString escolherArquivoAbrir(const QString& titulo, const QString& filtro, const QString& pastaInicial) override;
+    QString escolherArquivoSalvar(const QString& titulo, const QString& filtro,
+                                  const QString& extensaoPadrao) override;
+    QString escolherPasta(const QString& titulo, const QString& pastaInicial) override;
+    void abrirExterno(const QUrl& endereco) override;
     bool respondeNestaThread() const override;
 
     // Texts of the core use lone carriage returns as line breaks.
     static QString textoParaJanela(const QString& texto);
 
 private:
-    QWidget* pai_;
+    QWidget* pai() const { return pai_.data(); }
+
+    QPointer<QWidget> pai_;
+    std::unique_ptr<DesktopWindows> janelas_;
+    std::unique_ptr<AguardeEAlertasDesktop> regras_;
 };

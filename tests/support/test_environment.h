@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <optional>
 
 // Points OSTRAVELT_HOME at a new temporary folder for the life of the object.
@@ -65,25 +66,62 @@ void execOnFirebird(const QString& file, const QStringList& statements);
 // A port on loopback where nothing listens.
 int closedLocalPort();
 
-// Remembers what the core would have shown; answers questions with a preset.
+// Remembers what the core and the windows would have shown, and answers their questions
+// from presets, so that no test meets a modal dialog. Yes/No questions take the next of
+// respostas while it holds answers, then resposta. Text and file questions answer
+// respostaTexto and arquivo (nullopt / empty: cancelled).
 class RecordingUiHooks : public UiHooks {
 public:
     QStringList erros, avisos, informacoes, perguntas, aguardes, alertas;
+    QStringList perguntasTexto, dialogosArquivo;
+    QList<QUrl> enderecosAbertos;
     bool resposta = true;
+    QList<bool> respostas;
+    std::optional<QString> respostaTexto;
+    QString arquivo;
+    int aguardesAbertos = 0;   // shows minus closes: 0 when every wait window was closed
+
     void mostrarErro(const QString& t) override { erros << t; }
     void mostrarAviso(const QString& t) override { avisos << t; }
     void mostrarInformacao(const QString& t) override { informacoes << t; }
     bool perguntar(const QString& t) override
     {
         perguntas << t;
-        return resposta;
+        return respostas.isEmpty() ? resposta : respostas.takeFirst();
     }
     void mensagemAguarde(const QString& t, bool mostrar) override
     {
-        if (mostrar)
+        if (mostrar) {
             aguardes << t;
+            ++aguardesAbertos;
+        } else if (aguardesAbertos > 0) {
+            --aguardesAbertos;
+        }
     }
     void mostrarAlerta(AlertaJanela, const QString& t) override { alertas << t; }
+    std::optional<QString> perguntarTexto(const QString&, const QString& rotulo, const QString&) override
+    {
+        perguntasTexto << rotulo;
+        return respostaTexto;
+    }
+    QString escolherArquivoAbrir(const QString& titulo, const QString&, const QString&) override
+    {
+        dialogosArquivo << titulo;
+        return arquivo;
+    }
+    QString escolherArquivoSalvar(const QString& titulo, const QString&, const QString&) override
+    {
+        dialogosArquivo << titulo;
+        return arquivo;
+    }
+    QString escolherPasta(const QString& titulo, const QString&) override
+    {
+        dialogosArquivo << titulo;
+        return arquivo;
+    }
+    void abrirExterno(const QUrl& endereco) override { enderecosAbertos << endereco; }
+    // Everything the user would have been shown, in no particular order.
+    QStringList mensagens() const { return erros + avisos + informacoes + perguntas; }
 };
 
 // Skips (or fails, when servers are required) the current test if the server is absent.

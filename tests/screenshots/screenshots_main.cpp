@@ -1,0 +1,246 @@
+// Renders the desktop program's windows offscreen into PNG files, filled from a small
+// fixture knowledge base, so that they can be looked at as a user would (run through
+// scripts/screenshots.sh). Not a test: it asserts nothing.
+#include "common/config/config_file.h"
+#include "common/kb/firebird_environment.h"
+#include "desktop/app/main_window.h"
+#include "desktop/app/splash_screen.h"
+#include "desktop/app/tfrm_aparencia.h"
+#include "desktop/app/tfrm_contato.h"
+#include "desktop/app/tfrm_requisitos.h"
+#include "desktop/app/tfrm_verificar_atualizacao.h"
+#include "desktop/app/visual_styles.h"
+#include "desktop/base/desktop_ui_hooks.h"
+#include "desktop/base/desktop_windows.h"
+#include "desktop/base/memo_viewer.h"
+#include "desktop/base/text_gauge.h"
+#include "desktop/wizard/tfrm_frame_source_database.h"
+#include "tests/support/desktop_fixture.h"
+#include "tests/support/kb_project.h"
+#include "tests/support/sample_record_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <cstdio>
+
+namespace {
+
+QString pastaSaida;
+
+void salvar(const QPixmap& imagem, const QString& nome)
+{
+    const QString arquivo = QDir(pastaSaida).filePath(nome + QStringLiteral(".png"));
+    if (!imagem.save(arquivo))
+        std::fprintf(stderr, "could not write %s\n", qPrintable(arquivo));
+    else
+        std::printf("%s\n", qPrintable(arquivo));
+}
+
+void assentar(QWidget& w)
+{
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        std::fprintf(stderr, "%s was not exposed\n", qPrintable(w.objectName()));
+    QTest::qWait(50);
+}
+
+void salvarJanela(QWidget& w, const QString& nome)
+{
+    assentar(w);
+    salvar(w.grab(), nome);
+}
+
+// The main window with one of its menus open, drawn where it would drop down.
+void salvarMenu(TfrmPrincipalOstravelt& janela, const char* nomeMenu, const QString& arquivo,
+                const char* subMenu = nullptr)
+{
+    auto* menu = janela.findChild<QMenu*>(QLatin1String(nomeMenu));
+    QMenuBar* barra = janela.menuBar();
+    const QRect titulo = barra->actionGeometry(menu->menuAction());
+    menu->popup(barra->mapToGlobal(titulo.bottomLeft()));
+    QTest::qWait(50);
+    const QPixmap fundo = janela.grab();
+    const QPoint origem = barra->mapTo(&janela, titulo.bottomLeft());
+    const QPixmap desenhoMenu = menu->grab();
+    QPixmap desenhoSub;
+    QPoint origemSub;
+    if (subMenu) {
+        auto* sub = janela.findChild<QMenu*>(QLatin1String(subMenu));
+        const QRect item = menu->actionGeometry(sub->menuAction());
+        sub->popup(menu->mapToGlobal(item.topRight()));
+        QTest::qWait(50);
+        desenhoSub = sub->grab();
+        origemSub = origem + item.topRight() + QPoint(-4, 0);
+        sub->hide();
+    }
+    // A menu that drops past the window's edge is drawn whole on a wider canvas.
+    QRect area = fundo.rect().united(QRect(origem, desenhoMenu.size()));
+    if (!desenhoSub.isNull())
+        area = area.united(QRect(origemSub, desenhoSub.size()));
+    QPixmap imagem(area.size());
+    imagem.fill(Qt::white);
+    QPainter p(&imagem);
+    p.drawPixmap(0, 0, fundo);
+    p.drawPixmap(origem, desenhoMenu);
+    if (!desenhoSub.isNull())
+        p.drawPixmap(origemSub, desenhoSub);
+    p.end();
+    menu->hide();
+    salvar(imagem, arquivo);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    instalarTraducaoQt(app);
+    pastaSaida = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
+    QDir().mkpath(pastaSaida);
+    PrepararAmbienteFirebird();
+    {
+        DesktopFixture t;
+        const QString base = t.conectarBaseConhecimento();
+        DbConnection& kb = t.dm.SQLConectionBaseOstravelt();
+        const int projeto = InserirProjetoKb(kb, QStringLiteral("Migração Clientes ERP"));
+        t.dm.SetIni(secoes_cfg::kBaseOstravelt, QStringLiteral("Firebird"), QString(), base,
+                    QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), QStringLiteral("ISO8859_1"),
+                    QStringLiteral("3"), QString(), QString());
+        t.dm.contexto().alterar([&](ContextoExecucao& c) {
+            c.CaptionConversaoSelecionada = QStringLiteral("Projeto Selecionado: Migração Clientes ERP");
+            c.ConversaoAtualId = projeto;
+        });
+
+        // The main window connects the knowledge base itself at its first showing.
+        kb.close();
+        {
+            TfrmPrincipalOstravelt janela(t.dm);
+            assentar(janela);
+            if (!QTest::qWaitFor([&] { return kb.connected(); }, 20000))
+                std::fprintf(stderr, "the main window did not connect the knowledge base: %s\n",
+                             qPrintable(t.ui.erros.join(QLatin1Char('\n'))));
+            salvar(janela.grab(), QStringLiteral("main_window"));
+            salvarMenu(janela, "mnuArquivo", QStringLiteral("menu_arquivo"));
+            salvarMenu(janela, "mnuFerramentas", QStringLiteral("menu_ferramentas"));
+            salvarMenu(janela, "mnuVisao", QStringLiteral("menu_visao"));
+            salvarMenu(janela, "mnuAjuda", QStringLiteral("menu_ajuda"), "Segurana1");
+            janela.frmSelBaseConversor->setPainelConfiguracaoVisivel(false);
+            salvar(janela.grab(), QStringLiteral("main_window_panel_hidden"));
+            janela.frmSelBaseConversor->setPainelConfiguracaoVisivel(true);
+            janela.resize(1100, 780);
+            QTest::qWait(50);
+            salvar(janela.grab(), QStringLiteral("main_window_large"));
+            janela.hide();
+        }
+
+        {
+            DesktopWindows janelas;
+            TfrmAguarde* aguarde = janelas.frmAguarde(true);
+            aguarde->setTextoLinha(QStringLiteral("Aguarde Consultando Tabelas..."));
+            aguarde->mostrar();
+            salvar(janelas.waitWindow()->grab(), QStringLiteral("wait_window"));
+            aguarde->fechar();
+            AlertPopup& alerta = janelas.alertPopup(AlertaJanela::Geral);
+            alerta.setTextoPrimeiraMensagem(
+                QStringLiteral("<B><FONT color := \"#000080\">Base Ostravelt Conectada com Sucesso</FONT></B"));
+            alerta.mostrar();
+            alerta.setWindowOpacity(1.0);
+            salvar(alerta.grab(), QStringLiteral("alert"));
+            alerta.hide();
+        }
+
+        for (const char* mensagem : {"Lock conflict on no wait transaction", "violation of FOREIGN KEY constraint",
+                                     "arithmetic exception, numeric overflow, or string truncation"}) {
+            QSqlQuery q(kb.database());
+            q.prepare(QStringLiteral("INSERT INTO VESK_EXCEPTION_IGNORE (VESK_CONVERSAO_ID, VESK_EXCEPTION_IGNORE_MESSAGE,"
+                                     " VESK_EXCEPTION_IGNORE_ACTIVE) VALUES (?, ?, 'S')"));
+            q.addBindValue(projeto);
+            q.addBindValue(QString::fromUtf8(mensagem));
+            q.exec();
+        }
+        {
+            SampleRecordWindow janela(t.dm, projeto);
+            janela.resize(640, 420);
+            salvarJanela(janela, QStringLiteral("record_browse"));
+            QTest::mouseClick(janela.findChild<QAbstractButton*>(QStringLiteral("btnAlterar")), Qt::LeftButton);
+            janela.findChild<QTabWidget*>(QStringLiteral("pgcCampos"))->setCurrentIndex(1);
+            salvarJanela(janela, QStringLiteral("record_edit"));
+            QTest::mouseClick(janela.findChild<QAbstractButton*>(QStringLiteral("btnCancelar")), Qt::LeftButton);
+            janela.resize(1000, 650);
+            salvarJanela(janela, QStringLiteral("record_browse_large"));
+        }
+        {
+            TAFrm visor(QStringLiteral("Mensagem"), QStringLiteral("Lock conflict on no wait transaction\n"
+                                                                     "deadlock\nupdate conflicts with concurrent update"),
+                        nullptr);
+            visor.resize(300, 120);
+            salvarJanela(visor, QStringLiteral("memo_viewer"));
+        }
+        {
+            QWidget moldura;
+            auto* layout = new QVBoxLayout(&moldura);
+            for (int progresso : {0, 35, 100}) {
+                auto* gauge = new TextGauge(&moldura);
+                gauge->setMaxValue(100);
+                gauge->setProgress(progresso);
+                gauge->setBackColor(moldura.palette().color(QPalette::Button));
+                gauge->setForeColor(QColor(128, 128, 128));
+                if (progresso == 35)
+                    gauge->setTexto(QStringLiteral("Tabela CLIENTES - Registro 350 de 1000"));
+                layout->addWidget(gauge);
+            }
+            moldura.resize(420, 90);
+            salvarJanela(moldura, QStringLiteral("text_gauge"));
+        }
+        {
+            TfrmContato janela(t.dm);
+            salvarJanela(janela, QStringLiteral("contato"));
+        }
+        {
+            TfrmAparencia janela(t.dm);
+            salvarJanela(janela, QStringLiteral("aparencia"));
+        }
+        {
+            TfrmRequisitos janela(t.dm);
+            salvarJanela(janela, QStringLiteral("requisitos"));
+        }
+        {
+            TfrmVerificarAtualizacao janela(t.dm);
+            salvarJanela(janela, QStringLiteral("verificar_atualizacao"));
+        }
+        {
+            TfrmSplash splash;
+            splash.iniciar();
+            QTest::qWait(TfrmSplash::kPassoMs * 9);
+            salvar(splash.grab(), QStringLiteral("splash"));
+        }
+        // The main window under each named style, to check that every palette reads well.
+        for (const QString& estilo : NomesEstilosVisuais().mid(1)) {
+            const QPalette antes = app.palette();
+            AplicarEstiloVisual(app, estilo);
+            kb.close();   // each window connects at its first showing
+            {
+                TfrmPrincipalOstravelt janela(t.dm);
+                assentar(janela);
+                QString nome = estilo.toLower();
+                nome.replace(QLatin1Char(' '), QLatin1Char('_'));
+                salvar(janela.grab(), QStringLiteral("style_") + nome);
+                janela.hide();
+            }
+            app.setPalette(antes);
+        }
+    }
+    EncerrarFirebird();
+    return 0;
+}
