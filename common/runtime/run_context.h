@@ -24,6 +24,8 @@ struct ContextoExecucao {
     QString DelimitadorCSVDestino;
     bool ExportarCamposSQLArquivo = false;
     QString ServicoAtivo;                 // ATIVAR_SERVICE read at start
+    QString ControleUsuarioAtivo;         // ATIVA_CONTROLE_USUARIO read at the connection
+    QString UsuarioLogado;                // login of the signed-in user; empty when none
 };
 
 class RunContext {

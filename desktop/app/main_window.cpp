@@ -102,9 +102,7 @@ TfrmPrincipalOstravelt::TfrmPrincipalOstravelt(TDMOstravelt& dm, QWidget* parent
     TimerAgendaCnv->setObjectName(QStringLiteral("TimerAgendaCnv"));
     TimerAgendaCnv->setInterval(1000);
 
-    // Moving between the steps comes with the wizard's navigation.
-    marcarAindaNaoDisponivel(ui_->btnNext);
-    marcarAindaNaoDisponivel(ui_->btnBack);
+    ligarNavegacao();
     ligarMenus();
 
     // Creation, in the order the program has always followed.

@@ -17,6 +17,7 @@
 #include "desktop/wizard/tfrm_frame_source_database.h"
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
+#include "tests/screenshots/wizard_screenshots.h"
 #include "tests/support/sample_record_window.h"
 
 #include <QAbstractButton>
@@ -225,6 +226,10 @@ int main(int argc, char** argv)
             QTest::qWait(TfrmSplash::kPassoMs * 9);
             salvar(splash.grab(), QStringLiteral("splash"));
         }
+        SalvarTelasAssistente(t.dm, projeto, salvar);
+        if (!kb.connected())
+            conectarBaseConhecimento(t.dm, base);
+
         // The main window under each named style, to check that every palette reads well.
         for (const QString& estilo : NomesEstilosVisuais().mid(1)) {
             const QPalette antes = app.palette();
