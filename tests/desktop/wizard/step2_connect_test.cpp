@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -71,10 +72,10 @@ void conectarEDesconectar(Passo2& p, const Alvo& alvo)
     EXPECT_EQ(salvo._ACaminhoNomeBase, tela._ACaminhoNomeBase);
     EXPECT_EQ(salvo._ASenha, tela._ASenha);
     EXPECT_EQ(salvo._ADialeto, tela._ADialeto);
-    // Connected fields are read-only.
-    for (QLineEdit* e : frame.findChildren<QLineEdit*>())
-        if (e->isVisibleTo(&frame) && e->parentWidget()->isVisibleTo(&frame) && e->objectName() == QStringLiteral("edtDataBase"))
-            EXPECT_TRUE(e->isReadOnly());
+    // The connected side's fields are read-only.
+    auto* paineis = frame.findChild<QStackedWidget*>(origem ? QStringLiteral("pgPaineisOrigem") : QStringLiteral("pgPaineisDestino"));
+    for (QLineEdit* e : paineis->currentWidget()->findChildren<QLineEdit*>())
+        EXPECT_TRUE(e->isReadOnly() || !e->isEnabled()) << e->objectName().toStdString();
 
     conectar->click();
     EXPECT_FALSE(frame.conectado(alvo.lado));
@@ -192,4 +193,37 @@ TEST(Step2Connect, FailedConnectionShowsTheDiagnosticAndSavesNothing)
     EXPECT_TRUE(frame.findChild<QComboBox*>(QStringLiteral("cbbTipoBase"))->isEnabled());
     // The kind stays in the run context although nothing is connected.
     EXPECT_EQ(p.t.dm.contexto().snapshot().TipoBaseOrigem, QStringLiteral("PostgreSQL"));
+}
+
+TEST(Step2Connect, KindsServedByStandInsOrMissingDriversShowTheirDiagnostic)
+{
+    struct Caso {
+        TTypeConnection lado;
+        const char* tipo;
+        const char* campo;
+        const char* valor;
+    };
+    const Caso casos[] = {
+        {TTypeConnection::tcOrigem, "Oracle", "edtServerOraOrg", "127.0.0.1"},
+        {TTypeConnection::tcOrigem, "SQLServer", "edtEdtSQLServOr", "127.0.0.1"},
+        {TTypeConnection::tcOrigem, "SyBase90", "edServSybase9Or", "127.0.0.1"},
+        {TTypeConnection::tcOrigem, "Access", "edtDataBaseAccess", "/nao/existe.mdb"},
+        {TTypeConnection::tcOrigem, "Excel", "edtExcelFile", "/nao/existe.xls"},
+        {TTypeConnection::tcDestino, "Oracle", "edtServerOraDest", "127.0.0.1"},
+        {TTypeConnection::tcDestino, "ODBC", "edtUsuarioODBCDest", "ninguem"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        Passo2 p;
+        TfrmFrameDataBaseOrigemDestino frame(p.t.dm);
+        frame.escolherTipo(c.lado, QLatin1String(c.tipo));
+        texto(frame, c.campo, QString::fromUtf8(c.valor));
+        if (c.lado == TTypeConnection::tcOrigem)
+            frame.btnConectarClick();
+        else
+            frame.btnConectDestClick();
+        EXPECT_FALSE(frame.conectado(c.lado));
+        EXPECT_EQ(p.t.ui.erros.size(), 1);
+        EXPECT_TRUE(p.t.ui.alertas.isEmpty());
+    }
 }
