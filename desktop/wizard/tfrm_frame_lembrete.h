@@ -8,6 +8,7 @@
 #include "desktop/base/tfrm_frame_principal.h"
 
 class QTextEdit;
+class QToolBar;
 
 class TfrmFrameLembrete : public TfrmFramePrincipal {
     Q_OBJECT
@@ -29,6 +30,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Bold, italic and underline for the selection or what is typed next (Ctrl+B/I/U).
+    QToolBar* criarBarraFormato(QWidget* pai);
+
     QTextEdit* DbRichEditLembrete;
     int conversaoCarregada_ = 0;
 };

@@ -42,7 +42,12 @@ TfrmFrameSelTabelasConverte::TfrmFrameSelTabelasConverte(TDMOstravelt& dm, QWidg
     connect(modelo, &QAbstractItemModel::modelReset, this, avisar);
 }
 
-TfrmFrameSelTabelasConverte::~TfrmFrameSelTabelasConverte() = default;
+TfrmFrameSelTabelasConverte::~TfrmFrameSelTabelasConverte()
+{
+    // The lists outlive ui_ while the base class deletes them, and clearing their models
+    // then would call back into this half-destroyed frame.
+    disconnect(ui_->lstBoxTablesConverte->model(), nullptr, this, nullptr);
+}
 
 void TfrmFrameSelTabelasConverte::ligarLista(ListaTabelasConverte* lista, ListaTabelasConverte* parceira)
 {

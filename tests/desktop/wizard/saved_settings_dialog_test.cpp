@@ -29,7 +29,7 @@ struct DialogoFixture : WizardFixture {
         secao(QStringLiteral("BaseOstraveltOrg12"), QStringLiteral("PostgreSQL"), QStringLiteral("compras"));
         secao(QStringLiteral("baseostravelTORG7"), QStringLiteral("MySQL"), QStringLiteral("vendas"));
         secao(QStringLiteral("BaseOstraveltOrg99"), QStringLiteral("MySQL"), QStringLiteral("sumiu"));
-        secao(QStringLiteral("BaseOstraveltDest3"), QStringLiteral("Firebird"), QStringLiteral("/e.fdb"));
+        secao(QStringLiteral("BaseOstraveltDest3"), QStringLiteral("ODBC"), QStringLiteral("FonteEstoque"));
         secao(QStringLiteral("BaseOstravelt"), QStringLiteral("Firebird"), QStringLiteral("/kb.fdb"));
     }
 };
@@ -54,6 +54,11 @@ TEST(SavedSettingsDialog, ListsTheSectionsOfExistingProjectsSortedById)
     ASSERT_EQ(listaDestino->count(), 1);
     EXPECT_EQ(listaDestino->item(0)->text(), QStringLiteral("003 - Estoque"));
     EXPECT_EQ(destino.windowTitle(), QStringLiteral("Carregar Configurações Conexão [Destino]"));
+    listaDestino->setCurrentRow(0);
+    EXPECT_EQ(destino.findChild<QLineEdit*>(QStringLiteral("edtBanco"))->text(), QStringLiteral("FonteEstoque"));
+    EXPECT_TRUE(destino.findChild<QCheckBox*>(QStringLiteral("chkAutenticate"))->isChecked());
+    // Looking at an entry changes no kind of the wizard.
+    EXPECT_TRUE(w.t.dm.contexto().snapshot().TipoBaseDestino.isEmpty());
 }
 
 TEST(SavedSettingsDialog, ClickingAnEntryShowsItsValuesAndSelectReturnsItsId)
@@ -70,7 +75,8 @@ TEST(SavedSettingsDialog, ClickingAnEntryShowsItsValuesAndSelectReturnsItsId)
     EXPECT_EQ(campo("edtPassword")->text(), QStringLiteral("segredo"));
     EXPECT_EQ(campo("edtPassword")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(campo("edtPorta")->text(), QStringLiteral("5433"));
-    EXPECT_TRUE(dialogo.findChild<QCheckBox*>(QStringLiteral("chkAutenticate"))->isChecked());
+    // A PostgreSQL section keeps no flag.
+    EXPECT_FALSE(dialogo.findChild<QCheckBox*>(QStringLiteral("chkAutenticate"))->isChecked());
     dialogo.findChild<QPushButton*>(QStringLiteral("buttonSelecionar"))->click();
     EXPECT_TRUE(dialogo.selecionado());
     EXPECT_EQ(dialogo.conversaoId(), 12);

@@ -56,7 +56,7 @@ void conectarEDesconectar(Passo2& p, const Alvo& alvo)
     auto* tipos = frame.findChild<QComboBox*>(origem ? QStringLiteral("cbbTipoBase") : QStringLiteral("cbbFonteBasesDest"));
 
     conectar->click();
-    ASSERT_TRUE(frame.conectado(alvo.lado)) << p.t.ui.erros.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(frame.conectado(alvo.lado)) << frame.parametros(alvo.lado)._ADialeto.toStdString() << " " << p.t.ui.erros.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(p.t.ui.erros.isEmpty());
     EXPECT_EQ(conectar->text(), QStringLiteral("&Desconectar"));
     EXPECT_FALSE(testar->isEnabled());

@@ -5,11 +5,19 @@
 #include "richtext/rich_text.h"
 #include "tests/desktop/wizard/wizard_fixture.h"
 
+#include <QAction>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Typing, as far as the document's "changed" mark goes.
+void digitar(TfrmFrameLembrete& frame, const QString& texto)
+{
+    frame.editor()->clear();
+    frame.editor()->textCursor().insertText(texto);
+}
 
 QVariant lembreteGuardado(WizardFixture& w)
 {
@@ -26,7 +34,7 @@ TEST(Step3Reminder, NullReminderShowsAnEmptyEditorAndATypedOneComesBack)
     frame.GetLembrete(w.projeto);
     EXPECT_TRUE(frame.editor()->toPlainText().isEmpty());
 
-    frame.editor()->setPlainText(QStringLiteral("Conferir CPF dos clientes — ação"));
+    digitar(frame, QStringLiteral("Conferir CPF dos clientes — ação"));
     ASSERT_TRUE(frame.SetLembrete(w.projeto));
     const QString rtf = lembreteGuardado(w).toString();
     EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf")));
@@ -75,7 +83,7 @@ TEST(Step3Reminder, FailedSaveReportsAndKeepsTheTextInTheEditor)
     WizardFixture w;
     TfrmFrameLembrete frame(w.t.dm);
     frame.GetLembrete(w.projeto);
-    frame.editor()->setPlainText(QStringLiteral("não perder"));
+    digitar(frame, QStringLiteral("não perder"));
     w.t.dm.SQLConectionBaseOstravelt().close();
     EXPECT_FALSE(frame.SetLembrete(w.projeto));
     ASSERT_EQ(w.t.ui.erros.size(), 1);
@@ -87,4 +95,21 @@ TEST(Step3Reminder, FailedSaveReportsAndKeepsTheTextInTheEditor)
     ASSERT_TRUE(conectarBaseConhecimento(w.t.dm, w.kb.arquivo()));
     EXPECT_TRUE(frame.SetLembrete(w.projeto));
     EXPECT_EQ(richtext::rtfToPlainText(lembreteGuardado(w).toString()), QStringLiteral("não perder"));
+}
+
+TEST(Step3Reminder, FormatBarMakesTheSelectionBoldAndTheRtfKeepsIt)
+{
+    WizardFixture w;
+    TfrmFrameLembrete frame(w.t.dm);
+    frame.GetLembrete(w.projeto);
+    digitar(frame, QStringLiteral("importante"));
+    frame.editor()->selectAll();
+    auto* negrito = frame.findChild<QAction*>(QStringLiteral("acaoNegrito"));
+    ASSERT_NE(negrito, nullptr);
+    negrito->trigger();
+    ASSERT_TRUE(frame.SetLembrete(w.projeto));
+    TfrmFrameLembrete outro(w.t.dm);
+    outro.GetLembrete(w.projeto);
+    outro.editor()->selectAll();
+    EXPECT_GE(outro.editor()->currentCharFormat().fontWeight(), QFont::Bold);
 }

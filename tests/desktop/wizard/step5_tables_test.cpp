@@ -97,6 +97,8 @@ TEST(Step5Tables, DoubleClickAndEnterMoveToThePartnerList)
     ListaTabelasConverte* nao = frame.lstBoxTablesNacConverte();
     nao->item(0)->setSelected(true);
     const QRect r = nao->visualItemRect(nao->item(0));
+    // A double click as the platform delivers it: press, release, then the double click.
+    QTest::mouseClick(nao->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(nao->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_TRUE(frame.tabelasNaoConverte().isEmpty());
     EXPECT_EQ(frame.tabelasConverte().last(), w.finalizadas[1]);
