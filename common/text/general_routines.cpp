@@ -1,5 +1,7 @@
 #include "common/text/general_routines.h"
 
+#include <QStringDecoder>
+
 #include <QHostAddress>
 #include <QHostInfo>
 #include <cfenv>
@@ -259,4 +261,15 @@ int LocalizarStr(const QString& AProcurado, const QString& ATexto, int AOpcoes)
     const bool achou = (AOpcoes & 2) != 0 ? LocalizarSubTexto(procurado, texto, posicao)
                                           : LocalizarPalavraDelimitada(procurado, texto, posicao, QLatin1Char(' '));
     return achou ? posicao : 0;
+}
+
+std::optional<QString> DecodificarUtf8(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texto = utf8.decode(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    if (texto.isNull())
+        texto = QLatin1String("");
+    return texto;
 }

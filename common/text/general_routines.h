@@ -11,10 +11,15 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <stdexcept>
 
 // Trim as the system does everywhere: every character up to the blank goes.
 QString Aparar(const QString& texto);
+
+// The bytes read as UTF-8 (empty bytes give an empty, not a null, text); nullopt when they
+// are no UTF-8, so that no byte is replaced on the way.
+std::optional<QString> DecodificarUtf8(const QByteArray& bytes);
 
 // Appends the integer's decimal digits, with zeros in front up to the width ("-" counts),
 // without QString::number's locale path: literals of every record are written here.

@@ -116,7 +116,7 @@ void exportarXml(const QAbstractItemModel& m, const QList<int>& colunas, const Q
     try {
         tabela.salvarArquivo(caminho);
     } catch (const TabelaMemoriaErro& e) {
-        throw GridExportError(QString::fromUtf8(e.what()));
+        throw GridExportError(e.texto());
     }
 }
 

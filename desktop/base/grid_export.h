@@ -5,17 +5,18 @@
 // doubled) and XLSX (libxlsxwriter; numbers, dates and booleans as typed cells). Values
 // are read from the model (EditRole, else DisplayRole), streamed row by row, never from
 // what is painted. The file is written whole or not at all.
+#include "common/errors/ostravelt_error.h"
+
 #include <QList>
 #include <QString>
-#include <stdexcept>
 
 class QAbstractItemModel;
 
 enum class GridExportFormat { Xml, Html, Txt, Xlsx };
 
-class GridExportError : public std::runtime_error {
+class GridExportError : public ErroOstravelt {
 public:
-    explicit GridExportError(const QString& texto) : std::runtime_error(texto.toStdString()) {}
+    using ErroOstravelt::ErroOstravelt;
 };
 
 // Writes the given columns (all when empty) of every row. Raises GridExportError.

@@ -1,8 +1,7 @@
 #include "desktop/base/guarded_slot.h"
 
+#include "common/errors/ostravelt_error.h"
 #include "common/ui/silent_cancel.h"
-
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 namespace guarded_detail {
 void reportSilentOrError(UiHooks& ui, std::exception_ptr error)
@@ -13,11 +12,14 @@ void reportSilentOrError(UiHooks& ui, std::exception_ptr error)
             std::rethrow_exception(error);
         } catch (const CancelamentoSilencioso&) {
         } catch (const std::exception& e) {
-            ui.mostrarErro(errorText(e));
+            ui.mostrarErro(TextoErro(e));
         } catch (...) {
             ui.mostrarErro(QStringLiteral("Ocorreu um erro desconhecido."));
         }
+    } catch (const std::exception& e) {
+        RegistrarErroDescartado("runGuarded", e);
     } catch (...) {
+        RegistrarErroDescartado("runGuarded");
     }
 }
 }  // namespace guarded_detail

@@ -10,9 +10,6 @@
 #include <exception>
 #include <utility>
 
-// The text an error shows: what() read as UTF-8, as every error of the core carries it.
-QString errorText(const std::exception& e);
-
 // Runs the command; true when it ended normally, false when it threw (and was reported).
 template <typename F>
 bool runGuarded(UiHooks& ui, F&& command);

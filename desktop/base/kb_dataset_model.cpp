@@ -1,6 +1,6 @@
 #include "desktop/base/kb_dataset_model.h"
 
-#include "desktop/base/guarded_slot.h"
+#include "common/errors/ostravelt_error.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -157,7 +157,7 @@ bool KbDatasetModel::setData(const QModelIndex& index, const QVariant& value, in
                 dataset_.descartarAlteracoes();
         }
     } catch (const std::exception& e) {
-        erro = errorText(e);
+        erro = TextoErro(e);
         dataset_.cancelar();
     }
     writing_ = false;

@@ -1,5 +1,6 @@
 #include "desktop/base/tfrm_padrao.h"
 
+#include "common/errors/ostravelt_error.h"
 #include "common/kb/kb_dataset.h"
 #include "common/runtime/dm_ostravelt.h"
 #include "desktop/base/grid_view.h"
@@ -217,7 +218,11 @@ bool TfrmPadrao::ValidarCamposObrigatorios()
             ui().mostrarAviso(QStringLiteral("O campo em foco não pode ser nulo !"));
             return false;
         }
+    } catch (const std::exception& e) {
+        RegistrarErroDescartado("ValidarCamposObrigatorios", e);
+        return false;
     } catch (...) {
+        RegistrarErroDescartado("ValidarCamposObrigatorios");
         return false;
     }
     return true;

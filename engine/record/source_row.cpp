@@ -1,10 +1,9 @@
 #include "engine/record/source_row.h"
 
 #include "common/connection/db_connection.h"
+#include "common/text/general_routines.h"
 #include "dbaccess/connection/connection_query.h"
 #include "dbaccess/dialect/field_type_mappers.h"
-
-#include <QStringDecoder>
 
 namespace {
 
@@ -60,15 +59,9 @@ QVariant LinhaOrigem::comoTexto(QVariant bytes)
 {
     if (bytes.isNull())
         return QVariant(QMetaType(QMetaType::QString));
-    const QByteArray b = bytes.toByteArray();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texto = utf8.decode(b);
-    if (utf8.hasError())
-        return bytes;
-    // An empty text is a text, not a null one.
-    if (texto.isNull())
-        texto = QLatin1String("");
-    return texto;
+    if (auto texto = DecodificarUtf8(bytes.toByteArray()))
+        return *texto;
+    return bytes;
 }
 
 void LinhaOrigem::indexar()

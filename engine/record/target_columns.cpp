@@ -1,11 +1,11 @@
 #include "engine/record/target_columns.h"
 
 #include "common/connection/database_kind.h"
+#include "common/text/general_routines.h"
 #include "dbaccess/catalog/catalog_fields.h"
 #include "dbaccess/dialect/sql_literal.h"
 #include "engine/record/value_literals.h"
 
-#include <QStringDecoder>
 #include <optional>
 
 namespace {
@@ -157,12 +157,11 @@ QVariant ValorParaColuna(const QVariant& valor, const TFieldDef* coluna, const Q
         const QByteArray bytes = valor.toByteArray().isNull() ? QByteArray("", 0) : valor.toByteArray();
         if (!coluna || !EhTipoTexto(coluna->DataType))
             return bytes;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString texto = utf8.decode(bytes);
-        if (utf8.hasError())
+        const std::optional<QString> texto = DecodificarUtf8(bytes);
+        if (!texto)
             recusar(campo, QString::fromLatin1(bytes.left(30).toHex(' ')),
                     QStringLiteral("os bytes não formam um texto UTF-8, e a coluna é de texto."));
-        return ValorParaColuna(texto.isNull() ? QString(QLatin1String("")) : texto, coluna, tipoDestino, campo);
+        return ValorParaColuna(*texto, coluna, tipoDestino, campo);
     }
     if (valor.typeId() == QMetaType::QString) {
         const QString texto = valor.toString();

@@ -579,11 +579,24 @@ std::optional<double> valorFlutuante(const Contexto& c)
 }
 
 // A source text that no literal can carry (NUL) refuses the record, naming the field.
-const QString& textoAceito(const QString& texto, const QString& campo)
+QString textoAceito(QString texto, const QString& campo)
 {
     if (!TextoAceitoEmLiteral(texto))
         throw ErroValorRecusado(MensagemValorRecusado(campo, texto, MotivoCaractereNulo()));
     return texto;
+}
+
+// The source value as text for a text literal: bytes (a binary column) are read as UTF-8,
+// and bytes that are no UTF-8 refuse the record instead of turning into other characters.
+QString textoParaLiteral(const Contexto& c, const QString& campo)
+{
+    if (c.valor().typeId() != QMetaType::QByteArray)
+        return c.texto();
+    const QByteArray bytes = c.valor().toByteArray();
+    if (auto texto = DecodificarUtf8(bytes))
+        return *texto;
+    throw ErroValorRecusado(MensagemValorRecusado(campo, QString::fromLatin1(bytes.left(30).toHex(' ')),
+                                                  QStringLiteral("os bytes não formam um texto UTF-8.")));
 }
 
 }  // namespace
@@ -610,7 +623,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
             return {LiteralTextoConversao(Aparar(padrao), f, true)};
         if (c.nulo())
             return {QStringLiteral("NULL")};
-        const QString& texto = textoAceito(Aparar(c.texto()), nomeCampo(e));
+        const QString texto = textoAceito(Aparar(textoParaLiteral(c, nomeCampo(e))), nomeCampo(e));
         if (e.colunaDestino)
             VerificarTextoNaColuna(texto, *e.colunaDestino, f.tipoDestino, nomeCampo(e));
         return {LiteralTextoConversao(texto, f, true)};
@@ -706,7 +719,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
         if (c.nulo())
             return {QStringLiteral("NULL")};
         if (f.blobComoTexto)
-            return {LiteralTextoConversao(textoAceito(Aparar(c.texto()), nomeCampo(e)), f)};
+            return {LiteralTextoConversao(textoAceito(Aparar(textoParaLiteral(c, nomeCampo(e))), nomeCampo(e)), f)};
         return {QLatin1Char(':') + Aparar(e.campoOrigem), true};
     }
     return {};

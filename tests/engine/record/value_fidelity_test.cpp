@@ -314,6 +314,19 @@ TEST(ValueFidelity, MessagesShowControlCharactersByCodeAndCutLongValues)
     EXPECT_EQ(ValorParaMensagem(QString::fromUtf8("Ação 😀")), QString::fromUtf8("Ação 😀"));
 }
 
+TEST(ValueFidelity, BytesWrittenAsTextAreReadAsUtf8OrRefused)
+{
+    LinhaFixa linha({{QStringLiteral("UTF"), ftBlob, QByteArray("Ol\xc3\xa1")},
+                     {QStringLiteral("LIXO"), ftBlob, QByteArray("\xff\xfe")}});
+    const FormatosConversao f = FormatosConversaoPadrao(QStringLiteral("PostgreSQL"));
+    EntradaLiteral e;
+    e.tipo = QStringLiteral("S");
+    e.campoOrigem = QStringLiteral("UTF");
+    EXPECT_EQ(LiteralCampo(e, linha.linha(), f, LogsRegistro()).valor, QString::fromUtf8("'Olá'"));
+    e.campoOrigem = QStringLiteral("LIXO");
+    EXPECT_THROW(LiteralCampo(e, linha.linha(), f, LogsRegistro()), ErroValorRecusado);
+}
+
 TEST(ValueFidelity, AStringHoldingNulRefusesTheRecordNamingFieldAndValue)
 {
     LinhaFixa linha({{QStringLiteral("V"), ftString, QStringLiteral("a") + QChar(0) + QStringLiteral("b")}});
