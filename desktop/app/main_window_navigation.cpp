@@ -20,7 +20,6 @@
 #include "desktop/wizard/tfrm_frame_source_database.h"
 #include "ui_main_window.h"
 
-#include <QAction>
 #include <QStackedWidget>
 
 namespace {
@@ -43,17 +42,7 @@ void TfrmPrincipalOstravelt::ligarNavegacao()
     ui_->btnBack->setEnabled(true);
     connect(ui_->btnNext, &QToolButton::clicked, this, guarded(hooks_, [this] { btnNextClick(); }));
     connect(ui_->btnBack, &QToolButton::clicked, this, guarded(hooks_, [this] { btnBackClick(); }));
-    // The window sees the keys first, whatever control holds the focus.
-    auto atalho = [this](Qt::Key tecla, const char* nome, auto comando) {
-        auto* acao = new QAction(this);
-        acao->setObjectName(QLatin1String(nome));
-        acao->setShortcut(QKeySequence(tecla));
-        acao->setShortcutContext(Qt::WindowShortcut);
-        addAction(acao);
-        connect(acao, &QAction::triggered, this, guarded(hooks_, comando));
-    };
-    atalho(Qt::Key_F7, "atalhoAvancar", [this] { btnNextClick(); });
-    atalho(Qt::Key_F6, "atalhoRetornar", [this] { btnBackClick(); });
+    // F7 and F6 are the buttons' own shortcuts (window-wide), set in the form.
     connect(frmFrameSelTabelasConvertePrinc, &TfrmFrameSelTabelasConverte::converteMudou, this,
             [this](bool temTabelas) { atualizarAvancar(temTabelas); });
 }
