@@ -7,6 +7,7 @@ OSTRAVELT_PACKAGES=(
   tdsodbc odbc-mdbtools mdbtools mdbtools-dev pxlib-dev libfreexl-dev libpq-dev libsqlite3-dev libmariadb-dev
   libxlsxwriter-dev qt6-translations-l10n
   postgresql mariadb-server libgtest-dev systemd util-linux passwd
+  sqlite3   # the command-line program of the bulk benchmark's floor (bench/bulk_bench.cpp)
 )
 
 # Installs the missing packages when run as root; otherwise prints the command to run and fails.

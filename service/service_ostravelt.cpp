@@ -3,24 +3,18 @@
 #include "common/errors/ostravelt_error.h"
 #include "common/config/config_file.h"
 #include "common/config/program_paths.h"
-#include "common/repository/project_repository_schedules.h"
 #include "common/config/scrambler.h"
 #include "common/files/service_log.h"
 #include "common/config/settings_store.h"
 #include "common/ui/silent_cancel.h"
 #include "engine/run/conversion_thread.h"
+#include "engine/schedule/schedule_pending_list.h"
 #include "engine/schedule/schedule_runner.h"
 #include "engine/schedule/schedule_saved_connections.h"
 
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
-
-namespace {
-
-bool listaVazia(const QStringList& lista) { return lista.join(QStringLiteral("\r\n")).trimmed().isEmpty(); }
-
-}  // namespace
 
 TServiceOstravelt::TServiceOstravelt(QObject* parent, Relogio relogio) : QObject(parent), relogio_(std::move(relogio))
 {
@@ -98,26 +92,9 @@ void TServiceOstravelt::ServiceCreate()
     }
 }
 
-// Loads today's pending schedules when the list is empty. While it holds lines, schedules
-// entered since are added to it, so that one entered for a time before the list's next
-// schedule is not left behind; lines already in the list stay, so a line stays due for
-// its whole minute even after the server's clock has passed its time.
 void TServiceOstravelt::carregarLista()
 {
-    const QStringList pendentes = GetAgendamentosPendentes(dm_->SQLConectionBaseOstravelt());
-    if (listaVazia(FListCnvHrAgend)) {
-        FListCnvHrAgend = pendentes;
-        if (!listaVazia(FListCnvHrAgend))
-            log(QStringLiteral("Capturado Lista de Agendamentos para efetuar a ETL..."));
-        return;
-    }
-    bool novas = false;
-    for (const QString& linha : pendentes)
-        if (!FListCnvHrAgend.contains(linha)) {
-            FListCnvHrAgend << linha;
-            novas = true;
-        }
-    if (novas)
+    if (AtualizarListaAgendamentos(FListCnvHrAgend, dm_->SQLConectionBaseOstravelt()))
         log(QStringLiteral("Capturado Lista de Agendamentos para efetuar a ETL..."));
 }
 
@@ -128,7 +105,7 @@ void TServiceOstravelt::TimerInicioETLTimer()
     conversoesEmExecucao();
     try {
         carregarLista();
-        if (!listaVazia(FListCnvHrAgend)) {
+        if (!ListaAgendamentosVazia(FListCnvHrAgend)) {
             AmbienteAgendamentos ambiente{*dm_, *conexoes_, relogio_,
                                           [this](const std::shared_ptr<TExecutarScript>& t) { conversoes_.push_back(t); }};
             ExecutarAgendamentos(FListCnvHrAgend, nullptr, ambiente);

@@ -129,12 +129,17 @@ void IniFile::save(const QString& path) const
     QFileDevice::Permissions modo = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (QFileInfo::exists(path) && (QFile::permissions(path) & QFileDevice::ReadGroup))
         modo |= QFileDevice::ReadGroup;
+    save(path, modo);
+}
+
+void IniFile::save(const QString& path, QFileDevice::Permissions permissions) const
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw IniError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()).toStdString());
-    file.setPermissions(modo);
+    file.setPermissions(permissions);
     file.write(toText().toUtf8());
     if (!file.commit())
         throw IniError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()).toStdString());
-    QFile::setPermissions(path, modo);
+    QFile::setPermissions(path, permissions);
 }

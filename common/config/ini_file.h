@@ -6,6 +6,7 @@
 // when the file it replaces was readable by its group (the service's installation opens
 // the configuration so to the service's account).
 #include "common/errors/ostravelt_error.h"
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -35,6 +36,9 @@ public:
     // Writes the profile to path atomically with mode 0600 (0640 when the file it replaces
     // was readable by its group). Raises IniError when refused.
     void save(const QString& path) const;
+    // The same with other permissions (a file that holds no credential and that other
+    // programs read, such as a CSV folder's Schema.ini).
+    void save(const QString& path, QFileDevice::Permissions permissions) const;
 
     QString toText() const;
 

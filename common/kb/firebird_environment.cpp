@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cstdio>
 #include <functional>
 #include <mutex>
@@ -25,8 +26,6 @@ QString pastaIntlDoSistema()
             return pasta;
     return {};
 }
-
-constexpr char kConfiguracao[] = "ServerMode = SuperClassic\n";
 
 // Writes through a temporary name and a rename, so that a process starting at the same
 // moment never loads a half-written file.
@@ -49,17 +48,47 @@ bool copiar(const QString& origem, const QString& destino, bool regravar)
     return gravarPorTroca(destino, [&](const QString& temporario) { return QFile::copy(origem, temporario); });
 }
 
-bool gravar(const QString& destino, const QByteArray& conteudo, bool regravar)
+bool gravarConteudo(const QString& destino, const QByteArray& conteudo)
 {
-    if (!regravar && QFileInfo::exists(destino))
-        return true;
     return gravarPorTroca(destino, [&](const QString& temporario) {
         QFile arquivo(temporario);
         return arquivo.open(QIODevice::WriteOnly) && arquivo.write(conteudo) == conteudo.size() && arquivo.flush();
     });
 }
 
+QByteArray linhaAcessoExterno()
+{
+    return "ExternalFileAccess = Restrict " + QFile::encodeName(PastaPrograma() + QLatin1Char('/')
+                                                                 + QLatin1String(kSubpastaBulkFirebird))
+        + "\n";
+}
+
+// A root written before external files were allowed gets the line; a line that is
+// already there (perhaps the administrator's) is kept. Empty when nothing changes.
+QByteArray conteudoAtualizado(const QString& destino)
+{
+    QFile atual(destino);
+    if (!atual.open(QIODevice::ReadOnly))
+        return ConfiguracaoRaizFirebird();
+    QByteArray texto = atual.readAll();
+    static const QRegularExpression linha(QStringLiteral("^\\s*ExternalFileAccess\\s*="),
+                                          QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    if (linha.match(QString::fromUtf8(texto)).hasMatch())
+        return {};
+    if (!texto.isEmpty() && !texto.endsWith('\n'))
+        texto += '\n';
+    return texto + linhaAcessoExterno();
+}
+
 }  // namespace
+
+QByteArray ConfiguracaoRaizFirebird() { return "ServerMode = SuperClassic\n" + linhaAcessoExterno(); }
+
+bool AtualizarConfiguracaoRaizFirebird(const QString& destino)
+{
+    const QByteArray conteudo = QFileInfo::exists(destino) ? conteudoAtualizado(destino) : ConfiguracaoRaizFirebird();
+    return conteudo.isEmpty() || gravarConteudo(destino, conteudo);
+}
 
 QString PastaRaizFirebird()
 {
@@ -70,7 +99,9 @@ QString PastaRaizFirebird()
 bool PrepararRaizFirebird(const QString& raiz, bool regravar)
 {
     bool ok = QDir().mkpath(raiz + QStringLiteral("/intl"));
-    ok = gravar(raiz + QStringLiteral("/firebird.conf"), kConfiguracao, regravar) && ok;
+    const QString configuracao = raiz + QStringLiteral("/firebird.conf");
+    ok = (regravar ? gravarConteudo(configuracao, ConfiguracaoRaizFirebird()) : AtualizarConfiguracaoRaizFirebird(configuracao))
+        && ok;
     const QString intl = pastaIntlDoSistema();
     if (!intl.isEmpty()) {
         ok = copiar(intl + QStringLiteral("/libfbintl.so"), raiz + QStringLiteral("/intl/libfbintl.so"), regravar) && ok;

@@ -27,9 +27,8 @@ Partes Decompor(double valor)
     }
     const QDate data = QDate::fromJulianDay(kDiaJulianoDataZero + qint64(dias));
     if (data.isValid()) {
-        p.ano = data.year();
-        p.mes = data.month();
-        p.dia = data.day();
+        // One calendar reckoning for the three parts (year(), month() and day() make one each).
+        data.getDate(&p.ano, &p.mes, &p.dia);
         p.diaSemana = data.dayOfWeek() % 7 + 1;   // Qt: Monday 1 .. Sunday 7
     }
     p.hora = int(ms / 3600000);

@@ -32,13 +32,14 @@ public:
         return std::nullopt;
     }
     // A file to read or to write; filtro lists "Descrição (*.ext)" entries separated by ";;".
-    // Saving adds extensaoPadrao (".xml") when the name has none; an existing file is
-    // confirmed by the dialog itself.
+    // Saving adds extensaoPadrao (".xml") when the name has none, proposes nomeProposto
+    // when given; an existing file is confirmed by the dialog itself.
     virtual QString escolherArquivoAbrir(const QString& titulo, const QString& filtro, const QString& pastaInicial)
     {
         return {};
     }
-    virtual QString escolherArquivoSalvar(const QString& titulo, const QString& filtro, const QString& extensaoPadrao)
+    virtual QString escolherArquivoSalvar(const QString& titulo, const QString& filtro, const QString& extensaoPadrao,
+                                          const QString& nomeProposto = QString())
     {
         return {};
     }

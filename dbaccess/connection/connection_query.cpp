@@ -1,6 +1,7 @@
 #include "dbaccess/connection/connection_query.h"
 
 #include "dbaccess/connection/firebird_names.h"
+#include "dbaccess/connection/sqlite_row_reader.h"
 
 #include "common/connection/db_connection.h"
 #include "dbaccess/staged/staged_catalog.h"
@@ -13,6 +14,8 @@
 #include <sqlite3.h>
 
 ConnectionQuery::ConnectionQuery(Layer layer, DbConnection* conexao) : layer_(layer), conexao_(conexao) {}
+
+ConnectionQuery::~ConnectionQuery() = default;
 
 std::optional<DatabaseKind> ConnectionQuery::kind() const
 {
@@ -33,6 +36,10 @@ void ConnectionQuery::exec() { executar(false); }
 
 void ConnectionQuery::close()
 {
+    // The reader lends the query's statement: it goes first.
+    linhasSQLite_.reset();
+    primeiraLida_ = false;
+    leituraPropria_ = false;
     query_ = QSqlQuery();
     declarados_.clear();
     tiposStaged_.clear();
@@ -96,6 +103,20 @@ void ConnectionQuery::executar(bool exigeRegistros)
         throw ErroExecucaoSQL(QStringLiteral("A instrução SQL não retornou registros."));
     }
     lerTiposDeclarados();
+    linhasSQLite_ = SqliteRowReader::forQuery(query_);
+}
+
+bool ConnectionQuery::next()
+{
+    if (primeiraLida_) {
+        leituraPropria_ = true;
+        return linhasSQLite_->next();
+    }
+    // QSQLITE read the first row while executing: it gives that one, the rows after it
+    // are stepped here.
+    const bool temRegistro = query_.next();
+    primeiraLida_ = temRegistro && linhasSQLite_;
+    return temRegistro;
 }
 
 void ConnectionQuery::lerTiposDeclarados()
@@ -119,7 +140,7 @@ void ConnectionQuery::lerTiposDeclarados()
 
 QVariant ConnectionQuery::value(int coluna) const
 {
-    const QVariant v = query_.value(coluna);
+    const QVariant v = leituraPropria_ ? linhasSQLite_->value(coluna) : query_.value(coluna);
     if (coluna >= 0 && size_t(coluna) < tiposStaged_.size() && tiposStaged_[size_t(coluna)])
         return ValorCampoLido(v, *tiposStaged_[size_t(coluna)]);
     return v;

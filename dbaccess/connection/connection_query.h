@@ -9,6 +9,9 @@
 // types the files gave them (a DATE column yields QDate values). Writing to those kinds
 // fails with a clear message.
 //
+// A forward-only SELECT on an SQLite connection is read past its first row straight
+// from SQLite (SqliteRowReader): read its rows through next() and value() only.
+//
 // Use it only in the thread that opened its connection; destroy (or close()) it before
 // that connection closes.
 #include "dbaccess/connection/sql_error.h"
@@ -17,6 +20,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <memory>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -24,11 +28,15 @@
 #include <vector>
 
 class DbConnection;
+class SqliteRowReader;
 
 class ConnectionQuery {
 public:
     // conexao may be null: an unbound query, which fails when it is run.
     ConnectionQuery(Layer layer, DbConnection* conexao);
+    ~ConnectionQuery();
+    ConnectionQuery(const ConnectionQuery&) = delete;
+    ConnectionQuery& operator=(const ConnectionQuery&) = delete;
 
     Layer layer() const { return layer_; }
     DbConnection* connection() const { return conexao_; }
@@ -51,7 +59,8 @@ public:
     void close();
 
     bool isActive() const { return query_.isActive(); }
-    bool next() { return query_.next(); }
+    // Raises ErroExecucaoSQL when SQLite fails on a later row of a forward-only SELECT.
+    bool next();
     QVariant value(int coluna) const;
     // The value of a field by name, found without regard to letter case (FieldByName).
     QVariant value(const QString& campo) const;
@@ -80,4 +89,9 @@ private:
     QSqlQuery query_;
     std::vector<QString> declarados_;
     std::vector<std::optional<TipoCampoLido>> tiposStaged_;
+    // Rows after the first of a forward-only SQLite SELECT: QSQLITE gave the first row
+    // (primeiraLida_), the reader the current one (leituraPropria_).
+    std::unique_ptr<SqliteRowReader> linhasSQLite_;
+    bool primeiraLida_ = false;
+    bool leituraPropria_ = false;
 };

@@ -66,3 +66,51 @@ bool EhTipoBinario(TFieldType tipo)
     default: return false;
     }
 }
+
+bool EhTipoInteiro(TFieldType tipo)
+{
+    using enum TFieldType;
+    switch (tipo) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftLongWord:
+    case ftShortint:
+    case ftByte: return true;
+    default: return false;
+    }
+}
+
+bool EhTipoNumeroReal(TFieldType tipo)
+{
+    using enum TFieldType;
+    switch (tipo) {
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd:
+    case ftExtended:
+    case ftSingle: return true;
+    default: return false;
+    }
+}
+
+bool EhTipoDataHora(TFieldType tipo)
+{
+    using enum TFieldType;
+    return tipo == ftDate || tipo == ftTime || tipo == ftDateTime || tipo == ftTimeStamp || tipo == ftOraTimeStamp;
+}
+
+bool EhTipoTextoLongo(TFieldType tipo)
+{
+    using enum TFieldType;
+    return tipo == ftMemo || tipo == ftFmtMemo || tipo == ftWideMemo || tipo == ftOraClob;
+}
+
+bool EhTipoBinarioLongo(TFieldType tipo)
+{
+    using enum TFieldType;
+    return tipo == ftBlob || tipo == ftGraphic || tipo == ftTypedBinary || tipo == ftOraBlob;
+}

@@ -22,6 +22,12 @@ std::optional<TFieldType> FieldTypeDoNome(const QString& nome);
 // Every member, in order (for tests and type tables).
 QList<TFieldType> TodosFieldTypes();
 
+// Families of field types, as the value rules name them.
+bool EhTipoInteiro(TFieldType tipo);      // small, integer, word, auto-increment, large and the byte-sized ones
+bool EhTipoNumeroReal(TFieldType tipo);   // float, currency, BCD, FMT BCD, extended, single
+bool EhTipoDataHora(TFieldType tipo);     // date, time, date-time, timestamp (and Oracle's)
+bool EhTipoTextoLongo(TFieldType tipo);   // memo, formatted memo, wide memo, Oracle CLOB
+bool EhTipoBinarioLongo(TFieldType tipo); // blob, graphic, typed binary, Oracle BLOB
 // The field types that hold text (strings and memos), and those that hold bytes.
 bool EhTipoTexto(TFieldType tipo);
 bool EhTipoBinario(TFieldType tipo);

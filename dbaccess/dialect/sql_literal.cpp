@@ -15,7 +15,7 @@ bool temAlemDeAscii(const QString& texto)
 }
 
 // One pass over the text: every character is copied once, quotes (and backslashes,
-// when asked) doubled.
+// when asked) doubled; a NUL refuses the text in the same pass.
 QString entreAspas(const QString& texto, bool dobrarBarras)
 {
     QString saida;
@@ -26,6 +26,8 @@ QString entreAspas(const QString& texto, bool dobrarBarras)
     qsizetype inicio = 0;
     for (qsizetype i = 0; i < v.size(); ++i) {
         const QChar c = v[i];
+        if (c.unicode() == 0)
+            throw ErroLiteralSQL(MensagemCaractereNulo().toStdString());
         if (c == kAspa || (dobrarBarras && c == kBarra)) {
             saida += v.mid(inicio, i - inicio + 1);
             saida += c;
@@ -48,8 +50,7 @@ bool TextoAceitoEmLiteral(const QString& texto) { return !texto.contains(QChar(0
 
 QString LiteralTextoSQL(const QString& texto, const QString& tipoDestino)
 {
-    if (!TextoAceitoEmLiteral(texto))
-        throw ErroLiteralSQL(MensagemCaractereNulo().toStdString());
+    // A text holding NUL is refused by entreAspas, whichever quoting the kind takes.
     if (IsKind(tipoDestino, DatabaseKind::MySQL))
         return entreAspas(texto, true);
     if (IsKind(tipoDestino, DatabaseKind::PostgreSQL) && texto.contains(kBarra))

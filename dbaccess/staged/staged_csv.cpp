@@ -58,8 +58,12 @@ private:
         bool dentro = false;
         const QChar aspas = layout_.aspas;
         const QChar delim = layout_.delimitador;
+        // An empty field is null; an empty quoted field ("") is an empty text.
         auto fechar = [&] {
-            r << ((campo.isEmpty()) ? std::nullopt : std::optional<QString>(campo));
+            if (citado)
+                r << std::optional<QString>(campo.isNull() ? QStringLiteral("") : campo);
+            else
+                r << (campo.isEmpty() ? std::nullopt : std::optional<QString>(campo));
             campo.clear();
             citado = false;
         };
@@ -67,13 +71,14 @@ private:
             if (i >= linha.size()) {
                 if (!dentro)
                     break;
-                // A quoted field goes on in the next line.
+                // A quoted field goes on in the next line, with the line break it holds.
+                const QString quebra = linhas_.quebra();
                 const auto mais = linhas_.proxima();
                 if (!mais)
                     throw StagedError(QStringLiteral("Arquivo '%1': aspas sem fechamento a partir da linha %2.")
                                           .arg(caminho_)
                                           .arg(linhas_.numeroLinha()));
-                campo += QLatin1Char('\n');
+                campo += quebra;
                 linha = *mais;
                 i = -1;
                 continue;

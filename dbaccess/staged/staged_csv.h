@@ -2,7 +2,9 @@
 // A folder of delimited text files read as tables: each file is a table, laid out by
 // its section of the folder's Schema.ini, or read with the connection's delimiter
 // when it has none. Tables are listed as the text driver lists them ("clientes#csv");
-// a statement may also write the file name itself ("clientes.csv").
+// a statement may also write the file name itself ("clientes.csv"). Quoted fields may
+// hold the delimiter, doubled double quotes and line breaks (kept as written); "" is an
+// empty text where an empty field is NULL.
 #include "dbaccess/staged/staged_source.h"
 
 class StagedCsvFolder : public StagedSource {

@@ -71,17 +71,26 @@ std::optional<QString> LeitorLinhasTexto::proxima()
     if (modo_ == Modo::Fluxo) {
         if (fluxo_->atEnd())
             return std::nullopt;
+        // The stream drops the line break without saying which one it was.
         texto = fluxo_->readLine();
+        if (texto.endsWith(QLatin1Char('\r')))
+            texto.chop(1);
+        quebra_ = QStringLiteral("\n");
     } else {
         // An empty read is the end: every line read still holds its line break, and
         // atEnd() would ask the file system for the size at every line.
         QByteArray bytes = arquivo_.readLine();
         if (bytes.isEmpty())
             return std::nullopt;
-        if (bytes.endsWith('\n'))
+        quebra_.clear();
+        if (bytes.endsWith('\n')) {
             bytes.chop(1);
-        if (bytes.endsWith('\r'))
-            bytes.chop(1);
+            quebra_ = QStringLiteral("\n");
+            if (bytes.endsWith('\r')) {
+                bytes.chop(1);
+                quebra_ = QStringLiteral("\r\n");
+            }
+        }
         if (linha_ == 0 && bytes.startsWith("\xEF\xBB\xBF"))
             bytes.remove(0, 3);
         if (modo_ == Modo::Ansi) {
@@ -91,7 +100,5 @@ std::optional<QString> LeitorLinhasTexto::proxima()
         }
     }
     ++linha_;
-    if (texto.endsWith(QLatin1Char('\r')))
-        texto.chop(1);
     return texto;
 }

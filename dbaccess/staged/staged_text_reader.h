@@ -18,6 +18,9 @@ public:
     // The next line without its line break; none at the end of the file.
     std::optional<QString> proxima();
     qint64 numeroLinha() const { return linha_; }
+    // The line break that ended the last line read ("\r\n" or "\n"; empty when the file
+    // ended without one), so that a quoted field spanning lines keeps it as written.
+    const QString& quebra() const { return quebra_; }
 
 private:
     enum class Modo { Ansi, Decodificador, Fluxo };
@@ -26,4 +29,5 @@ private:
     QStringDecoder decodificador_;
     std::unique_ptr<QTextStream> fluxo_;
     qint64 linha_ = 0;
+    QString quebra_;
 };

@@ -130,8 +130,14 @@ StagedColumn ConversorTexto::tipoAdivinhado(int coluna, const QString& nome) con
 
 QVariant ConversorTexto::converter(const std::optional<QString>& campo, TipoCampoStaged tipo) const
 {
-    if (!campo || campo->isEmpty())
+    if (!campo)
         return {};
+    if (campo->isEmpty()) {
+        // A quoted empty field of a text column is an empty text, not NULL.
+        if (tipo == TipoCampoStaged::Texto || tipo == TipoCampoStaged::Memo)
+            return QStringLiteral("");
+        return {};
+    }
     const QString& t = *campo;
     switch (tipo) {
     case TipoCampoStaged::Texto:

@@ -2,7 +2,8 @@
 // Turns the texts of a delimited file into typed values: guessing a column's type
 // from its first rows, as the text driver does, and converting each field to the
 // column's type. A field that does not fit its column's type is kept as the text it
-// is (nothing is lost), never replaced by NULL.
+// is (nothing is lost), never replaced by NULL. An empty field is NULL, except a quoted
+// empty field ("") of a text column, which is the empty text.
 #include "dbaccess/staged/staged_types.h"
 
 #include <QChar>

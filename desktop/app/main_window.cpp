@@ -14,7 +14,10 @@
 #include "desktop/base/guarded_slot.h"
 #include "desktop/base/pending_feature.h"
 #include "desktop/wizard/tfrm_frame_database_origem_destino.h"
-#include "desktop/wizard/tfrm_frame_exec_conversao.h"
+#include "desktop/run/schedule_timer.h"
+#include "desktop/run/tfrm_agendar_conversao.h"
+#include "desktop/run/tfrm_frame_exec_conversao.h"
+#include "desktop/run/tfrm_gerenciador_threads.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 #include "desktop/wizard/tfrm_frame_lembrete.h"
 #include "desktop/wizard/tfrm_frame_sel_tabelas_converte.h"
@@ -101,6 +104,9 @@ TfrmPrincipalOstravelt::TfrmPrincipalOstravelt(TDMOstravelt& dm, QWidget* parent
     TimerAgendaCnv = new QTimer(this);
     TimerAgendaCnv->setObjectName(QStringLiteral("TimerAgendaCnv"));
     TimerAgendaCnv->setInterval(1000);
+    agenda_ = std::make_unique<AgendaConversoes>(dm_);
+    connect(TimerAgendaCnv, &QTimer::timeout, this, [this] { TimerAgendaCnvTimer(); });
+    gerenciadorThreads_ = new TfrmGerenciadorThreads(dm_, this);
 
     ligarNavegacao();
     ligarMenus();
@@ -128,6 +134,35 @@ TfrmPrincipalOstravelt::TfrmPrincipalOstravelt(TDMOstravelt& dm, QWidget* parent
 }
 
 TfrmPrincipalOstravelt::~TfrmPrincipalOstravelt() { TimerAgendaCnv->stop(); }
+
+void TfrmPrincipalOstravelt::TimerAgendaCnvTimer()
+{
+    if (!agenda_->TimerAgendaCnvTimer(sListCnvHrAgend))
+        TimerAgendaCnv->stop();
+}
+
+void TfrmPrincipalOstravelt::AtualizarTimerAgendaCnv()
+{
+    if (AgendaConversoes::ExistemPendentesHoje(dm_))
+        TimerAgendaCnv->start();
+    else
+        TimerAgendaCnv->stop();
+}
+
+void TfrmPrincipalOstravelt::abrirAgendamentos(int conversaoId, const QString& legenda)
+{
+    if (!agendamentos_) {
+        agendamentos_ = new TfrmAgendarConversao(dm_, *agenda_, this);
+        connect(agendamentos_, &TfrmAgendarConversao::agendamentosAlterados, this, [this] {
+            // The timer reloads the list at its next tick.
+            sListCnvHrAgend.clear();
+            if (!TimerAgendaCnv->isActive())
+                TimerAgendaCnv->start();
+        });
+    }
+    agendamentos_->abrirProjeto(conversaoId, legenda);
+    agendamentos_->open();
+}
 
 QAction* TfrmPrincipalOstravelt::itemMenu(const QString& nome) const { return findChild<QAction*>(nome); }
 
@@ -222,7 +257,8 @@ void TfrmPrincipalOstravelt::ligarMenus()
         ligar(acao, [this, e] { abrirPagina(e); });
     }
     // Windows that come with later work: present, disabled, saying so.
-    for (QAction* acao : {ui_->GerenciadordeThreads1, ui_->Opes1, ui_->GrupoUsurios1, ui_->Permisses1,
+    ligar(ui_->GerenciadordeThreads1, [this] { gerenciadorThreads_->show(); gerenciadorThreads_->raise(); });
+    for (QAction* acao : {ui_->Opes1, ui_->GrupoUsurios1, ui_->Permisses1,
                           ui_->Usurios1, ui_->Verses1})
         marcarAindaNaoDisponivel(acao);
 }
@@ -245,6 +281,7 @@ void TfrmPrincipalOstravelt::FormShow()
     const TfrmFrameSourceDatabase::CamposConexao c = frmSelBaseConversor->camposConexao();
     if (!c.database.trimmed().isEmpty() && !c.senha.trimmed().isEmpty() && !c.usuario.trimmed().isEmpty()) {
         frmSelBaseConversor->btnConectarClick();
+        AtualizarTimerAgendaCnv();
         frmSelBaseConversor->ocultarBotaoDuvidas();
         return;
     }

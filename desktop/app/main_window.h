@@ -27,6 +27,9 @@ class TfrmFrameGetSetSelTablesConv;
 class TfrmFrameSelTabelasConverte;
 class TfrmFrameExecConversao;
 class TfrmContato;
+class AgendaConversoes;
+class TfrmAgendarConversao;
+class TfrmGerenciadorThreads;
 class TfrmRequisitos;
 namespace Ui {
 class TfrmPrincipalOstravelt;
@@ -70,6 +73,16 @@ public:
     QString GetConfigAplicMaxNorm() const;
     void SetConfigAplicMaxNorm(const QString& sAplicMaxNorm) const;
     QString GetLinguagemIni() const;
+    // TimerAgendaCnv's tick: runs today's due schedules when the service is not in charge
+    // (ATIVAR_SERVICE "N"), on connections of its own; off when nothing is left for today.
+    void TimerAgendaCnvTimer();
+    // After the knowledge base connected: the timer on when a schedule of today is pending.
+    void AtualizarTimerAgendaCnv();
+    // "&Agendar Projeto Conversão": the schedules window (created once) for a project.
+    void abrirAgendamentos(int conversaoId, const QString& legenda);
+    TfrmGerenciadorThreads* gerenciadorThreads() const { return gerenciadorThreads_; }
+    AgendaConversoes& agenda() const { return *agenda_; }
+
     // Fills the step-1 connection fields from section BaseOstravelt.
     void CarregarConfigBaseConhecimento();
 
@@ -136,4 +149,7 @@ private:
     bool fechamentoConfirmado_ = false;
     QPointer<TfrmContato> contato_;
     QPointer<TfrmRequisitos> requisitos_;
+    std::unique_ptr<AgendaConversoes> agenda_;
+    TfrmGerenciadorThreads* gerenciadorThreads_ = nullptr;
+    QPointer<TfrmAgendarConversao> agendamentos_;
 };

@@ -13,7 +13,7 @@
 #include "desktop/base/guarded_slot.h"
 #include "desktop/wizard/regras_navegacao.h"
 #include "desktop/wizard/tfrm_frame_database_origem_destino.h"
-#include "desktop/wizard/tfrm_frame_exec_conversao.h"
+#include "desktop/run/tfrm_frame_exec_conversao.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 #include "desktop/wizard/tfrm_frame_lembrete.h"
 #include "desktop/wizard/tfrm_frame_sel_tabelas_converte.h"

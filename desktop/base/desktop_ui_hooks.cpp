@@ -146,13 +146,15 @@ QString DesktopUiHooks::escolherArquivoAbrir(const QString& titulo, const QStrin
 }
 
 QString DesktopUiHooks::escolherArquivoSalvar(const QString& titulo, const QString& filtro,
-                                              const QString& extensaoPadrao)
+                                              const QString& extensaoPadrao, const QString& nomeProposto)
 {
     return noGuiAguardando([&] {
         QFileDialog dialogo(pai(), titulo, QString(), filtro);
         dialogo.setAcceptMode(QFileDialog::AcceptSave);
         dialogo.setDefaultSuffix(extensaoPadrao.startsWith(QLatin1Char('.')) ? extensaoPadrao.mid(1)
                                                                               : extensaoPadrao);
+        if (!nomeProposto.isEmpty())
+            dialogo.selectFile(nomeProposto);
         if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
             return QString();
         return dialogo.selectedFiles().constFirst();

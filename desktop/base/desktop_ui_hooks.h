@@ -36,8 +36,8 @@ public:
     std::optional<QString> perguntarTexto(const QString& titulo, const QString& rotulo,
                                           const QString& valorInicial) override;
     QString escolherArquivoAbrir(const QString& titulo, const QString& filtro, const QString& pastaInicial) override;
-    QString escolherArquivoSalvar(const QString& titulo, const QString& filtro,
-                                  const QString& extensaoPadrao) override;
+    QString escolherArquivoSalvar(const QString& titulo, const QString& filtro, const QString& extensaoPadrao,
+                                  const QString& nomeProposto = QString()) override;
     QString escolherPasta(const QString& titulo, const QString& pastaInicial) override;
     void abrirExterno(const QUrl& endereco) override;
     bool respondeNestaThread() const override;

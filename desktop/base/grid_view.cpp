@@ -154,7 +154,7 @@ void GridView::paintEvent(QPaintEvent* event)
         return;
     QPainter p(viewport());
     p.setPen(palette().color(QPalette::PlaceholderText));
-    p.drawText(viewport()->rect().adjusted(0, 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop, emptyText());
+    p.drawText(viewport()->rect().adjusted(0, 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop, emptyCaption());
 }
 
 void GridView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -33,6 +33,9 @@ public:
 
     // The caption shown when the model has no rows.
     static QString emptyText() { return QStringLiteral("Sem Registros"); }
+    // A window's own caption for its empty grid; empty: emptyText().
+    void setEmptyCaption(const QString& texto) { emptyCaption_ = texto; }
+    QString emptyCaption() const { return emptyCaption_.isEmpty() ? emptyText() : emptyCaption_; }
 
     // The header menu, built afresh for the column under the cursor (public for tests).
     QMenu* headerMenu(int coluna);
@@ -48,4 +51,5 @@ protected:
 
 private:
     QSortFilterProxyModel proxy_;
+    QString emptyCaption_;
 };

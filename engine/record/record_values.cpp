@@ -305,8 +305,8 @@ void RegistrosTabela::Estado::montarCampo(Campo& campo, const LinhaOrigem& linha
         e.colunaDestino = campo.coluna;
         e.gravados = gravados;
         e.indiceOrigem = campo.indiceOrigem;
-        const ResultadoLiteral l = LiteralCampo(e, linha, f, logs());
-        valor = l.valor;
+        ResultadoLiteral l = LiteralCampo(e, linha, f, logs());
+        valor = std::move(l.valor);
         r.parametros = r.parametros || l.parametro;
     }
     if (valor.isEmpty())

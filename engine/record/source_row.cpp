@@ -3,6 +3,7 @@
 #include "common/connection/db_connection.h"
 #include "common/text/general_routines.h"
 #include "dbaccess/connection/connection_query.h"
+#include "dbaccess/connection/fine_fractions.h"
 #include "dbaccess/dialect/field_type_mappers.h"
 
 namespace {
@@ -44,8 +45,12 @@ QVariant valorParaScript(const QVariant& v, TFieldType tipo)
 LinhaOrigem::LinhaOrigem(const ConnectionQuery& consulta)
     : leitor_([&consulta](int i) { return consulta.value(i); })
 {
-    if (consulta.connection())
+    if (consulta.connection()) {
         campos_ = CamposDaConsulta(consulta.query(), consulta.connection()->database());
+        const QString driver = consulta.connection()->database().driverName();
+        if (driver == QLatin1String("QPSQL") || driver == QLatin1String("QMYSQL"))
+            fina_ = [&consulta](int i) { return TextoFracaoFina(consulta.query(), i); };
+    }
     indexar();
 }
 

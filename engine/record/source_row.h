@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ConnectionQuery;
@@ -37,6 +38,12 @@ public:
         return v;
     }
     TFieldType tipo(int indice) const { return campos_.at(indice).DataType; }
+    // The text of a time or timestamp of the current row that is finer than the
+    // millisecond its value keeps (microseconds of PostgreSQL and MariaDB); nullopt otherwise.
+    std::optional<QString> fracaoFina(int indice) const
+    {
+        return fina_ ? fina_(indice) : std::nullopt;
+    }
 
     bool valorCampo(const QString& nome, QVariant& valor) const override;
 
@@ -46,6 +53,7 @@ private:
 
     TFields campos_;
     std::function<QVariant(int)> leitor_;
+    std::function<std::optional<QString>(int)> fina_;   // empty: the source keeps milliseconds at most
     QHash<QString, int> indices_;   // upper-cased name -> first index
     QHash<QString, int> exatos_;    // name as reported -> first index
     std::vector<bool> texto_;       // per field: a text type

@@ -8,6 +8,7 @@
 #include "engine/record/target_columns.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -15,34 +16,6 @@ using enum TFieldType;
 
 bool ehTipoData(TFieldType t) { return t == ftDate; }
 bool ehTipoHora(TFieldType t) { return t == ftTime; }
-
-bool ehTipoNumerico(TFieldType t)
-{
-    switch (t) {
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftFMTBcd:
-    case ftExtended:
-    case ftSingle: return true;
-    default: return false;
-    }
-}
-
-bool ehTipoInteiro(TFieldType t)
-{
-    switch (t) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-    case ftLargeint:
-    case ftLongWord:
-    case ftShortint:
-    case ftByte: return true;
-    default: return false;
-    }
-}
 
 // A number with "." as its decimal point and the shortest text that reads back the same.
 QString textoDouble(double d) { return QString::number(d, 'g', QLocale::FloatingPointShortest); }
@@ -71,6 +44,33 @@ bool regionalRecusaIso(const RegionalSettings& r)
     auto comecaComDigito = [](const QString& t) { return !t.isEmpty() && t.front().isDigit(); };
     return r.DateSeparator != QLatin1Char('-') && !r.DateSeparator.isDigit() && !r.TimeSeparator.isDigit()
         && !comecaComDigito(r.TimeAMString) && !comecaComDigito(r.TimePMString);
+}
+
+// The digits of a time text's fraction of a second past the third one ("hh:mm:ss.zzz..."),
+// as [first, end): MariaDB hands its TIME(6) values over as such texts, SQLite keeps
+// whatever it was given. nullopt when the fraction has three digits or fewer.
+std::optional<std::pair<qsizetype, qsizetype>> alemDoMilesimo(QStringView t)
+{
+    auto digito = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    for (qsizetype i = 3; i < t.size(); ++i) {
+        if (t[i] != QLatin1Char('.') || !digito(t[i - 1]) || !digito(t[i - 2]) || t[i - 3] != QLatin1Char(':'))
+            continue;
+        qsizetype fim = i + 1;
+        while (fim < t.size() && digito(t[fim]))
+            ++fim;
+        if (fim - (i + 1) <= 3)
+            return std::nullopt;
+        return std::make_pair(i + 4, fim);
+    }
+    return std::nullopt;
+}
+
+bool soZeros(QStringView t, std::pair<qsizetype, qsizetype> faixa)
+{
+    for (qsizetype i = faixa.first; i < faixa.second; ++i)
+        if (t[i] != QLatin1Char('0'))
+            return false;
+    return true;
 }
 
 // "yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss" or "yyyy-mm-dd hh:mm:ss.zzz" ("T" between them
@@ -134,7 +134,7 @@ QString TextoValorOrigem(const QVariant& valor, TFieldType tipo, const RegionalS
     case QMetaType::QByteArray: return QString::fromUtf8(valor.toByteArray());
     case QMetaType::QString:
         // A NUMERIC fetched at high precision arrives as text with ".".
-        if (ehTipoNumerico(tipo))
+        if (EhTipoNumeroReal(tipo))
             return comDecimalRegional(valor.toString(), regional);
         return valor.toString();
     default: return valor.toString();
@@ -143,6 +143,10 @@ QString TextoValorOrigem(const QVariant& valor, TFieldType tipo, const RegionalS
 
 double LerTextoDataHora(const QString& texto, LeituraData leitura, const RegionalSettings& regional)
 {
+    // Zeros past the millisecond change nothing: "08:09:10.123000" is read as "08:09:10.123".
+    // Other digits there stay, so that the text is no valid time rather than a cut one.
+    if (const auto alem = alemDoMilesimo(texto); alem && soZeros(texto, *alem))
+        return LerTextoDataHora(texto.left(alem->first) + texto.mid(alem->second), leitura, regional);
     std::optional<double> lido;
     if (leitura != LeituraData::Hora && regionalRecusaIso(regional)) {
         if (const auto iso = lerIsoComum(texto)) {
@@ -525,6 +529,23 @@ void verificarFracao(const Contexto& c, double v, const QString& formato)
                 .arg(coluna->FractionalSeconds)));
 }
 
+// A time the source keeps finer than the millisecond (microseconds) would reach
+// the target cut, because the run carries dates and times to the millisecond: the record
+// is refused instead.
+void verificarFracaoFina(const Contexto& c)
+{
+    std::optional<QString> fino = c.linha.fracaoFina(c.indice);
+    if (!fino && c.valor().typeId() == QMetaType::QString) {
+        const QString texto = c.valor().toString();
+        if (const auto alem = alemDoMilesimo(texto); alem && !soZeros(texto, *alem))
+            fino = texto;
+    }
+    if (fino)
+        throw ErroValorRecusado(MensagemValorRecusado(
+            c.e.campoDestino.isEmpty() ? c.e.campoOrigem : c.e.campoDestino, *fino,
+            QStringLiteral("a conversão leva as frações de segundo até o milésimo, e o valor tem mais casas.")));
+}
+
 // D and DT: the errors of reading and formatting are logged here; the literal stays empty.
 QString literalDataTratado(const Contexto& c, bool comHora)
 {
@@ -539,6 +560,8 @@ QString literalDataTratado(const Contexto& c, bool comHora)
         }
         if (c.indice < 0 || c.nulo())
             return QStringLiteral("NULL");
+        if (comHora)
+            verificarFracaoFina(c);
         double v = c.dataHora();
         if (!comHora)
             v = std::floor(v);
@@ -633,7 +656,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
             return {temMarcador(padrao) ? QString() : Aparar(padrao)};
         if (c.nulo())
             return {};
-        if (ehTipoInteiro(c.tipoCampo())) {
+        if (EhTipoInteiro(c.tipoCampo())) {
             QString t;
             AnexarInteiro(t, c.valor().toLongLong());
             return {t};
@@ -691,6 +714,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
         }
         if (c.nulo())
             return {QStringLiteral("NULL")};
+        verificarFracaoFina(c);
         const double v = c.dataHora();
         verificarFracao(c, v, f.oracle() ? f.dataHora : f.timestamp);
         if (f.oracle())
@@ -707,6 +731,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
         }
         if (c.nulo())
             return {QStringLiteral("NULL")};
+        verificarFracaoFina(c);
         const QString texto = c.texto();
         const double v = c.dataHora();
         const QString& formato = texto.size() <= 8 ? f.hora : f.regional.LongTimeFormat;

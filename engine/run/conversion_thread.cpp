@@ -5,8 +5,8 @@
 #include "common/runtime/thread_priority.h"
 #include "common/runtime/thread_registry.h"
 #include "common/ui/uihooks.h"
-#include "engine/run/run_logs.h"
-#include "engine/schedule/schedule_end.h"
+#include "engine/bulk/bulk_insert.h"
+#include "engine/export/export_run.h"
 #include "engine/run/table_conversion.h"
 
 #include <QDateTime>
@@ -101,28 +101,29 @@ void TExecutarScript::Execute()
     registro_.SetThreads(numero_, weak_from_this(), kDescricaoThreadConversao, kStatusRunning, kClasseThreadConversao,
                          hora, GetNomePrioridadeThread(campos_.prioridade));
     try {
+        ParametrosConverterTabelas p;
+        static_cast<OpcoesConversao&>(p) = campos_;
+        p.tabelas = campos_.TabelasSelecionadas;
+        p.threadId = numero_;
+        p.thread = this;
+        p.agendamentoId = numeroAgendamento(campos_.Agendamento_id);
+        p.conexaoOrigem = campos_.CustomConectOrg ? campos_.CustomConectOrg : campos_.ZConnectOrig;
+        p.conexaoDestino = campos_.CustomConectDest ? campos_.CustomConectDest : campos_.ZConnectDest;
+        p.conexaoVesk = campos_.CustomConectVesk;
+        p.veskAberta = vesk.get();
         if (campos_.TipoExecucao == 1) {
-            ParametrosConverterTabelas p;
-            static_cast<OpcoesConversao&>(p) = campos_;
-            p.tabelas = campos_.TabelasSelecionadas;
-            p.threadId = numero_;
-            p.thread = this;
-            p.agendamentoId = numeroAgendamento(campos_.Agendamento_id);
-            p.conexaoOrigem = campos_.CustomConectOrg ? campos_.CustomConectOrg : campos_.ZConnectOrig;
-            p.conexaoDestino = campos_.CustomConectDest ? campos_.CustomConectDest : campos_.ZConnectDest;
-            p.conexaoVesk = campos_.CustomConectVesk;
-            p.veskAberta = vesk.get();
             ConverterTabelas(p, {registro_, ui_});
         } else if (campos_.TipoExecucao == 2 || campos_.TipoExecucao == 3) {
-            // Bulk insert and export to files are not part of this version: the run says
-            // so, and a scheduled one still finishes its schedule's row.
-            const int agendamento = numeroAgendamento(campos_.Agendamento_id);
-            LogsConversao logs(campos_.controles.MemLogs.get(), agendamento);
-            logs.logar(QStringLiteral("Tipo de execução %1 não disponível nesta versão. Thread (%2)")
-                           .arg(campos_.TipoExecucao)
-                           .arg(numero_));
-            if (agendamento != 0 && vesk)
-                GravarFimAgendamento(*vesk, ui_, agendamento, logs.textoAgendamento());
+            ParametrosExecucaoArquivos a;
+            static_cast<ParametrosConverterTabelas&>(a) = p;
+            a.TipoBaseDestino = campos_.TipoBaseDestino;
+            a.CaminhoArqDest = campos_.CaminhoArqDest;
+            a.DelimitadorDest = campos_.DelimitadorDest;
+            a.ExportFieldsDest = campos_.ExportFieldsDest;
+            if (campos_.TipoExecucao == 2)
+                ExecutarBulkInsert(a, {registro_, ui_});
+            else
+                ExecutarExportacao(a, {registro_, ui_});
         }
     } catch (const std::exception& e) {
         // The run logged what it could in its own logs; the clean-up below runs in every case.

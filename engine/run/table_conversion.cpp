@@ -7,7 +7,6 @@
 #include "common/kb/kb_error.h"
 #include "common/repository/project_repository_ignored_errors.h"
 #include "common/runtime/thread_registry.h"
-#include "common/text/table_list_line.h"
 #include "common/ui/uihooks.h"
 #include "dbaccess/connection/access_layers.h"
 #include "dbaccess/connection/connection_query.h"
@@ -19,6 +18,8 @@
 #include "engine/run/run_status.h"
 #include "engine/schedule/schedule_end.h"
 #include "engine/script/code_implement.h"
+#include "engine/run/run_script.h"
+#include "engine/run/run_tables.h"
 #include "engine/run/table_conversion_run.h"
 
 #include <QDateTime>
@@ -32,9 +33,6 @@ namespace {
 const QString CR = QStringLiteral("\r");
 
 QString agora() { return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
-
-// The id of a "NAME(id)" line.
-QString idDaLinha(const QString& linha) { return LerLinhaListaTabelas(linha).id; }
 
 }  // namespace
 
@@ -87,10 +85,7 @@ void ExecucaoConversao::escreverArquivo(const QString& linha)
 void ExecucaoConversao::executar()
 {
     // 1-3: the table list and the opening lines.
-    tabelas_.clear();
-    for (const QString& linha : p_.tabelas.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
-        if (!linha.trimmed().isEmpty())
-            tabelas_ << linha.trimmed();
+    tabelas_ = LinhasTabelas(p_.tabelas);
     if (previa()) {
         logs_.execucao(QStringLiteral("Log Prévia Script(Insert)... ") + marcaThread());
         logs_.execucao(QStringLiteral("Iniciando Prévia... ") + marcaThread());
@@ -111,25 +106,8 @@ void ExecucaoConversao::executar()
     if (c.Label4)
         c.Label4->setVisible(p_.ProgressBar);
     abrirConexoes();
-    script_ = std::make_unique<TCodeImplement>(DonoScript::Aplicacao, c.MemLogs.get(), p_.ConversaoId, 0, vesk_,
-                                               p_.threadId, true);
-    if (p_.thread)
-        script_->setStopRequest(p_.thread->sinalParada());
-    script_->ClearConnections();
-    TCodeConnection& cc = script_->CodeConnection();
-    cc.TypeConnectionOr = p_.TpBaseOrg;
-    cc.TypeConnectionDs = p_.TpBaseDest;
-    auto ligar = [](DbConnection* conexao, DbConnection*& dbx, DbConnection*& ado, DbConnection*& zeos) {
-        if (!conexao)
-            return;
-        switch (conexao->layer()) {
-        case Layer::DbExpress: dbx = conexao; break;
-        case Layer::Ado: ado = conexao; break;
-        case Layer::Zeos: zeos = conexao; break;
-        }
-    };
-    ligar(origem_, cc.SQLConnectionOr, cc.AdoConnectionOr, cc.ZConnectonOr);
-    ligar(destino_, cc.SQLConnectionDs, cc.AdoConnectionDs, cc.ZConnectonDs);
+    script_ = CriarScriptExecucao({c.MemLogs.get(), p_.ConversaoId, vesk_, p_.threadId, p_.thread, p_.TpBaseOrg,
+                                   p_.TpBaseDest, origem_, destino_});
     if (c.GaugeExecCv)
         c.GaugeExecCv->setVisible(p_.ProgressBar);
 
@@ -173,12 +151,15 @@ void ExecucaoConversao::executar()
     }
 
     // 12-14: the tables in run order.
-    if (!montarListaTabelas()) {
+    const std::optional<QStringList> ordenadas =
+        OrdenarTabelasExecucao(tabelas_, *vesk_, previa() ? nullptr : &ambiente_.registro, p_.threadId);
+    if (!ordenadas) {
         logs_.execucao(QStringLiteral("Limite Excedido de Tabelas Selecionadas."));
         logs_.execucao(QStringLiteral("Dúvidas entre em contato com (") + QLatin1String(kEmailSuporte) + QLatin1Char(')'));
         logs_.execucao(QStringLiteral("PROCESSO ABORTADO."));
         throw FimDaExecucao{};
     }
+    tabelas_ = *ordenadas;
 
     // 15: the ignore list.
     for (const QString& linha : GetExcecoesIgnoradas(p_.ConversaoId, *vesk_).split(QRegularExpression(QStringLiteral("[\r\n]+"))))
@@ -191,98 +172,20 @@ void ExecucaoConversao::executar()
 
 void ExecucaoConversao::abrirConexoes()
 {
-    auto abrir = [](const CopiaConexao& copia, int tag) {
-        return copia.layer == Layer::Zeos ? ClonarConexaoZeos(copia, tag) : ClonarConexao(copia, tag);
-    };
-    // "Erro ao Conectar Base (kind). Erro: ...": the connection that failed ends the run.
-    const auto linhaFalha = [](const QString& tipo, const std::exception& e) {
-        return QStringLiteral("Erro ao Conectar Base (") + tipo + QStringLiteral("). Erro: ") + TextoErro(e);
-    };
-    if (p_.conexaoDestino) {
-        try {
-            destinoPropria_ = abrir(*p_.conexaoDestino, p_.threadId);
-            destino_ = destinoPropria_.get();
-        } catch (const std::exception& e) {
-            logs_.logar(linhaFalha(p_.TpBaseDest, e));
-            throw FimDaExecucao{};
-        }
-    }
-    if (p_.conexaoOrigem) {
-        try {
-            origemPropria_ = abrir(*p_.conexaoOrigem, p_.threadId + 1);
-            origem_ = origemPropria_.get();
-        } catch (const std::exception& e) {
-            if (p_.conexaoOrigem->layer == Layer::DbExpress) {
-                logs_.logar(linhaFalha(p_.TpBaseOrg, e));
-                throw FimDaExecucao{};
-            }
-            // The run goes on without a source; its source query then fails.
-            logs_.agendamento(linhaFalha(p_.TpBaseOrg, e));
-        }
-    }
-    if (p_.veskAberta) {
-        vesk_ = p_.veskAberta;
-    } else if (p_.conexaoVesk) {
-        try {
-            veskPropria_ = ClonarConexao(*p_.conexaoVesk, p_.threadId + 2);
-            vesk_ = veskPropria_.get();
-        } catch (const std::exception& e) {
-            logs_.logar(linhaFalha(QStringLiteral("Firebird"), e));
-            throw FimDaExecucao{};
-        }
-    }
+    if (!conexoes_.abrir({p_.conexaoOrigem, p_.conexaoDestino, p_.conexaoVesk, p_.veskAberta, p_.threadId, p_.TpBaseOrg,
+                          p_.TpBaseDest},
+                         logs_))
+        throw FimDaExecucao{};
+    origem_ = conexoes_.origem();
+    destino_ = conexoes_.destino();
+    vesk_ = conexoes_.vesk();
     trDestino_.setConexao(destino_);
     trOrigem_.setConexao(origem_ && origem_->layer() == Layer::DbExpress ? origem_ : nullptr);
-}
-
-bool ExecucaoConversao::montarListaTabelas()
-{
-    // Ids reach the statement as numbers only. Firebird takes at most 1500 items in one IN
-    // list: the first 1301 go into the first, the rest into a second.
-    QStringList primeira, segunda;
-    for (int i = 0; i < tabelas_.size(); ++i) {
-        bool ok = false;
-        const qlonglong id = idDaLinha(tabelas_[i]).trimmed().toLongLong(&ok);
-        if (!ok)
-            return false;
-        (i < 1301 ? primeira : segunda) << QString::number(id);
-    }
-    if (primeira.isEmpty())
-        return false;
-    QString sql = QStringLiteral(
-        "SELECT TRIM(FC.VESK_CONVERSAO_TABELA_DESTINO)||'('||FC.VESK_CONVERSAO_TABELAS_ID||')' TABELA, "
-        "TRIM(FC.VESK_CONVERSAO_TABELA_DESTINO) AS TABELA2, FC.VESK_CONVERSAO_ORDEM FROM VESK_CONVERSAO_TABELAS FC "
-        "WHERE FC.VESK_CONVERSAO_TABELAS_ID IN (%1)")
-                      .arg(primeira.join(QStringLiteral(", ")));
-    if (!segunda.isEmpty())
-        sql += QStringLiteral(" OR FC.VESK_CONVERSAO_TABELAS_ID IN (%1)").arg(segunda.join(QStringLiteral(", ")));
-    sql += QStringLiteral(" ORDER BY FC.VESK_CONVERSAO_ORDEM");
-    QSqlQuery q(vesk_->database());
-    if (!q.exec(sql))
-        return false;
-    tabelas_.clear();
-    const FonteHora hora = HoraDoServidorOuLocal(vesk_);
-    while (q.next()) {
-        tabelas_ << q.value(0).toString().trimmed();
-        if (!previa())
-            ambiente_.registro.SetTabelasThreads(p_.threadId, q.value(2).toInt(), q.value(1).toString().trimmed(),
-                                                 kStatusWaiting, hora);
-    }
-    return true;
 }
 
 void ExecucaoConversao::registrarTabela(const QString& nome, const QString& status, int ordem)
 {
     ambiente_.registro.SetTabelasThreads(p_.threadId, ordem, nome, status, HoraDoServidorOuLocal(vesk_));
-}
-
-void ExecucaoConversao::reabrir(DbConnection* conexao)
-{
-    if (!conexao)
-        return;
-    const ConnectionSettings s = conexao->settings();
-    conexao->close();
-    conexao->open(s);
 }
 
 void ExecucaoConversao::iniciarTransacoes()
@@ -320,7 +223,9 @@ void ExecucaoConversao::limpezaFinal()
         GravarFimAgendamento(*vesk_, ambiente_.ui, p_.agendamentoId, logs_.textoAgendamento());
     if (arquivoPrevia_)
         arquivoPrevia_->close();
-    consultaOrigem_.reset();
+    consultaOrigem_ = nullptr;
+    if (leitura_)
+        leitura_->fechar();
     const ControlesExecucao& c = p_.controles;
     if (c.GaugeExecCv)
         c.GaugeExecCv->setVisible(false);
@@ -338,8 +243,7 @@ void ExecucaoConversao::limpezaFinal()
             RegistrarErroDescartado("ConverterTabelas: commit final", e);
         }
     }
-    destinoPropria_.reset();
-    origemPropria_.reset();
-    veskPropria_.reset();
+    leitura_.reset();
+    conexoes_.fechar();
     LiberarMemoria();
 }

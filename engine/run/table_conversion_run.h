@@ -7,6 +7,8 @@
 #include "engine/record/record_values.h"
 #include "engine/record/value_mappings.h"
 #include "engine/run/run_logs.h"
+#include "engine/run/run_connections.h"
+#include "engine/run/source_stream.h"
 #include "engine/run/table_conversion.h"
 
 #include <QFile>
@@ -49,7 +51,6 @@ public:
 private:
     // Set-up.
     void abrirConexoes();
-    bool montarListaTabelas();
     // One table of the list ("NAME(id)"), through its step groups in this order.
     void converterTabela(const QString& linha);
     TabelaEmConversao prepararTabela(const QString& linha);        // registry, fields, source SQL, mappings
@@ -77,9 +78,6 @@ private:
     void registrarTabela(const QString& nome, const QString& status, int ordem = 0);
     void iniciarTransacoes();
     void commitDestino();
-    void reabrir(DbConnection* conexao);
-    void abrirLeitura();
-    qint64 contarRegistros(const QString& sql, const QString& nome);
     AmbienteScriptSQL ambienteScript() const;
 
     QString th() const { return QString::number(p_.threadId); }
@@ -97,15 +95,15 @@ private:
     const QString sufixo_;
     const QString marcaThread_;
 
-    std::unique_ptr<DbConnection> origemPropria_, destinoPropria_, veskPropria_, leituraPropria_;
+    ConexoesExecucao conexoes_;
     DbConnection* origem_ = nullptr;
     DbConnection* destino_ = nullptr;
     DbConnection* vesk_ = nullptr;
-    DbConnection* leitura_ = nullptr;   // where the source query streams (see abrirLeitura)
+    std::unique_ptr<LeituraOrigem> leitura_;   // the source rows, counted and streamed
     TransacaoConexao trDestino_, trOrigem_;
     std::unique_ptr<TCodeImplement> script_;
     std::unique_ptr<FormatosConversao> formatos_;
-    std::unique_ptr<ConnectionQuery> consultaOrigem_;
+    ConnectionQuery* consultaOrigem_ = nullptr;   // the table's open source query (leitura_'s)
     std::unique_ptr<QFile> arquivoPrevia_;
     QString terminador_;
     QStringList tabelas_;

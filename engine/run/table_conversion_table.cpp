@@ -22,9 +22,8 @@
 #include "engine/script/code_implement.h"
 #include "engine/script/script_error.h"
 #include "engine/record/source_row.h"
+#include "engine/run/clear_statement.h"
 #include "engine/run/table_conversion_run.h"
-
-#include "dbaccess/connection/connection_loss.h"
 #include "engine/record/value_mappings.h"
 
 #include <QDateTime>
@@ -35,16 +34,6 @@ namespace {
 
 QString agora() { return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
 QString agoraFim() { return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy:HH:mm:ss")); }
-
-// Drivers that stream a forward-only result and lose it when another statement runs on
-// the same connection: the source query gets a connection of its own there. So does a
-// Firebird source, read through the exact driver (QIBASE loses NUMERIC digits).
-bool leituraExclusiva(const DbConnection& c)
-{
-    const QString driver = c.database().driverName();
-    return driver == QLatin1String("QPSQL") || driver == QLatin1String("QMYSQL")
-        || driver == QLatin1String("QMARIADB") || driver == QLatin1String("QODBC") || driver == QLatin1String("QIBASE");
-}
 
 }  // namespace
 
@@ -58,45 +47,6 @@ AmbienteScriptSQL ExecucaoConversao::ambienteScript() const
     if (formatos_)
         a.regional = formatos_->regional;
     return a;
-}
-
-void ExecucaoConversao::abrirLeitura()
-{
-    leitura_ = origem_;
-    if (!origem_ || !leituraExclusiva(*origem_))
-        return;
-    if (!leituraPropria_) {
-        leituraPropria_ = std::make_unique<DbConnection>(origem_->layer(), origem_->nome() + QStringLiteral("Leitura"));
-        ConnectionSettings leitura = origem_->settings();
-        leitura.exactFirebirdReads = true;
-        leituraPropria_->open(leitura);
-    }
-    leitura_ = leituraPropria_.get();
-}
-
-qint64 ExecucaoConversao::contarRegistros(const QString& sql, const QString& nome)
-{
-    const Layer layer = origem_ ? origem_->layer() : Layer::DbExpress;
-    try {
-        ConnectionQuery contagem(layer, origem_);
-        contagem.setSQL(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(") CONTAGEM_ORIGEM"));
-        contagem.open();
-        if (contagem.next())
-            return contagem.value(0).toLongLong();
-    } catch (const std::exception&) {
-        // Some texts cannot stand in a derived table (an ORDER BY on SQL Server, a ";"):
-        // read them once to the end instead.
-    }
-    ConnectionQuery leitura(layer, origem_);
-    leitura.setForwardOnly(true);
-    leitura.setSQL(sql);
-    leitura.open();
-    qint64 total = 0;
-    while (leitura.next()) {
-        ++total;
-        verificarParada(nome);
-    }
-    return total;
 }
 
 void ExecucaoConversao::abortar(const QString& linha)
@@ -144,13 +94,7 @@ void ExecucaoConversao::limparTabela(const QString& nome, int modo, const QStrin
 {
     if (modo != 1)
         return;
-    QString comando;
-    if (!condicao.trimmed().isEmpty())
-        comando = (IsKind(p_.TpBaseDest, DatabaseKind::SQLServer) ? QStringLiteral("DELETE T FROM ") + nome + QStringLiteral(" AS T ")
-                                                              : QStringLiteral("DELETE FROM ") + nome + QStringLiteral(" T "))
-            + QStringLiteral("WHERE ") + condicao + terminador_;
-    else
-        comando = QStringLiteral("DELETE FROM ") + nome + terminador_;
+    QString comando = ComandoLimpezaTabela(nome, condicao, p_.TpBaseDest, terminador_);
     const AmbienteScriptSQL a = ambienteScript();
     const QString tipoDestino = formatos_ ? formatos_->tipoLiteral : p_.TpBaseDest;
     const LiteralTexto literal = [tipoDestino](const QString& v) { return LiteralTextoSQL(v, tipoDestino); };
@@ -198,7 +142,8 @@ void ExecucaoConversao::converterTabela(const QString& linha)
     }
     limparTabela(t.nome, t.campos.modo, t.campos.condicaoLimpeza);
     converterRegistros(t, temRegistro);
-    consultaOrigem_.reset();
+    leitura_->fechar();
+    consultaOrigem_ = nullptr;
     fimTabela(t);
 }
 
@@ -235,12 +180,12 @@ void ExecucaoConversao::gatilhosAntes(const TabelaEmConversao& t)
         return;
     executarGatilhos(t.tabelaId, kGatilhoOrigemAntes);
     if (IsFirebirdFamily(p_.TpBaseOrg))
-        reabrir(origem_);
+        ReabrirConexao(origem_);
     executarGatilhos(t.tabelaId, kGatilhoDestinoAntes);
     if (IsFirebirdFamily(p_.TpBaseDest)) {
-        reabrir(destino_);
+        ReabrirConexao(destino_);
         if (vesk_ != p_.veskAberta)
-            reabrir(vesk_);
+            ReabrirConexao(vesk_);
     }
     logs_.execucao(QString());
 }
@@ -263,31 +208,19 @@ bool ExecucaoConversao::abrirOrigem(TabelaEmConversao& t)
     if (p_.ProgressBar && c.progresso)
         c.progresso->setHoraInicioTabela(QTime::currentTime());
     try {
-        if (!origem_)
-            throw ErroExecucaoSQL(QStringLiteral("Base de origem não conectada."));
-        abrirLeitura();
-        consultaOrigem_ = std::make_unique<ConnectionQuery>(leitura_->layer(), leitura_);
-        consultaOrigem_->setForwardOnly(true);
-        consultaOrigem_->setSQL(t.sqlOrigem);
-        if (!previa() && leitura_ != origem_)
-            t.total = contarRegistros(t.sqlOrigem, t.nome);
-        consultaOrigem_->open();
+        if (!leitura_)
+            leitura_ = std::make_unique<LeituraOrigem>(origem_);
+        if (!previa())
+            t.total = *leitura_->contar(t.sqlOrigem, [&] {
+                verificarParada(t.nome);
+                return false;
+            });
+        consultaOrigem_ = &leitura_->abrir(t.sqlOrigem);
     } catch (const FimDaExecucao&) {
         throw;
     } catch (const std::exception& e) {
         logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao executar SQL Origem: ") + TextoErro(e));
         throw FimDaExecucao{};
-    }
-    if (!previa() && leitura_ == origem_) {
-        try {
-            t.total = contarRegistros(t.sqlOrigem, t.nome);
-        } catch (const FimDaExecucao&) {
-            throw;
-        } catch (const std::exception& e) {
-            logs_.logar(QStringLiteral("Erro ao Contar Registros: ") + TextoErro(e));
-            logs_.logar(QStringLiteral("Operação Abortada."));
-            throw FimDaExecucao{};
-        }
     }
     return consultaOrigem_->next();
 }
@@ -460,7 +393,7 @@ void ExecucaoConversao::fimTabela(const TabelaEmConversao& t)
     if (!previaSemArquivo()) {
         executarGatilhos(t.tabelaId, kGatilhoOrigemDepois);
         if (IsFirebirdFamily(p_.TpBaseDest))
-            reabrir(destino_);
+            ReabrirConexao(destino_);
         executarGatilhos(t.tabelaId, kGatilhoDestinoDepois);
         registrarTabela(t.nome, kStatusTerminated);
         MarcarInicioFimTabela(ambienteScript(), *vesk_, t.tabelaId, 2);

@@ -90,7 +90,7 @@ public:
         }
 
         const QString tabelas = tabelasFinalizadas(conversaoId);
-        dm_.contexto().alterar([&](ContextoExecucao& c) { c.TabelasSelecionadas = tabelas; });
+        (a_.contextoTabelas ? *a_.contextoTabelas : dm_.contexto()).alterar([&](ContextoExecucao& c) { c.TabelasSelecionadas = tabelas; });
         if (tabelas.trimmed().isEmpty()) {
             MarcarRecusaAgendamento(ambienteScript(), kb_, agendamentoId, LogRecusaAgendamento());
             return;

@@ -6,10 +6,10 @@
 // connections. It does not wait for the runs: each run writes the row's final state and
 // log itself.
 //
-// The two programs differ only in how a side gets connected, which is the strategy
-// ConexaoLadosAgendamento: the service connects straight from the project's saved
-// sections of the configuration file (engine/schedule/schedule_saved_connections.h); the desktop
-// loads them into its step-2 frame and presses the frame's connect button.
+// How a side gets connected is the strategy ConexaoLadosAgendamento. Both programs
+// connect straight from the project's saved sections of the configuration file
+// (engine/schedule/schedule_saved_connections.h); the desktop does so on connections of
+// the strategy's own, never through the user's open step-2 connections.
 //
 // Runs on the caller's thread (the one that owns the data module's connections) and
 // never shows anything itself: failures go into the schedule's row and through the data
@@ -24,6 +24,7 @@
 
 class DbConnection;
 class MemoLog;
+class RunContext;
 class TDMOstravelt;
 class TExecutarScript;
 
@@ -55,6 +56,10 @@ struct AmbienteAgendamentos {
     std::function<QTime()> relogio;
     // Told of every conversion thread started, right after it started.
     std::function<void(const std::shared_ptr<TExecutarScript>&)> aoIniciar;
+    // Where a started schedule's table list is recorded (TabelasSelecionadas); null: the
+    // data module's run context. The desktop passes a context of its own: the user's
+    // step 6 runs the tables chosen in step 5, never those of a schedule that ran meanwhile.
+    RunContext* contextoTabelas = nullptr;
 };
 
 // One pass over the caller's list of schedule lines ("project;hh:mm:ss;schedule").

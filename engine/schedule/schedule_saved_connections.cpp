@@ -5,6 +5,7 @@
 #include "common/connection/connection_factory.h"
 #include "common/runtime/dm_ostravelt.h"
 #include "common/ui/uihooks.h"
+#include "dbaccess/connection/module_connections.h"
 #include "dbaccess/connection/saved_connection.h"
 
 namespace {
@@ -54,24 +55,57 @@ bool guardaPorta(const QString& tipo)
 
 }  // namespace
 
-ConexaoAgendamentoConfiguracao::ConexaoAgendamentoConfiguracao(TDMOstravelt& dm, Registrar registrar)
-    : dm_(dm), registrar_(std::move(registrar))
+ConexaoAgendamentoConfiguracao::ConexaoAgendamentoConfiguracao(TDMOstravelt& dm, Registrar registrar,
+                                                               Conexoes conexoes)
+    : dm_(dm), registrar_(std::move(registrar)), conexoes_(conexoes)
 {
+    if (conexoes_ == Conexoes::Proprias) {
+        // Start from the program's values (language, service flag ...); from here on the
+        // sides' kinds and paths are written here only.
+        const ContextoExecucao inicial = dm_.contexto().snapshot();
+        contextoProprio_.alterar([&](ContextoExecucao& c) { c = inicial; });
+    }
+}
+
+ConexaoAgendamentoConfiguracao::~ConexaoAgendamentoConfiguracao() = default;
+
+void ConexaoAgendamentoConfiguracao::fecharConexoesProprias()
+{
+    for (const std::unique_ptr<DbConnection>& conexao : proprias_)
+        if (conexao)
+            conexao->close();
+}
+
+RunContext& ConexaoAgendamentoConfiguracao::contexto()
+{
+    return conexoes_ == Conexoes::Proprias ? contextoProprio_ : dm_.contexto();
+}
+
+DbConnection& ConexaoAgendamentoConfiguracao::conexaoDoLado(Layer layer, bool origem)
+{
+    if (conexoes_ == Conexoes::DoModulo)
+        return ConexaoDoModulo(dm_, layer, origem);
+    static const char* const nomes[] = {"AgendaConexaoOrigem", "AgendaConexaoDestino"};
+    std::unique_ptr<DbConnection>& conexao = proprias_[static_cast<int>(layer) * 2 + (origem ? 0 : 1)];
+    if (!conexao)
+        conexao = std::make_unique<DbConnection>(layer, QLatin1String(nomes[origem ? 0 : 1]));
+    return *conexao;
 }
 
 LadoAgendamento ConexaoAgendamentoConfiguracao::conectar(int conversaoId, TTypeConnection lado)
 {
     const bool origem = lado == TTypeConnection::tcOrigem;
     ConfigConexaoIni s;
-    GetConfigConexaoIni(dm_, conversaoId, s, lado);
-    const ContextoExecucao contexto = dm_.contexto().snapshot();
+    GetConfigConexaoIni(dm_.config(), contexto(), dm_.programa(), conversaoId, s, lado);
+    const ContextoExecucao valores = contexto().snapshot();
 
     LadoAgendamento r;
-    r.tipo = origem ? contexto.TipoBaseOrigem : contexto.TipoBaseDestino;
+    r.tipo = origem ? valores.TipoBaseOrigem : valores.TipoBaseDestino;
     if (!origem && IsKind(s.ADriver, DatabaseKind::CSV)) {
-        r.diretorioCSV = contexto.DiretorioCSVDestino;
-        r.delimitadorCSV = contexto.DelimitadorCSVDestino;
-        r.exportarCampos = contexto.ExportarCamposSQLArquivo;
+        // The export's folder, delimiter and header option, as the section saved them.
+        r.diretorioCSV = s.ADataBase;
+        r.delimitadorCSV = s.ADialeto;
+        r.exportarCampos = s.AWinAutentic;
     }
 
     const QString tipo = s.ADriver.trimmed();
@@ -86,10 +120,7 @@ LadoAgendamento ConexaoAgendamentoConfiguracao::conectar(int conversaoId, TTypeC
         r.erro = QStringLiteral("Tipo de base desconhecido: %1.").arg(tipo);
         return r;
     }
-    DbConnection& conexao = *layer == Layer::DbExpress
-        ? (origem ? dm_.SQLConectionBaseOrigem() : dm_.SQLConectionBaseDestino())
-        : *layer == Layer::Zeos ? (origem ? dm_.ZConnectionOrigem() : dm_.ZConnectionDestino())
-                                : (origem ? dm_.ADOConectionOrigem() : dm_.ADOConectionDestino());
+    DbConnection& conexao = conexaoDoLado(*layer, origem);
     conexao.close();
 
     UiCaptura ui(dm_.ui());
@@ -103,7 +134,7 @@ LadoAgendamento ConexaoAgendamentoConfiguracao::conectar(int conversaoId, TTypeC
                               false,
                               s.AWinAutentic,
                               s.ADriverVersao};
-    const bool conectado = ConectarBase({ui, dm_.contexto(), dm_.programa()}, a,
+    const bool conectado = ConectarBase({ui, contexto(), dm_.programa()}, a,
                                         *layer == Layer::DbExpress ? &conexao : nullptr,
                                         *layer == Layer::Zeos ? &conexao : nullptr,
                                         *layer == Layer::Ado ? &conexao : nullptr);

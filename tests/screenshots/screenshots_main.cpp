@@ -14,23 +14,32 @@
 #include "desktop/base/desktop_windows.h"
 #include "desktop/base/memo_viewer.h"
 #include "desktop/base/text_gauge.h"
+#include "desktop/wizard/project_tree/arvore_projetos.h"
+#include "desktop/wizard/project_tree/modelo_arvore_projetos.h"
+#include "desktop/wizard/project_tree/visao_arvore_projetos.h"
 #include "desktop/wizard/tfrm_frame_source_database.h"
+#include "dbaccess/repository/project_repository_tree.h"
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
 #include "tests/screenshots/wizard_screenshots.h"
+#include "tests/screenshots/run_screenshots.h"
 #include "tests/support/sample_record_window.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
 
@@ -100,6 +109,62 @@ void salvarMenu(TfrmPrincipalOstravelt& janela, const char* nomeMenu, const QStr
     salvar(imagem, arquivo);
 }
 
+
+// A widget with a pop-up menu (and one of its submenus) open at a point of the widget,
+// drawn where they would appear.
+void salvarMenuFlutuante(QWidget& janela, QMenu& menu, QPoint ponto, const QString& arquivo, QMenu* subMenu = nullptr)
+{
+    menu.popup(janela.mapToGlobal(ponto));
+    QTest::qWait(50);
+    const QPixmap fundo = janela.grab();
+    const QPixmap desenhoMenu = menu.grab();
+    QPixmap desenhoSub;
+    QPoint origemSub;
+    if (subMenu) {
+        const QRect item = menu.actionGeometry(subMenu->menuAction());
+        subMenu->popup(menu.mapToGlobal(item.topRight()));
+        QTest::qWait(50);
+        desenhoSub = subMenu->grab();
+        origemSub = ponto + item.topRight() + QPoint(-4, 0);
+        subMenu->hide();
+    }
+    QRect area = fundo.rect().united(QRect(ponto, desenhoMenu.size()));
+    if (!desenhoSub.isNull())
+        area = area.united(QRect(origemSub, desenhoSub.size()));
+    QPixmap imagem(area.size());
+    imagem.fill(Qt::white);
+    QPainter p(&imagem);
+    p.drawPixmap(0, 0, fundo);
+    p.drawPixmap(ponto, desenhoMenu);
+    if (!desenhoSub.isNull())
+        p.drawPixmap(origemSub, desenhoSub);
+    p.end();
+    menu.hide();
+    salvar(imagem, arquivo);
+}
+
+// Runs a command that opens modal dialogs one after the other: each is drawn into the next
+// file of the list and closed with the matching result (QDialog::Rejected cancels a file
+// dialog; a message box takes its button's code).
+void salvarDialogosDoComando(const std::function<void()>& comando, const QList<QPair<QString, int>>& dialogos)
+{
+    int proximo = 0;
+    QTimer vigia;
+    vigia.setInterval(30);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialogo || !dialogo->isVisible() || proximo >= dialogos.size())
+            return;
+        QTest::qWait(50);
+        salvar(dialogo->grab(), dialogos[proximo].first);
+        dialogo->done(dialogos[proximo].second);
+        ++proximo;
+    });
+    vigia.start();
+    comando();
+    vigia.stop();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -137,6 +202,8 @@ int main(int argc, char** argv)
             salvarMenu(janela, "mnuVisao", QStringLiteral("menu_visao"));
             salvarMenu(janela, "mnuAjuda", QStringLiteral("menu_ajuda"), "Segurana1");
             janela.frmSelBaseConversor->setPainelConfiguracaoVisivel(false);
+            // The layout moves the project tree up only when its pending request is handled.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             salvar(janela.grab(), QStringLiteral("main_window_panel_hidden"));
             janela.frmSelBaseConversor->setPainelConfiguracaoVisivel(true);
             janela.resize(1100, 780);
@@ -230,6 +297,62 @@ int main(int argc, char** argv)
         if (!kb.connected())
             conectarBaseConhecimento(t.dm, base);
 
+        {
+            // The project tree of step 1, its menu, and the questions of its package commands,
+            // answered by the real dialogs.
+            DesktopUiHooks dialogos;
+            TDMOstravelt dmArvore(Programa::Desktop, dialogos);
+            if (!conectarBaseConhecimento(dmArvore, base))
+                std::fprintf(stderr, "the project tree could not connect the knowledge base\n");
+            DbConnection& kbArvore = dmArvore.SQLConectionBaseOstravelt();
+            const int clientes = GravarNovaPasta(kbArvore, QStringLiteral("Clientes"), std::nullopt);
+            const int legado = GravarNovaPasta(kbArvore, QStringLiteral("Sistemas legados"), clientes);
+            GravarNovaPasta(kbArvore, QStringLiteral("Financeiro"), std::nullopt);
+            GravarNovoProjeto(kbArvore, QString::fromUtf8("Importação de Pedidos d'Água"), clientes);
+            const int atual = GravarNovoProjeto(kbArvore, QStringLiteral("Cadastro de Clientes"), clientes);
+            GravarNovoProjeto(kbArvore, QStringLiteral("Clientes do ERP antigo"), legado);
+            GravarNovoProjeto(kbArvore, QStringLiteral("Rascunho sem pasta"), std::nullopt);
+            dmArvore.contexto().alterar([](ContextoExecucao& c) { c.IdiomaSistema = QStringLiteral("Português(Brasil)"); });
+
+            ArvoreProjetos arvore(dmArvore);
+            dialogos.setJanelaPai(&arvore);
+            arvore.resize(560, 340);
+            arvore.CarregarArvore();
+            assentar(arvore);
+            VisaoArvoreProjetos* visao = arvore.visao();
+            visao->expandAll();
+            const ModeloArvoreProjetos& modelo = arvore.modelo();
+            const QModelIndex noAtual = modelo.localizar(TipoNoArvore::Projeto, atual, 1);
+            visao->setCurrentIndex(noAtual);
+            arvore.SelecionarProjeto();
+            QTest::qWait(50);
+            salvar(arvore.grab(), QStringLiteral("project_tree"));
+
+            arvore.lstListaConveraoClick();
+            arvore.AtualizarMenu();
+            const QPoint ponto = visao->viewport()->mapTo(&arvore, visao->visualRect(noAtual).center());
+            salvarMenuFlutuante(arvore, *arvore.menu(), ponto, QStringLiteral("project_tree_menu"),
+                                arvore.menu()->findChild<QMenu*>(QStringLiteral("ExportarImportar1Menu")));
+            const QModelIndex noPasta = modelo.localizar(TipoNoArvore::Pasta, clientes, 0);
+            visao->setCurrentIndex(noPasta);
+            arvore.lstListaConveraoClick();
+            arvore.AtualizarMenu();
+            salvarMenuFlutuante(arvore, *arvore.menu(), visao->viewport()->mapTo(&arvore, visao->visualRect(noPasta).center()),
+                                QStringLiteral("project_tree_menu_folder"));
+
+            // Export: the save dialog proposes the project's name; cancelled.
+            visao->setCurrentIndex(noAtual);
+            salvarDialogosDoComando([&] { arvore.item(QStringLiteral("ExportarProjeto1"))->trigger(); },
+                                    {{QStringLiteral("project_export_question"), QDialog::Rejected}});
+            // Import into the folder: the notice about public variables, then the question; No.
+            visao->setCurrentIndex(noPasta);
+            arvore.lstListaConveraoClick();
+            salvarDialogosDoComando([&] { arvore.item(QStringLiteral("ImportarProjeto1"))->trigger(); },
+                                    {{QStringLiteral("project_import_notice"), QMessageBox::Ok},
+                                     {QStringLiteral("project_import_question"), QMessageBox::No}});
+            arvore.hide();
+            kbArvore.close();
+        }
         // The main window under each named style, to check that every palette reads well.
         for (const QString& estilo : NomesEstilosVisuais().mid(1)) {
             const QPalette antes = app.palette();
@@ -246,6 +369,7 @@ int main(int argc, char** argv)
             app.setPalette(antes);
         }
     }
+    salvarJanelasExecucao(pastaSaida);
     EncerrarFirebird();
     return 0;
 }

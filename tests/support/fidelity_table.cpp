@@ -5,6 +5,7 @@
 #include "engine/record/value_refusal.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -510,6 +511,12 @@ FidelityReport compareFidelity(const FidelityCells& source, const FidelityCells&
 {
     FidelityReport r;
     const auto& colunas = fidelityColumns();
+    // A log entry may hold several lines (a failing statement and its error).
+    QStringList linhasRecusa;
+    for (const QString& entrada : log)
+        for (const QString& l : entrada.split(QRegularExpression(QStringLiteral("[\r\n]+"))))
+            if (l.contains(QLatin1String("Registro recusado")))
+                linhasRecusa << l;
     auto rotulo = [](int id) {
         for (const FidelityRow& l : fidelityRows())
             if (l.id == id)
@@ -533,13 +540,14 @@ FidelityReport compareFidelity(const FidelityCells& source, const FidelityCells&
                                   .arg(nome, motivos.join(QStringLiteral("; ")));
                 continue;
             }
-            // The run must say which field and which value.
+            // The run must say which field and which value, in one refusal line.
             bool nomeado = false;
             for (int i : recusadas) {
                 const QString campo = colunas[size_t(i)].name;
                 const QString valor = fidelityShownValue(colunas[size_t(i)].kind, celulas.at(i));
-                for (const QString& l : log)
-                    if (l.contains(campo) && l.contains(valor))
+                // The field goes by the target's name for it or the source's: letter case aside.
+                for (const QString& l : linhasRecusa)
+                    if (l.contains(campo, Qt::CaseInsensitive) && l.contains(valor))
                         nomeado = true;
             }
             if (!nomeado)

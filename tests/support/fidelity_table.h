@@ -101,6 +101,7 @@ struct FidelityReport {
 };
 
 // Compares the target with its source, row by row and cell by cell; log holds the run's
-// lines, where every refused record must be named with a field and its value.
+// entries (one may hold several lines), where every refused record must be named by a
+// refusal line ("Registro recusado") with a field and its value.
 FidelityReport compareFidelity(const FidelityCells& source, const FidelityCells& target, FidelityKind targetKind,
                                const QStringList& log);

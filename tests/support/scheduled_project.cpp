@@ -69,6 +69,20 @@ LadoSalvo csvSalvo(const QString& pasta, const QString& delimitador, bool cabeca
     return l;
 }
 
+LadoSalvo ladoSalvo(const ConnectionSettings& s)
+{
+    LadoSalvo l;
+    l.tipo = s.kind;
+    l.host = s.server;
+    l.base = s.database;
+    l.usuario = s.user;
+    l.senha = s.password;
+    l.charSet = s.charSet;
+    l.dialeto = s.dialect;
+    l.winAutentic = s.windowsAuthentication ? QStringLiteral("True") : QStringLiteral("False");
+    return l;
+}
+
 void salvarBaseConhecimento(const QString& arquivo)
 {
     LadoSalvo l;
@@ -153,11 +167,18 @@ int criarProjetoClientes(BaseConhecimentoDeTeste& kb, const QString& nome, const
                          const QString& tabela)
 {
     const int projeto = kb.criarProjeto(nome);
+    incluirTabelaClientes(kb, projeto, tabela, 1, verificado);
+    return projeto;
+}
+
+int incluirTabelaClientes(BaseConhecimentoDeTeste& kb, int projeto, const QString& tabela, int ordem,
+                          const QString& verificado)
+{
     TabelaDeTeste t;
     t.destino = tabela;
     t.origem = tabela;
     t.verificado = verificado;
-    t.ordem = 1;
+    t.ordem = ordem;
     const int tabelaId = kb.incluirTabela(projeto, t);
     int posicao = 1;
     for (const auto& [campo, tipo] : {std::pair{QStringLiteral("ID"), QStringLiteral("INTEGER")},
@@ -174,7 +195,7 @@ int criarProjetoClientes(BaseConhecimentoDeTeste& kb, const QString& nome, const
                      campo == QLatin1String("ID") ? QStringLiteral("S") : QStringLiteral("N")},
                     {QStringLiteral("VESK_CONVERSAO_CAMPOS_CODE_ATV"), QStringLiteral("N")}});
     }
-    return projeto;
+    return tabelaId;
 }
 
 int agendar(BaseConhecimentoDeTeste& kb, int projeto, const QTime& hora, const OpcoesAgendamentoTeste& opcoes)

@@ -3,6 +3,7 @@
 // a finished table CLIENTES (ID, NOME) with its field mapping in a test knowledge base,
 // a SQLite source holding the rows, a target holding an empty CLIENTES, and both sides
 // saved in the Ostravelt.cfg of OSTRAVELT_HOME the way the desktop program saves them.
+#include "common/connection/connection_settings.h"
 #include "tests/support/kb_project.h"
 #include "tests/support/test_environment.h"
 
@@ -24,6 +25,8 @@ struct LadoSalvo {
 LadoSalvo sqliteSalvo(const QString& arquivo);
 LadoSalvo postgresSalvo(const ServerCoordinates& c, const QString& base);
 LadoSalvo csvSalvo(const QString& pasta, const QString& delimitador, bool cabecalho);
+// The side a test database is open with (any kind), as the step-2 frame would save it.
+LadoSalvo ladoSalvo(const ConnectionSettings& s);
 
 // Writes the section BaseOstravelt for the knowledge-base file.
 void salvarBaseConhecimento(const QString& arquivo);
@@ -50,6 +53,10 @@ QStringList clientesEsperados(int linhas);
 // returns the project's id.
 int criarProjetoClientes(BaseConhecimentoDeTeste& kb, const QString& nome, const QString& verificado = QStringLiteral("S"),
                          const QString& tabela = kClientes);
+
+// Adds the table (its field mapping ID, NOME) to a project; returns the table's id.
+int incluirTabelaClientes(BaseConhecimentoDeTeste& kb, int projeto, const QString& tabela, int ordem,
+                          const QString& verificado = QStringLiteral("S"));
 
 // A schedule of the project, today at the given time, with the given options.
 struct OpcoesAgendamentoTeste {

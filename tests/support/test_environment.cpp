@@ -1,5 +1,7 @@
 #include "tests/support/test_environment.h"
 
+#include <QFile>
+
 #include "common/kb/firebird_create.h"
 
 #include <QRandomGenerator>
@@ -171,4 +173,17 @@ int closedLocalPort()
     const int port = server.serverPort();
     server.close();
     return port;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw std::runtime_error(("cannot write " + path).toStdString());
 }

@@ -63,6 +63,11 @@ void execOnMariadb(const ServerCoordinates& c, const QString& database, const QS
 void execOnSqlite(const QString& file, const QStringList& statements);
 void execOnFirebird(const QString& file, const QStringList& statements);
 
+// The bytes of a file (empty when it cannot be read); a file written with the bytes
+// (raises std::runtime_error when it cannot be).
+QByteArray readFile(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+
 // A port on loopback where nothing listens.
 int closedLocalPort();
 
@@ -74,6 +79,7 @@ class RecordingUiHooks : public UiHooks {
 public:
     QStringList erros, avisos, informacoes, perguntas, aguardes, alertas;
     QStringList perguntasTexto, dialogosArquivo;
+    QStringList nomesPropostos;   // what each save question proposed
     QList<QUrl> enderecosAbertos;
     bool resposta = true;
     QList<bool> respostas;
@@ -109,9 +115,11 @@ public:
         dialogosArquivo << titulo;
         return arquivo;
     }
-    QString escolherArquivoSalvar(const QString& titulo, const QString&, const QString&) override
+    QString escolherArquivoSalvar(const QString& titulo, const QString&, const QString&,
+                                  const QString& nomeProposto = QString()) override
     {
         dialogosArquivo << titulo;
+        nomesPropostos << nomeProposto;
         return arquivo;
     }
     QString escolherPasta(const QString& titulo, const QString&) override

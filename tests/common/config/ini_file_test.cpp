@@ -4,20 +4,12 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-namespace {
-void gravar(const QString& caminho, const QByteArray& conteudo)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(conteudo);
-}
-}  // namespace
 
 TEST(IniFile, NamesIgnoreCaseAndEverythingElseKeepsItsPlace)
 {
     TempHome home;
     const QString caminho = home.file(QStringLiteral("x.cfg"));
-    gravar(caminho, "; comentário\r\n[Primeira]\r\nChave = valor com espaço  \r\nOutra=1\r\n\r\n[Segunda]\nA=x=y\n");
+    writeFile(caminho, "; comentário\r\n[Primeira]\r\nChave = valor com espaço  \r\nOutra=1\r\n\r\n[Segunda]\nA=x=y\n");
     IniFile ini = IniFile::load(caminho);
     EXPECT_EQ(ini.value(QStringLiteral("PRIMEIRA"), QStringLiteral("chave")), QStringLiteral("valor com espaço"));
     EXPECT_EQ(ini.value(QStringLiteral("segunda"), QStringLiteral("a")), QStringLiteral("x=y"));

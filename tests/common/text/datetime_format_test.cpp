@@ -212,3 +212,37 @@ TEST(DateTimeFormat, ShortTextsFollowTheRegionalFormats)
         EXPECT_DOUBLE_EQ(*lido, v);
     }
 }
+
+TEST(DateTimeFormat, WritesTheCalendarPartsAndTheWeekdayOfEveryDate)
+{
+    RegionalSettings r;
+    const struct {
+        double valor;
+        const char* esperado;   // "yyyy-mm-dd hh:nn:ss.zzz" and the weekday (1 Sunday .. 7 Saturday)
+    } casos[] = {
+        {*CodificarData(1, 1, 1), "0001-01-01 00:00:00.000 2"},
+        {*CodificarData(1582, 10, 4), "1582-10-04 00:00:00.000 2"},
+        {*CodificarData(1582, 10, 15), "1582-10-15 00:00:00.000 6"},
+        {-1.25, "1899-12-29 06:00:00.000 6"},
+        {0, "1899-12-30 00:00:00.000 7"},
+        {*CodificarData(1900, 2, 28) + 0.5, "1900-02-28 12:00:00.000 4"},
+        {Dt(2000, 2, 29, 23, 59, 59, 999), "2000-02-29 23:59:59.999 3"},
+        {Dt(2024, 12, 31, 8, 5, 3, 7), "2024-12-31 08:05:03.007 3"},
+        {Dt(9999, 12, 31, 23, 59, 59, 999), "9999-12-31 23:59:59.999 6"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.esperado);
+        const QString texto = FormatarDataHora(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"), c.valor, r) + QLatin1Char(' ')
+            + QString::number(DiaDaSemana(c.valor));
+        EXPECT_EQ(texto, QString::fromLatin1(c.esperado));
+        // The one-letter forms, the two-digit year and the day names come from the same parts.
+        int a, m, d;
+        DecodificarData(c.valor, a, m, d);
+        EXPECT_EQ(FormatarDataHora(QStringLiteral("d/m/yy dddd"), c.valor, r),
+                  QStringLiteral("%1/%2/%3 %4")
+                      .arg(d)
+                      .arg(m)
+                      .arg(a % 100, 2, 10, QLatin1Char('0'))
+                      .arg(r.LongDayNames[DiaDaSemana(c.valor) - 1]));
+    }
+}

@@ -64,6 +64,13 @@ const CasoCsv kCasos[] = {
      "def.csv", "A;B;C\n5;sim;31.12.2020 23:59\n6;0;\n", ",",
      {"Codigo Cliente:SMALLINT", "Ativo:BOOLEAN", "Quando:DATETIME"},
      {{"5", "true", "2020-12-31 23:59:00"}, {"6", "false", "NULL"}}},
+    {"ExportadoEmUtf8ComAspasQuebrasEVazioSeparadoDeNulo",
+     "[exportado]\r\nColNameHeader=True\r\nFormat=Delimited(;)\r\nDecimalSymbol=.\r\nMaxScanRows=0\r\nCharacterSet=65001\r\n",
+     "exportado",
+     "Id;Texto\r\n1;\"a;b\"\r\n2;\"\"\r\n3;\r\n4;\"l1\r\nl2\nl3\"\r\n5;\"aspas \"\"duplas\"\" e 'simples'\"\r\n"
+     "6;A\xC3\xA7\xC3\xA3o \xF0\x9F\x98\x80\r\n",
+     ",", {"Id:INTEGER", "Texto:VARCHAR(255)"},
+     {{"1", "a;b"}, {"2", ""}, {"3", "NULL"}, {"4", "l1\r\nl2\nl3"}, {"5", "aspas \"duplas\" e 'simples'"}, {"6", "Ação 😀"}}},
 };
 
 class ArquivoCsv : public ::testing::TestWithParam<CasoCsv> {};

@@ -173,7 +173,7 @@ TEST(MainWindowMenus, EveryItemIsPresentWithItsTextAndShortcut)
     };
     const Item itens[] = {
         {"Sair1", "&Sair", "", true},
-        {"GerenciadordeThreads1", "Gerenciador de Threads", "Ctrl+Alt+T", false},
+        {"GerenciadordeThreads1", "Gerenciador de Threads", "Ctrl+Alt+T", true},
         {"Opes1", "Opções", "", false},
         {"MostrarConfiguraes1", "Ocultar Config. Base Conversor", "", true},
         {"CriarAplicaoMaximizada1", "Criar Aplicação Maximizada", "", true},

@@ -307,6 +307,41 @@ TEST(ValueFidelity, AFractionOfASecondTheColumnWouldCutRefusesTheRecord)
             << c.tipo << " " << c.campo << " " << c.fracao;
 }
 
+TEST(ValueFidelity, TimeTextsReadToTheMillisecondAndFinerOnesRefuseTheRecord)
+{
+    // As MariaDB hands TIME(6) over and SQLite keeps what it was given: texts.
+    const FormatosConversao f = FormatosConversaoPadrao(QStringLiteral("PostgreSQL"));
+    const struct {
+        const char* tipo;
+        TFieldType tipoCampo;
+        const char* texto;
+        const char* literal;
+    } casos[] = {
+        {"T", ftTime, "08:09:10.123000", "'08:09:10.123'"},
+        {"T", ftTime, "23:59:59.999000000", "'23:59:59.999'"},
+        {"T", ftTime, "00:00:00.000000", "'00:00:00'"},
+        {"T", ftTime, "08:09:10.000001", kRecusado},
+        {"TS", ftString, "2024-01-31 08:09:10.500000", "'2024-01-31 08:09:10.500'"},
+        {"TS", ftString, "2024-01-31 08:09:10.123456", kRecusado},
+        {"DT", ftString, "0001-01-01 00:00:00.0001", kRecusado},
+        {"DT", ftString, "9999-12-31 23:59:59.999000", "'9999-12-31 23:59:59.999'"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.texto);
+        LinhaFixa linha({{QStringLiteral("V"), c.tipoCampo, QString::fromLatin1(c.texto)}});
+        EntradaLiteral e;
+        e.tipo = QString::fromLatin1(c.tipo);
+        e.campoOrigem = QStringLiteral("V");
+        try {
+            EXPECT_EQ(LiteralCampo(e, linha.linha(), f, LogsRegistro()).valor, QString::fromLatin1(c.literal));
+        } catch (const ErroValorRecusado& erro) {
+            EXPECT_EQ(kRecusado, std::string(c.literal));
+            EXPECT_TRUE(erro.texto().contains(QStringLiteral("o valor %1 do campo V").arg(QString::fromLatin1(c.texto))))
+                << erro.texto().toStdString();
+        }
+    }
+}
+
 TEST(ValueFidelity, MessagesShowControlCharactersByCodeAndCutLongValues)
 {
     EXPECT_EQ(ValorParaMensagem(QStringLiteral("a") + QChar(0) + QStringLiteral("b\r\n")), QStringLiteral("a#0b#13#10"));

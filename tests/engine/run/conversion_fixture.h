@@ -58,6 +58,8 @@ public:
     int tabela(const QString& destino, const QString& origem, int ordem, int modo = 1,
                const QVariant& condicao = QVariant());
     QString linhaTabela(int id);   // "NAME(id)"
+    // The lines of every table added, in the order they were added.
+    const QStringList& linhasTabelas() const { return linhas_; }
 
     ResultadoExecucao executar(const OpcoesExecucao& opcoes);
     // The conversion thread's fields for these options, without controls.

@@ -294,13 +294,13 @@ TEST(ConversionRun, UnavailableKindsOfRunEndCleanly)
     }
 }
 
-TEST(ConversionRun, AScheduledRunOfAnUnavailableKindStillFinishesItsSchedule)
+TEST(ConversionRun, AScheduledExportThatCannotStartStillFinishesItsSchedule)
 {
     ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
     numeros(t, 3);
     t.tabela(QStringLiteral("NUMEROS"), QStringLiteral("NUMEROS"), 1);
     OpcoesExecucao o;
-    o.tipoExecucao = 3;
+    o.tipoExecucao = 3;   // an export without a target folder
     o.agendamento = t.kb().incluirAgendamento(t.projeto(), QDate::currentDate(), QTime(23, 0), QStringLiteral("E"));
     ASSERT_TRUE(t.executar(o).terminou);
     const QList<QVariantList> linha = t.kb().linhas(
@@ -308,7 +308,8 @@ TEST(ConversionRun, AScheduledRunOfAnUnavailableKindStillFinishesItsSchedule)
         {o.agendamento});
     ASSERT_EQ(linha.size(), 1);
     EXPECT_EQ(linha[0][0].toString(), QStringLiteral("S"));
-    EXPECT_TRUE(linha[0][1].toString().startsWith(QStringLiteral("Tipo de execução 3 não disponível nesta versão.")));
+    EXPECT_TRUE(linha[0][1].toString().startsWith(QStringLiteral("A pasta de destino dos arquivos não foi informada.")))
+        << linha[0][1].toString().toStdString();
 }
 
 TEST(ConversionRun, PreviewOfTheFirstRecordsShowsThemInTheCallersThread)

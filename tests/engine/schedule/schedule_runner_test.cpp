@@ -522,6 +522,17 @@ TEST_F(ScheduleRunnerTest, CsvTargetMakesAnExportRunWithTheSavedFolderDelimiterA
     EXPECT_EQ(c.CaminhoArqDest, pasta);
     EXPECT_EQ(c.DelimitadorDest, QStringLiteral("|"));
     EXPECT_TRUE(c.ExportFieldsDest);
+
+    // The export itself: the file in the saved folder and the schedule's row finished.
+    ASSERT_TRUE(executor.aguardar());
+    const LinhaAgendamentoTeste row = lerAgendamento(kb, agendamento);
+    EXPECT_EQ(row.exec, QStringLiteral("S")) << row.log.toStdString();
+    EXPECT_TRUE(row.log.contains(QStringLiteral("Total de Registros (3) Exportados Arquivo: CLIENTES\r"))) << row.log.toStdString();
+    EXPECT_FALSE(row.fim.isNull());
+    const QStringList linhas = QString::fromUtf8(readFile(pasta + QStringLiteral("/CLIENTES"))).split(QStringLiteral("\r\n"));
+    ASSERT_GE(linhas.size(), 4) << row.log.toStdString();
+    EXPECT_EQ(linhas.first().toUpper(), QStringLiteral("ID|NOME"));
+    EXPECT_EQ(linhas[2], QStringLiteral("2|Cliente 2"));
 }
 
 // ---------------------------------------------------------------------------------------

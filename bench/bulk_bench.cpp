@@ -1,0 +1,276 @@
+// Bulk insert and export benchmark: the conversion benchmark's generated table in SQLite
+// (200,000 and 1,000,000 rows, each size in a process of its own so that the peaks do
+// not mix) moved by the runs through files, each measured side by side with its floor in
+// the same process:
+//   - bulk insert into PostgreSQL against the floor "sqlite3 -csv" of the same query into
+//     a file plus COPY FROM that file through the same connection, and against the
+//     mode-1 conversion of the same rows (commit every 1,000);
+//   - bulk insert into Firebird (embedded) against the mode-1 conversion into Firebird;
+//   - export to a CSV folder against the floor "sqlite3 -csv" into a file.
+// Prints rows per second, the ratios and the peak resident memory of each size.
+//
+// PostgreSQL is taken from OSTRAVELT_TEST_PG_* (as scripts/test-servers.sh prints them)
+// and skipped when not given; the sqlite3 program must be on the PATH.
+// Build in Release: cmake -B build-release -DCMAKE_BUILD_TYPE=Release && ninja -C build-release bulk_bench
+#include "bench/bench_support.h"
+
+#include "common/config/program_paths.h"
+#include "common/config/settings_store.h"
+#include "common/kb/firebird_create.h"
+#include "common/kb/firebird_environment.h"
+#include "common/runtime/thread_registry.h"
+#include "dbaccess/connection/connection_clone.h"
+#include "engine/bulk/bulk_insert.h"
+#include "engine/export/export_run.h"
+#include "engine/run/table_conversion.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+const QString kSelect = QStringLiteral("SELECT * FROM BENCH");
+
+void openToAll(const QString& folder)
+{
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                      | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                      | QFileDevice::ExeOther);
+}
+
+double rate(int rows, const QElapsedTimer& clock) { return rows / (clock.nsecsElapsed() / 1e9); }
+
+qlonglong count(DbConnection& c, const QString& table)
+{
+    QSqlQuery q(c.database());
+    q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    q.next();
+    return q.value(0).toLongLong();
+}
+
+void check(qlonglong got, int rows, const char* what, const MemoLista& log)
+{
+    if (got != rows)
+        std::fprintf(stderr, "%s: %lld de %d linhas\n%s\n", what, got, rows,
+                     qPrintable(log.linhas().mid(0, 60).join(QLatin1Char('\n'))));
+}
+
+// "sqlite3 -csv" of the query into a file.
+void sqliteCsv(const QString& database, const QString& file)
+{
+    QProcess p;
+    p.setStandardOutputFile(file);
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), database, kSelect});
+    Require(p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+            QStringLiteral("sqlite3 -csv: ") + QString::fromLocal8Bit(p.readAllStandardError()));
+}
+
+struct Bench {
+    int rows = 0;
+    QString folder;
+    QString source;
+    BenchUi ui;
+    std::unique_ptr<BenchKnowledgeBase> kb;
+    std::unique_ptr<DbConnection> sourceConnection;
+    RegistroThreads registry;
+
+    ParametrosExecucaoArquivos fileRun(const QString& line, DbConnection* target, const QString& targetKind,
+                                       const std::shared_ptr<MemoLista>& log)
+    {
+        ParametrosExecucaoArquivos p;
+        p.controles.MemLogs = log;
+        p.threadId = registry.novoNumeroExecucao();
+        p.tabelas = line;
+        p.conexaoOrigem = CopiarConexao(*sourceConnection);
+        if (target)
+            p.conexaoDestino = CopiarConexao(*target);
+        p.veskAberta = &kb->connection();
+        p.TpBaseOrg = QStringLiteral("SQLite");
+        p.TipoBaseDestino = targetKind;
+        p.ConversaoId = 1;
+        p.NumMaxErros = 1000000;
+        return p;
+    }
+
+    // The work folder settings of a kind ("FB", "POSTGRES"), as this machine and the server see it.
+    void workFolder(const QString& kind, const QString& folder)
+    {
+        for (const QString& name : {QStringLiteral("BLKINS_CAMARQ_FISICO_") + kind, QStringLiteral("BLKINS_CAMARQ_MAPEADO_") + kind}) {
+            GetConfiguracao(name, kb->connection(), ui);
+            SetConfiguracao(name, folder, kb->connection(), ui);
+        }
+    }
+
+    double modeOne(const QString& line, DbConnection& target, const QString& table)
+    {
+        ExecSql(target, QStringLiteral("DELETE FROM ") + table);
+        ParametrosConverterTabelas p;
+        auto log = std::make_shared<MemoLista>();
+        p.controles.MemLogs = log;
+        p.tabelas = line;
+        p.CommitarCadaRegt = 1000;
+        p.TpBaseOrg = QStringLiteral("SQLite");
+        p.TpBaseDest = target.settings().kind;
+        p.conexaoOrigem = CopiarConexao(*sourceConnection);
+        p.conexaoDestino = CopiarConexao(target);
+        p.veskAberta = &kb->connection();
+        p.ConversaoId = 1;
+        p.threadId = registry.novoNumeroExecucao();
+        p.NumMaxErros = 1000000;
+        QElapsedTimer clock;
+        clock.start();
+        ConverterTabelas(p, {registry, ui});
+        const double r = rate(rows, clock);
+        check(count(target, table), rows, "modo 1", *log);
+        return r;
+    }
+
+    double bulk(const QString& line, DbConnection& target, const QString& table)
+    {
+        ExecSql(target, QStringLiteral("DELETE FROM ") + table);
+        auto log = std::make_shared<MemoLista>();
+        const ParametrosExecucaoArquivos p = fileRun(line, &target, target.settings().kind, log);
+        QElapsedTimer clock;
+        clock.start();
+        ExecutarBulkInsert(p, {registry, ui});
+        const double r = rate(rows, clock);
+        check(count(target, table), rows, "bulk", *log);
+        return r;
+    }
+
+    void postgres()
+    {
+        const QString host = qEnvironmentVariable("OSTRAVELT_TEST_PG_HOST");
+        if (host.isEmpty())
+            return;
+        ConnectionSettings s;
+        s.kind = QStringLiteral("PostgreSQL");
+        s.server = host;
+        s.dialect = qEnvironmentVariable("OSTRAVELT_TEST_PG_PORT");
+        s.user = qEnvironmentVariable("OSTRAVELT_TEST_PG_USER");
+        s.password = qEnvironmentVariable("OSTRAVELT_TEST_PG_PASSWORD");
+        s.database = QStringLiteral("postgres");
+        DbConnection target(Layer::Zeos, QStringLiteral("ZConnectionDestino"));
+        target.open(s);
+        {
+            QSqlQuery q(target.database());
+            q.exec(QStringLiteral("DROP TABLE IF EXISTS bench"));
+        }
+        ExecSql(target, BenchTableDdl(s.kind));
+        const QString work = folder + QStringLiteral("/trabalho-pg");
+        QDir().mkpath(work);
+        openToAll(work);
+        workFolder(QStringLiteral("POSTGRES"), work);
+        const QString line = kb->addTable(QStringLiteral("bench"), QStringLiteral("BENCH"), *sourceConnection, &target, s.kind);
+
+        const double bulkRate = bulk(line, target, QStringLiteral("bench"));
+
+        // Floor: sqlite3 -csv into a file, then COPY of that file on the same connection.
+        ExecSql(target, QStringLiteral("DELETE FROM bench"));
+        const QString file = work + QStringLiteral("/piso.csv");
+        QElapsedTimer clock;
+        clock.start();
+        sqliteCsv(source, file);
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+        ExecSql(target, QStringLiteral("COPY bench FROM '%1' WITH (FORMAT CSV)").arg(file));
+        const double floorRate = rate(rows, clock);
+        QFile::remove(file);
+
+        const double modeOneRate = modeOne(line, target, QStringLiteral("bench"));
+        std::printf("PostgreSQL %9d rows  bulk %9.0f rows/s  floor %9.0f rows/s  bulk/floor %.2f  mode 1 %8.0f rows/s  "
+                    "bulk/mode 1 %.1f\n",
+                    rows, bulkRate, floorRate, bulkRate / floorRate, modeOneRate, bulkRate / modeOneRate);
+        std::fflush(stdout);
+    }
+
+    void firebird()
+    {
+        ConnectionSettings s;
+        s.kind = QStringLiteral("Firebird");
+        s.database = folder + QStringLiteral("/alvo.fdb");
+        s.user = QStringLiteral("SYSDBA");
+        s.dialect = QStringLiteral("3");
+        Require(CriarBancoFirebird({s.database, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")}).isEmpty(),
+                QStringLiteral("Firebird"));
+        DbConnection target(Layer::DbExpress, QStringLiteral("SQLConectionBaseDestino"));
+        target.open(s);
+        ExecSql(target, BenchTableDdl(s.kind));
+        // The embedded engine reads external files only under the program's bulk folder.
+        QTemporaryDir work(PastaPrograma() + QLatin1Char('/') + QLatin1String(kSubpastaBulkFirebird) + QStringLiteral("/bench-XXXXXX"));
+        workFolder(QStringLiteral("FB"), work.path());
+        const QString line = kb->addTable(QStringLiteral("BENCH"), QStringLiteral("BENCH"), *sourceConnection, &target, s.kind);
+        const double bulkRate = bulk(line, target, QStringLiteral("BENCH"));
+        const double modeOneRate = modeOne(line, target, QStringLiteral("BENCH"));
+        std::printf("Firebird   %9d rows  bulk %9.0f rows/s  mode 1 %8.0f rows/s  bulk/mode 1 %.1f\n", rows, bulkRate,
+                    modeOneRate, bulkRate / modeOneRate);
+        std::fflush(stdout);
+    }
+
+    void exportCsv()
+    {
+        const QString csv = folder + QStringLiteral("/csv");
+        QDir().mkpath(csv);
+        const QString line = kb->addTable(QStringLiteral("bench_exportado"), QStringLiteral("BENCH"), *sourceConnection, nullptr,
+                                          QStringLiteral("CSV"));
+        auto log = std::make_shared<MemoLista>();
+        ParametrosExecucaoArquivos p = fileRun(line, nullptr, QStringLiteral("CSV"), log);
+        p.CaminhoArqDest = csv;
+        p.DelimitadorDest = QStringLiteral(",");
+        p.ExportFieldsDest = false;
+        QElapsedTimer clock;
+        clock.start();
+        ExecutarExportacao(p, {registry, ui});
+        const double exportRate = rate(rows, clock);
+        QFile exported(csv + QStringLiteral("/bench_exportado"));
+        if (!exported.exists())
+            std::fprintf(stderr, "exportação sem arquivo\n%s\n", qPrintable(log->linhas().join(QLatin1Char('\n'))));
+
+        clock.restart();
+        sqliteCsv(source, folder + QStringLiteral("/piso-exportacao.csv"));
+        const double floorRate = rate(rows, clock);
+        std::printf("Export     %9d rows  export %9.0f rows/s  floor %9.0f rows/s  export/floor %.2f  (file %lld bytes, floor %lld)\n",
+                    rows, exportRate, floorRate, exportRate / floorRate, exported.size(),
+                    QFile(folder + QStringLiteral("/piso-exportacao.csv")).size());
+        std::fflush(stdout);
+    }
+};
+
+int child(int rows)
+{
+    QTemporaryDir temporary;
+    openToAll(temporary.path());
+    Bench b;
+    b.rows = rows;
+    b.folder = temporary.path();
+    b.source = temporary.filePath(QStringLiteral("origem.sqlite"));
+    GenerateBenchSource(b.source, rows);
+    ConnectionSettings s;
+    s.kind = QStringLiteral("SQLite");
+    s.database = b.source;
+    b.sourceConnection = std::make_unique<DbConnection>(Layer::Zeos, QStringLiteral("ZConnectionOrigem"));
+    b.sourceConnection->open(s);
+    b.kb = std::make_unique<BenchKnowledgeBase>(temporary.path(), b.ui);
+    // OSTRAVELT_BENCH_TARGETS (e.g. "PostgreSQL,Export") limits what is measured.
+    const QStringList chosen = qEnvironmentVariable("OSTRAVELT_BENCH_TARGETS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    auto wanted = [&](const char* name) { return chosen.isEmpty() || chosen.contains(QLatin1String(name)); };
+    if (wanted("PostgreSQL"))
+        b.postgres();
+    if (wanted("Firebird"))
+        b.firebird();
+    if (wanted("Export"))
+        b.exportCsv();
+    std::printf("peak resident memory at %d rows: %ld KB\n", rows, PeakMemoryKb());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) { return RunEachSize(argc, argv, child); }

@@ -1,0 +1,79 @@
+#pragma once
+// TfrmFrameExecConversao (frmFrameExecConversaoP): step 6. Collects the run options,
+// starts a conversion, a preview into a text file, a bulk insert or an export as a
+// conversion thread (TExecutarScript) with copies of the open connections' settings,
+// after the priority dialog, and shows every run's log, time, speed and progress.
+//
+// Each run writes into buffers of its own (run_write_buffer.h) that it holds by shared
+// ownership; a GUI timer paints them about ten times a second, the log in one append.
+// The frame never waits for a run and keeps no run state beyond the list of runs it
+// still paints. GUI thread only.
+#include "desktop/base/tfrm_frame_principal.h"
+#include "desktop/run/run_command.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class RunWriteBuffer;
+class SharedLogBuffer;
+class TExecutarScript;
+class TfrmPrioridade;
+class UiHooks;
+namespace Ui {
+class TfrmFrameExecConversao;
+}
+
+class TfrmFrameExecConversao : public TfrmFramePrincipal {
+    Q_OBJECT
+public:
+    explicit TfrmFrameExecConversao(TDMOstravelt& dm, QWidget* parent = nullptr);
+    ~TfrmFrameExecConversao() override;
+
+    void entrarEtapa() override;
+    // Shows or hides the commands the target kind allows (TipoBaseDestino, the target's
+    // ODBC transaction support).
+    void aplicarTipoDestino();
+
+    // Every run command ends here; the component name decides the mode.
+    void ExecutarConversao(const QString& nomeComponente);
+    // The figures of the run whose table started last (Timer1, every second while on).
+    void Timer1Timer();
+    // Copies what the runs stored since the last call into the widgets.
+    void pintar();
+
+    // The runs still painted (started and not yet ended and painted for the last time).
+    int execucoesAtivas() const { return static_cast<int>(execucoes_.size()); }
+    std::vector<std::shared_ptr<TExecutarScript>> threads() const;
+    QMenu* PopScript() const { return popScript_; }
+    QMenu* PopMemo() const { return popMemo_; }
+
+private:
+    struct Execucao {
+        std::shared_ptr<TExecutarScript> thread;
+        std::shared_ptr<RunWriteBuffer> buffer;
+    };
+
+    void criarMenus();
+    QAction* acao(QMenu* menu, const char* nome, const QString& texto, const QKeySequence& atalho = {});
+    void iniciarExecucao(const DecisaoExecucao& decisao, int prioridade);
+    void MenuItem3Click();
+    void SalvarLogsdeExecues1Click();
+    void LimparLOGsdeExecues1Click();
+    void ListadeExceesIgnoradas1Click();
+    void chboxProgressoClick(bool marcado);
+    const Execucao* execucaoMostrada() const;
+
+    std::unique_ptr<Ui::TfrmFrameExecConversao> ui_;
+    UiHooks& hooks_;
+    QMenu* popScript_;
+    QMenu* popMemo_;
+    QTimer Timer1;
+    QTimer pintura_;
+    QPointer<TfrmPrioridade> prioridade_;
+    std::shared_ptr<SharedLogBuffer> log_;
+    std::vector<Execucao> execucoes_;
+};

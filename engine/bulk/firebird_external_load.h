@@ -1,0 +1,22 @@
+#pragma once
+// CarregarExternalTableFB: the load step of a Firebird target. The server creates the
+// external table "T<name>" over the work file (its script file), copies it into the
+// target table with one INSERT ... SELECT (the null marker turned back into NULL, the
+// blanks that pad each value dropped, Boolean columns read from their one letter), and
+// drops it again; rows the file could not carry are inserted with bound values after the
+// copy; every work file is deleted in every case. Only mapped fields with a source column
+// take part (a field without one has no column in the file).
+//
+// A failing load is logged with its causes (a server that refuses external files gets
+// the firebird.conf hint) and ends the whole bulk run by a silent cancellation.
+#include <QString>
+
+class TransacaoConexao;
+struct TabelaBulk;
+
+// The copy statement of a table from its external table, for the load and for tests.
+QString ComandoCopiaExterna(const TabelaBulk& tabela);
+
+// transacao: the table's transaction on the target (begun here when not open). Raises
+// CancelamentoSilencioso after a failure it has logged.
+void CarregarExternalTableFB(const TabelaBulk& tabela, TransacaoConexao& transacao);

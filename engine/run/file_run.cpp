@@ -1,0 +1,94 @@
+#include "engine/run/file_run.h"
+
+#include "common/config/support_contacts.h"
+#include "common/errors/ostravelt_error.h"
+#include "common/runtime/thread_registry.h"
+#include "common/ui/silent_cancel.h"
+#include "dbaccess/repository/project_repository_run_stamps.h"
+#include "engine/run/run_tables.h"
+
+#include <QDateTime>
+
+ExecucaoArquivos::ExecucaoArquivos(const ParametrosExecucaoArquivos& p, const AmbienteConversao& ambiente)
+    : p_(p), a_(ambiente), logs_(p.controles.MemLogs.get(), p.agendamentoId), th_(QString::number(p.threadId))
+{
+}
+
+ExecucaoArquivos::~ExecucaoArquivos() = default;
+
+QString ExecucaoArquivos::agora() { return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
+
+void ExecucaoArquivos::abrirConexoes(bool comDestino)
+{
+    const CopiasConexoesExecucao copias{p_.conexaoOrigem, comDestino ? p_.conexaoDestino : std::nullopt, p_.conexaoVesk,
+                                        p_.veskAberta,    p_.threadId,
+                                        p_.TpBaseOrg,     p_.TipoBaseDestino};
+    if (!conexoes_.abrir(copias, logs_) || !conexoes_.vesk())
+        throw FimExecucaoArquivos{};
+}
+
+void ExecucaoArquivos::exigirTabelasLivres(const QStringList& linhas, const QString& aviso)
+{
+    const QString ocupadas = a_.registro.GetValidaCnvTabela(linhas.join(QStringLiteral("\r\n")));
+    if (ocupadas.trimmed().isEmpty())
+        return;
+    logs_.logar(aviso + QStringLiteral(" Thread(") + th_ + QLatin1Char(')'));
+    logs_.logar(ocupadas);
+    logs_.logar(QStringLiteral("Verifique."));
+    logs_.logar(QStringLiteral("PROCESSO ABORTADO Thread(") + th_ + QLatin1Char(')'));
+    throw FimExecucaoArquivos{};
+}
+
+QStringList ExecucaoArquivos::tabelasOrdenadas(const QStringList& linhas)
+{
+    const std::optional<QStringList> tabelas = OrdenarTabelasExecucao(linhas, *conexoes_.vesk(), &a_.registro, p_.threadId);
+    if (tabelas)
+        return *tabelas;
+    logs_.logar(QStringLiteral("Limite Excedido de Tabelas Selecionadas."));
+    logs_.logar(QStringLiteral("Dúvidas entre em contato com (") + QLatin1String(kEmailSuporte) + QLatin1Char(')'));
+    logs_.logar(QStringLiteral("PROCESSO ABORTADO."));
+    throw FimExecucaoArquivos{};
+}
+
+void ExecucaoArquivos::registrar(const QString& tabela, const QString& status)
+{
+    a_.registro.SetTabelasThreads(p_.threadId, 0, tabela, status, HoraDoServidorOuLocal(conexoes_.vesk()));
+}
+
+void ExecucaoArquivos::marcar(int tabelaId, int tipo, const RegionalSettings& regional)
+{
+    AmbienteScriptSQL s(a_.ui);
+    s.ConversaoAtualId = p_.ConversaoId;
+    s.TipoBaseOrigem = p_.TpBaseOrg;
+    s.TipoBaseDestino = p_.TipoBaseDestino;
+    s.SQLConectionBaseOstravelt = conexoes_.vesk();
+    s.regional = regional;
+    MarcarInicioFimTabela(s, *conexoes_.vesk(), tabelaId, tipo);
+}
+
+void ExecucaoArquivos::erroNaoTratado(const QString& mensagem)
+{
+    logs_.logar(QStringLiteral("Ocorreu o seguinte Erro na aplicação: Erro(") + mensagem + QStringLiteral(") Thread (") + th_
+                + QLatin1Char(')'));
+}
+
+void ExecucaoArquivos::limpezaFinal()
+{
+    conexoes_.fechar();
+    LiberarMemoria();
+}
+
+void ExecutarComLimpeza(ExecucaoArquivos& execucao)
+{
+    try {
+        execucao.executar();
+    } catch (const FimExecucaoArquivos&) {
+    } catch (const CancelamentoSilencioso&) {
+        // A hook script logged why it ended the run.
+    } catch (const std::exception& e) {
+        execucao.erroNaoTratado(TextoErro(e));
+        execucao.limpezaFinal();
+        throw;
+    }
+    execucao.limpezaFinal();
+}

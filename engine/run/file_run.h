@@ -1,0 +1,69 @@
+#pragma once
+// What the conversion thread's two runs through files share: the bulk insert (kind of
+// run 2, engine/bulk/) and the export to files (kind 3, engine/export/). Their inputs,
+// taken by value when the thread was created, and the frame of either run: its logs and
+// its own connections, the refusal of tables another run holds, the tables in the
+// project's run order, the registry rows and stamps, and the ending that always closes
+// the connections and gives memory back. Runs in the conversion thread.
+#include "dbaccess/script/script_runner.h"
+#include "engine/run/run_connections.h"
+#include "engine/run/run_logs.h"
+#include "engine/run/table_conversion.h"
+
+#include <QString>
+#include <QStringList>
+
+// The table run's inputs (the options, the table list, the thread, the connection
+// copies, the schedule), as the conversion thread hands them to every kind of run, and
+// what these two runs take besides.
+struct ParametrosExecucaoArquivos : ParametrosConverterTabelas {
+    QString TipoBaseDestino;             // the program-wide target kind taken when the run was created
+    // The export only: the CSV target folder, its delimiter and the header option.
+    QString CaminhoArqDest;
+    QString DelimitadorDest;
+    bool ExportFieldsDest = false;
+};
+
+// Thrown to end a run whose reason is already in its log.
+struct FimExecucaoArquivos {};
+
+class ExecucaoArquivos {
+public:
+    ExecucaoArquivos(const ParametrosExecucaoArquivos& p, const AmbienteConversao& ambiente);
+    virtual ~ExecucaoArquivos();
+    ExecucaoArquivos(const ExecucaoArquivos&) = delete;
+    ExecucaoArquivos& operator=(const ExecucaoArquivos&) = delete;
+
+    // The run; ends by returning or by FimExecucaoArquivos.
+    virtual void executar() = 0;
+    // Always, whatever ended the run: closes the connections, gives memory back.
+    virtual void limpezaFinal();
+    void erroNaoTratado(const QString& mensagem);
+
+protected:
+    // Opens the source, the knowledge base and (comDestino) the target; ends the run when
+    // it cannot.
+    void abrirConexoes(bool comDestino);
+    // Ends the run (its lines in both logs) when another run holds one of the tables;
+    // aviso is the first line's text before " Thread(n)".
+    void exigirTabelasLivres(const QStringList& linhas, const QString& aviso);
+    // The tables in run order, each registered "Waiting"; ends the run with the limit
+    // lines when their query fails.
+    QStringList tabelasOrdenadas(const QStringList& linhas);
+    void registrar(const QString& tabela, const QString& status);
+    // The table's start (kMarcarInicioTabela) or end stamp.
+    void marcar(int tabelaId, int tipo, const RegionalSettings& regional = RegionalSettings());
+
+    // "dd/mm/yyyy hh:mm:ss" of now, as the lines write it.
+    static QString agora();
+
+    const ParametrosExecucaoArquivos& p_;
+    const AmbienteConversao& a_;
+    LogsConversao logs_;
+    const QString th_;
+    ConexoesExecucao conexoes_;
+};
+
+// Runs one of them: executar, then limpezaFinal in every case; an error that no step
+// took is logged ("Ocorreu o seguinte Erro na aplicação: ...") and passed on.
+void ExecutarComLimpeza(ExecucaoArquivos& execucao);

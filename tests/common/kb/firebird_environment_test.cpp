@@ -1,0 +1,31 @@
+// The private Firebird root's configuration: SuperClassic, and external files only in the
+// bulk work folders of the program folder; an older root gets the line, an administrator's
+// line is kept.
+#include "common/config/program_paths.h"
+#include "common/kb/firebird_environment.h"
+#include "tests/support/test_environment.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+
+TEST(FirebirdRoot, ExternalFilesAreAllowedOnlyInTheBulkFolder)
+{
+    const QByteArray linha =
+        "ExternalFileAccess = Restrict " + QFile::encodeName(PastaPrograma()) + "/BULK_INSERT_FB\n";
+    EXPECT_EQ(ConfiguracaoRaizFirebird(), "ServerMode = SuperClassic\n" + linha);
+
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("firebird.conf"));
+    AtualizarConfiguracaoRaizFirebird(arquivo);
+    EXPECT_EQ(readFile(arquivo), ConfiguracaoRaizFirebird());
+
+    writeFile(arquivo, "ServerMode = SuperClassic");
+    AtualizarConfiguracaoRaizFirebird(arquivo);
+    EXPECT_EQ(readFile(arquivo), "ServerMode = SuperClassic\n" + linha);
+
+    writeFile(arquivo, "ServerMode = SuperClassic\n  externalfileaccess = None\n");
+    AtualizarConfiguracaoRaizFirebird(arquivo);
+    EXPECT_EQ(readFile(arquivo), QByteArray("ServerMode = SuperClassic\n  externalfileaccess = None\n"));
+}

@@ -1,0 +1,401 @@
+// Step 6 driven as a user drives it, headless, over a real knowledge base and real SQLite
+// source and target: the priority dialog answered by its own buttons, the run started as
+// a conversion thread, its log, figures and registry rows painted from what it stored;
+// the thread manager's suspend, resume and stop; the ignored exceptions; the log's menu.
+#include "common/runtime/dm_ostravelt.h"
+#include "common/runtime/thread_registry.h"
+#include "desktop/base/text_gauge.h"
+#include "desktop/run/run_command.h"
+#include "desktop/run/tfrm_cad_exception_ignore.h"
+#include "desktop/run/tfrm_frame_exec_conversao.h"
+#include "desktop/run/tfrm_gerenciador_threads.h"
+#include "desktop/run/tfrm_prioridade.h"
+#include "engine/run/conversion_thread.h"
+#include "desktop/run/thread_registry_model.h"
+#include "tests/support/step6_project.h"
+#include "tests/support/service_process.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto kEspera = 120s;
+
+template <typename T>
+T* filho(QObject& pai, const char* nome)
+{
+    T* w = pai.findChild<T*>(QLatin1String(nome));
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+}
+
+// The priority dialog the frame opened, once it shows.
+TfrmPrioridade* dialogoPrioridade(QWidget& frame)
+{
+    TfrmPrioridade* d = nullptr;
+    waitUntil([&] { return (d = frame.findChild<TfrmPrioridade*>()) != nullptr && d->isVisible(); }, 5s);
+    return d;
+}
+
+// Runs a command and answers the priority dialog with its Ok button (or Cancel).
+void comandar(TfrmFrameExecConversao& frame, const QString& componente, bool ok = true, int prioridade = 3)
+{
+    frame.ExecutarConversao(componente);
+    TfrmPrioridade* d = dialogoPrioridade(frame);
+    ASSERT_NE(d, nullptr);
+    d->setPrioridade(prioridade);
+    QTest::mouseClick(d->findChild<QPushButton*>(ok ? QStringLiteral("btnExecutar") : QStringLiteral("btnCancel")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return frame.findChild<TfrmPrioridade*>() == nullptr; }, 5s));
+}
+
+bool aguardarFim(TfrmFrameExecConversao& frame)
+{
+    return waitUntil([&] { return frame.execucoesAtivas() == 0; }, kEspera);
+}
+
+QString textoLog(TfrmFrameExecConversao& frame) { return frame.findChild<QPlainTextEdit*>(QStringLiteral("cxMemLogs"))->toPlainText(); }
+
+}  // namespace
+
+TEST(Step6Frame, ATwoTableRunLogsCountsAndRegistersAsItRan)
+{
+    ProjetoEtapa6 p(30, 20);
+    TfrmFrameExecConversao frame(p.dm());
+    frame.show();
+    frame.entrarEtapa();
+    EXPECT_EQ(textoLog(frame), QStringLiteral("Log´s das Execuções"));
+
+    comandar(frame, QStringLiteral("btnExecutar"), true, 2);
+    ASSERT_EQ(frame.execucoesAtivas(), 1);
+    const std::shared_ptr<TExecutarScript> thread = frame.threads().front();
+    EXPECT_EQ(thread->campos().TipoExecucao, 1);
+    EXPECT_EQ(thread->campos().prioridade, 2);
+    EXPECT_EQ(thread->campos().NumMaxErros, 10);
+    EXPECT_EQ(thread->campos().CommitarCadaRegt, 500);
+    EXPECT_TRUE(thread->campos().AbortScriptErros);
+    EXPECT_TRUE(thread->campos().Agendamento_id.isEmpty());
+    EXPECT_EQ(thread->campos().TabelasSelecionadas, p.linhasTabelas());
+    ASSERT_TRUE(aguardarFim(frame));
+
+    EXPECT_EQ(p.linhasDestino(QStringLiteral("CLIENTES")), 30);
+    EXPECT_EQ(p.linhasDestino(QStringLiteral("PEDIDOS")), 20);
+    const QString log = textoLog(frame);
+    const QString th = QString::number(thread->numero());
+    EXPECT_TRUE(log.startsWith(QStringLiteral("Log´s das Execuções\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("TÉRMINO CONVERSÃO/MIGRAÇÃO TABELA(CLIENTES) THREAD(") + th)) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("TÉRMINO CONVERSÃO/MIGRAÇÃO TABELA(PEDIDOS) THREAD(") + th)) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("TÉRMINO PROCESSO DATA/HORA("))) << log.toStdString();
+
+    const std::vector<LinhaThread> threads = p.dm().registroThreads().threads();
+    ASSERT_EQ(threads.size(), 1u);
+    EXPECT_EQ(threads[0].THREAD, thread->numero());
+    EXPECT_EQ(threads[0].STATUS, kStatusTerminated);
+    EXPECT_EQ(threads[0].PRIORIDADE, QStringLiteral("tpLower"));
+    QStringList tabelas;
+    for (const LinhaTabelaThread& t : p.dm().registroThreads().tabelas()) {
+        EXPECT_EQ(t.THREAD, thread->numero());
+        EXPECT_EQ(t.STATUS, kStatusTerminated);
+        tabelas << t.TABELA;
+    }
+    tabelas.sort();
+    EXPECT_EQ(tabelas, (QStringList{QStringLiteral("CLIENTES"), QStringLiteral("PEDIDOS")}));
+    // The labels and the gauge were never asked for: they stay hidden.
+    EXPECT_FALSE(filho<QLabel>(frame, "Label1")->isVisible());
+    EXPECT_FALSE(filho<TextGauge>(frame, "GaugeExecCv")->isVisible());
+}
+
+TEST(Step6Frame, OptionsOfTheFrameReachTheRun)
+{
+    ProjetoEtapa6 p(5, 5);
+    TfrmFrameExecConversao frame(p.dm());
+    frame.show();
+    filho<QCheckBox>(frame, "chkBoxMostrarScript")->setChecked(true);
+    filho<QCheckBox>(frame, "chkAbortScriptErro")->setChecked(false);
+    filho<QCheckBox>(frame, "chkIgnoreExcecao")->setChecked(true);
+    filho<QSpinBox>(frame, "SpintNumMaxErros")->setValue(7);
+    filho<QSpinBox>(frame, "SpindComitarReg")->setValue(3);
+    QTest::mouseClick(filho<QCheckBox>(frame, "chboxProgresso"), Qt::LeftButton);
+    EXPECT_EQ(p.t.ui.avisos,
+              QStringList{QStringLiteral("Atenção ao selecionar esta opção o sistema irá ter uma perca na performance do processo.")});
+    EXPECT_TRUE(filho<QCheckBox>(frame, "chboxProgresso")->isChecked());
+
+    comandar(frame, QStringLiteral("ExecutarScript1"));
+    const CamposExecutarScript c = frame.threads().front()->campos();
+    EXPECT_TRUE(c.MostrarScript);
+    EXPECT_FALSE(c.AbortScriptErros);
+    EXPECT_TRUE(c.IgnoreExceptions);
+    EXPECT_TRUE(c.ProgressBar);
+    EXPECT_EQ(c.NumMaxErros, 7);
+    EXPECT_EQ(c.CommitarCadaRegt, 3);
+    EXPECT_EQ(c.ConversaoId, p.projeto);
+    EXPECT_EQ(c.TpBaseOrg, QStringLiteral("SQLite"));
+    EXPECT_EQ(c.TpBaseDest, QStringLiteral("SQLite"));
+    EXPECT_TRUE(c.ZConnectOrig || c.CustomConectOrg);
+    EXPECT_TRUE(c.ZConnectDest || c.CustomConectDest);
+    EXPECT_TRUE(c.CustomConectVesk.has_value());
+    ASSERT_TRUE(aguardarFim(frame));
+    EXPECT_EQ(p.linhasDestino(QStringLiteral("CLIENTES")), 5);
+}
+
+TEST(Step6Frame, CancelOfThePriorityDialogOrARefusedWarningStartsNothing)
+{
+    ProjetoEtapa6 p(5, 5);
+    TfrmFrameExecConversao frame(p.dm());
+    frame.show();
+    comandar(frame, QStringLiteral("btnExecutar"), false);
+    EXPECT_EQ(frame.execucoesAtivas(), 0);
+
+    // Escape answers Cancel too.
+    frame.ExecutarConversao(QStringLiteral("btnExecutar"));
+    TfrmPrioridade* d = dialogoPrioridade(frame);
+    ASSERT_NE(d, nullptr);
+    QTest::keyClick(d, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return frame.findChild<TfrmPrioridade*>() == nullptr; }, 5s));
+    EXPECT_EQ(frame.execucoesAtivas(), 0);
+
+    p.t.ui.resposta = false;
+    frame.ExecutarConversao(QStringLiteral("BulkInsert1"));
+    EXPECT_EQ(frame.findChild<TfrmPrioridade*>(), nullptr);
+    EXPECT_EQ(p.t.ui.perguntas, QStringList{kAvisoBulkInsert});
+
+    p.t.ui.arquivo.clear();
+    frame.ExecutarConversao(QStringLiteral("SalvarparaArquivoTexto1"));
+    EXPECT_EQ(frame.findChild<TfrmPrioridade*>(), nullptr);
+    EXPECT_EQ(frame.execucoesAtivas(), 0);
+    EXPECT_EQ(p.dm().registroThreads().threads().size(), 0u);
+    EXPECT_EQ(p.linhasDestino(QStringLiteral("CLIENTES")), 0);
+}
+
+TEST(Step6Frame, EnterInThePriorityDialogStartsWithTheChosenPriority)
+{
+    ProjetoEtapa6 p(5, 5);
+    TfrmFrameExecConversao frame(p.dm());
+    frame.show();
+    frame.ExecutarConversao(QStringLiteral("btnExecutar"));
+    TfrmPrioridade* d = dialogoPrioridade(frame);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Selecione a Prioridade Script"));
+    EXPECT_TRUE(d->findChild<QRadioButton*>(QStringLiteral("rbNormal"))->isChecked());
+    d->findChild<QRadioButton*>(QStringLiteral("rbIdle"))->setChecked(true);
+    QTest::keyClick(d, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return frame.findChild<TfrmPrioridade*>() == nullptr; }, 5s));
+    ASSERT_EQ(frame.execucoesAtivas(), 1);
+    EXPECT_EQ(frame.threads().front()->campos().prioridade, 0);
+    ASSERT_TRUE(aguardarFim(frame));
+}
+
+TEST(Step6Frame, APreviewWritesTheStatementsIntoTheChosenTextFileAndNothingIntoTheTarget)
+{
+    ProjetoEtapa6 p(4, 3);
+    TfrmFrameExecConversao frame(p.dm());
+    frame.show();
+    const QString base = p.t.home.file(QStringLiteral("previa"));
+    p.t.ui.arquivo = base;
+    comandar(frame, QStringLiteral("SalvarparaArquivoTexto1"));
+    ASSERT_EQ(frame.execucoesAtivas(), 1);
+    EXPECT_TRUE(frame.threads().front()->campos().Previa);
+    EXPECT_EQ(frame.threads().front()->campos().ExportaArqText, base + QStringLiteral(".txt"));
+    ASSERT_TRUE(aguardarFim(frame));
+    EXPECT_TRUE(QFile::exists(base + QStringLiteral(".txt")));
+    EXPECT_EQ(p.linhasDestino(QStringLiteral("CLIENTES")), 0);
+}
+
+TEST(Step6Frame, TwoRunsAtOnceEachEndWithTheirOwnTablesAndLogLines)
+{
+    ProjetoEtapa6 p(40, 40);
+    TfrmFrameExecConversao frame(p.dm());
+    frame.show();
+    // Each run its own table: a run refuses a table another run is converting.
+    const QStringList linhas = p.linhasTabelas().split(QLatin1Char('\r'));
+    for (const QString& linha : linhas) {
+        p.dm().contexto().alterar([&](ContextoExecucao& c) { c.TabelasSelecionadas = linha; });
+        comandar(frame, QStringLiteral("btnExecutar"));
+    }
+    ASSERT_EQ(frame.execucoesAtivas(), 2);
+    const std::vector<std::shared_ptr<TExecutarScript>> threads = frame.threads();
+    EXPECT_NE(threads[0]->numero(), threads[1]->numero());
+    EXPECT_EQ(threads[0]->campos().TabelasSelecionadas, linhas[0]);
+    EXPECT_EQ(threads[1]->campos().TabelasSelecionadas, linhas[1]);
+    ASSERT_TRUE(aguardarFim(frame));
+    EXPECT_EQ(p.linhasDestino(QStringLiteral("CLIENTES")), 40);
+    EXPECT_EQ(p.linhasDestino(QStringLiteral("PEDIDOS")), 40);
+    const QString log = textoLog(frame);
+    EXPECT_TRUE(log.contains(QStringLiteral("TÉRMINO CONVERSÃO/MIGRAÇÃO TABELA(CLIENTES) THREAD(%1)").arg(threads[0]->numero())));
+    EXPECT_TRUE(log.contains(QStringLiteral("TÉRMINO CONVERSÃO/MIGRAÇÃO TABELA(PEDIDOS) THREAD(%1)").arg(threads[1]->numero())));
+    EXPECT_EQ(p.dm().registroThreads().threads().size(), 2u);
+}
+
+TEST(Step6Frame, SuspendHoldsTheCountResumeGoesOnAndStopEndsLeavingTheCommittedRows)
+{
+    constexpr int kLinhas = 200000;
+    constexpr int kCommit = 100;
+    ProjetoEtapa6 p(kLinhas, 1);
+    p.dm().contexto().alterar([&](ContextoExecucao& c) { c.TabelasSelecionadas = p.linhaClientes(); });
+    TfrmFrameExecConversao frame(p.dm());
+    TfrmGerenciadorThreads gerenciador(p.dm());
+    frame.show();
+    filho<QCheckBox>(frame, "chboxProgresso")->setChecked(true);
+    filho<QSpinBox>(frame, "SpindComitarReg")->setValue(kCommit);
+    comandar(frame, QStringLiteral("btnExecutar"));
+    ASSERT_EQ(frame.execucoesAtivas(), 1);
+    const int thread = frame.threads().front()->numero();
+    TextGauge* gauge = filho<TextGauge>(frame, "GaugeExecCv");
+    ASSERT_TRUE(waitUntil([&] { return gauge->isVisible() && gauge->progress() > 10; }, kEspera));
+
+    gerenciador.atualizar();
+    ASSERT_TRUE(gerenciador.selecionarThread(thread));
+    gerenciador.SuspenderThreadClick();
+    EXPECT_EQ(p.dm().registroThreads().threads().front().STATUS, kStatusSuspended);
+    // The run parks at its next record: give it that record, then the count stands still.
+    QTest::qWait(300);
+    const int parado = gauge->progress();
+    QTest::qWait(500);
+    EXPECT_EQ(gauge->progress(), parado);
+    EXPECT_LT(parado, kLinhas);
+
+    gerenciador.ContinuarThreadClick();
+    EXPECT_EQ(p.dm().registroThreads().threads().front().STATUS, kStatusRunning);
+    ASSERT_TRUE(waitUntil([&] { return gauge->progress() > parado + 10; }, kEspera));
+
+    // A suspended thread can be stopped as well: it wakes, reads the stop and ends.
+    gerenciador.SuspenderThreadClick();
+    QTest::qWait(300);
+    const int noPedido = gauge->progress();
+    ASSERT_TRUE(gerenciador.selecionarThread(thread));
+    gerenciador.FinalizarThreadClick();
+    EXPECT_EQ(p.dm().registroThreads().threads().front().STATUS, QStringLiteral("Aguarde Finalizando."));
+    ASSERT_TRUE(aguardarFim(frame));
+    const int gravadas = p.linhasDestino(QStringLiteral("CLIENTES"));
+    EXPECT_LE(gravadas, noPedido + 1);
+    EXPECT_GT(gravadas, 0);
+    EXPECT_EQ(gravadas % kCommit, 0) << gravadas;
+    EXPECT_TRUE(textoLog(frame).contains(QStringLiteral("Processo Abortado Conversão Tabela(CLIENTES) Thread (%1)").arg(thread)))
+        << textoLog(frame).toStdString();
+    EXPECT_EQ(p.dm().registroThreads().threads().front().STATUS, kStatusTerminated);
+    gerenciador.RemoverThreadsFinalizadasClick();
+    EXPECT_TRUE(p.dm().registroThreads().threads().empty());
+    EXPECT_EQ(gerenciador.model().rowCount(), 0);
+}
+
+TEST(Step6Frame, IgnoredExceptionsHideTheirErrorsWhenTheOptionIsTicked)
+{
+    for (const bool ignorar : {false, true}) {
+        SCOPED_TRACE(ignorar ? "ignorando" : "sem ignorar");
+        ProjetoEtapa6 p(5, 10);
+        execOnSqlite(p.destino, {QStringLiteral("DROP TABLE PEDIDOS"),
+                                 QStringLiteral("CREATE TABLE PEDIDOS (ID INTEGER PRIMARY KEY, NOME VARCHAR(60), "
+                                                "CHECK (ID <> 3))")});
+        p.kb.incluirExcecao(p.projeto, QStringLiteral("CHECK constraint failed"));
+        TfrmFrameExecConversao frame(p.dm());
+        frame.show();
+        filho<QCheckBox>(frame, "chkAbortScriptErro")->setChecked(false);
+        filho<QCheckBox>(frame, "chkIgnoreExcecao")->setChecked(ignorar);
+        comandar(frame, QStringLiteral("btnExecutar"));
+        ASSERT_TRUE(aguardarFim(frame));
+        EXPECT_EQ(p.linhasDestino(QStringLiteral("PEDIDOS")), 9);
+        const QString log = textoLog(frame);
+        EXPECT_EQ(log.contains(QStringLiteral("CHECK constraint failed")), !ignorar) << log.toStdString();
+        EXPECT_EQ(log.contains(QStringLiteral("Total de Exceções Geradas Ocultas 1 ")), ignorar) << log.toStdString();
+    }
+}
+
+TEST(Step6Frame, CsvTargetHidesPreviewBulkAndIgnoreAndEveryCommandExports)
+{
+    ProjetoEtapa6 p(3, 3);
+    TfrmFrameExecConversao frame(p.dm());
+    frame.show();
+    frame.entrarEtapa();
+    for (const char* nome : {"SalvarparaArquivoTexto1", "MenuItem2", "BulkInsert1", "MenuItem3", "ListadeExceesIgnoradas1"})
+        EXPECT_TRUE(filho<QAction>(frame, nome)->isVisible()) << nome;
+    p.dm().contexto().alterar([](ContextoExecucao& c) { c.TipoBaseDestino = QStringLiteral("CSV"); });
+    frame.entrarEtapa();
+    for (const char* nome : {"SalvarparaArquivoTexto1", "MenuItem2", "BulkInsert1", "MenuItem3", "ListadeExceesIgnoradas1"})
+        EXPECT_FALSE(filho<QAction>(frame, nome)->isVisible()) << nome;
+    EXPECT_FALSE(filho<QCheckBox>(frame, "chkIgnoreExcecao")->isVisible());
+    EXPECT_TRUE(filho<QAction>(frame, "ExecutarScript1")->isVisible());
+    frame.ExecutarConversao(QStringLiteral("ExecutarScript1"));
+    TfrmPrioridade* d = dialogoPrioridade(frame);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Selecione a Prioridade Exportação"));
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+}
+
+TEST(Step6Frame, BulkInsertOfTheLogMenuOnATargetWithoutItOnlyWritesTwoLines)
+{
+    ProjetoEtapa6 p(3, 3);
+    p.dm().contexto().alterar([](ContextoExecucao& c) { c.TipoBaseDestino = QStringLiteral("MySQL"); });
+    TfrmFrameExecConversao frame(p.dm());
+    frame.show();
+    filho<QAction>(frame, "MenuItem3")->trigger();
+    EXPECT_EQ(textoLog(frame), QStringLiteral("Log´s das Execuções\nATENÇÃO\n") + kBulkInsertIndisponivel);
+    EXPECT_TRUE(p.t.ui.perguntas.isEmpty());
+    EXPECT_EQ(frame.findChild<TfrmPrioridade*>(), nullptr);
+}
+
+TEST(Step6Frame, TheLogIsSavedWithTxtAddedAndEmptiedOnRequest)
+{
+    ProjetoEtapa6 p(3, 3);
+    TfrmFrameExecConversao frame(p.dm());
+    frame.show();
+    const QString base = p.t.home.file(QStringLiteral("log"));
+    p.t.ui.arquivo = base;
+    filho<QAction>(frame, "SalvarLogsdeExecues1")->trigger();
+    QFile salvo(base + QStringLiteral(".txt"));
+    ASSERT_TRUE(salvo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(salvo.readAll()), QStringLiteral("Log´s das Execuções\n"));
+    EXPECT_EQ(p.t.ui.informacoes, QStringList{QStringLiteral("Salvo com sucesso.")});
+
+    p.t.ui.arquivo = p.t.home.file(QStringLiteral("sem-pasta/log.txt"));
+    filho<QAction>(frame, "SalvarLogsdeExecues1")->trigger();
+    ASSERT_EQ(p.t.ui.erros.size(), 1);
+    EXPECT_TRUE(p.t.ui.erros.first().startsWith(QStringLiteral("Não foi possível gravar o arquivo")));
+
+    filho<QAction>(frame, "LimparLOGsdeExecues1")->trigger();
+    EXPECT_TRUE(textoLog(frame).isEmpty());
+}
+
+TEST(Step6Frame, ListOfIgnoredExceptionsOpensForTheCurrentProject)
+{
+    ProjetoEtapa6 p(3, 3);
+    p.kb.incluirExcecao(p.projeto, QStringLiteral("violates"));
+    TfrmFrameExecConversao frame(p.dm());
+    frame.show();
+    filho<QAction>(frame, "ListadeExceesIgnoradas1")->trigger();
+    TfrmCadExceptionIgnore* janela = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (janela = frame.findChild<TfrmCadExceptionIgnore*>()) != nullptr && janela->isVisible(); }, 5s));
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Ignorar Exceções"));
+    EXPECT_EQ(janela->dataset().quantidade(), 1);
+    janela->close();
+}
+
+TEST(Step6Frame, AnOdbcTargetWithoutTransactionsDisablesTheCommitGroup)
+{
+    ProjetoEtapa6 p(1, 1);
+    TfrmFrameExecConversao frame(p.dm());
+    frame.show();
+    struct Caso {
+        const char* destino;
+        int tag;
+        bool habilitado;
+    };
+    const Caso casos[] = {{"ODBC", 1, false}, {"ODBC", 0, true}, {"SQLite", 1, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.destino) + " tag " + std::to_string(c.tag));
+        const QString destino = QString::fromUtf8(c.destino);
+        p.dm().contexto().alterar([&](ContextoExecucao& x) { x.TipoBaseDestino = destino; });
+        p.dm().ADOConectionDestino().setTag(c.tag);
+        frame.entrarEtapa();
+        EXPECT_EQ(filho<QWidget>(frame, "cxGroupBox2")->isEnabled(), c.habilitado);
+    }
+}

@@ -1,0 +1,102 @@
+#include "tests/engine/bulk/bulk_fixture.h"
+
+#include "common/config/program_paths.h"
+#include "common/config/settings_store.h"
+#include "common/kb/firebird_environment.h"
+#include "engine/bulk/bulk_insert.h"
+#include "engine/bulk/bulk_settings.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <stdexcept>
+#include <QFile>
+
+QList<QStringList> LinhasDaConsulta(BaseDeTeste& base, const QString& sql)
+{
+    QSqlQuery q(base.conexao().database());
+    if (!q.exec(sql))
+        throw std::runtime_error(q.lastError().text().toStdString());
+    QList<QStringList> linhas;
+    while (q.next()) {
+        QStringList l;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QVariant v = q.value(i);
+            if (v.isNull())
+                l << QStringLiteral("NULL");
+            else if (v.typeId() == QMetaType::Bool)
+                l << (v.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+            else if (v.typeId() == QMetaType::QByteArray)
+                l << QString::fromLatin1(v.toByteArray().toHex());
+            else
+                l << v.toString();
+        }
+        linhas << l;
+    }
+    return linhas;
+}
+
+void LogComParadaBulk::adicionar(const QString& linha)
+{
+    MemoLista::adicionar(linha);
+    if (controle_ && !inicio_.isEmpty() && linha.startsWith(inicio_))
+        controle_->finalizar();
+}
+
+CargaDeTeste::CargaDeTeste(BaseReal origem, BaseReal destino, const QString& charsetFirebird)
+    : ConversaoDeTeste(origem, destino, charsetFirebird)
+{
+    const bool firebird = destino == BaseReal::Firebird;
+    // The embedded engine reads external files only under the program folder's bulk folder.
+    const QString base = firebird ? PastaPrograma() + QLatin1Char('/') + QLatin1String(kSubpastaBulkFirebird) : QDir::tempPath();
+    QDir().mkpath(base);
+    pasta_ = std::make_unique<QTemporaryDir>(base + QStringLiteral("/carga-XXXXXX"));
+    // The PostgreSQL server reads the file as its own user.
+    QFile::setPermissions(pasta_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                              | QFileDevice::ExeOther);
+    const QString tipo = this->destino().tipoBase();
+    const QString sufixo = tipo == QLatin1String("Firebird")  ? QStringLiteral("FB")
+                           : tipo == QLatin1String("SQLServer") ? QStringLiteral("SQLSVR")
+                                                                : QStringLiteral("POSTGRES");
+    configurar(QStringLiteral("BLKINS_CAMARQ_FISICO_") + sufixo, pasta_->path());
+    configurar(QStringLiteral("BLKINS_CAMARQ_MAPEADO_") + sufixo, pasta_->path());
+}
+
+QString CargaDeTeste::pastaProjeto() const
+{
+    return PastaTrabalhoBulk(pasta_->path(), const_cast<CargaDeTeste*>(this)->destino().tipoBase(), projeto());
+}
+
+void CargaDeTeste::configurar(const QString& nome, const QString& valor)
+{
+    GetConfiguracao(nome, kb().conexao(), ui());
+    SetConfiguracao(nome, valor, kb().conexao(), ui());
+}
+
+ResultadoCarga CargaDeTeste::executarBulk(const QStringList& tabelas, const QString& pararEm, int maxErros, bool abortar)
+{
+    ControleExecucao controle;
+    auto log = std::make_shared<LogComParadaBulk>();
+    log->pararEm(pararEm, &controle);
+    ParametrosExecucaoArquivos p;
+    p.controles.MemLogs = log;
+    p.threadId = registro().novoNumeroExecucao();
+    p.thread = &controle;
+    p.tabelas = (tabelas.isEmpty() ? linhasTabelas() : tabelas).join(QLatin1Char('\r'));
+    p.conexaoOrigem = CopiarConexao(origem().conexao());
+    p.conexaoDestino = CopiarConexao(destino().conexao());
+    p.conexaoVesk = CopiarConexao(kb().conexao());
+    p.TpBaseOrg = origem().tipoBase();
+    p.TipoBaseDestino = destino().tipoBase();
+    p.ConversaoId = projeto();
+    p.AbortScriptErros = abortar;
+    p.NumMaxErros = maxErros;
+    ExecutarBulkInsert(p, {registro(), ui()});
+    ResultadoCarga r;
+    r.log = log->linhas();
+    r.tabelas = registro().tabelas();
+    r.threadId = p.threadId;
+    return r;
+}

@@ -1,0 +1,80 @@
+#include "tests/engine/export/export_fixture.h"
+
+#include "common/connection/connection_factory.h"
+#include "dbaccess/connection/connection_clone.h"
+#include "dbaccess/connection/connection_query.h"
+#include "engine/export/export_run.h"
+#include "engine/run/run_status.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+
+ExportacaoDeTeste::ExportacaoDeTeste(BaseReal origem, const QString& charsetFirebird) : origem_(origem, 0, charsetFirebird)
+{
+    projeto_ = kb_.criarProjeto(QStringLiteral("Projeto de exportação"));
+}
+
+int ExportacaoDeTeste::tabela(const QString& destino, const QString& origem, int ordem)
+{
+    TabelaDeTeste t;
+    t.destino = destino;
+    t.origem = origem;
+    t.ordem = ordem;
+    const int id = kb_.incluirTabela(projeto_, t);
+    linhas_ << destino + QStringLiteral("(%1)").arg(id);
+    return id;
+}
+
+ResultadoExportacao ExportacaoDeTeste::executar(const OpcoesExportacao& o)
+{
+    ControleExecucao controle;
+    auto log = std::make_shared<MemoLista>();
+    ParametrosExecucaoArquivos p;
+    if (!o.agendamento)
+        p.controles.MemLogs = log;
+    p.threadId = registro_.novoNumeroExecucao();
+    p.thread = &controle;
+    p.tabelas = linhas_.join(QLatin1Char('\r'));
+    p.conexaoOrigem = CopiarConexao(origem_.conexao());
+    p.conexaoVesk = CopiarConexao(kb_.conexao());
+    p.TpBaseOrg = origem_.tipoBase();
+    p.TipoBaseDestino = QStringLiteral("CSV");
+    p.ConversaoId = projeto_;
+    p.AbortScriptErros = o.abortar;
+    p.NumMaxErros = o.maxErros;
+    p.CaminhoArqDest = pasta_.path();
+    p.DelimitadorDest = o.delimitador;
+    p.ExportFieldsDest = o.cabecalho;
+    p.agendamentoId = o.agendamento;
+    ExecutarExportacao(p, {registro_, ui_});
+    ResultadoExportacao r;
+    r.log = log->linhas();
+    r.threadId = p.threadId;
+    return r;
+}
+
+QByteArray ExportacaoDeTeste::arquivo(const QString& nome) const { return readFile(pasta_.filePath(nome)); }
+
+QList<QVariantList> ExportacaoDeTeste::lerValoresComoCsv(const QString& select)
+{
+    ConnectionSettings s;
+    s.kind = QStringLiteral("CSV");
+    s.database = pasta_.path();
+    DbConnection csv(Layer::Ado, QStringLiteral("LeituraCsv"));
+    csv.open(s);
+    QList<QVariantList> linhas;
+    {
+        ConnectionQuery q(Layer::Ado, &csv);
+        q.setSQL(select);
+        q.open();
+        while (q.next()) {
+            QVariantList l;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                l << q.value(i);
+            linhas << l;
+        }
+    }
+    return linhas;
+}
+
