@@ -43,6 +43,15 @@ struct Navegacao : WizardFixture {
         });
     }
     QString etapaMostrada() const { return janela.findChild<QStackedWidget*>(QStringLiteral("pgEtapas"))->currentWidget()->objectName(); }
+    // The project line of the window (the step frames have labels of that name too).
+    QString linhaProjeto() const
+    {
+        const auto* etapas = janela.findChild<QStackedWidget*>(QStringLiteral("pgEtapas"));
+        for (const QLabel* l : janela.findChildren<QLabel*>(QStringLiteral("Label1")))
+            if (!etapas->isAncestorOf(l))
+                return l->text();
+        return {};
+    }
     QString titulo() const { return janela.findChild<QLabel*>(QStringLiteral("lblEtapa"))->text(); }
     void avancar() { janela.findChild<QToolButton*>(QStringLiteral("btnNext"))->click(); }
     void retornar() { janela.findChild<QToolButton*>(QStringLiteral("btnBack"))->click(); }
@@ -75,7 +84,7 @@ TEST(WizardNavigation, WalksFromStepOneToSixAndBack)
     EXPECT_EQ(n.etapaMostrada(), QStringLiteral("frmLembrete"));
     EXPECT_TRUE(n.janela.frmDabaseOrigemDestino->conectado(TTypeConnection::tcOrigem));
     EXPECT_TRUE(n.janela.frmDabaseOrigemDestino->conectado(TTypeConnection::tcDestino));
-    EXPECT_EQ(n.janela.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Projeto: Vendas"));
+    EXPECT_EQ(n.linhaProjeto(), QStringLiteral("Projeto: Vendas"));
 
     n.avancar();
     EXPECT_EQ(n.janela.etapaAtual(), 4);
