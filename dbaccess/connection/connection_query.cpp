@@ -180,6 +180,17 @@ QSqlRecord ConnectionQuery::record() const
             f.clear();
         r.replace(i, f);
     }
+    // QSQLITE's record holds the first row's values: a row stepped here gives its own.
+    if (leituraPropria_)
+        for (int i = 0; i < r.count(); ++i) {
+            QSqlField f = r.field(i);
+            const QVariant v = value(i);
+            if (v.isValid())
+                f.setValue(v);
+            else
+                f.clear();
+            r.replace(i, f);
+        }
     return r;
 }
 

@@ -289,7 +289,7 @@ bool terminaEmSegundos(const QString& formato)
 {
     if (formato.contains(QLatin1Char('z'), Qt::CaseInsensitive))
         return false;
-    QString t = formato.trimmed();
+    QStringView t = QStringView(formato).trimmed();
     while (!t.isEmpty() && !t.back().isLetter())
         t.chop(1);
     return !t.isEmpty() && t.back().toLower() == QLatin1Char('s');
@@ -300,18 +300,51 @@ bool terminaEmSegundos(const QString& formato)
 QString FormatarDataConversao(const QString& formato, double dataHora, const RegionalSettings& regional)
 {
     QString texto = formato.isEmpty() ? DataHoraParaTexto(dataHora, regional) : FormatarDataHora(formato, dataHora, regional);
+    // The milliseconds are looked at only where the pattern ends with the seconds.
+    if (!terminaEmSegundos(formato.isEmpty() ? regional.LongTimeFormat : formato))
+        return texto;
     int hora = 0, minuto = 0, segundo = 0, ms = 0;
     DecodificarHora(dataHora, hora, minuto, segundo, ms);
-    if (ms != 0 && terminaEmSegundos(formato.isEmpty() ? regional.LongTimeFormat : formato)
-        && texto.back().isDigit()) {
+    if (ms != 0 && texto.back().isDigit()) {
         texto += QLatin1Char('.');
         AnexarInteiro(texto, ms, 3);
     }
     return texto;
 }
 
+namespace {
+
+// Whether a text is already the canonical decimal: an optional "-", digits without a
+// leading zero (or one "0"), and an optional "." with digits that do not end in "0"; not
+// "-0". Most values the run writes are: they are taken as they are, without the rewrite.
+bool jaCanonico(QStringView t)
+{
+    qsizetype i = 0;
+    const bool negativo = !t.isEmpty() && t[0] == u'-';
+    if (negativo)
+        i = 1;
+    const qsizetype inicioInteiros = i;
+    while (i < t.size() && t[i] >= u'0' && t[i] <= u'9')
+        ++i;
+    const qsizetype inteiros = i - inicioInteiros;
+    if (inteiros == 0 || (inteiros > 1 && t[inicioInteiros] == u'0'))
+        return false;
+    if (i == t.size())
+        return !(negativo && inteiros == 1 && t[inicioInteiros] == u'0');
+    if (t[i] != u'.')
+        return false;
+    const qsizetype inicioFracao = ++i;
+    while (i < t.size() && t[i] >= u'0' && t[i] <= u'9')
+        ++i;
+    return i == t.size() && i > inicioFracao && t[i - 1] != u'0';
+}
+
+}  // namespace
+
 QString DecimalCanonico(const QString& numero)
 {
+    if (jaCanonico(numero))
+        return numero;
     QString t = numero.trimmed();
     bool negativo = false;
     if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {

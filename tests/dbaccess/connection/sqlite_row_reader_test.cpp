@@ -116,6 +116,7 @@ TEST_F(SqliteRowReaderTest, EveryRowIsReadAsQsqliteReadsIt)
             // Asked twice, as field code and the literals may ask.
             esperarIgual(lido(consulta.value(0)), esperados[linha]);
             esperarIgual(lido(consulta.value(0)), esperados[linha]);
+            esperarIgual(lido(consulta.record().value(0)), esperados[linha]);
             EXPECT_EQ(consulta.value(1).toLongLong(), qlonglong(linha + 1));
             ++linha;
         }

@@ -90,6 +90,11 @@ TEST(ValueFidelity, DecimalCanonicalTextHasNoExponentNoLeadingAndNoTrailingZeros
         {"1234.5000", "1234.5"},   {"-0.0001", "-0.0001"}, {"1e+14", "100000000000000"}, {"-1.5e-3", "-0.0015"},
         {"000.100", "0.1"},        {"-0", "0"},            {"-0.000", "0"},              {"+7", "7"},
         {"99999999999999.9999", "99999999999999.9999"},    {"5e-5", "0.00005"},          {"12.", "12"},
+        // Texts already canonical are kept; the forms next to them are rewritten.
+        {"0", "0"},                {"-0.5", "-0.5"},       {"0.5", "0.5"},               {"-12345.67", "-12345.67"},
+        {"7", "7"},                {"-7", "-7"},           {"10", "10"},                 {"0.50", "0.5"},
+        {"00", "0"},               {"-00.5", "-0.5"},      {".5", "0.5"},                {"-.5", "-0.5"},
+        {" 1.5", "1.5"},           {"1.5 ", "1.5"},        {"1.0", "1"},                 {"1.05", "1.05"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(DecimalCanonico(QString::fromLatin1(c.entrada)), QString::fromLatin1(c.canonico)) << c.entrada;

@@ -154,6 +154,25 @@ TEST(ConversionRun, FailingClearIsLoggedAndTheRecordsStillArrive)
     EXPECT_EQ(contar(r.log, QStringLiteral("Erro Ao Executar Script: \r")), 0) << "a failed clear is no record error";
 }
 
+TEST(ConversionRun, ASourceRowThatFailsStopsTheTableWithTheDatabasesMessage)
+{
+    // SQLite fails on the 250th row of this SELECT: the table must not end as if its
+    // source had been read to the end.
+    ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
+    numeros(t, 500);
+    t.tabela(QStringLiteral("NUMEROS"),
+             QStringLiteral("SELECT ID, CASE WHEN ID = 250 THEN abs(-9223372036854775807 - 1) ELSE VALOR END AS VALOR "
+                            "FROM NUMEROS"),
+             1);
+    const ResultadoExecucao r = t.executar({});
+    ASSERT_TRUE(r.terminou);
+    const QString th = QString::number(r.threads.back().THREAD);
+    EXPECT_TRUE(r.log.contains(QStringLiteral("Ocorreu o seguinte Erro na aplicação: Erro(integer overflow) Thread (%1)").arg(th)))
+        << r.textoLog().toStdString();
+    EXPECT_EQ(contar(r.log, QStringLiteral("Data/Hora Término Conversão Tabela: NUMEROS")), 0) << r.textoLog().toStdString();
+    EXPECT_LT(linhasDestino(t), 250);
+}
+
 TEST(ConversionRun, PreviewFileHoldsHooksClearAndStatementsAndRunsNothing)
 {
     ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
