@@ -115,11 +115,13 @@ ZipReader::~ZipReader()
         zip_discard(zip_);
 }
 
+qint64 ZipReader::count() const { return zip_get_num_entries(zip_, 0); }
+
 QStringList ZipReader::names() const
 {
     QStringList names;
-    const zip_int64_t count = zip_get_num_entries(zip_, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
+    const qint64 total = count();
+    for (qint64 i = 0; i < total; ++i) {
         const char* name = zip_get_name(zip_, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         names << (name ? QString::fromUtf8(name) : QString());
     }

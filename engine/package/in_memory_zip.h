@@ -46,6 +46,8 @@ public:
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
 
+    // How many entries the archive's directory lists.
+    qint64 count() const;
     // The entries' names as stored, in the archive's order.
     QStringList names() const;
     // The entry's data, at most maxBytes of it: raises ZipError when the entry holds more

@@ -60,6 +60,11 @@ QHash<QString, TabelaMemoria> LerPacoteProjeto(const QByteArray& pacote, const Q
         throw ErroPacoteProjeto(kDescompactar + QStringLiteral("o arquivo não é um pacote de projeto válido (%1).")
                                                     .arg(e.texto()));
     }
+    // A package holds one entry per table: a directory of thousands is no package of ours.
+    if (zip->count() > limites.entradas)
+        throw ErroPacoteProjeto(kDescompactar + QStringLiteral("o pacote contém %1 entradas; o máximo é %2.")
+                                                    .arg(zip->count())
+                                                    .arg(limites.entradas));
     QHash<QString, TabelaMemoria> lidas;
     qint64 total = 0;
     const QStringList nomes = zip->names();

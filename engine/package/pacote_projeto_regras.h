@@ -36,4 +36,5 @@ struct LimitesPacote {
     qint64 arquivo = 256LL * 1024 * 1024;   // the package file
     qint64 entrada = 64LL * 1024 * 1024;    // one entry, inflated
     qint64 total = 256LL * 1024 * 1024;     // every entry read, inflated
+    qint64 entradas = 1000;                  // entries in the archive's directory
 };

@@ -2,6 +2,7 @@
 
 #include "desktop/wizard/project_tree/figuras_arvore.h"
 
+#include <QFont>
 #include <QMimeData>
 
 #include <functional>
@@ -112,7 +113,7 @@ void ModeloArvoreProjetos::definirFigura(const QModelIndex& indice, int figura)
     if (!indice.isValid() || no(indice)->figura == figura)
         return;
     no(indice)->figura = figura;
-    emit dataChanged(indice, indice, {Qt::DecorationRole, PapelFigura});
+    emit dataChanged(indice, indice, {Qt::DecorationRole, Qt::FontRole, PapelFigura});
 }
 
 void ModeloArvoreProjetos::definirConteudoPendente(const QModelIndex& indice, bool pendente)
@@ -212,6 +213,14 @@ QVariant ModeloArvoreProjetos::data(const QModelIndex& index, int role) const
         if (figura == figuras_.end())
             figura = figuras_.insert(n->figura, FiguraArvore(n->figura));
         return *figura;
+    }
+    case Qt::FontRole: {
+        // The current project stands out in bold besides its picture.
+        if (n->figura != FiguraNo::ProjetoAtual)
+            return {};
+        QFont fonte;
+        fonte.setBold(true);
+        return fonte;
     }
     case PapelId:
         return n->id;

@@ -276,6 +276,13 @@ TEST_F(CraftedPackage, RefusedPackagesLeaveTheKnowledgeBaseAsItWas)
         {"entries larger than the total limit",
          [](CraftedPackage& t) { return compactar(t.entradas_); },
          "Erro ao Descompactar: a entrada", LimitesPacote{256LL << 20, 64LL << 20, 20000}},
+        {"more entries than a package holds",
+         [](CraftedPackage& t) {
+             for (int i = 0; i < 30; ++i)
+                 t.entradas_ << qMakePair(QStringLiteral("extra%1.txt").arg(i), QByteArray("x"));
+             return compactar(t.entradas_);
+         },
+         "Erro ao Descompactar: o pacote contém", LimitesPacote{256LL << 20, 64LL << 20, 256LL << 20, 40}},
         {"a table written by another program",
          [](CraftedPackage& t) {
              t.entrada(QStringLiteral("VESK_CONVERSAO.xml")) =
