@@ -6,6 +6,7 @@ OSTRAVELT_PACKAGES=(
   libqscintilla2-qt6-dev libzip-dev libdtl-dev unixodbc-dev odbc-postgresql odbc-mariadb libsqliteodbc
   tdsodbc odbc-mdbtools mdbtools mdbtools-dev pxlib-dev libfreexl-dev libpq-dev libsqlite3-dev libmariadb-dev
   libxlsxwriter-dev qt6-translations-l10n
+  libsodium-dev
   postgresql mariadb-server libgtest-dev systemd util-linux passwd
   sqlite3   # the command-line program of the bulk benchmark's floor (bench/bulk_bench.cpp)
 )

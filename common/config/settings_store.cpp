@@ -174,9 +174,9 @@ QString GetConfiguracao(const QString& nome, DbConnection& conexao, UiHooks& ui)
     return GetConfiguracao(nome, PadraoConfiguracao(nome), conexao, ui);
 }
 
-void SetConfiguracao(const QString& nome, const QString& valor, DbConnection& conexao, UiHooks& ui)
+bool SetConfiguracao(const QString& nome, const QString& valor, DbConnection& conexao, UiHooks& ui)
 {
-    executarEscrita(conexao, ui,
+    return executarEscrita(conexao, ui,
                     QStringLiteral("UPDATE VESK_CONFIGURACAO FC SET FC.VESK_CONFIGURACAO_VALOR = ? "
                                    "WHERE (FC.VESK_CONFIGURACAO_NOME = ?)"),
                     {valor.trimmed(), nome.trimmed()}, false);

@@ -37,7 +37,8 @@ QString GetConfiguracao(const QString& nome, const QString& padrao, DbConnection
 QString GetConfiguracao(const QString& nome, DbConnection& conexao, UiHooks& ui);
 
 // Stores a new value for a setting that exists; a name without a row changes nothing.
-void SetConfiguracao(const QString& nome, const QString& valor, DbConnection& conexao, UiHooks& ui);
+// False when the write failed (already reported).
+bool SetConfiguracao(const QString& nome, const QString& valor, DbConnection& conexao, UiHooks& ui);
 
 // Reads every seeded setting once, so that each missing one is stored with its default.
 void CriarConfiguracoesPadrao(DbConnection& conexao, UiHooks& ui);

@@ -4,6 +4,7 @@
 #include "common/config/scrambler.h"
 #include "common/config/version.h"
 #include "common/runtime/dm_ostravelt.h"
+#include "desktop/admin/admin_menus.h"
 #include "desktop/app/help_links.h"
 #include "desktop/app/pictures.h"
 #include "desktop/app/tfrm_aparencia.h"
@@ -11,6 +12,7 @@
 #include "desktop/app/tfrm_requisitos.h"
 #include "desktop/app/tfrm_verificar_atualizacao.h"
 #include "desktop/base/click_filter.h"
+#include "desktop/base/desktop_ui_hooks.h"
 #include "desktop/base/guarded_slot.h"
 #include "desktop/base/pending_feature.h"
 #include "desktop/wizard/tfrm_frame_database_origem_destino.h"
@@ -110,6 +112,7 @@ TfrmPrincipalOstravelt::TfrmPrincipalOstravelt(TDMOstravelt& dm, QWidget* parent
 
     ligarNavegacao();
     ligarMenus();
+    ligarEtapa1();
 
     // Creation, in the order the program has always followed.
     dm_.contexto().alterar([](ContextoExecucao& c) { c.DriverVersaoOrigem.clear(); });
@@ -258,9 +261,34 @@ void TfrmPrincipalOstravelt::ligarMenus()
     }
     // Windows that come with later work: present, disabled, saying so.
     ligar(ui_->GerenciadordeThreads1, [this] { gerenciadorThreads_->show(); gerenciadorThreads_->raise(); });
-    for (QAction* acao : {ui_->Opes1, ui_->GrupoUsurios1, ui_->Permisses1,
-                          ui_->Usurios1, ui_->Verses1})
-        marcarAindaNaoDisponivel(acao);
+    administracao_ = new MenusAdministracao(dm_, this, ui_->MainMenuPrincipal, frmSelBaseConversor);
+    administracao_->ligar(ui_->Opes1, ui_->GrupoUsurios1, ui_->Permisses1, ui_->Usurios1, ui_->Verses1);
+}
+
+void TfrmPrincipalOstravelt::ligarEtapa1()
+{
+    connect(frmSelBaseConversor, &TfrmFrameSourceDatabase::agendamentosPendentes, this, [this](bool pendentes) {
+        if (pendentes)
+            TimerAgendaCnv->start();
+        else
+            TimerAgendaCnv->stop();
+    });
+    connect(frmSelBaseConversor, &TfrmFrameSourceDatabase::baseDesconectada, this, [this] {
+        if (auto* desktop = dynamic_cast<DesktopUiHooks*>(&hooks_))
+            desktop->janelas().alertPopup(AlertaJanela::Geral).hide();
+        TimerAgendaCnv->stop();
+        sListCnvHrAgend.clear();
+        ui_->Label1->setText(dm_.contexto().snapshot().CaptionConversaoSelecionada);
+    });
+    connect(frmSelBaseConversor, &TfrmFrameSourceDatabase::baseCriada, this,
+            [this] { SetConfigAplicMaxNorm(QStringLiteral("M")); });
+    connect(frmSelBaseConversor, &TfrmFrameSourceDatabase::painelFechado, this,
+            [this] { ui_->MostrarConfiguraes1->setText(QStringLiteral("Mostrar Config. Base Conversor")); });
+    // The login gave up: the program ends without further questions.
+    connect(frmSelBaseConversor, &TfrmFrameSourceDatabase::encerramentoSolicitado, this, [this] {
+        fechamentoConfirmado_ = true;
+        close();
+    });
 }
 
 void TfrmPrincipalOstravelt::abrirPagina(const char* endereco) { hooks_.abrirExterno(QUrl(QLatin1String(endereco))); }

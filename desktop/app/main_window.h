@@ -31,6 +31,7 @@ class AgendaConversoes;
 class TfrmAgendarConversao;
 class TfrmGerenciadorThreads;
 class TfrmRequisitos;
+class MenusAdministracao;
 namespace Ui {
 class TfrmPrincipalOstravelt;
 }
@@ -68,6 +69,7 @@ public:
     // The menu item of that object name (Sair1, Opes1 ...); later windows enable theirs.
     QAction* itemMenu(const QString& nome) const;
     MenusJanelaComum& menus() { return *menus_; }
+    MenusAdministracao& administracao() { return *administracao_; }
 
     // Ostravelt.cfg: AplicacaoMaxiNorm of ConfigOstraveltMaxNorm, Linguagem of LinguagemOstravelt.
     QString GetConfigAplicMaxNorm() const;
@@ -121,6 +123,7 @@ private:
     void abrirContato();
     void abrirRequisitos();
     void abrirVerificarAtualizacao();
+    void ligarEtapa1();
     bool threadEmExecucaoConfirmada();
     void ligarNavegacao();
     void MostrarEtapa(int etapa);
@@ -141,6 +144,7 @@ private:
     TDMOstravelt& dm_;
     UiHooks& hooks_;
     MenusJanelaComum* menus_;
+    MenusAdministracao* administracao_ = nullptr;
     Legendas legendas_;
     int FEtapaAtual = 1;
     int FEtaFinal = 6;

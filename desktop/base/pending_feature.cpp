@@ -28,3 +28,5 @@ void marcarAindaNaoDisponivel(QAction* comando)
     comando->setEnabled(false);
     comando->setToolTip(kAindaNaoDisponivel);
 }
+
+bool aindaNaoDisponivel(const QAction* comando) { return comando->toolTip() == kAindaNaoDisponivel; }

@@ -14,3 +14,6 @@ void mostrarConteudoFuturo(QWidget* etapa, const QString& texto);
 // Disables a command and says in its tooltip that it is not available yet.
 void marcarAindaNaoDisponivel(QWidget* comando);
 void marcarAindaNaoDisponivel(QAction* comando);
+// Whether a command is still marked so (its window is built by enabling it and clearing the
+// tooltip); granting a permission never enables such a command.
+bool aindaNaoDisponivel(const QAction* comando);

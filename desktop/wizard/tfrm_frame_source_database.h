@@ -1,17 +1,25 @@
 #pragma once
-// TfrmFrameSourceDatabase (frmSelBaseConversor): step 1 of the wizard. Its settings panel
-// (AdvPanel3) holds the knowledge-base connection fields that the main window fills from
-// Ostravelt.cfg at start-up; the project tree below it comes with its own work.
-// For now connecting opens the knowledge base with the panel's fields; checking that it is
-// a knowledge base, upgrading it, the login and the tree are still to come here, as is
-// the creation of a new knowledge base (Criar stays disabled).
+// TfrmFrameSourceDatabase (frmSelBaseConversor): step 1 of the wizard, the gate of the
+// desktop program. Its settings panel (AdvPanel3) tests, connects, disconnects and creates
+// the knowledge base; connecting checks that it is one, upgrades it (the version-history
+// window lists what was applied), seeds the settings, remembers the connection, reads the
+// user-control and service switches, asks for the login when user control is on, and only
+// then loads the project tree. The tree goes in grpProjetos (CarregarArvore/LimparArvore);
+// until it is built there the group shows the connection's state.
+// The version-history and login windows are opened with open(): the connection sequence
+// goes on when they close. GUI thread only.
 #include "desktop/base/tfrm_frame_principal.h"
 
+#include <QPointer>
 #include <memory>
 
 namespace Ui {
 class TfrmFrameSourceDatabase;
 }
+class QMenuBar;
+class TfrmLogin;
+class TfrmMostraAtualizacoes;
+struct CamposBaseConhecimento;
 
 class TfrmFrameSourceDatabase : public TfrmFramePrincipal {
     Q_OBJECT
@@ -36,9 +44,53 @@ public:
     QString GetConfigIni() const;
     void SetConfig(const QString& _AMostraConfig) const;
 
+    void btnTestarClick();
+    // Connects, or disconnects when connected.
     void btnConectarClick();
     void btnCriarClick();
+    void btnSelBaseClick();
+    void btnDuvidasClick();
+
+    bool conectada() const;
+    // The version-history window of the program (created at the first use, kept).
+    TfrmMostraAtualizacoes& historicoVersoes();
+    // The login window while it is open.
+    TfrmLogin* janelaLogin() const;
+
+    // The project tree: filled once the connection is complete, emptied at the
+    // disconnection. Until the tree is built here they show the connection's state.
+    virtual void CarregarArvore();
+    virtual void LimparArvore();
+
+signals:
+    // The connection sequence is complete (after the login, when one was asked).
+    void baseConectada();
+    // The knowledge base was disconnected: no project is current any more.
+    void baseDesconectada();
+    // The schedule timer: on when schedules are pending for today.
+    void agendamentosPendentes(bool pendentes);
+    // A new knowledge base was created and connected.
+    void baseCriada();
+    // The settings panel was closed from its own close button.
+    void painelFechado();
+    // The login ended the program (Fechar, or too many failed attempts).
+    void encerramentoSolicitado();
 
 private:
+    CamposBaseConhecimento campos() const;
+    void conectar();
+    void continuarConexao(const CamposBaseConhecimento& c);
+    void concluirConexao();
+    void desconectar();
+    // Undoes a connection sequence that failed half-way: nobody is let in.
+    void abandonarConexao();
+    void definirEstadoCampos();
+    void mostrarEstadoBase();
+    void legendaConectar(bool conectado);
+    void HabilitarBotoesConexao();
+    QMenuBar* menuPrincipal() const;
+
     std::unique_ptr<Ui::TfrmFrameSourceDatabase> ui_;
+    QPointer<TfrmMostraAtualizacoes> historico_;
+    QPointer<TfrmLogin> login_;
 };

@@ -21,8 +21,10 @@
 #include "dbaccess/repository/project_repository_tree.h"
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
+#include "tests/screenshots/admin_screenshots.h"
 #include "tests/screenshots/wizard_screenshots.h"
 #include "tests/screenshots/run_screenshots.h"
+#include "tests/screenshots/screenshot_capture.h"
 #include "tests/support/sample_record_window.h"
 
 #include <QAbstractButton>
@@ -44,31 +46,6 @@
 #include <cstdio>
 
 namespace {
-
-QString pastaSaida;
-
-void salvar(const QPixmap& imagem, const QString& nome)
-{
-    const QString arquivo = QDir(pastaSaida).filePath(nome + QStringLiteral(".png"));
-    if (!imagem.save(arquivo))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(arquivo));
-    else
-        std::printf("%s\n", qPrintable(arquivo));
-}
-
-void assentar(QWidget& w)
-{
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w))
-        std::fprintf(stderr, "%s was not exposed\n", qPrintable(w.objectName()));
-    QTest::qWait(50);
-}
-
-void salvarJanela(QWidget& w, const QString& nome)
-{
-    assentar(w);
-    salvar(w.grab(), nome);
-}
 
 // The main window with one of its menus open, drawn where it would drop down.
 void salvarMenu(TfrmPrincipalOstravelt& janela, const char* nomeMenu, const QString& arquivo,
@@ -106,7 +83,7 @@ void salvarMenu(TfrmPrincipalOstravelt& janela, const char* nomeMenu, const QStr
         p.drawPixmap(origemSub, desenhoSub);
     p.end();
     menu->hide();
-    salvar(imagem, arquivo);
+    salvarCaptura(imagem, arquivo);
 }
 
 
@@ -140,7 +117,7 @@ void salvarMenuFlutuante(QWidget& janela, QMenu& menu, QPoint ponto, const QStri
         p.drawPixmap(origemSub, desenhoSub);
     p.end();
     menu.hide();
-    salvar(imagem, arquivo);
+    salvarCaptura(imagem, arquivo);
 }
 
 // Runs a command that opens modal dialogs one after the other: each is drawn into the next
@@ -156,7 +133,7 @@ void salvarDialogosDoComando(const std::function<void()>& comando, const QList<Q
         if (!dialogo || !dialogo->isVisible() || proximo >= dialogos.size())
             return;
         QTest::qWait(50);
-        salvar(dialogo->grab(), dialogos[proximo].first);
+        salvarCaptura(dialogo->grab(), dialogos[proximo].first);
         dialogo->done(dialogos[proximo].second);
         ++proximo;
     });
@@ -172,8 +149,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     instalarTraducaoQt(app);
-    pastaSaida = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
-    QDir().mkpath(pastaSaida);
+    definirPastaCapturas(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
     PrepararAmbienteFirebird();
     {
         DesktopFixture t;
@@ -191,12 +167,13 @@ int main(int argc, char** argv)
         // The main window connects the knowledge base itself at its first showing.
         kb.close();
         {
+            kb.close();   // the window connects at its first showing
             TfrmPrincipalOstravelt janela(t.dm);
-            assentar(janela);
+            assentarJanela(janela);
             if (!QTest::qWaitFor([&] { return kb.connected(); }, 20000))
                 std::fprintf(stderr, "the main window did not connect the knowledge base: %s\n",
                              qPrintable(t.ui.erros.join(QLatin1Char('\n'))));
-            salvar(janela.grab(), QStringLiteral("main_window"));
+            salvarCaptura(janela.grab(), QStringLiteral("main_window"));
             salvarMenu(janela, "mnuArquivo", QStringLiteral("menu_arquivo"));
             salvarMenu(janela, "mnuFerramentas", QStringLiteral("menu_ferramentas"));
             salvarMenu(janela, "mnuVisao", QStringLiteral("menu_visao"));
@@ -204,11 +181,11 @@ int main(int argc, char** argv)
             janela.frmSelBaseConversor->setPainelConfiguracaoVisivel(false);
             // The layout moves the project tree up only when its pending request is handled.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            salvar(janela.grab(), QStringLiteral("main_window_panel_hidden"));
+            salvarCaptura(janela.grab(), QStringLiteral("main_window_panel_hidden"));
             janela.frmSelBaseConversor->setPainelConfiguracaoVisivel(true);
             janela.resize(1100, 780);
             QTest::qWait(50);
-            salvar(janela.grab(), QStringLiteral("main_window_large"));
+            salvarCaptura(janela.grab(), QStringLiteral("main_window_large"));
             janela.hide();
         }
 
@@ -217,14 +194,14 @@ int main(int argc, char** argv)
             TfrmAguarde* aguarde = janelas.frmAguarde(true);
             aguarde->setTextoLinha(QStringLiteral("Aguarde Consultando Tabelas..."));
             aguarde->mostrar();
-            salvar(janelas.waitWindow()->grab(), QStringLiteral("wait_window"));
+            salvarCaptura(janelas.waitWindow()->grab(), QStringLiteral("wait_window"));
             aguarde->fechar();
             AlertPopup& alerta = janelas.alertPopup(AlertaJanela::Geral);
             alerta.setTextoPrimeiraMensagem(
                 QStringLiteral("<B><FONT color := \"#000080\">Base Ostravelt Conectada com Sucesso</FONT></B"));
             alerta.mostrar();
             alerta.setWindowOpacity(1.0);
-            salvar(alerta.grab(), QStringLiteral("alert"));
+            salvarCaptura(alerta.grab(), QStringLiteral("alert"));
             alerta.hide();
         }
 
@@ -291,9 +268,9 @@ int main(int argc, char** argv)
             TfrmSplash splash;
             splash.iniciar();
             QTest::qWait(TfrmSplash::kPassoMs * 9);
-            salvar(splash.grab(), QStringLiteral("splash"));
+            salvarCaptura(splash.grab(), QStringLiteral("splash"));
         }
-        SalvarTelasAssistente(t.dm, projeto, salvar);
+        SalvarTelasAssistente(t.dm, projeto, salvarCaptura);
         if (!kb.connected())
             conectarBaseConhecimento(t.dm, base);
 
@@ -318,7 +295,7 @@ int main(int argc, char** argv)
             dialogos.setJanelaPai(&arvore);
             arvore.resize(560, 340);
             arvore.CarregarArvore();
-            assentar(arvore);
+            assentarJanela(arvore);
             VisaoArvoreProjetos* visao = arvore.visao();
             visao->expandAll();
             const ModeloArvoreProjetos& modelo = arvore.modelo();
@@ -326,7 +303,7 @@ int main(int argc, char** argv)
             visao->setCurrentIndex(noAtual);
             arvore.SelecionarProjeto();
             QTest::qWait(50);
-            salvar(arvore.grab(), QStringLiteral("project_tree"));
+            salvarCaptura(arvore.grab(), QStringLiteral("project_tree"));
 
             arvore.lstListaConveraoClick();
             arvore.AtualizarMenu();
@@ -360,16 +337,27 @@ int main(int argc, char** argv)
             kb.close();   // each window connects at its first showing
             {
                 TfrmPrincipalOstravelt janela(t.dm);
-                assentar(janela);
+                assentarJanela(janela);
                 QString nome = estilo.toLower();
                 nome.replace(QLatin1Char(' '), QLatin1Char('_'));
-                salvar(janela.grab(), QStringLiteral("style_") + nome);
+                salvarCaptura(janela.grab(), QStringLiteral("style_") + nome);
                 janela.hide();
             }
             app.setPalette(antes);
         }
+        {
+            // The administration windows go last: creating a base in step 1 rewrites the
+            // configuration that the main windows above connect from.
+            kb.close();   // the window connects at its first showing
+            TfrmPrincipalOstravelt janela(t.dm);
+            assentarJanela(janela);
+            if (!QTest::qWaitFor([&] { return kb.connected(); }, 20000))
+                std::fprintf(stderr, "the knowledge base is not connected for the administration windows\n");
+            janela.hide();
+            salvarJanelasAdministracao(t, janela.menuBar());
+        }
     }
-    salvarJanelasExecucao(pastaSaida);
+    salvarJanelasExecucao(pastaCapturas());
     EncerrarFirebird();
     return 0;
 }

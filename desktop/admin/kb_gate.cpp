@@ -1,0 +1,154 @@
+#include "desktop/admin/kb_gate.h"
+
+#include "common/config/config_file.h"
+#include "common/config/program_paths.h"
+#include "common/config/scrambler.h"
+#include "common/config/settings_store.h"
+#include "common/config/support_contacts.h"
+#include "common/kb/kb_creation.h"
+#include "common/kb/kb_upgrade.h"
+#include "common/repository/project_repository_schedules.h"
+#include "common/runtime/dm_ostravelt.h"
+#include "common/ui/uihooks.h"
+#include "common/users/permissoes_usuario.h"
+#include "dbaccess/catalog/catalog_count.h"
+#include "dbaccess/catalog/catalog_firebird_table.h"
+
+#include <QDir>
+
+namespace {
+const QString kFirebird = QStringLiteral("Firebird");
+const QString kChaveSenhaPadrao = QStringLiteral("SenhaPadraoAdministrador");
+constexpr const char* kSenhaPadraoEmbutida = "quillbarn";
+
+bool conectar(TDMOstravelt& dm, const CamposBaseConhecimento& c, bool testar)
+{
+    return dm.ConectarBase(kFirebird, c.host, c.database, c.usuario, c.senha, c.charSet, c.dialeto,
+                           &dm.SQLConectionBaseOstravelt(), testar, false, QString(), nullptr, nullptr);
+}
+}  // namespace
+
+QString MensagemNaoEhBaseConhecimento()
+{
+    return QStringLiteral("Atenção a Base de dados Informada não pertence ao Ostravelt Data. \r\n"
+                          "Caso ainda não tenha criado a base de conhecimento do Ostravelt clique sobre o Botão "
+                          "Criar.\r\nMas antes de Clicar sobre o Botão Criar Certifique-se que o Caminho do Banco "
+                          "de Dados não esteja preenchido.\r\nDuvidas entre em contato com: ")
+           + QString::fromLatin1(kEmailSuporte);
+}
+
+QString CaminhoBaseConhecimento(const CamposBaseConhecimento& campos)
+{
+    const QString host = campos.host.trimmed();
+    const QString base = campos.database.trimmed();
+    return host.isEmpty() ? base : host + QLatin1Char(':') + base;
+}
+
+bool TestarBaseConhecimento(TDMOstravelt& dm, const CamposBaseConhecimento& campos)
+{
+    if (!conectar(dm, campos, true))
+        return false;
+    dm.ui().mostrarInformacao(QStringLiteral("Teste Realizado Com Sucesso."));
+    GravarConexaoBase(dm, campos);
+    return true;
+}
+
+bool EhBaseConhecimento(DbConnection& conexao)
+{
+    return ExisteTabelaFirebird(conexao, QString::fromLatin1(kTabelaMarcadoraBase));
+}
+
+AberturaBase AbrirBaseConhecimento(TDMOstravelt& dm, const CamposBaseConhecimento& campos)
+{
+    if (!conectar(dm, campos, false))
+        return AberturaBase::Falhou;
+    DbConnection& kb = dm.SQLConectionBaseOstravelt();
+    bool ehBase = false;
+    try {
+        ehBase = EhBaseConhecimento(kb);
+    } catch (...) {
+        kb.close();
+        throw;
+    }
+    if (!ehBase) {
+        kb.close();
+        dm.ui().mostrarAviso(MensagemNaoEhBaseConhecimento());
+        return AberturaBase::NaoEhBase;
+    }
+    return AberturaBase::Aberta;
+}
+
+void AtualizarEsquemaBase(TDMOstravelt& dm, ObservadorVersoes& observador)
+{
+    QStringList buffer;
+    AtualizarBaseConhecimento(buffer, {dm.SQLConectionBaseOstravelt(), dm.ui(), observador});
+}
+
+void SemearConfiguracoesBase(TDMOstravelt& dm)
+{
+    DbConnection& kb = dm.SQLConectionBaseOstravelt();
+    if (GetQtdRegistros(QStringLiteral("VESK_CONFIGURACAO"), kFirebird, &kb, QString(), false, nullptr) == 0)
+        CriarConfiguracoesPadrao(kb, dm.ui());
+}
+
+void GravarConexaoBase(TDMOstravelt& dm, const CamposBaseConhecimento& c)
+{
+    dm.SetIni(secoes_cfg::kBaseOstravelt, kFirebird, c.host, c.database, c.usuario, c.senha, c.charSet, c.dialeto,
+              QString(), QString());
+}
+
+bool LerChavesBase(TDMOstravelt& dm)
+{
+    DbConnection& kb = dm.SQLConectionBaseOstravelt();
+    const QString controle = GetConfiguracao(QStringLiteral("ATIVA_CONTROLE_USUARIO"), QStringLiteral("N"), kb, dm.ui());
+    const QString servico = GetConfiguracao(QStringLiteral("ATIVAR_SERVICE"), QStringLiteral("N"), kb, dm.ui());
+    dm.contexto().alterar([&](ContextoExecucao& c) {
+        c.ControleUsuarioAtivo = controle;
+        c.ServicoAtivo = servico;
+        c.UsuarioLogado.clear();
+    });
+    return controle.trimmed() == QLatin1String("S");
+}
+
+bool ExistemAgendamentosHoje(TDMOstravelt& dm) { return ExisteAgendamentoHoje(dm.SQLConectionBaseOstravelt()); }
+
+void DesconectarBaseConhecimento(TDMOstravelt& dm)
+{
+    dm.SQLConectionBaseOstravelt().close();
+    dm.contexto().alterar([](ContextoExecucao& c) {
+        c.ConversaoAtualId = 0;
+        c.NomeConversaoAtual.clear();
+        c.UsuarioLogado.clear();
+    });
+}
+
+bool UsuarioPodeAcessarEtapa(TDMOstravelt& dm, int etapa)
+{
+    const ContextoExecucao c = dm.contexto().snapshot();
+    if (c.ControleUsuarioAtivo.trimmed() != QLatin1String("S"))
+        return true;
+    if (c.UsuarioLogado.trimmed().isEmpty())
+        return false;
+    return PermissaoConcedida(c.UsuarioLogado, tipo_permissao::kEtapa, NomePermissaoEtapa(etapa),
+                              dm.SQLConectionBaseOstravelt());
+}
+
+QString SenhaPadraoAdministrador(TDMOstravelt& dm)
+{
+    const QString guardada = dm.config().valor(secoes_cfg::kConfig, kChaveSenhaPadrao).trimmed();
+    return guardada.isEmpty() ? QString::fromLatin1(kSenhaPadraoEmbutida) : DecodificarTexto(guardada);
+}
+
+CamposBaseConhecimento PropostaNovaBase(TDMOstravelt& dm)
+{
+    const QString pasta = PastaDados();
+    QDir().mkpath(pasta);
+    return {QString(), QDir::toNativeSeparators(QDir(pasta).filePath(QStringLiteral("Ostravelt.GDB"))),
+            QStringLiteral("SYSDBA"), SenhaPadraoAdministrador(dm), QStringLiteral("ISO8859_1"), QStringLiteral("3")};
+}
+
+bool CriarNovaBaseConhecimento(TDMOstravelt& dm, const CamposBaseConhecimento& c)
+{
+    return CriarBaseConhecimento(CaminhoBaseConhecimento(c), c.usuario, c.senha, QStringLiteral("8192"), c.charSet,
+                                 c.dialeto, dm.ui());
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Saving rendered windows as PNG files for scripts/screenshots.sh: the output folder, and
+// showing a window until it is exposed before it is grabbed. Not a test helper: nothing
+// here asserts.
+#include <QPixmap>
+#include <QString>
+
+class QWidget;
+
+// The folder the pictures go to (set once by the program's main).
+void definirPastaCapturas(const QString& pasta);
+QString pastaCapturas();
+// Writes the picture as <folder>/<nome>.png and prints the file's path.
+void salvarCaptura(const QPixmap& imagem, const QString& nome);
+// Shows the window and waits until it is exposed and painted.
+void assentarJanela(QWidget& w);
+// Both: shows the window, then saves what it draws.
+void salvarJanela(QWidget& w, const QString& nome);
