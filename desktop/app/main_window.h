@@ -95,7 +95,7 @@ public:
     // settings into the step-2 frame; sets TipoBaseOrigem / TipoBaseDestino.
     void CarregaValoresOrigDestDataBase(int _AConversao_id, TTypeConnection _ATypeConnection);
     // GetPermissaoUsuario for the step permission "Etapa<n>de6" of the signed-in user, asked
-    // only while user control is on. Set by the login's work; unset, no step is granted.
+    // only while user control is on; the knowledge base's group permissions unless replaced.
     std::function<bool(int etapa)> permissaoEtapa;
 
     // The Close button and "&Sair": confirms, then closes the window (the program ends).

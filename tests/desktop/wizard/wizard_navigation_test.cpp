@@ -134,6 +134,17 @@ TEST(WizardNavigation, RefusalsKeepTheWizardWhereItWas)
         EXPECT_EQ(n.t.ui.avisos, QStringList{QStringLiteral("Usuário Sem Permissão de Acesso a Etapa 3")});
     }
     {
+        SCOPED_TRACE("the knowledge base grants no step to an unknown login");
+        Navegacao n;
+        n.t.dm.contexto().alterar([](ContextoExecucao& c) {
+            c.ControleUsuarioAtivo = QStringLiteral("S");
+            c.UsuarioLogado = QStringLiteral("ninguem");
+        });
+        n.avancar();
+        EXPECT_EQ(n.janela.etapaAtual(), 1);
+        EXPECT_EQ(n.t.ui.avisos, QStringList{QStringLiteral("Usuário Sem Permissão de Acesso a Etapa 2")});
+    }
+    {
         SCOPED_TRACE("nothing to run");
         Navegacao n;
         n.avancarAte(5);
