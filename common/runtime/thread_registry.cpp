@@ -2,6 +2,7 @@
 
 #include "common/errors/ostravelt_error.h"
 #include "common/kb/kb_generators.h"
+#include "common/text/table_list_line.h"
 
 #include <QRegularExpression>
 #include <climits>
@@ -192,8 +193,8 @@ QString RegistroThreads::GetValidaCnvTabela(const QString& _ATabelasSel) const
     QString resultado;
     for (const QString& bruta : _ATabelasSel.split(quebra, Qt::SkipEmptyParts)) {
         const QString linha = bruta.trimmed();
-        const qsizetype parenteses = linha.indexOf(QLatin1Char('('));
-        const QString nome = parenteses < 0 ? QString() : linha.left(parenteses);
+        // A line without an id names no table of a run.
+        const QString nome = linha.contains(QLatin1Char('(')) ? LerLinhaListaTabelas(linha).nome : QString();
         const QString entradas = GetVerExTabThreads(nome, todas);
         if (entradas.isEmpty())
             continue;

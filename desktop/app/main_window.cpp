@@ -110,9 +110,7 @@ TfrmPrincipalOstravelt::TfrmPrincipalOstravelt(TDMOstravelt& dm, QWidget* parent
     connect(TimerAgendaCnv, &QTimer::timeout, this, [this] { TimerAgendaCnvTimer(); });
     gerenciadorThreads_ = new TfrmGerenciadorThreads(dm_, this);
 
-    // Moving between the steps comes with the wizard's navigation.
-    marcarAindaNaoDisponivel(ui_->btnNext);
-    marcarAindaNaoDisponivel(ui_->btnBack);
+    ligarNavegacao();
     ligarMenus();
     ligarEtapa1();
 

@@ -7,12 +7,14 @@
 // knowledge base or to offer to create one, and guards the closing of the program while
 // conversion threads run. Moving between the steps is the wizard's navigation.
 // GUI thread only; long work never runs here.
+#include "common/connection/type_connection.h"
 #include "desktop/base/common_menus.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class TDMOstravelt;
@@ -86,6 +88,16 @@ public:
     // Fills the step-1 connection fields from section BaseOstravelt.
     void CarregarConfigBaseConhecimento();
 
+    // Avançar (F7) and Retornar (F6): the wizard's navigation (main_window_navigation.cpp).
+    void btnNextClick();
+    void btnBackClick();
+    // The project's saved source (tcOrigem), target (tcDestino) or both (tcAll) connection
+    // settings into the step-2 frame; sets TipoBaseOrigem / TipoBaseDestino.
+    void CarregaValoresOrigDestDataBase(int _AConversao_id, TTypeConnection _ATypeConnection);
+    // GetPermissaoUsuario for the step permission "Etapa<n>de6" of the signed-in user, asked
+    // only while user control is on; the knowledge base's group permissions unless replaced.
+    std::function<bool(int etapa)> permissaoEtapa;
+
     // The Close button and "&Sair": confirms, then closes the window (the program ends).
     void btnFecharClick();
     // Ends the program without the plain confirmation (after a new visual style was chosen).
@@ -113,6 +125,20 @@ private:
     void abrirVerificarAtualizacao();
     void ligarEtapa1();
     bool threadEmExecucaoConfirmada();
+    void ligarNavegacao();
+    void MostrarEtapa(int etapa);
+    bool entrarEtapa1();
+    bool entrarEtapa2();
+    bool entrarEtapa3();
+    bool entrarEtapa4();
+    bool entrarEtapa5();
+    bool entrarEtapa6();
+    void aplicarJanelaDaEtapa(int etapa);
+    void mostrarFrame(QWidget* frame, int etapa);
+    void postarEdicoesPendentes();
+    bool ladoConectado(TTypeConnection lado) const;
+    void conectarOuDesconectarLado(TTypeConnection lado);
+    void atualizarAvancar(bool temTabelas);
 
     std::unique_ptr<Ui::TfrmPrincipalOstravelt> ui_;
     TDMOstravelt& dm_;

@@ -2,6 +2,7 @@
 
 #include "common/connection/db_connection.h"
 #include "common/runtime/thread_registry.h"
+#include "common/text/table_list_line.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -15,18 +16,9 @@ QStringList LinhasTabelas(const QString& tabelas)
     return linhas;
 }
 
-QString NomeDaLinhaTabela(const QString& linha)
-{
-    const int abre = linha.indexOf(QLatin1Char('('));
-    return (abre >= 0 ? linha.left(abre) : linha).trimmed();
-}
+QString NomeDaLinhaTabela(const QString& linha) { return LerLinhaListaTabelas(linha).nome; }
 
-int IdDaLinhaTabela(const QString& linha)
-{
-    const int abre = linha.indexOf(QLatin1Char('('));
-    const int fecha = linha.indexOf(QLatin1Char(')'));
-    return abre >= 0 && fecha > abre ? linha.mid(abre + 1, fecha - abre - 1).trimmed().toInt() : 0;
-}
+int IdDaLinhaTabela(const QString& linha) { return LerLinhaListaTabelas(linha).id.toInt(); }
 
 std::optional<QStringList> OrdenarTabelasExecucao(const QStringList& linhas, DbConnection& vesk,
                                                   RegistroThreads* registro, int threadId)
@@ -34,10 +26,8 @@ std::optional<QStringList> OrdenarTabelasExecucao(const QStringList& linhas, DbC
     QStringList primeira, segunda;
     for (int i = 0; i < linhas.size(); ++i) {
         const QString& linha = linhas[i];
-        const int abre = linha.indexOf(QLatin1Char('('));
-        const int fecha = linha.indexOf(QLatin1Char(')'));
         bool ok = false;
-        const qlonglong id = abre >= 0 && fecha > abre ? linha.mid(abre + 1, fecha - abre - 1).trimmed().toLongLong(&ok) : 0;
+        const qlonglong id = LerLinhaListaTabelas(linha).id.toLongLong(&ok);
         if (!ok)
             return std::nullopt;
         (i < 1301 ? primeira : segunda) << QString::number(id);

@@ -14,7 +14,8 @@ class RegistroThreads;
 // The non-blank lines of a table list (separated by CR and/or LF), trimmed.
 QStringList LinhasTabelas(const QString& tabelas);
 
-// The name before "(" (trimmed) and the number between the first "(" and ")" (0 when none).
+// The name and the id of a line (common/text/table_list_line.h: the id is the last
+// "(...)", so a name that holds "(" keeps it); 0 when the line carries no id.
 QString NomeDaLinhaTabela(const QString& linha);
 int IdDaLinhaTabela(const QString& linha);
 

@@ -7,6 +7,7 @@
 #include "common/repository/project_repository_source_sql.h"
 #include "common/ui/silent_cancel.h"
 #include "common/runtime/thread_registry.h"
+#include "common/text/table_list_line.h"
 #include "common/text/variables.h"
 #include "dbaccess/connection/connection_loss.h"
 #include "dbaccess/connection/connection_query.h"
@@ -149,10 +150,9 @@ void ExecucaoConversao::converterTabela(const QString& linha)
 TabelaEmConversao ExecucaoConversao::prepararTabela(const QString& linha)
 {
     TabelaEmConversao t;
-    const int abre = linha.indexOf(QLatin1Char('('));
-    t.nome = (abre >= 0 ? linha.left(abre) : linha).trimmed();
-    const int fecha = linha.indexOf(QLatin1Char(')'));
-    t.tabelaId = abre >= 0 && fecha > abre ? linha.mid(abre + 1, fecha - abre - 1).trimmed().toInt() : 0;
+    const LinhaListaTabelas lida = LerLinhaListaTabelas(linha);
+    t.nome = lida.nome;
+    t.tabelaId = lida.id.toInt();
     const ControlesExecucao& c = p_.controles;
 
     // Registry, start stamp, the table's fields and source SQL.

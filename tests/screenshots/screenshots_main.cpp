@@ -22,6 +22,7 @@
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
 #include "tests/screenshots/admin_screenshots.h"
+#include "tests/screenshots/wizard_screenshots.h"
 #include "tests/screenshots/run_screenshots.h"
 #include "tests/screenshots/screenshot_capture.h"
 #include "tests/support/sample_record_window.h"
@@ -269,6 +270,10 @@ int main(int argc, char** argv)
             QTest::qWait(TfrmSplash::kPassoMs * 9);
             salvarCaptura(splash.grab(), QStringLiteral("splash"));
         }
+        SalvarTelasAssistente(t.dm, projeto, salvarCaptura);
+        if (!kb.connected())
+            conectarBaseConhecimento(t.dm, base);
+
         {
             // The project tree of step 1, its menu, and the questions of its package commands,
             // answered by the real dialogs.

@@ -149,6 +149,7 @@ TEST(ThreadRegistry, NewRunRefusesTablesThatOtherThreadsRunOrAwait)
     registro.SetTabelasThreads(12, 1, QStringLiteral("PEDIDOS"), kStatusWaiting, relogio.fonte());
     registro.SetTabelasThreads(13, 1, QStringLiteral("ITENS"), kStatusWaiting, relogio.fonte());
     registro.SetTabelasThreads(13, 1, QStringLiteral("ITENS"), kStatusTerminated, relogio.fonte());
+    registro.SetTabelasThreads(14, 1, QStringLiteral("VENDAS(2020)"), kStatusRunning, relogio.fonte());
 
     struct Caso {
         QString selecao;
@@ -161,6 +162,9 @@ TEST(ThreadRegistry, NewRunRefusesTablesThatOtherThreadsRunOrAwait)
         {QStringLiteral("ITENS(4)"), QString()},
         {QStringLiteral("CLIENTES"), QString()},
         {QStringLiteral("clientes(1)"), QString()},
+        // A name holding "(" is the text before its id, not before its first parenthesis.
+        {QStringLiteral("VENDAS(2020)(5)"), QStringLiteral("Tabela: VENDAS(2020) Thread: 14 Status: Running")},
+        {QStringLiteral("VENDAS(5)"), QString()},
         {QString(), QString()},
     };
     for (const Caso& caso : casos) {

@@ -53,4 +53,7 @@ TEST(RunTables, ALineWithoutAnIdGivesNoList)
               (QStringList{QStringLiteral("A(1)"), QStringLiteral("B(2)"), QStringLiteral("C(3)")}));
     EXPECT_EQ(NomeDaLinhaTabela(QStringLiteral(" dbo.CLIENTES (12)")), QStringLiteral("dbo.CLIENTES"));
     EXPECT_EQ(IdDaLinhaTabela(QStringLiteral("CLIENTES( 12 )")), 12);
+    // A name holding "(" keeps its id.
+    EXPECT_EQ(NomeDaLinhaTabela(QStringLiteral("VENDAS(2020)(12)")), QStringLiteral("VENDAS(2020)"));
+    EXPECT_EQ(IdDaLinhaTabela(QStringLiteral("VENDAS(2020)(12)")), 12);
 }
