@@ -23,6 +23,7 @@
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 #include "desktop/wizard/tfrm_frame_lembrete.h"
 #include "desktop/wizard/tfrm_frame_sel_tabelas_converte.h"
+#include "desktop/wizard/project_tree/arvore_projetos.h"
 #include "desktop/wizard/tfrm_frame_source_database.h"
 #include "ui_main_window.h"
 
@@ -284,6 +285,12 @@ void TfrmPrincipalOstravelt::ligarEtapa1()
             [this] { SetConfigAplicMaxNorm(QStringLiteral("M")); });
     connect(frmSelBaseConversor, &TfrmFrameSourceDatabase::painelFechado, this,
             [this] { ui_->MostrarConfiguraes1->setText(QStringLiteral("Mostrar Config. Base Conversor")); });
+    // The project tree of step 1: the chosen project's caption, and the input-variables form
+    // asked again for the new project.
+    ArvoreProjetos& arvore = frmSelBaseConversor->arvoreProjetos();
+    connect(&arvore, &ArvoreProjetos::legendaProjetoAlterada, this,
+            [this](const QString& legenda) { ui_->Label1->setText(legenda); });
+    connect(&arvore, &ArvoreProjetos::projetoSelecionado, this, [this] { OpenFormVar = false; });
     // The login gave up: the program ends without further questions.
     connect(frmSelBaseConversor, &TfrmFrameSourceDatabase::encerramentoSolicitado, this, [this] {
         fechamentoConfirmado_ = true;

@@ -9,6 +9,7 @@
 #include "desktop/admin/tfrm_login.h"
 #include "desktop/admin/tfrm_mostra_atualizacoes.h"
 #include "desktop/base/guarded_slot.h"
+#include "desktop/wizard/project_tree/arvore_projetos.h"
 #include "ui_tfrm_frame_source_database.h"
 
 #include <QMainWindow>
@@ -27,6 +28,9 @@ TfrmFrameSourceDatabase::TfrmFrameSourceDatabase(TDMOstravelt& dm, QWidget* pare
     : TfrmFramePrincipal(dm, parent), ui_(std::make_unique<Ui::TfrmFrameSourceDatabase>())
 {
     ui_->setupUi(this);
+    arvore_ = new ArvoreProjetos(dm, ui_->grpProjetos);
+    ui_->layoutProjetos->addWidget(arvore_, 1);
+    arvore_->hide();
     ui_->btnDuvidas->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     ui_->btnMinimizarPainel->setIcon(style()->standardIcon(QStyle::SP_TitleBarShadeButton));
     ui_->btnFecharPainel->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
@@ -301,9 +305,19 @@ void TfrmFrameSourceDatabase::mostrarEstadoBase()
     ui_->lblEstadoBase->setText(texto);
 }
 
-void TfrmFrameSourceDatabase::CarregarArvore() { mostrarEstadoBase(); }
+void TfrmFrameSourceDatabase::CarregarArvore()
+{
+    mostrarEstadoBase();
+    arvore_->CarregarArvore();
+    arvore_->show();
+}
 
-void TfrmFrameSourceDatabase::LimparArvore() { mostrarEstadoBase(); }
+void TfrmFrameSourceDatabase::LimparArvore()
+{
+    arvore_->LimparArvore();
+    arvore_->hide();
+    mostrarEstadoBase();
+}
 
 void TfrmFrameSourceDatabase::btnCriarClick()
 {

@@ -4,8 +4,8 @@
 // the knowledge base; connecting checks that it is one, upgrades it (the version-history
 // window lists what was applied), seeds the settings, remembers the connection, reads the
 // user-control and service switches, asks for the login when user control is on, and only
-// then loads the project tree. The tree goes in grpProjetos (CarregarArvore/LimparArvore);
-// until it is built there the group shows the connection's state.
+// then loads the project tree, shown in grpProjetos under a line with the connection's
+// state (CarregarArvore/LimparArvore).
 // The version-history and login windows are opened with open(): the connection sequence
 // goes on when they close. GUI thread only.
 #include "desktop/base/tfrm_frame_principal.h"
@@ -16,6 +16,7 @@
 namespace Ui {
 class TfrmFrameSourceDatabase;
 }
+class ArvoreProjetos;
 class QMenuBar;
 class TfrmLogin;
 class TfrmMostraAtualizacoes;
@@ -57,10 +58,11 @@ public:
     // The login window while it is open.
     TfrmLogin* janelaLogin() const;
 
-    // The project tree: filled once the connection is complete, emptied at the
-    // disconnection. Until the tree is built here they show the connection's state.
+    // The project tree: filled once the connection is complete, emptied and hidden at the
+    // disconnection.
     virtual void CarregarArvore();
     virtual void LimparArvore();
+    ArvoreProjetos& arvoreProjetos() const { return *arvore_; }
 
 signals:
     // The connection sequence is complete (after the login, when one was asked).
@@ -93,4 +95,5 @@ private:
     std::unique_ptr<Ui::TfrmFrameSourceDatabase> ui_;
     QPointer<TfrmMostraAtualizacoes> historico_;
     QPointer<TfrmLogin> login_;
+    ArvoreProjetos* arvore_ = nullptr;   // child of grpProjetos
 };

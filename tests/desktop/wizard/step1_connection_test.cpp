@@ -7,6 +7,8 @@
 #include "common/kb/kb_creation.h"
 #include "desktop/admin/kb_gate.h"
 #include "desktop/base/guarded_slot.h"
+#include "desktop/wizard/project_tree/arvore_projetos.h"
+#include "desktop/wizard/project_tree/modelo_arvore_projetos.h"
 #include "tests/desktop/wizard/step1_fixture.h"
 #include "tests/support/knowledge_base.h"
 
@@ -264,4 +266,21 @@ TEST_F(Step1Test, ConnectCaptionFollowsTheLanguage)
         botao("btnConectar")->click();
         EXPECT_EQ(botao("btnConectar")->text(), QString::fromUtf8(c.desconectado));
     }
+}
+
+TEST_F(Step1Test, ProjectTreeIsShownOnceConnectedAndEmptiedAndHiddenAtTheDisconnection)
+{
+    ArvoreProjetos& arvore = frame.arvoreProjetos();
+    EXPECT_FALSE(arvore.isVisibleTo(&frame));
+
+    preencher(copyOfKnowledgeBase(pasta.path()));
+    botao("btnConectar")->click();
+    ASSERT_TRUE(conectada());
+    EXPECT_TRUE(arvore.isVisibleTo(&frame));
+    EXPECT_EQ(arvore.parentWidget(), frame.findChild<QWidget*>(QStringLiteral("grpProjetos")));
+
+    botao("btnConectar")->click();
+    EXPECT_FALSE(conectada());
+    EXPECT_FALSE(arvore.isVisibleTo(&frame));
+    EXPECT_EQ(arvore.modelo().rowCount(), 0);
 }
