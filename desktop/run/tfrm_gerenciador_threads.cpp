@@ -22,6 +22,22 @@ const ControleExecucao* comoExecucao(const std::shared_ptr<ControleTrabalhador>&
     return dynamic_cast<const ControleExecucao*>(trabalhador.get());
 }
 
+// The worker of the chosen row when the row shows `statusLinha` and, for a conversion
+// thread, its own status is `statusExecucao`; otherwise none (the command does nothing).
+std::shared_ptr<ControleTrabalhador> trabalhadorNoEstado(const LinhaThread* linha, RegistroThreads& registro,
+                                                         const QString& statusLinha, TThreadStatusExec statusExecucao)
+{
+    if (!linha || linha->STATUS.trimmed() != statusLinha)
+        return nullptr;
+    std::shared_ptr<ControleTrabalhador> trabalhador = registro.trabalhador(linha->THREAD);
+    if (!trabalhador)
+        return nullptr;
+    const ControleExecucao* execucao = comoExecucao(trabalhador);
+    if (execucao && execucao->ThreadStatusExec() != statusExecucao)
+        return nullptr;
+    return trabalhador;
+}
+
 }  // namespace
 
 TfrmGerenciadorThreads::TfrmGerenciadorThreads(TDMOstravelt& dm, QWidget* parent)
@@ -127,15 +143,11 @@ void TfrmGerenciadorThreads::mudarStatus(int thread, const QString& status)
 void TfrmGerenciadorThreads::SuspenderThreadClick()
 {
     const LinhaThread* linha = threadAtual();
-    if (!linha || linha->STATUS.trimmed() != kStatusRunning)
-        return;
-    const int thread = linha->THREAD;
-    const std::shared_ptr<ControleTrabalhador> trabalhador = dm_.registroThreads().trabalhador(thread);
+    const auto trabalhador =
+        trabalhadorNoEstado(linha, dm_.registroThreads(), kStatusRunning, TThreadStatusExec::tsRunningExec);
     if (!trabalhador)
         return;
-    const ControleExecucao* execucao = comoExecucao(trabalhador);
-    if (execucao && execucao->ThreadStatusExec() != TThreadStatusExec::tsRunningExec)
-        return;
+    const int thread = linha->THREAD;   // read before the worker changes anything the row comes from
     trabalhador->suspender();
     mudarStatus(thread, kStatusSuspended);
 }
@@ -143,15 +155,11 @@ void TfrmGerenciadorThreads::SuspenderThreadClick()
 void TfrmGerenciadorThreads::ContinuarThreadClick()
 {
     const LinhaThread* linha = threadAtual();
-    if (!linha || linha->STATUS.trimmed() != kStatusSuspended)
-        return;
-    const int thread = linha->THREAD;
-    const std::shared_ptr<ControleTrabalhador> trabalhador = dm_.registroThreads().trabalhador(thread);
+    const auto trabalhador =
+        trabalhadorNoEstado(linha, dm_.registroThreads(), kStatusSuspended, TThreadStatusExec::tsSuspendedExec);
     if (!trabalhador)
         return;
-    const ControleExecucao* execucao = comoExecucao(trabalhador);
-    if (execucao && execucao->ThreadStatusExec() != TThreadStatusExec::tsSuspendedExec)
-        return;
+    const int thread = linha->THREAD;   // read before the worker changes anything the row comes from
     trabalhador->retomar();
     mudarStatus(thread, kStatusRunning);
 }
