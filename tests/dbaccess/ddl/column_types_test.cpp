@@ -289,9 +289,9 @@ TEST(CamposComLarguraDaOrigem, SQLiteIntegersBecomeTheTargetsSixtyFourBitInteger
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.origem) + " " + NomeFieldType(c.tipo).toStdString() + " -> " + c.destino);
         RecordingUiHooks ui;
-        const TFields campos = CamposComLarguraDaOrigem({campo("N", c.tipo, 0, 0, true), campo("T", ftString, 10)},
+        const TFields campos = CamposComLarguraDaOrigem({campo("N", c.tipo, 0, 0, true), campo("D", ftDate)},
                                                         QLatin1String(c.origem), QLatin1String(c.destino));
         EXPECT_EQ(MontarColunasCreateTable(campos, ColunasTipos, QLatin1String(c.destino), ui),
-                  QLatin1String(c.esperado) + QStringLiteral(" NOT NULL\rVARCHAR(10)"));
+                  QLatin1String(c.esperado) + QStringLiteral(" NOT NULL\rDATE"));
     }
 }

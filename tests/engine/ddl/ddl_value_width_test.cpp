@@ -8,6 +8,7 @@
 #include "dbaccess/catalog/catalog_tables.h"
 #include "dbaccess/ddl/create_table.h"
 #include "dbaccess/dialect/qualified_names.h"
+#include "dbaccess/dialect/target_identifiers.h"
 #include "engine/record/value_literals.h"
 #include "tests/support/qt_printers.h"
 
