@@ -371,3 +371,26 @@ TEST(MainWindowProjectTree, AgendarOpensTheSchedulesWindowForTheSelectedProject)
     EXPECT_TRUE(t.ui.erros.isEmpty()) << t.ui.erros.join(QLatin1Char('\n')).toStdString();
     agenda->close();
 }
+
+TEST(MainWindowProjectTree, NextWithoutAProjectWarnsAndPutsTheFocusOnTheTree)
+{
+    DesktopFixture t;
+    BaseConhecimentoDeTeste kb;
+    kb.criarProjeto(QStringLiteral("Vendas"));
+    t.dm.SetIni(secoes_cfg::kBaseOstravelt, QStringLiteral("Firebird"), QString(), kb.arquivo(),
+                QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), QStringLiteral("UTF8"), QStringLiteral("3"),
+                QString(), QString());
+    TfrmPrincipalOstravelt janela(t.dm);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    ArvoreProjetos& arvore = janela.frmSelBaseConversor->arvoreProjetos();
+    QTRY_COMPARE(arvore.modelo().rowCount(), 1);
+    janela.findChild<QToolButton*>(QStringLiteral("btnNext"))->setFocus();
+
+    janela.findChild<QToolButton*>(QStringLiteral("btnNext"))->click();
+    EXPECT_EQ(t.ui.avisos, QStringList{QStringLiteral(
+                               "Selecione Uma Conversão Antes de Prosseguir! \r\nDuplo Clique para Selecionar a Conversão.")});
+    EXPECT_EQ(janela.etapaAtual(), 1);
+    QTRY_VERIFY(arvore.visao()->hasFocus());
+}
