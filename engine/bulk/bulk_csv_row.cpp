@@ -112,15 +112,13 @@ struct LinhaCsvBulk::Estado {
                 QString t = LiteralFlutuante(valor.toDouble(), destino, nome).value_or(QString());
                 t.remove(QLatin1Char('\''));
                 if (campo.coluna)
-                    VerificarDecimalNaColuna(t, *campo.coluna, destino, nome);
+                    t = DecimalParaColuna(t, *campo.coluna, destino, nome);
                 return t;
             }
             if (valor.typeId() == QMetaType::Bool)
                 return valor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
             const QString t = TextoNumerico(valor.toString(), nome);
-            if (campo.coluna)
-                VerificarDecimalNaColuna(t, *campo.coluna, destino, nome);
-            return t;
+            return campo.coluna ? DecimalParaColuna(t, *campo.coluna, destino, nome) : t;
         }
         if (campo.tipo == ftBoolean) {
             if (const auto b = LerBooleano(valor))

@@ -214,6 +214,11 @@ private:
             if (c.tipo == ftString && utf8_)
                 c.largura = qMin(c.largura, kMaiorColunaBytes / 4);
             c.destino = colunasDestino_.coluna(*destino);
+            // An integer field says nothing of its values' size (SQLite's are 64-bit): the
+            // file holds what the target column holds.
+            if (c.destino && EhTipoInteiro(c.tipo)
+                && (EhTipoInteiro(c.destino->DataType) || EhTipoNumeroReal(c.destino->DataType)))
+                c.largura = qMax(c.largura, larguraDoCampo(*c.destino, f_));
             colunas_.push_back(c);
         }
     }
@@ -340,8 +345,8 @@ private:
         if (c.destino) {
             if (EhTipoTexto(c.destino->DataType))
                 VerificarTextoNaColuna(texto, *c.destino, tipoDestino, c.nome);
-            else if (c.destino->DataType == ftFMTBcd || c.destino->DataType == ftBCD)
-                VerificarDecimalNaColuna(texto, *c.destino, tipoDestino, c.nome);
+            else if (c.destino->DataType == ftFMTBcd || c.destino->DataType == ftBCD || EhTipoInteiro(c.destino->DataType))
+                texto = DecimalParaColuna(texto, *c.destino, tipoDestino, c.nome);
         }
         if (texto.size() > c.largura)
             recusar(c.nome, texto,

@@ -88,11 +88,20 @@ void VerificarDecimalNaColuna(const QString& numero, const TFieldDef& coluna, co
                               const QString& campo)
 {
     // SQLite takes any number into any column (LiteralDecimal knows what it keeps).
-    if (!ehExato(coluna.DataType) || coluna.Precision <= 0 || IsKind(tipoDestino, DatabaseKind::SQLite))
+    const bool inteira = EhTipoInteiro(coluna.DataType);
+    if (IsKind(tipoDestino, DatabaseKind::SQLite) || (!inteira && (!ehExato(coluna.DataType) || coluna.Precision <= 0)))
         return;
     std::optional<Digitos> lidos = contarDigitos(numero);
     if (!lidos)
         lidos = contarDigitos(DecimalCanonico(numero));   // the exponent form
+    if (inteira) {
+        // An integer column (Firebird reports its NUMERIC(p,0) as one) rounds a fraction
+        // without a word; zeros after the point change nothing. A value beyond the
+        // column's range is the target's own error, which names no value but loses none.
+        if (lidos && lidos->decimais > 0)
+            recusar(campo, numero, QStringLiteral("a coluna é de números inteiros e arredondaria a fração."));
+        return;
+    }
     const int escala = qMax(coluna.Size, 0);
     auto fora = [&] {
         return QStringLiteral("está fora do intervalo da coluna NUMERIC(%1,%2).").arg(coluna.Precision).arg(escala);
@@ -126,6 +135,16 @@ void VerificarDecimalNaColuna(const QString& numero, const TFieldDef& coluna, co
     }
     if (d.inteiros > coluna.Precision - escala)
         recusar(campo, numero, fora());
+}
+
+QString DecimalParaColuna(const QString& numero, const TFieldDef& coluna, const QString& tipoDestino,
+                          const QString& campo)
+{
+    VerificarDecimalNaColuna(numero, coluna, tipoDestino, campo);
+    if (!EhTipoInteiro(coluna.DataType) || IsKind(tipoDestino, DatabaseKind::SQLite))
+        return numero;
+    const QString canonico = DecimalCanonico(numero);
+    return contarDigitos(canonico) ? canonico : numero;
 }
 
 void VerificarTextoNaColuna(const QString& texto, const TFieldDef& coluna, const QString& tipoDestino,

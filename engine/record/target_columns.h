@@ -3,7 +3,8 @@
 // target's catalogue, and the checks by which a value that a column would change is
 // refused instead (ErroValorRecusado, naming the field and the value): a decimal with more
 // places than the column's scale (servers round it without a word) or more digits than
-// its precision, a text longer than its column, bytes that are no text for a text column.
+// its precision, a fraction for an integer column, a text longer than its column, bytes
+// that are no text for a text column.
 // Nothing is checked where the catalogue says nothing. Owner thread of the target only.
 #include "dbaccess/dialect/field_type.h"
 
@@ -26,9 +27,15 @@ private:
     QHash<QString, TFieldDef> colunas_;
 };
 
-// A decimal (plain text with ".") for an exact-number column of the target kind.
+// A decimal (plain text with ".", or a float's text) for an exact-number or integer column
+// of the target kind.
 void VerificarDecimalNaColuna(const QString& numero, const TFieldDef& coluna, const QString& tipoDestino,
                               const QString& campo);
+
+// The same check, and the number's text as the column reads it: an integer column takes
+// the integer without zeros after the point or an exponent (COPY reads no "5.000" into one).
+QString DecimalParaColuna(const QString& numero, const TFieldDef& coluna, const QString& tipoDestino,
+                          const QString& campo);
 
 // A text for a string column of the target kind (SQLite keeps any length).
 void VerificarTextoNaColuna(const QString& texto, const TFieldDef& coluna, const QString& tipoDestino,

@@ -689,12 +689,17 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
             return {temMarcador(padrao) ? QString() : Aparar(padrao)};
         if (c.nulo())
             return {};
-        if (EhTipoInteiro(c.tipoCampo())) {
+        // SQLite keeps any number in an integer column: a float there is no integer.
+        bool inteiro = EhTipoInteiro(c.tipoCampo()) && c.valor().typeId() != QMetaType::Double;
+        if (const qlonglong n = inteiro ? c.valor().toLongLong(&inteiro) : 0; inteiro) {
             QString t;
-            AnexarInteiro(t, c.valor().toLongLong());
+            AnexarInteiro(t, n);
             return {t};
         }
-        return {TextoNumerico(c.texto(), e.campoOrigem)};
+        const QString t = TextoNumerico(c.texto(), e.campoOrigem);
+        if (e.colunaDestino)
+            VerificarDecimalNaColuna(t, *e.colunaDestino, f.tipoDestino, nomeCampo(e));
+        return {t};
     }
     if (tipo == QLatin1String("N")) {
         if (e.padrao)
@@ -714,6 +719,8 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
                 VerificarDecimalNaColuna(t, *coluna, f.tipoDestino, nomeCampo(e));
                 return {LiteralDecimal(t, f.tipoDestino, nomeCampo(e))};
             }
+            if (coluna && std::isfinite(*d))
+                VerificarDecimalNaColuna(textoDouble(*d), *coluna, f.tipoDestino, nomeCampo(e));   // an integer column
             // The shortest text of the number, with "." whatever the regional separator;
             // the values a decimal text cannot carry as the target's own.
             if (const auto l = LiteralFlutuante(*d, f.tipoDestino, nomeCampo(e)))

@@ -35,6 +35,23 @@ TEST(BulkFirebird, ValueWiderThanItsColumnIsRefusedInsteadOfShiftingTheRow)
     EXPECT_TRUE(r.log.contains(QStringLiteral("Erro Campo: SIGLA")));
 }
 
+TEST(BulkFirebird, SixtyFourBitIntegersArriveWholeInColumnsThatHoldThem)
+{
+    // SQLite's INTEGER holds 64 bits whatever it declares.
+    CargaDeTeste t(BaseReal::SQLite, BaseReal::Firebird);
+    t.origem().executar({QStringLiteral("CREATE TABLE GRANDES (ID INTEGER PRIMARY KEY, GRANDE INTEGER, EXATO INTEGER)"),
+                         QStringLiteral("INSERT INTO GRANDES VALUES (1, 9223372036854775807, -9223372036854775808), "
+                                        "(2, -9007199254740993, 123456789012345678), (3, 7, -7)")});
+    t.destino().executar({QStringLiteral("CREATE TABLE GRANDES (ID INTEGER NOT NULL PRIMARY KEY, GRANDE BIGINT, EXATO NUMERIC(18,0))")});
+    t.tabela(QStringLiteral("GRANDES"), QStringLiteral("GRANDES"), 1);
+    const ResultadoCarga r = t.executarBulk();
+    EXPECT_EQ(LinhasDaConsulta(t.destino(), QStringLiteral("SELECT ID, GRANDE, EXATO FROM GRANDES ORDER BY ID")),
+              (QList<QStringList>{{"1", "9223372036854775807", "-9223372036854775808"},
+                                  {"2", "-9007199254740993", "123456789012345678"},
+                                  {"3", "7", "-7"}}))
+        << r.textoLog().toStdString();
+}
+
 TEST(BulkFirebird, LargeObjectsAndValuesTheFileCannotHoldArriveAsTheyAre)
 {
     CargaDeTeste t(BaseReal::SQLite, BaseReal::Firebird);

@@ -171,6 +171,29 @@ TEST(ValueFidelity, ADecimalTheColumnWouldRoundOrCannotHoldIsRefused)
     }
 }
 
+TEST(ValueFidelity, AFractionForAnIntegerColumnIsRefusedAndZerosAfterThePointPass)
+{
+    // Firebird reports its NUMERIC(p,0) as the integer that keeps it.
+    const struct {
+        const char* numero;
+        bool cabe;   // PostgreSQL, MySQL and Firebird; SQLite keeps every one as it is
+    } casos[] = {
+        {"5", true},   {"5.000", true}, {"-12.0", true},     {"1e+15", true},           {"9223372036854775807", true},
+        {"0.5", false}, {"-0.5", false}, {"1.001", false},   {"99999999.999999", false}, {"1.5e-3", false},
+        {"2.25", false},
+    };
+    for (const TFieldType tipo : {ftSmallint, ftInteger, ftLargeint}) {
+        TFieldDef coluna;
+        coluna.DataType = tipo;
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.numero) + " " + NomeFieldType(tipo).toStdString());
+            for (const char* kind : {"PostgreSQL", "MySQL", "Firebird"})
+                EXPECT_EQ(cabeNaColuna(c.numero, coluna, kind), c.cabe) << kind;
+            EXPECT_TRUE(cabeNaColuna(c.numero, coluna, "SQLite"));
+        }
+    }
+}
+
 TEST(ValueFidelity, ATextLongerThanItsColumnIsRefusedCountingCharactersNotUnits)
 {
     TFieldDef c;
