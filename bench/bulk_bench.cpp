@@ -7,7 +7,15 @@
 //     mode-1 conversion of the same rows (commit every 1,000);
 //   - bulk insert into Firebird (embedded) against the mode-1 conversion into Firebird;
 //   - export to a CSV folder against the floor "sqlite3 -csv" into a file.
-// Prints rows per second, the ratios and the peak resident memory of each size.
+// Prints rows per second, the ratios and the peak resident memory of each size; with
+// OSTRAVELT_BENCH_STEPS=1 also each step of the bulk run (from its log lines) and the
+// write calls of each run.
+//
+// Firebird writes every page it changes straight to the disk (forced writes, a new
+// database's default), one page at a time: the load's INSERT ... SELECT writes about one
+// page per 40 rows and each write waits for the disk, so the Firebird figures follow the
+// disk's latency more than the processor (on a busy shared disk most of the bulk run is
+// that wait).
 //
 // PostgreSQL is taken from OSTRAVELT_TEST_PG_* (as scripts/test-servers.sh prints them)
 // and skipped when not given; the sqlite3 program must be on the PATH.
@@ -33,7 +41,10 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,11 +67,71 @@ qlonglong count(DbConnection& c, const QString& table)
     return q.value(0).toLongLong();
 }
 
-void check(qlonglong got, int rows, const char* what, const MemoLista& log)
+// False (with the run's log on stderr) when the run did not load every row: its rate is
+// then reported as 0.
+bool check(qlonglong got, int rows, const char* what, const MemoLista& log)
 {
-    if (got != rows)
-        std::fprintf(stderr, "%s: %lld de %d linhas\n%s\n", what, got, rows,
-                     qPrintable(log.linhas().mid(0, 60).join(QLatin1Char('\n'))));
+    if (got == rows)
+        return true;
+    std::fprintf(stderr, "%s: %lld de %d linhas\n%s\n", what, got, rows,
+                 qPrintable(log.linhas().mid(0, 60).join(QLatin1Char('\n'))));
+    return false;
+}
+
+// Empties the table before a run; the count makes Firebird clean out the deleted rows
+// now, so that no run pays for the rows the run before it left behind.
+void emptyTable(DbConnection& c, const QString& table)
+{
+    ExecSql(c, QStringLiteral("DELETE FROM ") + table);
+    count(c, table);
+}
+
+// A run log that notes when each line came, so that the time of each step of a run can be
+// printed (OSTRAVELT_BENCH_STEPS=1): the time from a line to the next one is that step's.
+class TimedLog : public MemoLista {
+public:
+    TimedLog() { clock_.start(); }
+    void adicionar(const QString& linha) override
+    {
+        MemoLista::adicionar(linha);
+        if (linha.trimmed().isEmpty())
+            return;
+        std::lock_guard lock(mutex_);
+        times_.push_back({clock_.nsecsElapsed(), linha});
+    }
+    void printSteps(const char* run) const
+    {
+        if (qEnvironmentVariableIsEmpty("OSTRAVELT_BENCH_STEPS"))
+            return;
+        std::lock_guard lock(mutex_);
+        for (size_t i = 0; i + 1 < times_.size(); ++i)
+            std::printf("  %s %8.3f s  %s\n", run, (times_[i + 1].first - times_[i].first) / 1e9,
+                        qPrintable(times_[i].second.left(70)));
+    }
+
+private:
+    QElapsedTimer clock_;
+    mutable std::mutex mutex_;
+    std::vector<std::pair<qint64, QString>> times_;
+};
+
+// Write calls of this process so far (each page Firebird writes is one; with forced
+// writes each waits for the disk).
+long long writeCalls()
+{
+    QFile f(QStringLiteral("/proc/self/io"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("syscw:"))
+            return line.mid(6).trimmed().toLongLong();
+    return 0;
+}
+
+void printWrites(const char* run, long long before)
+{
+    if (!qEnvironmentVariableIsEmpty("OSTRAVELT_BENCH_STEPS"))
+        std::printf("  %s: %lld write calls\n", run, writeCalls() - before);
 }
 
 // "sqlite3 -csv" of the query into a file.
@@ -111,7 +182,7 @@ struct Bench {
 
     double modeOne(const QString& line, DbConnection& target, const QString& table)
     {
-        ExecSql(target, QStringLiteral("DELETE FROM ") + table);
+        emptyTable(target, table);
         ParametrosConverterTabelas p;
         auto log = std::make_shared<MemoLista>();
         p.controles.MemLogs = log;
@@ -125,25 +196,29 @@ struct Bench {
         p.ConversaoId = 1;
         p.threadId = registry.novoNumeroExecucao();
         p.NumMaxErros = 1000000;
+        const long long writes = writeCalls();
         QElapsedTimer clock;
         clock.start();
         ConverterTabelas(p, {registry, ui});
         const double r = rate(rows, clock);
-        check(count(target, table), rows, "modo 1", *log);
-        return r;
+        printWrites("mode 1", writes);
+        return check(count(target, table), rows, "modo 1", *log) ? r : 0;
     }
 
     double bulk(const QString& line, DbConnection& target, const QString& table)
     {
-        ExecSql(target, QStringLiteral("DELETE FROM ") + table);
-        auto log = std::make_shared<MemoLista>();
+        emptyTable(target, table);
+        auto log = std::make_shared<TimedLog>();
         const ParametrosExecucaoArquivos p = fileRun(line, &target, target.settings().kind, log);
+        const long long writes = writeCalls();
         QElapsedTimer clock;
         clock.start();
         ExecutarBulkInsert(p, {registry, ui});
         const double r = rate(rows, clock);
-        check(count(target, table), rows, "bulk", *log);
-        return r;
+        printWrites("bulk", writes);
+        const bool loaded = check(count(target, table), rows, "bulk", *log);
+        log->printSteps("bulk");
+        return loaded ? r : 0;
     }
 
     void postgres()
@@ -204,7 +279,10 @@ struct Bench {
         target.open(s);
         ExecSql(target, BenchTableDdl(s.kind));
         // The embedded engine reads external files only under the program's bulk folder.
-        QTemporaryDir work(PastaPrograma() + QLatin1Char('/') + QLatin1String(kSubpastaBulkFirebird) + QStringLiteral("/bench-XXXXXX"));
+        const QString bulkFolder = PastaPrograma() + QLatin1Char('/') + QLatin1String(kSubpastaBulkFirebird);
+        QDir().mkpath(bulkFolder);
+        QTemporaryDir work(bulkFolder + QStringLiteral("/bench-XXXXXX"));
+        Require(work.isValid(), QStringLiteral("pasta de trabalho em ") + bulkFolder);
         workFolder(QStringLiteral("FB"), work.path());
         const QString line = kb->addTable(QStringLiteral("BENCH"), QStringLiteral("BENCH"), *sourceConnection, &target, s.kind);
         const double bulkRate = bulk(line, target, QStringLiteral("BENCH"));

@@ -397,10 +397,33 @@ void KbDataset::ordenar()
     });
 }
 
+int KbDataset::observarAlteracoes(std::function<void()> observador)
+{
+    const int numero = proximoObservador_++;
+    observadores_.emplace_back(numero, std::move(observador));
+    return numero;
+}
+
+void KbDataset::deixarDeObservar(int numero)
+{
+    std::erase_if(observadores_, [numero](const auto& o) { return o.first == numero; });
+}
+
 void KbDataset::avisar()
 {
-    if (aoAlterar)
-        aoAlterar();
+    // An observer may add or remove observers while it is told: each one still registered
+    // when its turn comes is told, each one removed meanwhile is not.
+    std::vector<int> numeros;
+    for (const auto& o : observadores_)
+        numeros.push_back(o.first);
+    for (const int numero : numeros) {
+        const auto o = std::find_if(observadores_.begin(), observadores_.end(),
+                                    [numero](const auto& x) { return x.first == numero; });
+        if (o != observadores_.end()) {
+            const std::function<void()> observador = o->second;   // outlives a removal inside the call
+            observador();
+        }
+    }
 }
 
 QString KbDataset::condicao(const Linha& linha, QVariantList& valores) const

@@ -124,13 +124,18 @@ public:
     };
     std::vector<Comando> comandosPendentes() const;
 
-    // Hooks of the data module's events; the change hook serves the Qt model adapter.
+    // Hooks of the data module's events.
     std::function<void(KbDataset&)> aoNovoRegistro;
     std::function<void(KbDataset&)> antesDePostar;
     std::function<void(KbDataset&)> depoisDePostar;
     std::function<void(KbDataset&)> depoisDeExcluir;
     std::function<void(KbDataset&, const QString&)> aoFalharGravacao;
-    std::function<void()> aoAlterar;
+
+    // Change observers (the Qt model adapters: several windows may show one dataset at
+    // once). Each is called after every change to rows or state; the returned number
+    // removes it again and must be removed before the observer goes away.
+    int observarAlteracoes(std::function<void()> observador);
+    void deixarDeObservar(int numero);
 
 private:
     enum class Situacao { Inalterada, Modificada, Inserida, Excluida };
@@ -158,6 +163,8 @@ private:
     Estado estado_ = Estado::Navegando;
     int linhaEditada_ = -1;       // row number in visao_
     QVariantList buffer_;
+    std::vector<std::pair<int, std::function<void()>>> observadores_;
+    int proximoObservador_ = 1;
     DbConnection* gravacaoImediata_ = nullptr;
     bool gravarAoPostar_ = false;
     bool gravarAoExcluir_ = false;

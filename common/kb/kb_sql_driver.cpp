@@ -159,6 +159,35 @@ QString textoDeColuna(const FirebirdKbDriverPrivate& p, const XSQLVAR& v, const 
     return texto;
 }
 
+// hh:mm:ss.ffff of a Firebird time (ten-thousandths of a second since midnight).
+QString textoHora(ISC_TIME t)
+{
+    return QString::asprintf("%02u:%02u:%02u.%04u", unsigned(t / 36000000), unsigned(t / 600000 % 60),
+                             unsigned(t / 10000 % 60), unsigned(t % 10000));
+}
+
+// The text of a TIME or TIMESTAMP value whose ten-thousandths of a second are not zero: QTime
+// keeps milliseconds, so the value handed over loses that digit. nullopt for every other value.
+std::optional<QString> textoAlemDoMilesimo(const XSQLVAR& v)
+{
+    if ((v.sqltype & 1) && v.sqlind && *v.sqlind == -1)
+        return std::nullopt;
+    if (tipoBase(v) == SQL_TYPE_TIME) {
+        ISC_TIME t;
+        std::memcpy(&t, v.sqldata, sizeof t);
+        return t % 10 != 0 ? std::optional(textoHora(t)) : std::nullopt;
+    }
+    if (tipoBase(v) == SQL_TIMESTAMP) {
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, v.sqldata, sizeof ts);
+        if (ts.timestamp_time % 10 == 0)
+            return std::nullopt;
+        return DataDeFirebird(ts.timestamp_date).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+            + textoHora(ts.timestamp_time);
+    }
+    return std::nullopt;
+}
+
 QVariant numeroEscalado(qint64 valor, int escala, QSql::NumericalPrecisionPolicy politica)
 {
     const QString texto = DecimalComoTexto(valor, escala);
@@ -176,6 +205,13 @@ QVariant numeroEscalado(qint64 valor, int escala, QSql::NumericalPrecisionPolicy
 }
 
 }  // namespace
+
+// One fetched row: the values as they are handed over and, per column, the text of a time
+// finer than those values keep (empty when the row has none).
+struct LinhaLida {
+    QList<QVariant> valores;
+    QList<QString> finas;
+};
 
 // One statement with its cursor and, when no explicit transaction is active, its own
 // transaction. Values are converted while the row is fetched, because BLOBs can only be
@@ -206,6 +242,16 @@ public:
             isc_dsql_free_statement(status, &stmt_, DSQL_drop);
             stmt_ = 0;
         }
+    }
+
+    // The text of the current row's time in the column when it is finer than its value
+    // (see TextoFracaoFinaFirebird).
+    std::optional<QString> fracaoFina(int coluna) const
+    {
+        const LinhaLida* linha = linhaAtual();
+        if (!isActive() || !linha || coluna < 0 || coluna >= linha->finas.size() || linha->finas.at(coluna).isEmpty())
+            return std::nullopt;
+        return linha->finas.at(coluna);
     }
 
 protected:
@@ -311,7 +357,7 @@ protected:
                 encerrarTransacaoPropria(false);
                 return false;
             }
-            QList<QVariant> linha;
+            LinhaLida linha;
             if (!converterLinha(*tr, linha)) {
                 encerrarTransacaoPropria(false);
                 return false;
@@ -346,7 +392,7 @@ protected:
             if (i < at())
                 return false;
             while (at() < i) {
-                QList<QVariant> linha;
+                LinhaLida linha;
                 if (!lerLinha(linha))
                     return false;
                 atual_ = std::move(linha);
@@ -355,7 +401,7 @@ protected:
             return true;
         }
         while (static_cast<int>(cache_.size()) <= i) {
-            QList<QVariant> linha;
+            LinhaLida linha;
             if (!lerLinha(linha))
                 return false;
             cache_.push_back(std::move(linha));
@@ -390,7 +436,7 @@ protected:
                 algum = true;
             return algum;
         }
-        QList<QVariant> linha;
+        LinhaLida linha;
         while (lerLinha(linha))
             cache_.push_back(std::move(linha));
         if (cache_.empty())
@@ -401,16 +447,16 @@ protected:
 
     QVariant data(int i) override
     {
-        const QList<QVariant>* linha = linhaAtual();
-        if (!linha || i < 0 || i >= linha->size())
+        const LinhaLida* linha = linhaAtual();
+        if (!linha || i < 0 || i >= linha->valores.size())
             return {};
-        return linha->at(i);
+        return linha->valores.at(i);
     }
 
     bool isNull(int i) override
     {
-        const QList<QVariant>* linha = linhaAtual();
-        return !linha || i < 0 || i >= linha->size() || linha->at(i).isNull();
+        const LinhaLida* linha = linhaAtual();
+        return !linha || i < 0 || i >= linha->valores.size() || linha->valores.at(i).isNull();
     }
 
     int size() override { return -1; }
@@ -503,14 +549,14 @@ private:
     void limparResultado()
     {
         cache_.clear();
-        atual_.clear();
-        linhaUnica_.clear();
+        atual_ = {};
+        linhaUnica_ = {};
         temLinhaUnica_ = false;
         linhaUnicaLida_ = false;
         linhasAfetadas_ = -1;
     }
 
-    const QList<QVariant>* linhaAtual() const
+    const LinhaLida* linhaAtual() const
     {
         if (at() < 0)
             return nullptr;
@@ -560,7 +606,7 @@ private:
 
     // Reads the next row of the cursor; at the end the cursor closes and the statement's
     // own transaction is committed.
-    bool lerLinha(QList<QVariant>& linha)
+    bool lerLinha(LinhaLida& linha)
     {
         if (temLinhaUnica_) {
             if (linhaUnicaLida_)
@@ -590,15 +636,19 @@ private:
         return converterLinha(*tr, linha);
     }
 
-    bool converterLinha(isc_tr_handle& tr, QList<QVariant>& linha)
+    bool converterLinha(isc_tr_handle& tr, LinhaLida& linha)
     {
-        linha.clear();
-        linha.reserve(saida_.quantidade());
+        linha = {};
+        linha.valores.reserve(saida_.quantidade());
         for (int i = 0; i < saida_.quantidade(); ++i) {
             QVariant valor;
             if (!converterValor(tr, saida_.var(i), valor))
                 return false;
-            linha.append(std::move(valor));
+            linha.valores.append(std::move(valor));
+            if (std::optional<QString> fina = textoAlemDoMilesimo(saida_.var(i))) {
+                linha.finas.resize(saida_.quantidade());
+                linha.finas[i] = std::move(*fina);
+            }
         }
         return true;
     }
@@ -919,9 +969,9 @@ private:
     bool cursorAberto_ = false;
     bool temLinhaUnica_ = false;
     bool linhaUnicaLida_ = false;
-    QList<QVariant> linhaUnica_;
-    QList<QVariant> atual_;
-    std::vector<QList<QVariant>> cache_;
+    LinhaLida linhaUnica_;
+    LinhaLida atual_;
+    std::vector<LinhaLida> cache_;
     int linhasAfetadas_ = -1;
     std::vector<QByteArray> dadosParametros_;
     std::vector<ISC_SHORT> indicadores_;
@@ -1242,3 +1292,9 @@ QString FirebirdKbDriver::escapeIdentifier(const QString& identifier, Identifier
 }
 
 QVariant FirebirdKbDriver::handle() const { return QVariant::fromValue(d_->db); }
+
+std::optional<QString> TextoFracaoFinaFirebird(const QSqlResult* resultado, int coluna)
+{
+    const auto* r = dynamic_cast<const FirebirdKbResult*>(resultado);
+    return r ? r->fracaoFina(coluna) : std::nullopt;
+}

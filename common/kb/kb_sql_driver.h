@@ -11,15 +11,27 @@
 //   itself when none is active (committed when the statement ends or its rows are read).
 // - NUMERIC/DECIMAL come back as exact decimal text under QSql::HighPrecision, the
 //   driver's default, or as the query's precision policy asks.
+// - TIME and TIMESTAMP come back as QTime/QDateTime, which keep milliseconds; the text of a
+//   value with a ten-thousandth of a second stays readable (TextoFracaoFinaFirebird) so
+//   that a caller can tell the value was cut.
 // - Named placeholders are turned into positional ones by QtSql; values are always bound.
 // Like every QtSql connection, a connection of this driver belongs to one thread.
 #include <QSqlDriver>
+#include <QString>
 #include <memory>
+#include <optional>
+
+class QSqlResult;
 
 inline constexpr char kDriverBaseConhecimento[] = "OSTRAVELT_FBKB";
 
 // Registers the driver under kDriverBaseConhecimento; later calls do nothing.
 void RegistrarDriverBaseConhecimento();
+
+// The text of the current row's value in the column ("yyyy-MM-dd hh:mm:ss.ffff" or
+// "hh:mm:ss.ffff") when the result is one of this driver and the value is a TIME or
+// TIMESTAMP whose ten-thousandths of a second are not zero; nullopt otherwise.
+std::optional<QString> TextoFracaoFinaFirebird(const QSqlResult* resultado, int coluna);
 
 struct FirebirdKbDriverPrivate;
 

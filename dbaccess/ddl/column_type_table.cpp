@@ -157,6 +157,19 @@ const QList<CorrecaoTipoColuna> kCorrecoes = {
     {ftLargeint, D::Interbase, "NUMERIC(18,0)", "SMALLINT holds 16 bits of a 64-bit integer"},
 };
 
+constexpr const char* kDezoitoDigitos = "18 digits at most: a scale of 6 leaves 12 before the point; values beyond are refused";
+
+constexpr std::array<ExatoSemPrecisao, kDestinos> kExatosSemPrecisao{{
+    {"NUMERIC(18,6)", kDezoitoDigitos},                                         // Firebird
+    {"DECIMAL(38,10)", "38 digits at most: 28 before the point and 10 after"}, // SQLServer
+    {"DECIMAL(65,30)", "65 digits at most: 35 before the point and 30 after"}, // MySQL
+    {"NUMERIC(18,6)", kDezoitoDigitos},                                         // Interbase
+    {"NUMERIC", "a numeric without precision keeps every digit it is given"},  // PostgreSQL
+    {"NUMBER", "a number without precision keeps 38 digits at any scale"},     // Oracle
+    {"NUMERIC", "the column keeps any number, as its source declared it"},     // SQLite
+    {"DECIMAL(18, 6)", kDezoitoDigitos},                                        // ODBC: unknown server
+}};
+
 constexpr std::array<LimitesDestino, kDestinos> kLimites{{
     {8191, B1, 18},                      // Firebird: 32765 bytes, 4 per character in UTF8
     {4000, "NVARCHAR(MAX)", 38},         // SQLServer
@@ -197,6 +210,11 @@ std::optional<QString> ModeloTipoColuna(TFieldType tipo, DestinoDDL destino)
         if (c.tipo == tipo && c.destino == destino)
             return QString::fromLatin1(c.modelo);
     return ModeloTipoColunaTabela(tipo, destino);
+}
+
+const ExatoSemPrecisao& ModeloExatoSemPrecisao(DestinoDDL destino)
+{
+    return kExatosSemPrecisao[static_cast<std::size_t>(destino)];
 }
 
 const LimitesDestino& LimitesDoDestino(DestinoDDL destino) { return kLimites[static_cast<std::size_t>(destino)]; }

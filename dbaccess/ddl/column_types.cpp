@@ -1,6 +1,7 @@
 #include "dbaccess/ddl/column_types.h"
 
 #include "common/config/support_contacts.h"
+#include "common/connection/database_kind.h"
 #include "common/ui/uihooks.h"
 #include "dbaccess/ddl/column_type_table.h"
 #include "dbaccess/dialect/statement_template.h"
@@ -29,6 +30,8 @@ QString tipoDoCampo(const TFieldDef& campo, DestinoDDL destino, UiHooks& ui)
     if (tipoTexto(campo.DataType)
         && (campo.Size <= 0 || (limites.varcharMaximo > 0 && campo.Size > limites.varcharMaximo))) {
         texto = QString::fromLatin1(limites.textoLongo);
+    } else if (tipoExato(campo.DataType) && campo.Precision <= 0 && campo.Size <= 0) {
+        texto = QString::fromLatin1(ModeloExatoSemPrecisao(destino).modelo);
     } else if (tipoExato(campo.DataType)) {
         const int precisao = std::min(std::max(18, campo.Precision), limites.precisaoMaxima);
         const int escala = std::clamp(campo.Size, 0, modelo->contains(QLatin1String("{p}")) ? precisao : 18);
@@ -46,6 +49,16 @@ QString MensagemTipoCampoNaoEncontrado(TFieldType tipo)
     return QStringLiteral("Tipo de campo [") + NomeFieldType(tipo)
          + QStringLiteral("] não encontrado. Entre em contato no seguinte e-mail (") + QString::fromLatin1(kEmailSuporte)
          + QStringLiteral(") e relate o problema.");
+}
+
+TFields CamposComLarguraDaOrigem(TFields campos, const QString& tipoOrigem, const QString& tipoDestino)
+{
+    if (!IsKind(tipoOrigem, DatabaseKind::SQLite) || IsKind(tipoDestino, DatabaseKind::SQLite))
+        return campos;
+    for (TFieldDef& campo : campos)
+        if (campo.DataType == ftInteger)
+            campo.DataType = ftLargeint;
+    return campos;
 }
 
 QString TipoColunaCreateTable(const TFieldDef& campo, const QString& tipoDestino, UiHooks& ui)

@@ -18,8 +18,16 @@ enum ModoColunasCreateTable { ColunasDefinicao = 1, ColunasNomes = 2, ColunasTip
 // texts, each joined by a carriage return. Any other mode, and no fields, give empty text.
 // The type text is the column type followed by " NOT NULL" for a required field. Sizes:
 // a string of unknown length (0) or longer than the kind's VARCHAR becomes the kind's long
-// text type; the scale of an exact number never exceeds the precision written.
+// text type; the scale of an exact number never exceeds the precision written; an exact
+// number without digits nor decimals (its source names none) takes the kind's widest exact
+// type (ModeloExatoSemPrecisao).
 QString MontarColunasCreateTable(const TFields& campos, int modo, const QString& tipoDestino, UiHooks& ui);
+
+// The fields of a source kind as wide as the values that kind keeps in them. SQLite keeps
+// every integer in 64 bits, whatever the column's declared type: a field it reports as
+// INTEGER becomes a 64-bit integer for any other target kind (an SQLite target's INTEGER
+// already is one). Other source kinds' fields come back as they are.
+TFields CamposComLarguraDaOrigem(TFields campos, const QString& tipoOrigem, const QString& tipoDestino);
 
 // The type text of one field for the kind, as mode 3 gives it; empty with the message
 // for an unmapped field type, and empty without one for a kind outside the eight.

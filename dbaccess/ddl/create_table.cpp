@@ -176,8 +176,10 @@ void MontarCreateTable(const QString& ATipoOrigem, const QString& ATipoDestino, 
         return;
     const QString sql = MontarSQLOrigemCreateTable(ATipoOrigem, ASQLOrigem, AOwnerSybase, ACondicao, ambiente);
     const bool nomeDeTabela = !sql.isEmpty() && !ASQLOrigem.toUpper().contains(QLatin1String("SELECT"));
-    const TFields campos = camposDaOrigem(ATipoOrigem, sql, nomeDeTabela ? ASQLOrigem.trimmed() : QString(),
-                                          AConexaoOrigem, AZConexaoOrigem, AMemo, ambiente.ui);
+    const TFields campos = CamposComLarguraDaOrigem(
+        camposDaOrigem(ATipoOrigem, sql, nomeDeTabela ? ASQLOrigem.trimmed() : QString(), AConexaoOrigem,
+                       AZConexaoOrigem, AMemo, ambiente.ui),
+        ATipoOrigem, ATipoDestino);
 
     if (AModo == CreateTableNomes || AModo == CreateTableTipos) {
         AResultado = MontarColunasCreateTable(campos, AModo, ATipoDestino, ambiente.ui);

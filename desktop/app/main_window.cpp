@@ -291,6 +291,10 @@ void TfrmPrincipalOstravelt::ligarEtapa1()
     connect(&arvore, &ArvoreProjetos::legendaProjetoAlterada, this,
             [this](const QString& legenda) { ui_->Label1->setText(legenda); });
     connect(&arvore, &ArvoreProjetos::projetoSelecionado, this, [this] { OpenFormVar = false; });
+    // "Agendar" opens the schedules window, which this window owns, for the tree's project.
+    connect(&arvore, &ArvoreProjetos::agendarSolicitado, this,
+            [this](int projeto, const QString& nome) { runGuarded(hooks_, [&] { abrirAgendamentos(projeto, nome); }); });
+    arvore.DisponibilizarItem(QStringLiteral("AgendarConverso1"));
     // The login gave up: the program ends without further questions.
     connect(frmSelBaseConversor, &TfrmFrameSourceDatabase::encerramentoSolicitado, this, [this] {
         fechamentoConfirmado_ = true;

@@ -12,6 +12,8 @@
 #include "dbaccess/catalog/catalog_count.h"
 #include "dbaccess/connection/access_layers.h"
 #include "desktop/base/guarded_slot.h"
+#include "desktop/wizard/project_tree/arvore_projetos.h"
+#include "desktop/wizard/project_tree/visao_arvore_projetos.h"
 #include "desktop/wizard/regras_navegacao.h"
 #include "desktop/wizard/tfrm_frame_database_origem_destino.h"
 #include "desktop/run/tfrm_frame_exec_conversao.h"
@@ -191,7 +193,12 @@ bool TfrmPrincipalOstravelt::entrarEtapa2()
     if (auto recusa = RecusaEtapa2(c.ConversaoAtualId, c.IdiomaSistema)) {
         if (!recusa->aviso.isEmpty())
             hooks_.mostrarAviso(recusa->aviso);
-        frmSelBaseConversor->setFocus();
+        // The user picks the project in the tree: it takes the focus (the frame when the
+        // tree is hidden because the knowledge base did not connect).
+        if (ArvoreProjetos& arvore = frmSelBaseConversor->arvoreProjetos(); arvore.isVisibleTo(frmSelBaseConversor))
+            arvore.visao()->setFocus();
+        else
+            frmSelBaseConversor->setFocus();
         FEtapaAtual = recusa->etapa;
         return false;
     }

@@ -12,12 +12,11 @@ KbDatasetModel::KbDatasetModel(KbDataset& dataset, QObject* parent) : QAbstractT
     for (const CampoDataset& c : dataset_.definicao().campos)
         todos << c.nome;
     setColumns(todos);
-    previousHook_ = dataset_.aoAlterar;
-    dataset_.aoAlterar = [this] { onDatasetChanged(); };
+    observer_ = dataset_.observarAlteracoes([this] { onDatasetChanged(); });
     knownRows_ = rowCount();
 }
 
-KbDatasetModel::~KbDatasetModel() { dataset_.aoAlterar = previousHook_; }
+KbDatasetModel::~KbDatasetModel() { dataset_.deixarDeObservar(observer_); }
 
 void KbDatasetModel::setColumns(const QStringList& campos, const QStringList& titulos)
 {

@@ -57,7 +57,7 @@ private:
     void onDatasetChanged();
 
     KbDataset& dataset_;
-    std::function<void()> previousHook_;
+    int observer_ = 0;   // our registration with the dataset
     QList<int> columns_;   // dataset field indexes
     QStringList titles_;
     bool editable_ = false;

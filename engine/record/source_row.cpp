@@ -1,6 +1,7 @@
 #include "engine/record/source_row.h"
 
 #include "common/connection/db_connection.h"
+#include "common/kb/kb_sql_driver.h"
 #include "common/text/general_routines.h"
 #include "dbaccess/connection/connection_query.h"
 #include "dbaccess/connection/fine_fractions.h"
@@ -48,7 +49,8 @@ LinhaOrigem::LinhaOrigem(const ConnectionQuery& consulta)
     if (consulta.connection()) {
         campos_ = CamposDaConsulta(consulta.query(), consulta.connection()->database());
         const QString driver = consulta.connection()->database().driverName();
-        if (driver == QLatin1String("QPSQL") || driver == QLatin1String("QMYSQL"))
+        if (driver == QLatin1String("QPSQL") || driver == QLatin1String("QMYSQL")
+            || driver == QLatin1String(kDriverBaseConhecimento))
             fina_ = [&consulta](int i) { return TextoFracaoFina(consulta.query(), i); };
     }
     indexar();

@@ -39,7 +39,8 @@ public:
     }
     TFieldType tipo(int indice) const { return campos_.at(indice).DataType; }
     // The text of a time or timestamp of the current row that is finer than the
-    // millisecond its value keeps (microseconds of PostgreSQL and MariaDB); nullopt otherwise.
+    // millisecond its value keeps (microseconds of PostgreSQL and MariaDB, ten-thousandths
+    // of Firebird read through the exact driver); nullopt otherwise.
     std::optional<QString> fracaoFina(int indice) const
     {
         return fina_ ? fina_(indice) : std::nullopt;

@@ -234,3 +234,64 @@ TEST(MontarColunasCreateTable, KindsOutsideTheEightGetNamesAndEmptyTypes)
     EXPECT_EQ(MontarColunasCreateTable({campo("ID", ftInteger)}, ColunasDefinicao, QStringLiteral("Paradox"), ui),
               QStringLiteral("ID "));
 }
+
+TEST(MontarColunasCreateTable, ExactNumberWithoutDigitsTakesTheWidestExactTypeOfTheKind)
+{
+    // PostgreSQL's numeric without precision and SQLite's bare NUMERIC name neither digits
+    // nor decimals: 18 digits without decimals would round every fraction away.
+    const std::array<const char*, 8> esperados{"NUMERIC(18,6)", "DECIMAL(38,10)", "DECIMAL(65,30)", "NUMERIC(18,6)",
+                                               "NUMERIC",       "NUMBER",         "NUMERIC",        "DECIMAL(18, 6)"};
+    for (const TFieldType tipo : {ftFMTBcd, ftBCD, ftCurrency}) {
+        for (std::size_t d = 0; d < kDestinos.size(); ++d) {
+            SCOPED_TRACE(NomeFieldType(tipo).toStdString() + " -> " + kDestinos[d]);
+            RecordingUiHooks ui;
+            const QString destino = QLatin1String(kDestinos[d]);
+            EXPECT_EQ(MontarColunasCreateTable({campo("V", tipo)}, ColunasTipos, destino, ui), QLatin1String(esperados[d]));
+            EXPECT_EQ(MontarColunasCreateTable({campo("V", tipo, 0, 0, true)}, ColunasDefinicao, destino, ui),
+                      QStringLiteral("V ") + QLatin1String(esperados[d]) + QStringLiteral(" NOT NULL"));
+            EXPECT_TRUE(ui.erros.isEmpty());
+            EXPECT_GT(qstrlen(ModeloExatoSemPrecisao(static_cast<DestinoDDL>(d)).motivo), 0u);
+        }
+    }
+    // Digits or decimals named by the source keep the table's types.
+    RecordingUiHooks ui;
+    EXPECT_EQ(MontarColunasCreateTable({campo("V", ftFMTBcd, 0, 10)}, ColunasTipos, QStringLiteral("PostgreSQL"), ui),
+              QStringLiteral("DECIMAL(18,0)"));
+    EXPECT_EQ(MontarColunasCreateTable({campo("V", ftBCD, 2)}, ColunasTipos, QStringLiteral("Firebird"), ui),
+              QStringLiteral("DECIMAL(18,2)"));
+}
+
+TEST(CamposComLarguraDaOrigem, SQLiteIntegersBecomeTheTargetsSixtyFourBitInteger)
+{
+    const struct {
+        const char* origem;
+        const char* destino;
+        TFieldType tipo;
+        const char* esperado;
+    } casos[] = {
+        // SQLite keeps every integer in 64 bits.
+        {"SQLite", "Firebird", ftInteger, "BIGINT"},
+        {"SQLite", "SQLServer", ftInteger, "BIGINT"},
+        {"SQLite", "MySQL", ftInteger, "BIGINT"},
+        {"SQLite", "Interbase", ftInteger, "NUMERIC(18,0)"},
+        {"SQLite", "PostgreSQL", ftInteger, "BIGINT"},
+        {"SQLite", "Oracle", ftInteger, "NUMBER(*,0)"},
+        {"SQLite", "ODBC", ftInteger, "BIGINT"},
+        {"SQLite", "SQLite", ftInteger, "INTEGER"},
+        {"SQLite", "Firebird", ftLargeint, "BIGINT"},
+        // Narrower declared integers and other kinds' integers stay as their kind reports them.
+        {"SQLite", "Firebird", ftSmallint, "SMALLINT"},
+        {"PostgreSQL", "Firebird", ftInteger, "INTEGER"},
+        {"MySQL", "PostgreSQL", ftInteger, "INTEGER"},
+        {"Firebird", "MySQL", ftInteger, "INTEGER"},
+        {"CSV", "PostgreSQL", ftInteger, "INTEGER"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.origem) + " " + NomeFieldType(c.tipo).toStdString() + " -> " + c.destino);
+        RecordingUiHooks ui;
+        const TFields campos = CamposComLarguraDaOrigem({campo("N", c.tipo, 0, 0, true), campo("D", ftDate)},
+                                                        QLatin1String(c.origem), QLatin1String(c.destino));
+        EXPECT_EQ(MontarColunasCreateTable(campos, ColunasTipos, QLatin1String(c.destino), ui),
+                  QLatin1String(c.esperado) + QStringLiteral(" NOT NULL\rDATE"));
+    }
+}

@@ -173,12 +173,13 @@ protected:
 
 TEST_F(CreateTableReal, ModeOneWritesTheStatementFromTheSourceFields)
 {
+    // The SQLite source's INTEGER holds 64 bits: the other kinds get their 64-bit integer.
     EXPECT_EQ(montar(QStringLiteral("Firebird"), CreateTableConfigurada),
-              QStringLiteral("CREATE TABLE CLIENTES ( \rID INTEGER NOT NULL,\rNOME VARCHAR(60)\r);"));
+              QStringLiteral("CREATE TABLE CLIENTES ( \rID BIGINT NOT NULL,\rNOME VARCHAR(60)\r);"));
     EXPECT_EQ(montar(QStringLiteral("MySQL"), CreateTableConfigurada),
-              QStringLiteral("CREATE TABLE CLIENTES ( \rID INTEGER NOT NULL,\rNOME VARCHAR(60)\r);"));
+              QStringLiteral("CREATE TABLE CLIENTES ( \rID BIGINT NOT NULL,\rNOME VARCHAR(60)\r);"));
     EXPECT_EQ(montar(QStringLiteral("PostgreSQL"), CreateTableConfigurada),
-              QStringLiteral("CREATE TABLE public.CLIENTES ( \rID INTEGER NOT NULL,\rNOME VARCHAR(60)\r);"));
+              QStringLiteral("CREATE TABLE public.CLIENTES ( \rID BIGINT NOT NULL,\rNOME VARCHAR(60)\r);"));
     // An SQLite target holds its key inside the statement: ", " and the key clause, which
     // begins with its own blank.
     EXPECT_EQ(montar(QStringLiteral("SQLite"), CreateTableConfigurada),
@@ -210,7 +211,7 @@ TEST_F(CreateTableReal, ModesTwoAndThreeListNamesAndTypesWithoutReadingRows)
                           QStringLiteral("CLIENTES"), kb_.conexao(), nullptr, CreateTableTipos, nullptr, &origem_->conexao(),
                           QString(), condicao, tipos, ambiente(ui_, config_, projeto_));
         EXPECT_EQ(nomes, QStringLiteral("ID\rNOME"));
-        EXPECT_EQ(tipos, QStringLiteral("INTEGER NOT NULL\rVARCHAR(60)"));
+        EXPECT_EQ(tipos, QStringLiteral("BIGINT NOT NULL\rVARCHAR(60)"));
     }
 }
 
@@ -275,7 +276,32 @@ TEST_F(CreateTableReal, TableDefinedBySqlTakesItsFieldsInTheirOrder)
               QStringLiteral("CREATE TABLE public.RESUMO ( \rID INTEGER NOT NULL,\rNOME VARCHAR(80)\r);"));
     // Without fields of its own it takes the text's fields.
     EXPECT_EQ(montar(QStringLiteral("PostgreSQL"), CreateTableSQL, QStringLiteral("OUTRA"), texto),
-              QStringLiteral("CREATE TABLE public.OUTRA ( \rID INTEGER NOT NULL,\rNOME VARCHAR(60)\r);"));
+              QStringLiteral("CREATE TABLE public.OUTRA ( \rID BIGINT NOT NULL,\rNOME VARCHAR(60)\r);"));
+}
+
+TEST_F(CreateTableReal, ColumnsAsWideAsTheValuesTheSourceKeeps)
+{
+    // SQLite keeps 64-bit integers whatever the declared name, and any number in a NUMERIC
+    // declared without digits: each target gets a column that holds them.
+    origem_->executar({QStringLiteral("CREATE TABLE MEDIDAS (I INTEGER, J INT, P SMALLINT, G BIGINT, N NUMERIC, "
+                                      "D DECIMAL(10,2))")});
+    const struct {
+        const char* destino;
+        const char* tipos;
+    } casos[] = {
+        {"Firebird", "BIGINT|BIGINT|SMALLINT|BIGINT|NUMERIC(18,6)|DECIMAL(18,2)"},
+        {"MySQL", "BIGINT|BIGINT|SMALLINT|BIGINT|DECIMAL(65,30)|DECIMAL(18,2)"},
+        {"PostgreSQL", "BIGINT|BIGINT|SMALLINT|BIGINT|NUMERIC|DECIMAL(18,2)"},
+        {"Interbase", "NUMERIC(18,0)|NUMERIC(18,0)|SMALLINT|NUMERIC(18,0)|NUMERIC(18,6)|DECIMAL(18,2)"},
+        {"SQLite", "INTEGER|INTEGER|SMALLINT|BIGINT|NUMERIC|DECIMAL(18, 2)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.destino);
+        EXPECT_EQ(montar(QLatin1String(c.destino), CreateTableTipos, QStringLiteral("MEDIDAS"), QStringLiteral("MEDIDAS"))
+                      .replace(QLatin1Char('\r'), QLatin1Char('|')),
+                  QLatin1String(c.tipos));
+    }
+    EXPECT_TRUE(ui_.erros.isEmpty());
 }
 
 TEST_F(CreateTableReal, SourceThatCannotBeOpenedIsReportedAndTheStatementHasNoColumns)

@@ -3,12 +3,18 @@
 #include "common/config/config_file.h"
 #include "common/runtime/thread_registry.h"
 #include "desktop/app/main_window.h"
+#include "desktop/run/tfrm_agendar_conversao.h"
+#include "desktop/wizard/project_tree/arvore_projetos.h"
+#include "desktop/wizard/project_tree/modelo_arvore_projetos.h"
+#include "desktop/wizard/project_tree/visao_arvore_projetos.h"
 #include "desktop/wizard/tfrm_frame_source_database.h"
 #include "tests/support/desktop_fixture.h"
+#include "tests/support/kb_project.h"
 #include "tests/support/knowledge_base.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
@@ -329,4 +335,62 @@ TEST(MainWindowClosing, SairRunsTheCloseButton)
     item(janela, "Sair1")->trigger();
     EXPECT_EQ(t.ui.perguntas, QStringList{QStringLiteral("Deseja realmente fechar o Ostravelt?")});
     EXPECT_TRUE(janela.isVisible());
+}
+
+TEST(MainWindowProjectTree, AgendarOpensTheSchedulesWindowForTheSelectedProject)
+{
+    DesktopFixture t;
+    BaseConhecimentoDeTeste kb;
+    const QString nome = QString::fromUtf8("Vendas d'Água");
+    kb.criarProjeto(QStringLiteral("Outro"));
+    const int projeto = kb.criarProjeto(nome);
+    t.dm.SetIni(secoes_cfg::kBaseOstravelt, QStringLiteral("Firebird"), QString(), kb.arquivo(),
+                QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), QStringLiteral("UTF8"), QStringLiteral("3"),
+                QString(), QString());
+    TfrmPrincipalOstravelt janela(t.dm);
+    janela.show();
+    QTRY_VERIFY(t.dm.SQLConectionBaseOstravelt().connected());
+    ArvoreProjetos& arvore = janela.frmSelBaseConversor->arvoreProjetos();
+    QTRY_COMPARE(arvore.modelo().rowCount(), 2);
+
+    QModelIndex no;
+    for (int linha = 0; linha < arvore.modelo().rowCount(); ++linha)
+        if (arvore.modelo().id(arvore.modelo().index(linha, 0)) == projeto)
+            no = arvore.modelo().index(linha, 0);
+    ASSERT_TRUE(no.isValid());
+    arvore.visao()->setCurrentIndex(no);
+    QAction* agendar = arvore.item(QStringLiteral("AgendarConverso1"));
+    ASSERT_TRUE(agendar->isEnabled()) << "the schedules window exists, so the item is offered";
+    agendar->trigger();
+
+    auto* agenda = janela.findChild<TfrmAgendarConversao*>();
+    ASSERT_NE(agenda, nullptr);
+    QTRY_VERIFY(agenda->isVisible());
+    EXPECT_EQ(agenda->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), nome);
+    EXPECT_EQ(t.dm.datasets().cdsAgendamento().parametro(QStringLiteral("VESK_CONVERSAO_ID")).toInt(), projeto);
+    EXPECT_TRUE(t.ui.erros.isEmpty()) << t.ui.erros.join(QLatin1Char('\n')).toStdString();
+    agenda->close();
+}
+
+TEST(MainWindowProjectTree, NextWithoutAProjectWarnsAndPutsTheFocusOnTheTree)
+{
+    DesktopFixture t;
+    BaseConhecimentoDeTeste kb;
+    kb.criarProjeto(QStringLiteral("Vendas"));
+    t.dm.SetIni(secoes_cfg::kBaseOstravelt, QStringLiteral("Firebird"), QString(), kb.arquivo(),
+                QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), QStringLiteral("UTF8"), QStringLiteral("3"),
+                QString(), QString());
+    TfrmPrincipalOstravelt janela(t.dm);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    ArvoreProjetos& arvore = janela.frmSelBaseConversor->arvoreProjetos();
+    QTRY_COMPARE(arvore.modelo().rowCount(), 1);
+    janela.findChild<QToolButton*>(QStringLiteral("btnNext"))->setFocus();
+
+    janela.findChild<QToolButton*>(QStringLiteral("btnNext"))->click();
+    EXPECT_EQ(t.ui.avisos, QStringList{QStringLiteral(
+                               "Selecione Uma Conversão Antes de Prosseguir! \r\nDuplo Clique para Selecionar a Conversão.")});
+    EXPECT_EQ(janela.etapaAtual(), 1);
+    QTRY_VERIFY(arvore.visao()->hasFocus());
 }

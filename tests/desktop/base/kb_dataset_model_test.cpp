@@ -7,6 +7,7 @@
 #include <QAbstractItemModelTester>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -66,6 +67,26 @@ TEST_F(KbDatasetModelTest, ShowsTheRowsAndFollowsTheDataset)
     EXPECT_EQ(modelo.index(2, 0).data().toString(), QStringLiteral("nova"));
     ds.cancelar();
     EXPECT_EQ(modelo.rowCount(), 2);
+}
+
+TEST_F(KbDatasetModelTest, TwoWindowsOverOneDatasetBothFollowItWhicheverCloseFirst)
+{
+    ds.abrir(t.dm.SQLConectionBaseOstravelt());
+    auto primeiro = std::make_unique<KbDatasetModel>(ds);
+    auto segundo = std::make_unique<KbDatasetModel>(ds);
+    for (KbDatasetModel* m : {primeiro.get(), segundo.get()})
+        new QAbstractItemModelTester(m, QAbstractItemModelTester::FailureReportingMode::Fatal, m);
+    incluir(QStringLiteral("deadlock"), QStringLiteral("S"));
+    EXPECT_EQ(primeiro->rowCount(), 1);
+    EXPECT_EQ(segundo->rowCount(), 1);
+
+    // The first window closes: the second still follows, and nothing calls the closed one.
+    primeiro.reset();
+    incluir(QStringLiteral("timeout"), QStringLiteral("N"));
+    EXPECT_EQ(segundo->rowCount(), 2);
+    segundo.reset();
+    incluir(QStringLiteral("lock"), QStringLiteral("S"));
+    EXPECT_EQ(ds.quantidade(), 3);
 }
 
 TEST_F(KbDatasetModelTest, EditableGridWritesThroughTheDatasetAndMarksReadOnlyCells)

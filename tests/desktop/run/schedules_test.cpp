@@ -298,6 +298,10 @@ TEST_F(AgendaPontaAPonta, AScheduleDueInTheComingMinuteRunsByTheMainWindowsTimer
     ASSERT_TRUE(janela.TimerAgendaCnv->isActive());
     ASSERT_TRUE(waitUntil([&] { return lerAgendamento(p.kb, id).exec == QLatin1String("S"); }, 120s))
         << lerAgendamento(p.kb, id).log.toStdString() << p.t.ui.mensagens().join(QLatin1Char('\n')).toStdString();
+    // The row says "S" before its run has closed its connections and its registry entry:
+    // the run ends before the data module it writes to goes away with the test.
+    ASSERT_EQ(janela.agenda().conversoes().size(), 1u);
+    ASSERT_TRUE(janela.agenda().conversoes().front()->aguardarTermino(120000));
     EXPECT_EQ(clientesSqlite(destino, QStringLiteral("AGENDADA")), clientesEsperados(12));
     verificarProjetoDoUsuario();
     // Nothing left for today: the timer switches itself off.

@@ -233,6 +233,16 @@ QList<CampoLido> camposDe(BaseDeTeste& base, const QString& tabela)
     return campos;
 }
 
+// The family a created column reads back as: the source's, except that an SQLite INTEGER
+// holds 64 bits and so becomes the 64-bit integer of any other kind.
+QString familiaCriada(const CampoLido& c, const QString& tipoOrigem, const QString& tipoDestino)
+{
+    const QString sqlite = QStringLiteral("SQLite");
+    if (c.familia == QLatin1String("I32") && tipoOrigem == sqlite && tipoDestino != sqlite)
+        return QStringLiteral("I64");
+    return c.familia;
+}
+
 QString nomeSimples(const QString& listado) { return NomeSemAspas(ParteAposPonto(listado)).toUpper(); }
 
 // A decimal text with exactly the scale's places (a number read back as a double first
@@ -402,7 +412,7 @@ TEST_P(MigracaoDDL, SchemaIsRecreatedAndRowsLandIdentical)
             const CampoLido& cd = camposDestino[i];
             SCOPED_TRACE(co.nome.toStdString());
             EXPECT_EQ(cd.nome, co.nome);
-            EXPECT_EQ(cd.familia, co.familia);
+            EXPECT_EQ(cd.familia, familiaCriada(co, tipoOrigem, tipoDestino));
             EXPECT_GE(cd.precisao, co.precisao);
             EXPECT_EQ(cd.obrigatorio, co.obrigatorio);
         }

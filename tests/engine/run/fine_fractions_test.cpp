@@ -1,12 +1,14 @@
-// Times and timestamps of PostgreSQL and MariaDB sources finer than the millisecond (microseconds)
-// converted in mode 1 into targets that hold them: the run carries fractions of a second to
-// the millisecond, so such a record is refused naming field and value, and the values
-// whose fraction ends at the millisecond arrive exactly.
+// Times and timestamps of PostgreSQL, MariaDB and Firebird sources finer than the millisecond
+// (microseconds; Firebird's ten-thousandths) converted in mode 1 into targets that hold them:
+// the run carries fractions of a second to the millisecond, so such a record is refused
+// naming field and value, and the values whose fraction ends at the millisecond (or has
+// only zeros past it) arrive exactly.
 #include "conversion_fixture.h"
 
 
 #include <QDateTime>
 #include <algorithm>
+#include <array>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -30,19 +32,40 @@ QString criarTabela(BaseReal base)
     }
 }
 
+// The same five rows in each source kind's terms: 1, 2 and 4 hold a digit beyond the
+// millisecond (microseconds, or a Firebird ten-thousandth), 3 and 5 do not (5 with zeros
+// there); recusados names the value of each refused record as the source writes it.
+struct LinhasOrigem {
+    QStringList insercoes;
+    std::array<const char*, 3> recusados;   // TSP of 1, HOR of 2, TSP of 4
+};
+
+LinhasOrigem linhasOrigem(BaseReal base)
+{
+    if (base == BaseReal::Firebird)
+        return {{QStringLiteral("INSERT INTO FRACOES VALUES (1, '2024-01-31 08:09:10.1234', '08:09:10.123')"),
+                 QStringLiteral("INSERT INTO FRACOES VALUES (2, '2024-01-31 08:09:10.123', '08:09:10.0001')"),
+                 QStringLiteral("INSERT INTO FRACOES VALUES (3, '2024-01-31 08:09:10.5', '23:59:59.999')"),
+                 QStringLiteral("INSERT INTO FRACOES VALUES (4, '0001-01-01 00:00:00.0001', NULL)"),
+                 QStringLiteral("INSERT INTO FRACOES VALUES (5, '9999-12-31 23:59:59.9990', '00:00:00')")},
+                {"2024-01-31 08:09:10.1234", "08:09:10.0001", "0001-01-01 00:00:00.0001"}};
+    return {{QStringLiteral("INSERT INTO FRACOES VALUES "
+                            "(1, '2024-01-31 08:09:10.123456', '08:09:10.123'), "
+                            "(2, '2024-01-31 08:09:10.123', '08:09:10.000001'), "
+                            "(3, '2024-01-31 08:09:10.5', '23:59:59.999'), "
+                            "(4, '0001-01-01 00:00:00.000100', NULL), "
+                            "(5, '9999-12-31 23:59:59.999000', '00:00:00')")},
+            {"2024-01-31 08:09:10.123456", "08:09:10.000001", "0001-01-01 00:00:00.0001"}};   // MariaDB: ...000100
+}
+
 TEST_P(FineFractions, MicrosecondsRefuseTheRecordNamingFieldAndValueAndMillisecondsArrive)
 {
     const Par par = GetParam();
     ConversaoDeTeste t(par.origem, par.destino, QStringLiteral("UTF8"));
     EXIGIR_BASE(t.origem());
     EXIGIR_BASE(t.destino());
-    t.origem().executar({criarTabela(par.origem),
-                         QStringLiteral("INSERT INTO FRACOES VALUES "
-                                        "(1, '2024-01-31 08:09:10.123456', '08:09:10.123'), "
-                                        "(2, '2024-01-31 08:09:10.123', '08:09:10.000001'), "
-                                        "(3, '2024-01-31 08:09:10.5', '23:59:59.999'), "
-                                        "(4, '0001-01-01 00:00:00.000100', NULL), "
-                                        "(5, '9999-12-31 23:59:59.999000', '00:00:00')")});
+    const LinhasOrigem origem = linhasOrigem(par.origem);
+    t.origem().executar(QStringList{criarTabela(par.origem)} + origem.insercoes);
     t.destino().executar({criarTabela(par.destino)});
     t.tabela(QStringLiteral("FRACOES"), QStringLiteral("FRACOES"), 1);
 
@@ -57,8 +80,8 @@ TEST_P(FineFractions, MicrosecondsRefuseTheRecordNamingFieldAndValueAndMilliseco
         const char* campo;
         const char* valor;
     };
-    for (const Recusa& recusa : {Recusa{1, "TSP", "2024-01-31 08:09:10.123456"}, Recusa{2, "HOR", "08:09:10.000001"},
-                                 Recusa{4, "TSP", "0001-01-01 00:00:00.0001"}}) {   // MariaDB: ...000100
+    for (const Recusa& recusa : {Recusa{1, "TSP", origem.recusados[0]}, Recusa{2, "HOR", origem.recusados[1]},
+                                 Recusa{4, "TSP", origem.recusados[2]}}) {
         SCOPED_TRACE(recusa.id);
         const QString valor = QString::fromLatin1(recusa.valor);
         EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(), [&](const QString& l) {
@@ -86,7 +109,7 @@ TEST_P(FineFractions, MicrosecondsRefuseTheRecordNamingFieldAndValueAndMilliseco
 std::vector<Par> pares()
 {
     std::vector<Par> r;
-    for (BaseReal o : {BaseReal::PostgreSQL, BaseReal::MariaDB})
+    for (BaseReal o : {BaseReal::PostgreSQL, BaseReal::MariaDB, BaseReal::Firebird})
         for (BaseReal d : {BaseReal::PostgreSQL, BaseReal::MariaDB, BaseReal::Firebird})
             r.push_back({o, d});
     return r;
