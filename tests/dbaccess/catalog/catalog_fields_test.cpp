@@ -178,6 +178,43 @@ TEST(CamposDaTabela, GivesLengthsDigitsAndFractionsOfASecondOfEveryRealKind)
     EXPECT_TRUE(CamposDaTabela(sqlite.conexao(), QStringLiteral("NAO_EXISTE")).isEmpty());
 }
 
+// An exact number declared without digits: PostgreSQL and SQLite keep it so (no digits,
+// no decimals, which is what table creation widens), MariaDB gives it 10 digits and
+// Firebird keeps it as an integer.
+TEST(CamposDaTabela, ExactNumbersDeclaredWithoutDigitsAsEachKindKeepsThem)
+{
+    using enum TFieldType;
+    struct Esperado {
+        TFieldType tipo;
+        int precisao;
+        int escala;
+    };
+    const struct {
+        BaseReal base;
+        const char* ddl;
+        Esperado semDigitos;
+    } casos[] = {
+        {BaseReal::PostgreSQL, "CREATE TABLE NUMEROS (A NUMERIC, B NUMERIC(12,2))", {ftFMTBcd, 0, 0}},
+        {BaseReal::MariaDB, "CREATE TABLE NUMEROS (A DECIMAL, B DECIMAL(12,2))", {ftFMTBcd, 10, 0}},
+        {BaseReal::Firebird, "CREATE TABLE NUMEROS (A NUMERIC, B NUMERIC(12,2))", {ftInteger, 0, 0}},
+        {BaseReal::SQLite, "CREATE TABLE NUMEROS (A NUMERIC, B NUMERIC(12,2))", {ftFMTBcd, 0, 0}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(NomeBaseReal(c.base));
+        BaseDeTeste base(c.base);
+        EXIGIR_BASE(base);
+        base.executar({QString::fromLatin1(c.ddl)});
+        const TFields campos = CamposDaTabela(base.conexao(), QStringLiteral("NUMEROS"));
+        ASSERT_EQ(campos.size(), 2);
+        EXPECT_EQ(campos[0].DataType, c.semDigitos.tipo);
+        EXPECT_EQ(campos[0].Precision, c.semDigitos.precisao);
+        EXPECT_EQ(campos[0].Size, c.semDigitos.escala);
+        EXPECT_EQ(campos[1].DataType, ftFMTBcd);
+        EXPECT_EQ(campos[1].Precision, 12);
+        EXPECT_EQ(campos[1].Size, 2);
+    }
+}
+
 // Firebird tells each text column's character set: the database's default, or its own.
 TEST(CamposDaTabela, GivesTheCharacterSetOfFirebirdTextColumns)
 {
