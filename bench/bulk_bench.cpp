@@ -7,7 +7,15 @@
 //     mode-1 conversion of the same rows (commit every 1,000);
 //   - bulk insert into Firebird (embedded) against the mode-1 conversion into Firebird;
 //   - export to a CSV folder against the floor "sqlite3 -csv" into a file.
-// Prints rows per second, the ratios and the peak resident memory of each size.
+// Prints rows per second, the ratios and the peak resident memory of each size; with
+// OSTRAVELT_BENCH_STEPS=1 also each step of the bulk run (from its log lines) and the
+// write calls of each run.
+//
+// Firebird writes every page it changes straight to the disk (forced writes, a new
+// database's default), one page at a time: the load's INSERT ... SELECT writes about one
+// page per 40 rows and each write waits for the disk, so the Firebird figures follow the
+// disk's latency more than the processor (on a busy shared disk most of the bulk run is
+// that wait).
 //
 // PostgreSQL is taken from OSTRAVELT_TEST_PG_* (as scripts/test-servers.sh prints them)
 // and skipped when not given; the sqlite3 program must be on the PATH.
