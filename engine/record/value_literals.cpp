@@ -611,8 +611,7 @@ void verificarFracaoFina(const Contexto& c)
     }
     if (fino)
         throw ErroValorRecusado(MensagemValorRecusado(
-            c.e.campoDestino.isEmpty() ? c.e.campoOrigem : c.e.campoDestino, *fino,
-            QStringLiteral("a conversão leva as frações de segundo até o milésimo, e o valor tem mais casas.")));
+            c.e.campoDestino.isEmpty() ? c.e.campoOrigem : c.e.campoDestino, *fino, MotivoFracaoFina()));
 }
 
 // A source value's literal in a pattern of the run's formats.
