@@ -4,32 +4,34 @@
 #include <utility>
 
 namespace {
+// The names carry their length: the kind tests, run for every value a conversion writes,
+// compare without measuring them again.
 struct Entrada {
     DatabaseKind kind;
-    const char* nome;
+    QLatin1StringView nome;
     Layer layer;
 };
 constexpr std::array<Entrada, 13> kTipos{{
-    {DatabaseKind::Firebird, "Firebird", Layer::DbExpress},
-    {DatabaseKind::Interbase, "Interbase", Layer::DbExpress},
-    {DatabaseKind::SQLServer, "SQLServer", Layer::DbExpress},
-    {DatabaseKind::MySQL, "MySQL", Layer::DbExpress},
-    {DatabaseKind::Oracle, "Oracle", Layer::DbExpress},
-    {DatabaseKind::Excel, "Excel", Layer::Ado},
-    {DatabaseKind::Access, "Access", Layer::Ado},
-    {DatabaseKind::ODBC, "ODBC", Layer::Ado},
-    {DatabaseKind::SyBase90, "SyBase90", Layer::Ado},
-    {DatabaseKind::CSV, "CSV", Layer::Ado},
-    {DatabaseKind::Paradox, "Paradox", Layer::Ado},
-    {DatabaseKind::PostgreSQL, "PostgreSQL", Layer::Zeos},
-    {DatabaseKind::SQLite, "SQLite", Layer::Zeos},
+    {DatabaseKind::Firebird, QLatin1StringView("Firebird"), Layer::DbExpress},
+    {DatabaseKind::Interbase, QLatin1StringView("Interbase"), Layer::DbExpress},
+    {DatabaseKind::SQLServer, QLatin1StringView("SQLServer"), Layer::DbExpress},
+    {DatabaseKind::MySQL, QLatin1StringView("MySQL"), Layer::DbExpress},
+    {DatabaseKind::Oracle, QLatin1StringView("Oracle"), Layer::DbExpress},
+    {DatabaseKind::Excel, QLatin1StringView("Excel"), Layer::Ado},
+    {DatabaseKind::Access, QLatin1StringView("Access"), Layer::Ado},
+    {DatabaseKind::ODBC, QLatin1StringView("ODBC"), Layer::Ado},
+    {DatabaseKind::SyBase90, QLatin1StringView("SyBase90"), Layer::Ado},
+    {DatabaseKind::CSV, QLatin1StringView("CSV"), Layer::Ado},
+    {DatabaseKind::Paradox, QLatin1StringView("Paradox"), Layer::Ado},
+    {DatabaseKind::PostgreSQL, QLatin1StringView("PostgreSQL"), Layer::Zeos},
+    {DatabaseKind::SQLite, QLatin1StringView("SQLite"), Layer::Zeos},
 }};
 }  // namespace
 
 std::optional<DatabaseKind> KindFromName(const QString& nome)
 {
     for (const Entrada& e : kTipos)
-        if (nome == QLatin1String(e.nome))
+        if (nome == e.nome)
             return e.kind;
     return std::nullopt;
 }
@@ -38,7 +40,7 @@ QString KindName(DatabaseKind kind)
 {
     for (const Entrada& e : kTipos)
         if (e.kind == kind)
-            return QLatin1String(e.nome);
+            return e.nome;
     return {};
 }
 
@@ -46,7 +48,7 @@ QStringList NomesTiposBase()
 {
     QStringList nomes;
     for (const Entrada& e : kTipos)
-        nomes << QLatin1String(e.nome);
+        nomes << e.nome;
     return nomes;
 }
 
@@ -75,7 +77,7 @@ bool IsKind(const QString& nome, DatabaseKind kind)
 {
     for (const Entrada& e : kTipos)
         if (e.kind == kind)
-            return nome == QLatin1String(e.nome);
+            return nome == e.nome;
     return false;
 }
 

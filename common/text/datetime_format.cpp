@@ -1,7 +1,9 @@
 #include "common/text/datetime_format.h"
 
 #include "common/text/general_routines.h"
+#include "common/text/integer_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -88,6 +90,39 @@ qsizetype Repeticoes(const QString& formato, qsizetype pos)
     return n;
 }
 
+// The next element of a pattern at i, as the formatters walk it: a quoted text (citado;
+// i is moved past its closing quote), or a character c with the letter it stands for (an m
+// after an h is an n) and how many times it repeats (i is left on it).
+struct ElementoPadrao {
+    bool citado = false;
+    QStringView texto;
+    QChar c;
+    QChar letra;
+    qsizetype n = 1;
+};
+
+ElementoPadrao ProximoElemento(const QString& formato, qsizetype& i, QChar& ultimaLetra)
+{
+    ElementoPadrao e;
+    e.c = formato[i];
+    if (e.c == QLatin1Char('\'') || e.c == QLatin1Char('"')) {
+        const qsizetype fim = formato.indexOf(e.c, i + 1);
+        const qsizetype ate = fim < 0 ? formato.size() : fim;
+        e.citado = true;
+        e.texto = QStringView(formato).mid(i + 1, ate - i - 1);
+        i = ate + 1;
+        return e;
+    }
+    e.letra = Minuscula(e.c);
+    if (e.letra >= QLatin1Char('a') && e.letra <= QLatin1Char('z')) {
+        if (e.letra == QLatin1Char('m') && ultimaLetra == QLatin1Char('h'))
+            e.letra = QLatin1Char('n');
+        ultimaLetra = e.letra;
+    }
+    e.n = (e.c.isLetter() && e.c.unicode() < 128) ? Repeticoes(formato, i) : 1;
+    return e;
+}
+
 void Formatar(QString& saida, const QString& formato, const Partes& p, double valor, const RegionalSettings& r,
               int profundidade)
 {
@@ -97,22 +132,14 @@ void Formatar(QString& saida, const QString& formato, const Partes& p, double va
     QChar ultimaLetra;
     qsizetype i = 0;
     while (i < formato.size()) {
-        const QChar c = formato[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            const qsizetype fim = formato.indexOf(c, i + 1);
-            const qsizetype ate = fim < 0 ? formato.size() : fim;
-            saida += QStringView(formato).mid(i + 1, ate - i - 1);
-            i = ate + 1;
+        const ElementoPadrao e = ProximoElemento(formato, i, ultimaLetra);
+        if (e.citado) {
+            saida += e.texto;
             continue;
         }
-        QChar letra = Minuscula(c);
-        if (letra >= QLatin1Char('a') && letra <= QLatin1Char('z')) {
-            if (letra == QLatin1Char('m') && ultimaLetra == QLatin1Char('h'))
-                letra = QLatin1Char('n');
-            ultimaLetra = letra;
-        }
-        const qsizetype n = (c.isLetter() && c.unicode() < 128) ? Repeticoes(formato, i) : 1;
-        switch (letra.unicode()) {
+        const QChar c = e.c;
+        const qsizetype n = e.n;
+        switch (e.letra.unicode()) {
         case 'y':
             n <= 2 ? AnexarInteiro(saida, p.ano % 100, 2) : AnexarInteiro(saida, p.ano, 4);
             break;
@@ -642,6 +669,123 @@ QString FormatarDataHora(const QString& formato, double dataHora, const Regional
 QString FormatarDataHora(const QString& formato, const QDateTime& dataHora, const RegionalSettings& regional)
 {
     return FormatarDataHora(formato, DataHoraDeQt(dataHora), regional);
+}
+
+// The pattern is walked as Formatar walks it; each letter becomes the part it writes.
+PadraoDataHora::PadraoDataHora(const QString& formato, const RegionalSettings& regional)
+    : formato_(formato), regional_(regional)
+{
+    if (formato.isEmpty() || TemAmPm(formato))
+        return;
+    QChar ultimaLetra;
+    qsizetype i = 0;
+    while (i < formato.size()) {
+        const ElementoPadrao e = ProximoElemento(formato, i, ultimaLetra);
+        if (e.citado) {
+            textoFixo(e.texto);
+            continue;
+        }
+        const QChar c = e.c;
+        const qsizetype n = e.n;
+        auto parte = [this](Parte p) { passos_.push_back({p, QString()}); };
+        switch (e.letra.unicode()) {
+        case 'y': parte(n <= 2 ? Parte::Ano2 : Parte::Ano4); break;
+        case 'm':
+            if (n > 2)
+                return;   // month names
+            parte(n == 1 ? Parte::Mes1 : Parte::Mes2);
+            break;
+        case 'd':
+            if (n > 2)
+                return;   // day names, nested dates
+            parte(n == 1 ? Parte::Dia1 : Parte::Dia2);
+            break;
+        case 'h': parte(n == 1 ? Parte::Hora1 : Parte::Hora2); break;
+        case 'n': parte(n == 1 ? Parte::Minuto1 : Parte::Minuto2); break;
+        case 's': parte(n == 1 ? Parte::Segundo1 : Parte::Segundo2); break;
+        case 'z': parte(n >= 3 ? Parte::Milesimo3 : Parte::Milesimo1); break;
+        case 't':
+        case 'c': return;   // nested formats
+        case 'a':
+            // No am/pm here (TemAmPm): the letter stands for itself.
+            textoFixo(QStringView(&c, 1));
+            i += 1;
+            continue;
+        case '/': textoFixo(QStringView(&regional.DateSeparator, 1)); break;
+        case ':': textoFixo(QStringView(&regional.TimeSeparator, 1)); break;
+        default: textoFixo(QStringView(formato).mid(i, n)); break;
+        }
+        i += n;
+    }
+    lido_ = true;
+    simples_ = true;
+    for (const Passo& p : passos_)
+        for (const QChar c : p.texto)
+            if (c.unicode() == 0 || c.unicode() > 0x7F || c == QLatin1Char('\'') || c == QLatin1Char('\\'))
+                simples_ = false;
+}
+
+void PadraoDataHora::textoFixo(QStringView texto)
+{
+    if (!passos_.empty() && passos_.back().parte == Parte::Texto)
+        passos_.back().texto += texto;
+    else
+        passos_.push_back({Parte::Texto, texto.toString()});
+}
+
+void PadraoDataHora::anexar(QString& saida, double dataHora, int* milissegundo) const
+{
+    const Partes p = Decompor(dataHora);
+    if (milissegundo)
+        *milissegundo = p.ms;
+    if (!lido_) {
+        saida += FormatarDataHora(formato_, dataHora, regional_);
+        return;
+    }
+    // The parts are written into a buffer and appended at once: one growth of saida.
+    constexpr qsizetype kTamanho = 128;
+    constexpr qsizetype kMaiorNumero = kMaiorInteiroEscrito;
+    char16_t buffer[kTamanho];
+    char16_t* fim = buffer;
+    auto descarregar = [&] {
+        saida.append(QStringView(buffer, fim - buffer));
+        fim = buffer;
+    };
+    for (const Passo& passo : passos_) {
+        if (passo.parte == Parte::Texto) {
+            const qsizetype n = passo.texto.size();
+            if (fim - buffer + n > kTamanho) {
+                descarregar();
+                if (n > kTamanho) {
+                    saida += passo.texto;
+                    continue;
+                }
+            }
+            std::copy_n(reinterpret_cast<const char16_t*>(passo.texto.constData()), n, fim);
+            fim += n;
+            continue;
+        }
+        if (fim - buffer + kMaiorNumero > kTamanho)
+            descarregar();
+        switch (passo.parte) {
+        case Parte::Texto: break;
+        case Parte::Ano2: fim = EscreverInteiro(fim, p.ano % 100, 2); break;
+        case Parte::Ano4: fim = EscreverInteiro(fim, p.ano, 4); break;
+        case Parte::Mes1: fim = EscreverInteiro(fim, p.mes, 1); break;
+        case Parte::Mes2: fim = EscreverInteiro(fim, p.mes, 2); break;
+        case Parte::Dia1: fim = EscreverInteiro(fim, p.dia, 1); break;
+        case Parte::Dia2: fim = EscreverInteiro(fim, p.dia, 2); break;
+        case Parte::Hora1: fim = EscreverInteiro(fim, p.hora, 1); break;
+        case Parte::Hora2: fim = EscreverInteiro(fim, p.hora, 2); break;
+        case Parte::Minuto1: fim = EscreverInteiro(fim, p.minuto, 1); break;
+        case Parte::Minuto2: fim = EscreverInteiro(fim, p.minuto, 2); break;
+        case Parte::Segundo1: fim = EscreverInteiro(fim, p.segundo, 1); break;
+        case Parte::Segundo2: fim = EscreverInteiro(fim, p.segundo, 2); break;
+        case Parte::Milesimo1: fim = EscreverInteiro(fim, p.ms, 1); break;
+        case Parte::Milesimo3: fim = EscreverInteiro(fim, p.ms, 3); break;
+        }
+    }
+    descarregar();
 }
 
 std::optional<double> LerDataHoraFormato(const QString& texto, const QString& formato,

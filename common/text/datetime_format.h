@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <vector>
 
 // The value of 30/12/1899 in Qt's Julian day count.
 constexpr qint64 kDiaJulianoDataZero = 2415019;
@@ -38,6 +39,37 @@ QDateTime DataHoraParaQt(double dataHora);
 
 QString FormatarDataHora(const QString& formato, double dataHora, const RegionalSettings& regional);
 QString FormatarDataHora(const QString& formato, const QDateTime& dataHora, const RegionalSettings& regional);
+
+// A pattern read once for many values (a conversion's literals): appends the text of
+// FormatarDataHora(formato, valor, regional), character for character. Patterns with
+// names (mmm, ddd), nested formats (c, t, ddddd) or a 12-hour clock are not read ahead:
+// those go through FormatarDataHora itself.
+class PadraoDataHora {
+public:
+    PadraoDataHora(const QString& formato, const RegionalSettings& regional);
+
+    const QString& formato() const { return formato_; }
+    // milissegundo, when given, receives the value's milliseconds (DecodificarHora's).
+    void anexar(QString& saida, double dataHora, int* milissegundo = nullptr) const;
+    // Whether every text it writes is ASCII without quote, backslash or NUL (digits and
+    // such separators): no literal routine changes it.
+    bool textoSimples() const { return simples_; }
+
+private:
+    enum class Parte : quint8 { Texto, Ano2, Ano4, Mes1, Mes2, Dia1, Dia2, Hora1, Hora2, Minuto1, Minuto2,
+                                Segundo1, Segundo2, Milesimo1, Milesimo3 };
+    struct Passo {
+        Parte parte;
+        QString texto;   // Parte::Texto only
+    };
+    void textoFixo(QStringView texto);
+
+    QString formato_;
+    RegionalSettings regional_;
+    std::vector<Passo> passos_;
+    bool lido_ = false;     // false: formatted by FormatarDataHora
+    bool simples_ = false;
+};
 
 // Reads a text written in the given pattern; nullopt when it does not fit. A pattern
 // without a year takes the current year; one without any date part gives date zero.

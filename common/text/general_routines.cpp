@@ -1,4 +1,5 @@
 #include "common/text/general_routines.h"
+#include "common/text/integer_text.h"
 
 #include <QStringDecoder>
 
@@ -36,23 +37,8 @@ QString Aparar(const QString& texto)
 
 void AnexarInteiro(QString& saida, qlonglong valor, int largura)
 {
-    char16_t digitos[20];
-    int n = 0;
-    const bool negativo = valor < 0;
-    qulonglong resto = negativo ? 0ull - qulonglong(valor) : qulonglong(valor);
-    do {
-        digitos[n++] = char16_t(u'0' + resto % 10);
-        resto /= 10;
-    } while (resto != 0);
-    char16_t texto[48];
-    int t = 0;
-    if (negativo)
-        texto[t++] = u'-';
-    for (int i = n + (negativo ? 1 : 0); i < largura && t < 24; ++i)
-        texto[t++] = u'0';
-    while (n > 0)
-        texto[t++] = digitos[--n];
-    saida.append(QStringView(texto, t));
+    char16_t texto[kMaiorInteiroEscrito];
+    saida.append(QStringView(texto, EscreverInteiro(texto, valor, largura) - texto));
 }
 
 QString GetIPLocal()

@@ -140,7 +140,7 @@ void ConnectionQuery::lerTiposDeclarados()
 
 QVariant ConnectionQuery::value(int coluna) const
 {
-    const QVariant v = leituraPropria_ ? linhasSQLite_->value(coluna) : query_.value(coluna);
+    QVariant v = leituraPropria_ ? linhasSQLite_->value(coluna) : query_.value(coluna);
     if (coluna >= 0 && size_t(coluna) < tiposStaged_.size() && tiposStaged_[size_t(coluna)])
         return ValorCampoLido(v, *tiposStaged_[size_t(coluna)]);
     return v;

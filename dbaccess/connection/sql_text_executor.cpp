@@ -121,6 +121,25 @@ void ExecutarTextoSQL(DbConnection& conexao, const QString& sql, const QStringLi
     }
 }
 
+ExecutorTextoSQL::ExecutorTextoSQL(DbConnection& conexao)
+    : conexao_(conexao), db_(conexao.database()), sqlite_(db_.driverName() == QLatin1String("QSQLITE"))
+{
+}
+
+void ExecutorTextoSQL::executar(const QString& sql, const QStringList& ATipos, const QVariantList& AValores)
+{
+    if (!db_.isOpen()) {
+        // Closed, or closed and opened anew under another driver object.
+        db_ = conexao_.database();
+        sqlite_ = db_.driverName() == QLatin1String("QSQLITE");
+    }
+    if (sqlite_ && AValores.isEmpty() && db_.isOpen()) {
+        executarSQLite(db_, sql);
+        return;
+    }
+    ExecutarTextoSQL(conexao_, sql, ATipos, AValores);
+}
+
 namespace {
 
 void executarPostgres(const QSqlDatabase& db, const QString& sql)

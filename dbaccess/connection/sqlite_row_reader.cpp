@@ -45,6 +45,60 @@ bool hasReplacementCharacter(const QString& text)
     return false;
 }
 
+// Well-formed UTF-8 decoded into text (sized to the bytes beforehand: UTF-16 never takes
+// more units than UTF-8 takes bytes) in one pass, as QString::fromUtf8 decodes it. False
+// for anything that is not well formed and for U+FFFD to U+FFFF: those are left to the
+// general path, which hands them to SQLite's own conversion.
+bool decodeWellFormedUtf8(const char* bytes, int size, QString& text)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char* const end = s + size;
+    auto* const start = reinterpret_cast<char16_t*>(text.data());
+    char16_t* d = start;
+    auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+    while (s < end) {
+        const unsigned c = *s;
+        if (c < 0x80) {
+            *d++ = char16_t(c);
+            ++s;
+            continue;
+        }
+        if (c < 0xC2)
+            return false;   // a continuation byte, or the lead of an overlong form
+        if (c < 0xE0) {
+            if (end - s < 2 || !continuation(s[1]))
+                return false;
+            *d++ = char16_t(((c & 0x1F) << 6) | (s[1] & 0x3F));
+            s += 2;
+            continue;
+        }
+        if (c < 0xF0) {
+            if (end - s < 3 || !continuation(s[1]) || !continuation(s[2]))
+                return false;
+            const unsigned u = ((c & 0x0F) << 12) | ((s[1] & 0x3Fu) << 6) | (s[2] & 0x3Fu);
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFFFD)
+                return false;
+            *d++ = char16_t(u);
+            s += 3;
+            continue;
+        }
+        if (c < 0xF5) {
+            if (end - s < 4 || !continuation(s[1]) || !continuation(s[2]) || !continuation(s[3]))
+                return false;
+            const char32_t u = ((c & 0x07u) << 18) | ((s[1] & 0x3Fu) << 12) | ((s[2] & 0x3Fu) << 6) | (s[3] & 0x3Fu);
+            if (u < 0x10000 || u > 0x10FFFF)
+                return false;
+            *d++ = QChar::highSurrogate(u);
+            *d++ = QChar::lowSurrogate(u);
+            s += 4;
+            continue;
+        }
+        return false;
+    }
+    text.truncate(d - start);
+    return true;
+}
+
 bool startsWithByteOrderMark(const char* bytes, int size)
 {
     return size >= 3 && bytes[0] == '\xEF' && bytes[1] == '\xBB' && bytes[2] == '\xBF';
@@ -118,7 +172,10 @@ QVariant SqliteRowReader::value(int column) const
     // replaces) SQLite's own conversion decides, as for QSQLITE. So it does for a text
     // that starts with a byte-order mark, which the decoder would drop.
     if (!startsWithByteOrderMark(bytes, size)) {
-        QString text = QString::fromUtf8(bytes, size);
+        QString text(size, Qt::Uninitialized);
+        if (decodeWellFormedUtf8(bytes, size, text))
+            return text;
+        text = QString::fromUtf8(bytes, size);
         if (!hasReplacementCharacter(text))
             return text;
     }

@@ -1,9 +1,11 @@
 #include "dbaccess/dialect/sql_literal.h"
 
 #include "common/connection/database_kind.h"
+
+#include <algorithm>
+
 namespace {
 
-const QChar kAspa = QLatin1Char('\'');
 const QChar kBarra = QLatin1Char('\\');
 
 bool temAlemDeAscii(const QString& texto)
@@ -14,28 +16,40 @@ bool temAlemDeAscii(const QString& texto)
     return false;
 }
 
-// One pass over the text: every character is copied once, quotes (and backslashes,
-// when asked) doubled; a NUL refuses the text in the same pass.
+// Every character is copied once into a literal of the final length, quotes (and
+// backslashes, when asked) doubled; a NUL refuses the text. The first pass only counts,
+// so most texts (nothing to double) are copied whole.
 QString entreAspas(const QString& texto, bool dobrarBarras)
 {
-    QString saida;
-    saida.reserve(texto.size() + 8);
-    saida += kAspa;
-    // Runs without a character to double are copied whole.
-    const QStringView v(texto);
-    qsizetype inicio = 0;
-    for (qsizetype i = 0; i < v.size(); ++i) {
-        const QChar c = v[i];
-        if (c.unicode() == 0)
-            throw ErroLiteralSQL(MensagemCaractereNulo().toStdString());
-        if (c == kAspa || (dobrarBarras && c == kBarra)) {
-            saida += v.mid(inicio, i - inicio + 1);
-            saida += c;
-            inicio = i + 1;
+    const auto* const inicio = reinterpret_cast<const char16_t*>(texto.constData());
+    const qsizetype n = texto.size();
+    auto dobra = [dobrarBarras](char16_t c) { return c == u'\'' || (dobrarBarras && c == u'\\'); };
+    qsizetype aspas = 0;
+    qsizetype barras = 0;
+    qsizetype nulos = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = inicio[i];
+        aspas += c == u'\'';
+        barras += c == u'\\';
+        nulos += c == 0;
+    }
+    if (nulos != 0)
+        throw ErroLiteralSQL(MensagemCaractereNulo().toStdString());
+    const qsizetype dobrados = aspas + (dobrarBarras ? barras : 0);
+    QString saida(n + dobrados + 2, Qt::Uninitialized);
+    auto* p = reinterpret_cast<char16_t*>(saida.data());
+    *p++ = u'\'';
+    if (dobrados == 0) {
+        p = std::copy_n(inicio, n, p);
+    } else {
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = inicio[i];
+            *p++ = c;
+            if (dobra(c))
+                *p++ = c;
         }
     }
-    saida += v.mid(inicio);
-    saida += kAspa;
+    *p = u'\'';
     return saida;
 }
 

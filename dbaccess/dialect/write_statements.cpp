@@ -177,27 +177,31 @@ QString EtiquetaDolarLivre(const QString& corpo)
 
 namespace {
 
-// Modes 1 and 2, every record of a table: "head CR VALUES(v1, v2, ...)" in one allocation.
+// Modes 1 and 2, every record of a table: "head CR VALUES(v1, v2, ...)" written straight
+// into one text of its final length.
 QString insercaoSimples(const QString& cabeca, const QStringList& valores, bool terminador)
 {
     const QStringView h = QStringView(cabeca).trimmed();
-    const QLatin1String abre(" VALUES(");
-    qsizetype tamanho = h.size() + CR.size() + abre.size() + 2;
+    const QStringView abre = u" VALUES(";
+    qsizetype tamanho = h.size() + CR.size() + abre.size() + 1 + (terminador ? 1 : 0);
     for (const QString& v : valores)
-        tamanho += v.size() + kSeparador.size();
-    QString sql;
-    sql.reserve(tamanho);
-    sql += h;
-    sql += CR;
-    sql += abre;
+        tamanho += v.size();
+    if (valores.size() > 1)
+        tamanho += (valores.size() - 1) * kSeparador.size();
+    QString sql(tamanho, Qt::Uninitialized);
+    auto* p = reinterpret_cast<char16_t*>(sql.data());
+    auto copiar = [&p](QStringView t) { p = std::copy_n(t.utf16(), t.size(), p); };
+    copiar(h);
+    copiar(CR);
+    copiar(abre);
     for (qsizetype i = 0; i < valores.size(); ++i) {
         if (i > 0)
-            sql += kSeparador;
-        sql += valores.at(i);
+            copiar(kSeparador);
+        copiar(valores.at(i));
     }
-    sql += QLatin1Char(')');
+    *p++ = u')';
     if (terminador)
-        sql += QLatin1Char(';');
+        *p++ = u';';
     return sql;
 }
 

@@ -104,8 +104,12 @@ struct LinhaCsvBulk::Estado {
         const QString& destino = formatos.tipoDestino;
         // Messages name the field as the log's "Erro Campo" line does: by its source column.
         const QString& nome = campo.c.origem;
-        if (EhTipoDataHora(campo.tipo))
+        if (EhTipoDataHora(campo.tipo)) {
+            // The file carries fractions of a second to the millisecond, as statements do.
+            if (const auto fino = linha.fracaoFina(campo.indiceOrigem))
+                throw ErroValorRecusado(MensagemValorRecusado(nome, *fino, MotivoFracaoFina()));
             return TextoDataArquivo(valor, tipoOrigem, formatoData(campo.tipo), formatos.regional);
+        }
         if (EhTipoNumeroReal(campo.tipo) || EhTipoInteiro(campo.tipo)) {
             if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
                 // The float's own text; the kinds' infinities and NaN unquoted (the file is no SQL).

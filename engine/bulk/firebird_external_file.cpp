@@ -370,6 +370,7 @@ private:
     // False when the file must not be loaded (stop, abort, a failing loop).
     bool escreverRegistros(ConnectionQuery& consulta)
     {
+        const LinhaOrigem linha(consulta);   // the driver's own text of times finer than the millisecond
         int numero = 0;
         int erros = 0;
         QByteArray registro;
@@ -382,6 +383,11 @@ private:
                 for (const Coluna& c : colunas_) {
                     atual = &c;
                     try {
+                        // The file (and the rows bound after the load) carry fractions of a
+                        // second to the millisecond, as statements do.
+                        if (EhTipoDataHora(c.tipo))
+                            if (const auto fino = linha.fracaoFina(c.indice))
+                                recusar(c.nome, *fino, MotivoFracaoFina());
                         const QString texto = valorColuna(c, consulta.value(c.indice));
                         const QByteArray bytes = utf8_ ? texto.toUtf8() : texto.toLatin1();
                         registro += bytes;

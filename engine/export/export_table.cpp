@@ -11,6 +11,7 @@
 #include "engine/record/file_values.h"
 #include "engine/record/source_row.h"
 #include "engine/record/value_literals.h"
+#include "engine/record/value_refusal.h"
 #include "engine/run/run_status.h"
 #include "engine/run/run_logs.h"
 #include "engine/run/source_stream.h"
@@ -163,6 +164,10 @@ private:
                         campoAtual = campos[i].FieldName;
                         if (i > 0)
                             texto += delimitador_;
+                        // The file carries fractions of a second to the millisecond.
+                        if (EhTipoDataHora(campos[i].DataType))
+                            if (const auto fino = linha.fracaoFina(i))
+                                throw ErroValorRecusado(MensagemValorRecusado(campoAtual, *fino, MotivoFracaoFina()));
                         if (const auto v = valorExportado(linha.valor(i), campos[i].DataType, campoAtual, f))
                             AppendDelimitedField(texto, *v, delimitador_, EmptyText::Quoted);
                     }

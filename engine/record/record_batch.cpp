@@ -15,6 +15,17 @@ LoteRegistros::LoteRegistros(DbConnection* destino, TransacaoConexao& transacao)
     : destino_(destino), transacao_(transacao),
       postgres_(destino && destino->database().driverName() == QLatin1String("QPSQL"))
 {
+    if (destino) {
+        executor_.emplace(*destino);
+        somenteLeitura_ = RegistrosTabela::destinoSomenteLeitura(*destino);
+    }
+}
+
+void LoteRegistros::executarComando(const QString& comando, const QVariantList& valores)
+{
+    if (somenteLeitura_)
+        throw ErroExecucaoSQL(*somenteLeitura_);
+    executor_->executar(comando, {}, valores);
 }
 
 void LoteRegistros::executar(const RegistroMontado& registro)
@@ -24,13 +35,13 @@ void LoteRegistros::executar(const RegistroMontado& registro)
         throw ErroExecucaoSQL(registro.recusa);
     const QVariantList& valores = registro.valores;
     if (!postgres_ || !transacao_.ativa()) {
-        RegistrosTabela::executarComando(registro.comando, valores, *destino_);
+        executarComando(registro.comando, valores);
         return;
     }
     if (comSavepoint_)
         ExecutarTextoSQL(*destino_, kSavepoint);
     try {
-        RegistrosTabela::executarComando(registro.comando, valores, *destino_);
+        executarComando(registro.comando, valores);
     } catch (const ErroExecucaoSQL&) {
         // A server that is gone leaves nothing to recover: the error goes up as it is.
         if (!destino_->database().isOpen())
@@ -52,7 +63,7 @@ void LoteRegistros::recuperar()
     transacao_.rollback();
     transacao_.iniciar();
     for (const Executado& e : executados_)
-        RegistrosTabela::executarComando(e.comando, e.valores, *destino_);
+        executarComando(e.comando, e.valores);
     executados_.clear();
     comSavepoint_ = true;
 }

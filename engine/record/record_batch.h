@@ -7,9 +7,13 @@
 // again, and from then on each record of that batch runs behind a savepoint of its own
 // (bounded when errors repeat); once the batch commits, the next one starts without
 // savepoints again. Other kinds keep their transaction after a failed statement and need
-// none of this.
+// none of this. What running a statement looks up on the target (the connection, its
+// driver, whether it can be written) is looked up once per table.
+#include "dbaccess/connection/sql_text_executor.h"
+
 #include <QString>
 #include <QVariantList>
+#include <optional>
 #include <vector>
 
 class DbConnection;
@@ -36,10 +40,14 @@ private:
         QVariantList valores;
     };
     void recuperar();
+    void executarComando(const QString& comando, const QVariantList& valores);
 
     DbConnection* destino_;
     TransacaoConexao& transacao_;
     bool postgres_ = false;
     bool comSavepoint_ = false;
     std::vector<Executado> executados_;
+    // Looked up once for the table's records.
+    std::optional<ExecutorTextoSQL> executor_;
+    std::optional<QString> somenteLeitura_;
 };

@@ -46,6 +46,12 @@ struct Campo {
     QString condicaoUpdate;           // variables replaced; blank: none
     int indiceOrigem = -1;            // the source field's column in the row (Estado::indexar)
     const TFieldDef* coluna = nullptr;   // what the target column holds; null: unknown
+    // Made once per table: what every record of the field asks again.
+    bool autoIncremento = false;      // autoIncremento is not "N"
+    bool comPadrao = false;           // a default, "NULL" not counting (a sequence's is read anew)
+    bool comCodigo = false;           // codigoAtivo is "S"
+    bool comCondicaoUpdate = false;   // condicaoUpdate is not blank
+    EntradaLiteral entrada;           // the literal's input, but for the record's part
 };
 
 }  // namespace
@@ -67,6 +73,7 @@ struct RegistrosTabela::Estado {
     ColunasDestino colunas;
     // The target column each ":" + source field reference of a blob field is bound to.
     QHash<QString, const TFieldDef*> colunaDoParametro;
+    std::optional<PadroesDataConversao> padroesData;
 
     const FormatosConversao& formatos() const { return *amb.formatos; }
     const LogsRegistro& logs() const { return amb.logs; }
@@ -177,6 +184,7 @@ RegistrosTabela::RegistrosTabela(const CamposTabelaConversao& campos, const Ambi
         g.chave = c.chave;
         e.tabela.campos.push_back(g);
     }
+    e.padroesData.emplace(e.formatos());
     e.forma = std::make_unique<FormaGravacao>(e.tabela, e.formatos().tipoDestino);
     e.recebem = e.forma->camposRecebem();
     if (e.amb.script)
@@ -214,6 +222,17 @@ RegistrosTabela::RegistrosTabela(const CamposTabelaConversao& campos, const Ambi
                                      *e.amb.baseConhecimento, e.formatos(), e.logs())
                 : campo.c.condicaoUpdate;
         }
+        campo.autoIncremento = campo.c.autoIncremento != QLatin1String("N");
+        campo.comCodigo = campo.c.codigoAtivo == QLatin1String("S");
+        campo.comCondicaoUpdate = !Aparar(campo.condicaoUpdate).isEmpty();
+        const QString& padrao = e.padroes.at(campo.indicePadrao);
+        campo.entrada.tipo = campo.tipo;
+        campo.comPadrao = padrao != kNull;
+        campo.entrada.padrao = campo.comPadrao ? std::optional<QString>(padrao) : std::nullopt;
+        campo.entrada.campoOrigem = campo.c.origem;
+        campo.entrada.campoDestino = campo.c.destino;
+        campo.entrada.colunaDestino = campo.coluna;
+        campo.entrada.padroesData = &*e.padroesData;
     }
 }
 
@@ -285,11 +304,11 @@ void RegistrosTabela::Estado::montarCampo(Campo& campo, const LinhaOrigem& linha
 {
     const FormatosConversao& f = formatos();
     const QString& entrada = padroes.at(campo.indicePadrao);
-    const std::optional<QString> padrao = entrada == kNull ? std::nullopt : std::optional<QString>(entrada);
-    const bool autoIncremento = campo.c.autoIncremento != QLatin1String("N");
+    const bool autoIncremento = campo.autoIncremento;
+    const bool comPadrao = autoIncremento ? entrada != kNull : campo.comPadrao;
 
     // The literal from the default or the source column; the next number of a sequence.
-    if (autoIncremento && padrao && (campo.tipo == QLatin1String("S") || campo.tipo == QLatin1String("I"))) {
+    if (autoIncremento && comPadrao && (campo.tipo == QLatin1String("S") || campo.tipo == QLatin1String("I"))) {
         const bool texto = campo.tipo == QLatin1String("S");
         const int largura = texto ? int(entrada.size()) : 0;
         QVariant proximo;
@@ -297,12 +316,10 @@ void RegistrosTabela::Estado::montarCampo(Campo& campo, const LinhaOrigem& linha
         if (proximo.isValid())
             valor = texto ? LiteralTextoConversao(proximo.toString(), f) : proximo.toString();
     } else {
-        EntradaLiteral e;
-        e.tipo = campo.tipo;
-        e.padrao = padrao;
-        e.campoOrigem = campo.c.origem;
-        e.campoDestino = campo.c.destino;
-        e.colunaDestino = campo.coluna;
+        EntradaLiteral& e = campo.entrada;
+        // A sequence's default changes record by record; the others stay as the table made them.
+        if (autoIncremento)
+            e.padrao = comPadrao ? std::optional<QString>(entrada) : std::nullopt;
         e.gravados = gravados;
         e.indiceOrigem = campo.indiceOrigem;
         ResultadoLiteral l = LiteralCampo(e, linha, f, logs());
@@ -311,11 +328,17 @@ void RegistrosTabela::Estado::montarCampo(Campo& campo, const LinhaOrigem& linha
     }
     if (valor.isEmpty())
         valor = kNull;
+    if (!comPadrao && !campo.comCodigo && !campo.comCondicaoUpdate) {
+        // No default, code or update condition: the literal is the value.
+        registro.incluirCampo(campo.gravacao, valor);
+        return;
+    }
+    const std::optional<QString> padrao = comPadrao ? std::optional<QString>(entrada) : std::nullopt;
 
     // A placeholder expression or a value mapping replaces it.
     bool deparaEncontrado = false;
     QString textoDepara;
-    if (padrao && campo.c.autoIncremento == QLatin1String("N")) {
+    if (padrao && !autoIncremento) {
         if (padrao->contains(QLatin1Char('['))) {
             ParametrosCamposSQL p;
             p.conversaoId = amb.conversaoId;
@@ -336,7 +359,7 @@ void RegistrosTabela::Estado::montarCampo(Campo& campo, const LinhaOrigem& linha
     }
 
     // The field's code.
-    if (amb.script && campo.c.codigoAtivo == QLatin1String("S")) {
+    if (amb.script && campo.comCodigo) {
         CampoCodigo cc;
         cc.codigoAtivo = campo.c.codigoAtivo;
         cc.codigo = campo.c.codigo;
@@ -351,7 +374,7 @@ void RegistrosTabela::Estado::montarCampo(Campo& campo, const LinhaOrigem& linha
 
     // Modes 3 and 4: the update condition, filled with the record's values.
     QString condicao;
-    if (!Aparar(campo.condicaoUpdate).isEmpty()) {
+    if (campo.comCondicaoUpdate) {
         ParametrosCamposSQL p;
         p.conversaoId = amb.conversaoId;
         p.threadId = amb.threadId;
@@ -456,12 +479,19 @@ QVariantList RegistrosTabela::Estado::valoresVinculados(const QString& comando, 
     return valores;
 }
 
-void RegistrosTabela::executarComando(const QString& comando, const QVariantList& valores, DbConnection& destino)
+std::optional<QString> RegistrosTabela::destinoSomenteLeitura(const DbConnection& destino)
 {
     // A file kind is read through a private copy: a statement run there would be lost.
     if (const auto tipo = destino.kind(); tipo && IsStagedKind(*tipo))
-        throw ErroExecucaoSQL(QStringLiteral("A base do tipo %1 é somente leitura: não é possível gravar registros nela.")
-                                  .arg(KindName(*tipo)));
+        return QStringLiteral("A base do tipo %1 é somente leitura: não é possível gravar registros nela.")
+            .arg(KindName(*tipo));
+    return std::nullopt;
+}
+
+void RegistrosTabela::executarComando(const QString& comando, const QVariantList& valores, DbConnection& destino)
+{
+    if (const auto recusa = destinoSomenteLeitura(destino))
+        throw ErroExecucaoSQL(*recusa);
     if (valores.isEmpty())
         ExecutarTextoSQL(destino, comando);
     else

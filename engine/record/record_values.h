@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DbConnection;
@@ -127,6 +128,9 @@ public:
     static void executar(const RegistroMontado& registro, DbConnection& destino);
     // Executes a statement with the values of its parameters, in order.
     static void executarComando(const QString& comando, const QVariantList& valores, DbConnection& destino);
+    // Why no statement can be run on the target (a file kind, read through a private
+    // copy); nullopt when statements can run there.
+    static std::optional<QString> destinoSomenteLeitura(const DbConnection& destino);
 
 private:
     struct Estado;

@@ -312,6 +312,42 @@ QString FormatarDataConversao(const QString& formato, double dataHora, const Reg
     return texto;
 }
 
+PadroesDataConversao::PadroesDataConversao(const FormatosConversao& formatos) : formatos_(&formatos)
+{
+    for (const QString* formato : {&formatos.data, &formatos.hora, &formatos.dataHora, &formatos.timestamp})
+        if (!formato->isEmpty())
+            padroes_.push_back({PadraoDataHora(*formato, formatos.regional), terminaEmSegundos(*formato)});
+}
+
+std::optional<QString> PadroesDataConversao::literal(const FormatosConversao& formatos, const QString& formato,
+                                                     double dataHora) const
+{
+    if (&formatos != formatos_ || formato.isEmpty())
+        return std::nullopt;
+    for (const Padrao& p : padroes_) {
+        if (p.padrao.formato() != formato)
+            continue;
+        // As FormatarDataConversao, then LiteralTextoConversao: a text of digits and plain
+        // separators is quoted as it is by every kind's literal routine.
+        const bool simples = p.padrao.textoSimples();
+        QString texto;
+        texto.reserve(formato.size() + 8);
+        if (simples)
+            texto += QLatin1Char('\'');
+        int ms = 0;
+        p.padrao.anexar(texto, dataHora, &ms);
+        if (p.terminaEmSegundos && ms != 0 && texto.back().isDigit()) {
+            texto += QLatin1Char('.');
+            AnexarInteiro(texto, ms, 3);
+        }
+        if (!simples)
+            return LiteralTextoConversao(texto, formatos);
+        texto += QLatin1Char('\'');
+        return texto;
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 // Whether a text is already the canonical decimal: an optional "-", digits without a
@@ -575,8 +611,16 @@ void verificarFracaoFina(const Contexto& c)
     }
     if (fino)
         throw ErroValorRecusado(MensagemValorRecusado(
-            c.e.campoDestino.isEmpty() ? c.e.campoOrigem : c.e.campoDestino, *fino,
-            QStringLiteral("a conversão leva as frações de segundo até o milésimo, e o valor tem mais casas.")));
+            c.e.campoDestino.isEmpty() ? c.e.campoOrigem : c.e.campoDestino, *fino, MotivoFracaoFina()));
+}
+
+// A source value's literal in a pattern of the run's formats.
+QString literalDataFormatada(const Contexto& c, const QString& formato, double v)
+{
+    if (c.e.padroesData)
+        if (auto literal = c.e.padroesData->literal(c.f, formato, v))
+            return *std::move(literal);
+    return literalData(FormatarDataConversao(formato, v, c.f.regional), c.f);
 }
 
 // D and DT: the errors of reading and formatting are logged here; the literal stays empty.
@@ -600,7 +644,7 @@ QString literalDataTratado(const Contexto& c, bool comHora)
             v = std::floor(v);
         else
             verificarFracao(c, v, formato);
-        return literalData(FormatarDataConversao(formato, v, c.f.regional), c.f);
+        return literalDataFormatada(c, formato, v);
     } catch (const ErroValorRecusado&) {
         throw;
     } catch (const ErroValorCampo& erro) {
@@ -655,13 +699,40 @@ QString textoParaLiteral(const Contexto& c, const QString& campo)
                                                   QStringLiteral("os bytes não formam um texto UTF-8.")));
 }
 
+// The type codes a field's literal is made by, told apart without a text comparison
+// each: they are asked for every value of every record.
+enum class CodigoTipo { S, I, N, B, D, DT, TS, T, BL, Outro };
+
+CodigoTipo codigoTipo(const QString& tipo)
+{
+    const QStringView t(tipo);
+    if (t.size() == 1) {
+        switch (t[0].unicode()) {
+        case u'S': return CodigoTipo::S;
+        case u'I': return CodigoTipo::I;
+        case u'N': return CodigoTipo::N;
+        case u'B': return CodigoTipo::B;
+        case u'D': return CodigoTipo::D;
+        case u'T': return CodigoTipo::T;
+        default: return CodigoTipo::Outro;
+        }
+    }
+    if (t == u"DT")
+        return CodigoTipo::DT;
+    if (t == u"TS")
+        return CodigoTipo::TS;
+    if (t == u"BL")
+        return CodigoTipo::BL;
+    return CodigoTipo::Outro;
+}
+
 }  // namespace
 
 ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha, const FormatosConversao& f,
                               const LogsRegistro& logs)
 {
     Contexto c{e, linha, f, logs};
-    const QString& tipo = e.tipo;
+    const CodigoTipo tipo = codigoTipo(e.tipo);
     if (!e.padrao) {
         // Without a default the value comes from the source column; a field without a
         // source has no value.
@@ -672,9 +743,10 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
             throw ErroValorCampo(QStringLiteral("Campo '%1' não encontrado.").arg(e.campoOrigem));
         c.ler(indice);
     }
-    const QString padrao = e.padrao.value_or(QString());
+    static const QString semPadrao;
+    const QString& padrao = e.padrao ? *e.padrao : semPadrao;
 
-    if (tipo == QLatin1String("S")) {
+    if (tipo == CodigoTipo::S) {
         if (e.padrao)
             return {LiteralTextoConversao(Aparar(padrao), f, true)};
         if (c.nulo())
@@ -684,7 +756,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
             VerificarTextoNaColuna(texto, *e.colunaDestino, f.tipoDestino, nomeCampo(e));
         return {LiteralTextoConversao(texto, f, true)};
     }
-    if (tipo == QLatin1String("I")) {
+    if (tipo == CodigoTipo::I) {
         if (e.padrao)
             return {temMarcador(padrao) ? QString() : Aparar(padrao)};
         if (c.nulo())
@@ -701,7 +773,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
             VerificarDecimalNaColuna(t, *e.colunaDestino, f.tipoDestino, nomeCampo(e));
         return {t};
     }
-    if (tipo == QLatin1String("N")) {
+    if (tipo == CodigoTipo::N) {
         if (e.padrao)
             return {QString(padrao).replace(QLatin1Char(','), QLatin1Char('.'))};
         if (c.nulo())
@@ -732,7 +804,7 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
             VerificarDecimalNaColuna(t, *coluna, f.tipoDestino, nomeCampo(e));
         return {t};
     }
-    if (tipo == QLatin1String("B")) {
+    if (tipo == CodigoTipo::B) {
         if (e.padrao)
             return {padrao};
         if (c.nulo())
@@ -741,11 +813,11 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
             return {LiteralBooleano(*b, f.tipoDestino)};
         return {LiteralTextoConversao(c.texto(), f)};
     }
-    if (tipo == QLatin1String("D"))
+    if (tipo == CodigoTipo::D)
         return {literalDataTratado(c, false)};
-    if (tipo == QLatin1String("DT"))
+    if (tipo == CodigoTipo::DT)
         return {literalDataTratado(c, true)};
-    if (tipo == QLatin1String("TS")) {
+    if (tipo == CodigoTipo::TS) {
         if (e.padrao) {
             if (temMarcador(padrao))
                 return {};
@@ -760,9 +832,9 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
         if (f.oracle())
             return {LiteralTimestampOracle(c.texto(), FormatarDataConversao(f.dataHora, v, f.regional),
                                            FormatarDataConversao(f.data, v, f.regional), f)};
-        return {literalData(FormatarDataConversao(f.timestamp, v, f.regional), f)};
+        return {literalDataFormatada(c, f.timestamp, v)};
     }
-    if (tipo == QLatin1String("T")) {
+    if (tipo == CodigoTipo::T) {
         if (e.padrao) {
             if (temMarcador(padrao))
                 return {};
@@ -776,9 +848,9 @@ ResultadoLiteral LiteralCampo(const EntradaLiteral& e, const LinhaOrigem& linha,
         const double v = c.dataHora();
         const QString& formato = texto.size() <= 8 ? f.hora : f.regional.LongTimeFormat;
         verificarFracao(c, v, formato);
-        return {literalData(FormatarDataConversao(formato, v, f.regional), f)};
+        return {literalDataFormatada(c, formato, v)};
     }
-    if (tipo == QLatin1String("BL")) {
+    if (tipo == CodigoTipo::BL) {
         if (e.padrao)
             return {LiteralTextoConversao(Aparar(padrao), f)};
         if (c.nulo())

@@ -12,10 +12,13 @@
 #include "engine/record/record_logs.h"
 #include "engine/record/value_refusal.h"
 
+#include "common/text/datetime_format.h"
+
 #include <QString>
 #include <QVariant>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 class LinhaOrigem;
 
@@ -70,6 +73,26 @@ QString TextoNumerico(const QString& texto, const QString& campo);
 // the value (".zzz"), so that a fractional time is not cut.
 QString FormatarDataConversao(const QString& formato, double dataHora, const RegionalSettings& regional);
 
+// The date-time patterns of a run's formats read once for a table's records
+// (PadraoDataHora): a value's literal in one of them is LiteralTextoConversao of
+// FormatarDataConversao's text, character for character.
+class PadroesDataConversao {
+public:
+    // formatos must outlive it and keep its patterns while it is used.
+    explicit PadroesDataConversao(const FormatosConversao& formatos);
+    // The literal of a value in formato, one of the patterns of formatos (the same object);
+    // nullopt for any other pattern or formats, and for an empty pattern.
+    std::optional<QString> literal(const FormatosConversao& formatos, const QString& formato, double dataHora) const;
+
+private:
+    struct Padrao {
+        PadraoDataHora padrao;
+        bool terminaEmSegundos;
+    };
+    const FormatosConversao* formatos_;
+    std::vector<Padrao> padroes_;
+};
+
 // The decimal text of a number given as decimal or in exponent form: no exponent, no
 // leading zeros, no trailing zeros after the point, "0" for every zero.
 QString DecimalCanonico(const QString& numero);
@@ -108,6 +131,9 @@ struct EntradaLiteral {
     // The source field's column in the row when the caller looked it up already (-1: the
     // row has no such field); std::nullopt: looked up here.
     std::optional<int> indiceOrigem;
+    // The run's date-time patterns read ahead (made from the formats LiteralCampo is
+    // given); null: each date is formatted from its pattern.
+    const PadroesDataConversao* padroesData = nullptr;
 };
 
 struct ResultadoLiteral {

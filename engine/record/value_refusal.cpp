@@ -35,6 +35,11 @@ QString MensagemValorNaoConvertido(const QString& campo, const QString& valor, c
         .arg(ValorParaMensagem(valor), campo, erro);
 }
 
+QString MotivoFracaoFina()
+{
+    return QStringLiteral("a conversão leva as frações de segundo até o milésimo, e o valor tem mais casas.");
+}
+
 QString MotivoCaractereNulo()
 {
     return QStringLiteral("o texto contém o caractere nulo (código 0), que não pode ser gravado.");

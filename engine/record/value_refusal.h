@@ -13,6 +13,11 @@ QString ValorParaMensagem(const QString& texto);
 // Why a text holding NUL is refused, on every path (literals and bound parameters).
 QString MotivoCaractereNulo();
 
+// Why a time or timestamp the source keeps finer than the millisecond is refused: every
+// path (statements, bulk files, exported files) writes fractions of a second to the
+// millisecond.
+QString MotivoFracaoFina();
+
 // The message of a refused value: the field, the value as shown and why.
 QString MensagemValorRecusado(const QString& campo, const QString& valor, const QString& motivo);
 // The message of a record whose field value could not be made (the error of the rule).

@@ -1,5 +1,6 @@
 #include "common/text/datetime_format.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -244,5 +245,44 @@ TEST(DateTimeFormat, WritesTheCalendarPartsAndTheWeekdayOfEveryDate)
                       .arg(m)
                       .arg(a % 100, 2, 10, QLatin1Char('0'))
                       .arg(r.LongDayNames[DiaDaSemana(c.valor) - 1]));
+    }
+}
+
+TEST(DateTimeFormat, APatternReadAheadWritesWhatTheFormatterWrites)
+{
+    RegionalSettings aspas = RegionalSettings::PtBr();
+    aspas.DateSeparator = QLatin1Char('\'');
+    aspas.TimeSeparator = QLatin1Char('\\');
+    RegionalSettings acentos = Ingles();
+    acentos.DateSeparator = QChar(0x00B7);
+    const RegionalSettings regionais[] = {RegionalSettings::PtBr(), Ingles(), aspas, acentos};
+    const char* formatos[] = {
+        "dd/mm/yyyy", "mm/dd/yyyy hh:nn:ss", "yyyy-mm-dd hh:nn:ss.zzz", "d/m/yy h:n:s.z", "hh:mm:ss", "hh:mm dd/mm",
+        "HH:MM", "YYYY-MM-DD", "yyyyy mmm", "ddd, d 'de' mmm", "dddd", "ddddd", "t", "tt", "c", "hh:nn am/pm",
+        "h:nn a/p", "hh:nn ampm", "'yyyy' yyyy", "\"it's\" yyyy", "[dd] 'open", "a dd", "hh 'h' nn", "q qq yyyy",
+        "\u212Ad yyyy", "dd\u00E9mm", "dd\\mm", "x", "zzzz zz", "ss", "hhh:nnn:sss",
+    };
+    const double valores[] = {0.0,       45356.58969,       45356.999999999,   -693593.0,  2958465.99999,
+                              -1.25,     45356.0000115740,  45356.5,           1e300,      std::nan(""),
+                              -45356.75, 12.000011574074074};
+    for (const RegionalSettings& r : regionais) {
+        for (const char* f : formatos) {
+            const QString formato = QString::fromUtf8(f);
+            SCOPED_TRACE(f);
+            const PadraoDataHora padrao(formato, r);
+            for (const double v : valores) {
+                SCOPED_TRACE(v);
+                QString texto = QStringLiteral(">");
+                int ms = -1;
+                padrao.anexar(texto, v, &ms);
+                EXPECT_EQ(texto, QStringLiteral(">") + FormatarDataHora(formato, v, r));
+                int h, n, s, z;
+                DecodificarHora(v, h, n, s, z);
+                EXPECT_EQ(ms, z);
+                if (padrao.textoSimples())
+                    for (const QChar c : texto)
+                        EXPECT_TRUE(c.unicode() > 0 && c.unicode() < 0x80 && c != QLatin1Char('\'') && c != QLatin1Char('\\'));
+            }
+        }
     }
 }

@@ -31,6 +31,13 @@ const char* const kValores[] = {
     "CAST(X'EDA080' AS TEXT)",       // an encoded surrogate
     "CAST(X'C0AF' AS TEXT)",         // an overlong form
     "CAST(X'F4908080' AS TEXT)",     // beyond U+10FFFF
+    "CAST(X'41E282' AS TEXT)",       // a sequence cut at the end
+    "CAST(X'4180' AS TEXT)",         // a lone continuation byte
+    "CAST(X'E080AF' AS TEXT)",       // an overlong form of three bytes
+    "CAST(X'F0808080' AS TEXT)",     // an overlong form of four bytes
+    "CAST(X'F5808080' AS TEXT)",     // a lead byte UTF-8 no longer has
+    "'preço: 10 €'",                 // three bytes at the very end
+    "'ÿ' || char(2047) || char(2048) || char(65532) || char(65536) || char(1114111)",
     "0",
     "9223372036854775807",
     "-9223372036854775807 - 1",

@@ -360,3 +360,44 @@ TEST(ValueLiterals, IsoDateTextsReadLikeTheGeneralIsoReading)
     anoDiaMes.DateSeparator = QLatin1Char('-');
     EXPECT_EQ(LerTextoDataHora(QStringLiteral("2024-03-07"), LeituraData::Data, anoDiaMes), valor(2024, 7, 3));
 }
+
+TEST(ValueLiterals, DatePatternsReadAheadForATableGiveTheSameLiterals)
+{
+    const QVector<ColunaFixa> colunas = {
+        {QStringLiteral("DAT"), ftDate, QDate(2024, 3, 7)},
+        {QStringLiteral("DTX"), ftString, QStringLiteral("1999-12-31")},
+        {QStringLiteral("HOR"), ftTime, QTime(8, 9, 10, 250)},
+        {QStringLiteral("TSM"), ftTimeStamp, QDateTime(QDate(2024, 3, 7), QTime(23, 59, 59, 7))},
+        {QStringLiteral("TSX"), ftString, QStringLiteral("2010-01-01 00:00:37")},
+        {QStringLiteral("MEIA"), ftTimeStamp, QDateTime(QDate(1850, 3, 7), QTime(0, 0))},
+        {QStringLiteral("NULO"), ftTimeStamp, QVariant(QMetaType(QMetaType::QDateTime))},
+    };
+    LinhaFixa linha(colunas);
+    const char* padroes[] = {"", "dd/mm/yyyy", "yyyy-mm-dd hh:nn:ss", "yyyy-mm-dd hh:nn:ss.zzz", "d 'de' mmmm",
+                             "hh:nn am/pm", "dd/mm/yyyy hh:nn"};
+    RegionalSettings aspas;
+    aspas.DateSeparator = QLatin1Char('\'');
+    aspas.TimeSeparator = QLatin1Char('\\');
+    for (const char* tipo : {"SQLite", "MySQL", "PostgreSQL", "SQLServer", "Firebird"}) {
+        for (const RegionalSettings& regional : {RegionalSettings(), aspas}) {
+            for (const char* padrao : padroes) {
+                SCOPED_TRACE(std::string(tipo) + " " + padrao);
+                FormatosConversao f = FormatosConversaoPadrao(QString::fromLatin1(tipo), regional);
+                f.data = f.dataHora = QString::fromUtf8(padrao);
+                f.timestamp = QStringLiteral("yyyy-mm-dd hh:nn:ss");
+                const PadroesDataConversao lidos(f);
+                for (const auto& [codigo, origem] : {std::pair{"D", "DAT"}, {"D", "DTX"}, {"DT", "TSM"}, {"DT", "HOR"},
+                                                     {"TS", "TSM"}, {"TS", "TSX"}, {"DT", "MEIA"}, {"TS", "NULO"},
+                                                     {"T", "HOR"}}) {
+                    SCOPED_TRACE(origem);
+                    EntradaLiteral e;
+                    e.tipo = QString::fromLatin1(codigo);
+                    e.campoOrigem = QString::fromLatin1(origem);
+                    const QString semPadroes = LiteralCampo(e, linha.linha(), f, LogsRegistro()).valor;
+                    e.padroesData = &lidos;
+                    EXPECT_EQ(LiteralCampo(e, linha.linha(), f, LogsRegistro()).valor, semPadroes);
+                }
+            }
+        }
+    }
+}
