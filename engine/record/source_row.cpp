@@ -43,8 +43,7 @@ QVariant valorParaScript(const QVariant& v, TFieldType tipo)
 
 }  // namespace
 
-LinhaOrigem::LinhaOrigem(const ConnectionQuery& consulta)
-    : leitor_([&consulta](int i) { return consulta.value(i); })
+LinhaOrigem::LinhaOrigem(const ConnectionQuery& consulta) : consulta_(&consulta)
 {
     if (consulta.connection()) {
         campos_ = CamposDaConsulta(consulta.query(), consulta.connection()->database());
@@ -60,6 +59,14 @@ LinhaOrigem::LinhaOrigem(TFields campos, std::function<QVariant(int)> leitor)
     : campos_(std::move(campos)), leitor_(std::move(leitor))
 {
     indexar();
+}
+
+QVariant LinhaOrigem::valor(int indice) const
+{
+    QVariant v = consulta_ ? consulta_->value(indice) : leitor_(indice);
+    if (v.typeId() == QMetaType::QByteArray && size_t(indice) < texto_.size() && texto_[size_t(indice)])
+        return comoTexto(std::move(v));
+    return v;
 }
 
 QVariant LinhaOrigem::comoTexto(QVariant bytes)

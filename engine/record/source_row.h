@@ -30,13 +30,7 @@ public:
     const TFields& campos() const { return campos_; }
     // Index of a field by name (trimmed, letter case ignored); -1 when missing.
     int indice(const QString& nome) const;
-    QVariant valor(int indice) const
-    {
-        QVariant v = leitor_(indice);
-        if (v.typeId() == QMetaType::QByteArray && size_t(indice) < texto_.size() && texto_[size_t(indice)])
-            return comoTexto(std::move(v));
-        return v;
-    }
+    QVariant valor(int indice) const;
     TFieldType tipo(int indice) const { return campos_.at(indice).DataType; }
     // The text of a time or timestamp of the current row that is finer than the
     // millisecond its value keeps (microseconds of PostgreSQL and MariaDB, ten-thousandths
@@ -53,7 +47,8 @@ private:
     static QVariant comoTexto(QVariant bytes);
 
     TFields campos_;
-    std::function<QVariant(int)> leitor_;
+    const ConnectionQuery* consulta_ = nullptr;   // the source query, read directly; or
+    std::function<QVariant(int)> leitor_;         // any other reader
     std::function<std::optional<QString>(int)> fina_;   // empty: the source keeps milliseconds at most
     QHash<QString, int> indices_;   // upper-cased name -> first index
     QHash<QString, int> exatos_;    // name as reported -> first index
