@@ -136,3 +136,17 @@ QVariant BaseDeTeste::valor(const QString& sql)
         throw std::runtime_error((sql + QStringLiteral(" -> ") + q.lastError().text()).toStdString());
     return q.value(0);
 }
+
+std::string NomeParBases(const ::testing::TestParamInfo<ParBases>& info)
+{
+    return NomeBaseReal(info.param.origem) + "To" + NomeBaseReal(info.param.destino);
+}
+
+std::vector<ParBases> CombinarBases(std::initializer_list<BaseReal> origens, std::initializer_list<BaseReal> destinos)
+{
+    std::vector<ParBases> pares;
+    for (BaseReal origem : origens)
+        for (BaseReal destino : destinos)
+            pares.push_back({origem, destino});
+    return pares;
+}

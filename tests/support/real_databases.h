@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 #include <QVariant>
+#include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -19,6 +21,17 @@ enum class BaseReal { Firebird, PostgreSQL, MariaDB, SQLite, ODBC, OdbcMariaDB }
 std::vector<BaseReal> TodasBasesReais();
 std::string NomeBaseReal(BaseReal base);
 inline void PrintTo(BaseReal base, std::ostream* os) { *os << NomeBaseReal(base); }
+
+// A source and a target base: the parameter of the tests that run over pairs of real bases.
+struct ParBases {
+    BaseReal origem;
+    BaseReal destino;
+};
+inline void PrintTo(const ParBases& par, std::ostream* os) { *os << NomeBaseReal(par.origem) << "->" << NomeBaseReal(par.destino); }
+// "SQLiteToPostgreSQL": the pair as the name of a test instance.
+std::string NomeParBases(const ::testing::TestParamInfo<ParBases>& info);
+// Every source with every target, sources first.
+std::vector<ParBases> CombinarBases(std::initializer_list<BaseReal> origens, std::initializer_list<BaseReal> destinos);
 
 class BaseDeTeste {
 public:

@@ -9,18 +9,11 @@
 
 namespace {
 
-struct Carga {
-    BaseReal origem;
-    BaseReal destino;
-};
-
-void PrintTo(const Carga& c, std::ostream* os) { *os << NomeBaseReal(c.origem) << "->" << NomeBaseReal(c.destino); }
-
-class BulkFineFractions : public ::testing::TestWithParam<Carga> {};
+class BulkFineFractions : public ::testing::TestWithParam<ParBases> {};
 
 TEST_P(BulkFineFractions, MicrosecondsRefuseTheRecordNamingFieldAndValueAndMillisecondsArrive)
 {
-    const Carga c = GetParam();
+    const ParBases c = GetParam();
     CargaDeTeste t(c.origem, c.destino, QStringLiteral("UTF8"));
     EXIGIR_BASE(t.origem());
     EXIGIR_BASE(t.destino());
@@ -36,18 +29,9 @@ TEST_P(BulkFineFractions, MicrosecondsRefuseTheRecordNamingFieldAndValueAndMilli
     ExpectOnlyMillisecondRowsArrived(t.destino(), r.textoLog());
 }
 
-std::vector<Carga> cargas()
-{
-    std::vector<Carga> todas;
-    for (BaseReal destino : {BaseReal::PostgreSQL, BaseReal::Firebird})
-        for (BaseReal origem : {BaseReal::PostgreSQL, BaseReal::MariaDB, BaseReal::Firebird})
-            todas.push_back({origem, destino});
-    return todas;
-}
-
-INSTANTIATE_TEST_SUITE_P(IntoTargetsThatHoldThem, BulkFineFractions, ::testing::ValuesIn(cargas()),
-                         [](const ::testing::TestParamInfo<Carga>& info) {
-                             return NomeBaseReal(info.param.origem) + "To" + NomeBaseReal(info.param.destino);
-                         });
+INSTANTIATE_TEST_SUITE_P(IntoTargetsThatHoldThem, BulkFineFractions,
+                         ::testing::ValuesIn(CombinarBases({BaseReal::PostgreSQL, BaseReal::MariaDB, BaseReal::Firebird},
+                                                           {BaseReal::PostgreSQL, BaseReal::Firebird})),
+                         NomeParBases);
 
 }  // namespace

@@ -313,19 +313,8 @@ QString TextoCanonico(const QVariant& v, const QString& familia)
 
 namespace {
 
-struct Travessia {
-    BaseReal origem;
-    BaseReal destino;
-};
 
-void PrintTo(const Travessia& t, std::ostream* os) { *os << NomeBaseReal(t.origem) << " -> " << NomeBaseReal(t.destino); }
-
-std::string nomeTravessia(const ::testing::TestParamInfo<Travessia>& info)
-{
-    return NomeBaseReal(info.param.origem) + "Para" + NomeBaseReal(info.param.destino);
-}
-
-class MigracaoDDL : public ::testing::TestWithParam<Travessia> {};
+class MigracaoDDL : public ::testing::TestWithParam<ParBases> {};
 
 }  // namespace
 
@@ -487,13 +476,13 @@ TEST_P(MigracaoDDL, SchemaIsRecreatedAndRowsLandIdentical)
 }
 
 INSTANTIATE_TEST_SUITE_P(EntreTiposReais, MigracaoDDL,
-                         ::testing::Values(Travessia{BaseReal::SQLite, BaseReal::PostgreSQL},
-                                           Travessia{BaseReal::SQLite, BaseReal::MariaDB},
-                                           Travessia{BaseReal::SQLite, BaseReal::Firebird},
-                                           Travessia{BaseReal::PostgreSQL, BaseReal::SQLite},
-                                           Travessia{BaseReal::PostgreSQL, BaseReal::MariaDB},
-                                           Travessia{BaseReal::PostgreSQL, BaseReal::Firebird},
-                                           Travessia{BaseReal::MariaDB, BaseReal::SQLite},
-                                           Travessia{BaseReal::MariaDB, BaseReal::PostgreSQL},
-                                           Travessia{BaseReal::MariaDB, BaseReal::Firebird}),
-                         nomeTravessia);
+                         ::testing::Values(ParBases{BaseReal::SQLite, BaseReal::PostgreSQL},
+                                           ParBases{BaseReal::SQLite, BaseReal::MariaDB},
+                                           ParBases{BaseReal::SQLite, BaseReal::Firebird},
+                                           ParBases{BaseReal::PostgreSQL, BaseReal::SQLite},
+                                           ParBases{BaseReal::PostgreSQL, BaseReal::MariaDB},
+                                           ParBases{BaseReal::PostgreSQL, BaseReal::Firebird},
+                                           ParBases{BaseReal::MariaDB, BaseReal::SQLite},
+                                           ParBases{BaseReal::MariaDB, BaseReal::PostgreSQL},
+                                           ParBases{BaseReal::MariaDB, BaseReal::Firebird}),
+                         NomeParBases);

@@ -19,17 +19,6 @@
 
 namespace {
 
-struct Travessia {
-    BaseReal origem;
-    BaseReal destino;
-};
-
-void PrintTo(const Travessia& t, std::ostream* os) { *os << NomeBaseReal(t.origem) << " -> " << NomeBaseReal(t.destino); }
-
-std::string nomeTravessia(const ::testing::TestParamInfo<Travessia>& info)
-{
-    return NomeBaseReal(info.param.origem) + "Para" + NomeBaseReal(info.param.destino);
-}
 
 QString nomeSimples(const QString& listado) { return NomeSemAspas(ParteAposPonto(listado)).toUpper(); }
 
@@ -193,7 +182,7 @@ const QMap<int, QString> kInteiros{
     {6, QStringLiteral("NULL")},
 };
 
-class InteiroSQLiteCriado : public ::testing::TestWithParam<Travessia> {};
+class InteiroSQLiteCriado : public ::testing::TestWithParam<ParBases> {};
 
 }  // namespace
 
@@ -211,7 +200,7 @@ TEST_P(InteiroSQLiteCriado, SixtyFourBitValuesArriveEqual)
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinos, InteiroSQLiteCriado,
-                         ::testing::Values(Travessia{BaseReal::SQLite, BaseReal::PostgreSQL},
-                                           Travessia{BaseReal::SQLite, BaseReal::MariaDB},
-                                           Travessia{BaseReal::SQLite, BaseReal::Firebird}),
-                         nomeTravessia);
+                         ::testing::Values(ParBases{BaseReal::SQLite, BaseReal::PostgreSQL},
+                                           ParBases{BaseReal::SQLite, BaseReal::MariaDB},
+                                           ParBases{BaseReal::SQLite, BaseReal::Firebird}),
+                         NomeParBases);

@@ -10,18 +10,11 @@
 
 namespace {
 
-struct Par {
-    BaseReal origem;
-    BaseReal destino;
-};
-
-void PrintTo(const Par& p, std::ostream* os) { *os << NomeBaseReal(p.origem) << "->" << NomeBaseReal(p.destino); }
-
-class FineFractions : public ::testing::TestWithParam<Par> {};
+class FineFractions : public ::testing::TestWithParam<ParBases> {};
 
 TEST_P(FineFractions, MicrosecondsRefuseTheRecordNamingFieldAndValueAndMillisecondsArrive)
 {
-    const Par par = GetParam();
+    const ParBases par = GetParam();
     ConversaoDeTeste t(par.origem, par.destino, QStringLiteral("UTF8"));
     EXIGIR_BASE(t.origem());
     EXIGIR_BASE(t.destino());
@@ -40,18 +33,9 @@ TEST_P(FineFractions, MicrosecondsRefuseTheRecordNamingFieldAndValueAndMilliseco
     ExpectOnlyMillisecondRowsArrived(t.destino(), r.textoLog());
 }
 
-std::vector<Par> pares()
-{
-    std::vector<Par> r;
-    for (BaseReal o : {BaseReal::PostgreSQL, BaseReal::MariaDB, BaseReal::Firebird})
-        for (BaseReal d : {BaseReal::PostgreSQL, BaseReal::MariaDB, BaseReal::Firebird})
-            r.push_back({o, d});
-    return r;
-}
+const std::initializer_list<BaseReal> kServidores{BaseReal::PostgreSQL, BaseReal::MariaDB, BaseReal::Firebird};
 
-INSTANTIATE_TEST_SUITE_P(IntoTargetsThatHoldThem, FineFractions, ::testing::ValuesIn(pares()),
-                         [](const ::testing::TestParamInfo<Par>& info) {
-                             return NomeBaseReal(info.param.origem) + "To" + NomeBaseReal(info.param.destino);
-                         });
+INSTANTIATE_TEST_SUITE_P(IntoTargetsThatHoldThem, FineFractions,
+                         ::testing::ValuesIn(CombinarBases(kServidores, kServidores)), NomeParBases);
 
 }  // namespace
