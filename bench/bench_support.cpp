@@ -150,8 +150,11 @@ int RunEachSize(int argc, char* argv[], int (*child)(int rows))
     const QStringList args = app.arguments();
     const int i = static_cast<int>(args.indexOf(QStringLiteral("--rows")));
     if (i >= 0 && i + 1 < args.size()) {
+        // A private Firebird root beside the program: its configuration allows external files
+        // under this program's folder only, so a root shared with another build would refuse them.
         if (qEnvironmentVariableIsEmpty("OSTRAVELT_FIREBIRD_ROOT"))
-            qputenv("OSTRAVELT_FIREBIRD_ROOT", QFile::encodeName(QDir::tempPath() + QStringLiteral("/ostravelt-bench-firebird")));
+            qputenv("OSTRAVELT_FIREBIRD_ROOT",
+                    QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/bench-firebird")));
         PrepararAmbienteFirebird();
         int result = 1;
         try {
