@@ -63,17 +63,27 @@ QByteArray linhaAcessoExterno()
         + "\n";
 }
 
-// A root written before external files were allowed gets the line; a line that is
-// already there (perhaps the administrator's) is kept. Empty when nothing changes.
+// A root written before external files were allowed gets the line; our own line written
+// for another program folder (the folder moved with its root) is written for this one; any
+// other line (the administrator's) is kept. Empty when nothing changes.
 QByteArray conteudoAtualizado(const QString& destino)
 {
     QFile atual(destino);
     if (!atual.open(QIODevice::ReadOnly))
         return ConfiguracaoRaizFirebird();
     QByteArray texto = atual.readAll();
+    static const QRegularExpression nossa(
+        QStringLiteral("^ExternalFileAccess = Restrict [^;\\n]*/%1\\n").arg(QLatin1String(kSubpastaBulkFirebird)),
+        QRegularExpression::MultilineOption);
+    const QString conteudo = QString::fromUtf8(texto);
+    if (const QRegularExpressionMatch m = nossa.match(conteudo); m.hasMatch()) {
+        if (m.captured(0).toUtf8() == linhaAcessoExterno())
+            return {};
+        return (conteudo.left(m.capturedStart()) + QString::fromUtf8(linhaAcessoExterno()) + conteudo.mid(m.capturedEnd())).toUtf8();
+    }
     static const QRegularExpression linha(QStringLiteral("^\\s*ExternalFileAccess\\s*="),
                                           QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
-    if (linha.match(QString::fromUtf8(texto)).hasMatch())
+    if (linha.match(conteudo).hasMatch())
         return {};
     if (!texto.isEmpty() && !texto.endsWith('\n'))
         texto += '\n';

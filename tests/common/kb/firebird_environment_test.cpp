@@ -28,4 +28,20 @@ TEST(FirebirdRoot, ExternalFilesAreAllowedOnlyInTheBulkFolder)
     writeFile(arquivo, "ServerMode = SuperClassic\n  externalfileaccess = None\n");
     AtualizarConfiguracaoRaizFirebird(arquivo);
     EXPECT_EQ(readFile(arquivo), QByteArray("ServerMode = SuperClassic\n  externalfileaccess = None\n"));
+
+    // An administrator's folders are kept, also when one of them is a bulk folder.
+    const QByteArray deles = "ServerMode = SuperClassic\nExternalFileAccess = Restrict /dados;/outra/BULK_INSERT_FB\n";
+    writeFile(arquivo, deles);
+    AtualizarConfiguracaoRaizFirebird(arquivo);
+    EXPECT_EQ(readFile(arquivo), deles);
+}
+
+TEST(FirebirdRoot, OurLineFollowsTheProgramFolderWhenTheFolderMovedWithItsRoot)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("firebird.conf"));
+    writeFile(arquivo, "ServerMode = SuperClassic\nExternalFileAccess = Restrict /antiga pasta/Ostravelt/BULK_INSERT_FB\n# fim\n");
+    AtualizarConfiguracaoRaizFirebird(arquivo);
+    EXPECT_EQ(readFile(arquivo), "ServerMode = SuperClassic\nExternalFileAccess = Restrict " + QFile::encodeName(PastaPrograma())
+                                     + "/BULK_INSERT_FB\n# fim\n");
 }
