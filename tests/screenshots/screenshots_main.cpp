@@ -47,30 +47,22 @@
 
 namespace {
 
-// The main window with one of its menus open, drawn where it would drop down.
-void salvarMenu(TfrmPrincipalOstravelt& janela, const char* nomeMenu, const QString& arquivo,
-                const char* subMenu = nullptr)
+// A window's picture with an open menu (and one of its submenus) drawn over it at origem,
+// where they appear; a menu that drops past the window's edge is drawn whole on a wider
+// canvas. The menu stays open; the submenu is closed again.
+QPixmap comMenuAberto(const QPixmap& fundo, QMenu& menu, QPoint origem, QMenu* subMenu)
 {
-    auto* menu = janela.findChild<QMenu*>(QLatin1String(nomeMenu));
-    QMenuBar* barra = janela.menuBar();
-    const QRect titulo = barra->actionGeometry(menu->menuAction());
-    menu->popup(barra->mapToGlobal(titulo.bottomLeft()));
-    QTest::qWait(50);
-    const QPixmap fundo = janela.grab();
-    const QPoint origem = barra->mapTo(&janela, titulo.bottomLeft());
-    const QPixmap desenhoMenu = menu->grab();
+    const QPixmap desenhoMenu = menu.grab();
     QPixmap desenhoSub;
     QPoint origemSub;
     if (subMenu) {
-        auto* sub = janela.findChild<QMenu*>(QLatin1String(subMenu));
-        const QRect item = menu->actionGeometry(sub->menuAction());
-        sub->popup(menu->mapToGlobal(item.topRight()));
+        const QRect item = menu.actionGeometry(subMenu->menuAction());
+        subMenu->popup(menu.mapToGlobal(item.topRight()));
         QTest::qWait(50);
-        desenhoSub = sub->grab();
+        desenhoSub = subMenu->grab();
         origemSub = origem + item.topRight() + QPoint(-4, 0);
-        sub->hide();
+        subMenu->hide();
     }
-    // A menu that drops past the window's edge is drawn whole on a wider canvas.
     QRect area = fundo.rect().united(QRect(origem, desenhoMenu.size()));
     if (!desenhoSub.isNull())
         area = area.united(QRect(origemSub, desenhoSub.size()));
@@ -82,10 +74,25 @@ void salvarMenu(TfrmPrincipalOstravelt& janela, const char* nomeMenu, const QStr
     if (!desenhoSub.isNull())
         p.drawPixmap(origemSub, desenhoSub);
     p.end();
+    return imagem;
+}
+
+// The main window with one of its menus open, drawn where it would drop down.
+void salvarMenu(TfrmPrincipalOstravelt& janela, const char* nomeMenu, const QString& arquivo,
+                const char* subMenu = nullptr)
+{
+    auto* menu = janela.findChild<QMenu*>(QLatin1String(nomeMenu));
+    QMenuBar* barra = janela.menuBar();
+    const QRect titulo = barra->actionGeometry(menu->menuAction());
+    menu->popup(barra->mapToGlobal(titulo.bottomLeft()));
+    QTest::qWait(50);
+    const QPixmap fundo = janela.grab();
+    const QPoint origem = barra->mapTo(&janela, titulo.bottomLeft());
+    QMenu* sub = subMenu ? janela.findChild<QMenu*>(QLatin1String(subMenu)) : nullptr;
+    const QPixmap imagem = comMenuAberto(fundo, *menu, origem, sub);
     menu->hide();
     salvarCaptura(imagem, arquivo);
 }
-
 
 // A widget with a pop-up menu (and one of its submenus) open at a point of the widget,
 // drawn where they would appear.
@@ -94,28 +101,7 @@ void salvarMenuFlutuante(QWidget& janela, QMenu& menu, QPoint ponto, const QStri
     menu.popup(janela.mapToGlobal(ponto));
     QTest::qWait(50);
     const QPixmap fundo = janela.grab();
-    const QPixmap desenhoMenu = menu.grab();
-    QPixmap desenhoSub;
-    QPoint origemSub;
-    if (subMenu) {
-        const QRect item = menu.actionGeometry(subMenu->menuAction());
-        subMenu->popup(menu.mapToGlobal(item.topRight()));
-        QTest::qWait(50);
-        desenhoSub = subMenu->grab();
-        origemSub = ponto + item.topRight() + QPoint(-4, 0);
-        subMenu->hide();
-    }
-    QRect area = fundo.rect().united(QRect(ponto, desenhoMenu.size()));
-    if (!desenhoSub.isNull())
-        area = area.united(QRect(origemSub, desenhoSub.size()));
-    QPixmap imagem(area.size());
-    imagem.fill(Qt::white);
-    QPainter p(&imagem);
-    p.drawPixmap(0, 0, fundo);
-    p.drawPixmap(ponto, desenhoMenu);
-    if (!desenhoSub.isNull())
-        p.drawPixmap(origemSub, desenhoSub);
-    p.end();
+    const QPixmap imagem = comMenuAberto(fundo, menu, ponto, subMenu);
     menu.hide();
     salvarCaptura(imagem, arquivo);
 }
