@@ -75,18 +75,25 @@ ConsultasDepara MontarConsultasDepara(const ConfiguracaoDepara& c, const QString
     return r;
 }
 
+ConsultasDepara ComVariaveisDepara(const ConsultasDepara& consultas, int conversaoId, DbConnection& baseConhecimento)
+{
+    ConsultasDepara r = consultas;
+    r.pesquisa = substituir(consultas.pesquisa, conversaoId, baseConhecimento);
+    r.condicao = substituir(consultas.condicao, conversaoId, baseConhecimento);
+    return r;
+}
+
 DadosCargaDepara ExecutarConsultasDepara(const ConfiguracaoDepara& c, const ConsultasDepara& consultas,
                                          const LadosDepara& lados, TDMOstravelt& dm)
 {
-    DbConnection& kb = dm.SQLConectionBaseOstravelt();
     DadosCargaDepara d;
     d.camposRetorno = SepararCamposDepara(c.camposRetorno);
     d.tabela = c.tabela;
     d.tabelaId = c.tabelaId;
     d.comCondicao = c.ladoCondicao.has_value();
     const QStringList calculados = NomesCalculadosDepara(c.calculado);
-    const QString sqlPesquisa = substituir(consultas.pesquisa, lados.conversaoId, kb);
-    const QString sqlCondicao = substituir(consultas.condicao, lados.conversaoId, kb);
+    const QString& sqlPesquisa = consultas.pesquisa;
+    const QString& sqlCondicao = consultas.condicao;
 
     if (!sqlCondicao.trimmed().isEmpty()) {
         executarOuFalhar(QStringLiteral("Ocorreu o Seguinte Erro ao executar SQL Source/Condicional: "), [&] {

@@ -34,11 +34,13 @@ struct ConsultasDepara {
     QString valores;    // MontarSQLDepara, variables replaced
 };
 
+// The three texts; the value query already holds the project's variables.
 ConsultasDepara MontarConsultasDepara(const ConfiguracaoDepara& c, const QString& simbolo, const LadosDepara& lados,
                                       DbConnection& baseConhecimento);
+// The lookup and condition texts with the project's variables replaced.
+ConsultasDepara ComVariaveisDepara(const ConsultasDepara& consultas, int conversaoId, DbConnection& baseConhecimento);
 
-// Runs the condition, lookup and value queries in this order; the lookup and condition
-// texts get the project's variables first.
+// Runs the condition, lookup and value queries, in this order, as they are given.
 DadosCargaDepara ExecutarConsultasDepara(const ConfiguracaoDepara& c, const ConsultasDepara& consultas,
                                          const LadosDepara& lados, TDMOstravelt& dm);
 
