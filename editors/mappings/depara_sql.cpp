@@ -18,6 +18,7 @@ struct RegraChave {
     Juncao juncao;
     QString textoCampo;   // how a field becomes text in the key; %1 the field
     bool testaVazio;      // the key is compared with ''
+    QString grupoCampo = QStringLiteral("%1");   // how a field is grouped
 };
 
 RegraChave regraDoTipo(const QString& tipoBase)
@@ -30,7 +31,9 @@ RegraChave regraDoTipo(const QString& tipoBase)
     case DatabaseKind::SQLServer: return {Juncao::Mais, QStringLiteral("CAST(%1 AS NVARCHAR(4000))"), true};
     case DatabaseKind::ODBC:
     case DatabaseKind::Excel: return {Juncao::Simbolo, QStringLiteral("%1"), true};
-    case DatabaseKind::MySQL: return {Juncao::Concat, QStringLiteral("%1"), true};
+    // Grouped by the bytes: a case- or accent-insensitive collation would fold "São Paulo"
+    // and "são paulo" into one key that the run, comparing texts exactly, finds for one only.
+    case DatabaseKind::MySQL: return {Juncao::Concat, QStringLiteral("%1"), true, QStringLiteral("CAST(%1 AS BINARY)")};
     case DatabaseKind::PostgreSQL: return {Juncao::Barras, QStringLiteral("CAST(%1 AS TEXT)"), true};
     case DatabaseKind::Firebird:
     case DatabaseKind::Interbase:
@@ -84,11 +87,15 @@ PecasSQLDepara MontarPecasSQLDepara(int tipoDepara, const QString& tipoBase, con
         nomes << ((tipoDepara == kDeparaSqlOrigem && !arquivo) ? QStringLiteral("A.") + c : c);
     const QStringList textos = comoTexto(regra, nomes);
 
+    QStringList grupos;
+    for (const QString& n : nomes)
+        grupos << regra.grupoCampo.arg(n);
+
     PecasSQLDepara p;
     p.K = juntar(regra, textos, simbolo);
     p.D = juntar(regra, intercalar(textos, QStringLiteral("'-'")), simbolo);
-    p.G = nomes.join(QStringLiteral(", "));
-    p.P = (tipoDepara == kDeparaSqlOrigem && !arquivo) ? p.K : p.G;
+    p.G = grupos.join(QStringLiteral(", "));
+    p.P = (tipoDepara == kDeparaSqlOrigem && !arquivo) ? p.K : nomes.join(QStringLiteral(", "));
     return p;
 }
 

@@ -93,10 +93,12 @@ int TabelaDepara::coluna(const QString& nome) const
 
 void TabelaDepara::limparLinhas()
 {
-    beginResetModel();
+    if (!alteracoes_)
+        beginResetModel();
     linhas_.clear();
     ordem_.clear();
-    endResetModel();
+    if (!alteracoes_)
+        endResetModel();
 }
 
 int TabelaDepara::adicionarLinha() { return adicionarCopia(QVector<QVariant>(colunas_.size())); }
