@@ -35,9 +35,9 @@ RegraChave regraDoTipo(const QString& tipoBase)
     // and "são paulo" into one key that the run, comparing texts exactly, finds for one only.
     case DatabaseKind::MySQL: return {Juncao::Concat, QStringLiteral("%1"), true, QStringLiteral("CAST(%1 AS BINARY)")};
     case DatabaseKind::PostgreSQL: return {Juncao::Barras, QStringLiteral("CAST(%1 AS TEXT)"), true};
+    // Concatenated with the empty text a number becomes text and a text keeps its character set.
     case DatabaseKind::Firebird:
-    case DatabaseKind::Interbase:
-        return {Juncao::Barras, QStringLiteral("CAST(%1 AS VARCHAR(4000) CHARACTER SET UTF8)"), true};
+    case DatabaseKind::Interbase: return {Juncao::Barras, QStringLiteral("%1||''"), true};
     case DatabaseKind::Oracle: return {Juncao::Barras, QStringLiteral("%1"), false};
     default: return {Juncao::Barras, QStringLiteral("%1"), true};
     }
