@@ -99,6 +99,7 @@ TfrmFromToUser::TfrmFromToUser(TDMOstravelt& dm, int AFromToSettingId, int AConv
     ui_->cxGridFind->proxy().setFilterKeyColumn(0);
     ui_->splGrids->setStretchFactor(0, 3);
     ui_->splGrids->setStretchFactor(1, 2);
+    ui_->splGrids->setSizes({690, 400});
     ajustarColunasDepara();
     criarMenus();
     ligarComandos();
@@ -317,17 +318,15 @@ void TfrmFromToUser::ajustarColunasDepara()
     for (int c = 0; c < tabela_->columnCount(); ++c) {
         g->setColumnHidden(c, tabela_->colunaOculta(c));
         const int coluna = tabela_->colunaDoModelo(c);
-        int caracteres = 20;
-        if (coluna == TabelaDepara::cSourceDisplay)
-            caracteres = 28;
+        int caracteres = 10;
+        if (coluna == TabelaDepara::cSourceDisplay || coluna == TabelaDepara::cTargetDescricao)
+            caracteres = 16;
         else if (coluna == TabelaDepara::cQtde || coluna == TabelaDepara::cAutomatico)
-            caracteres = 8;
-        else if (coluna == TabelaDepara::cTargetDescricao)
-            caracteres = 30;
+            caracteres = 4;
         else if (coluna == TabelaDepara::cDataChanged)
-            caracteres = 18;
+            caracteres = 16;
         else if (tabela_->colunasCalculadas().contains(coluna) && !tabela_->colunasDestino().contains(coluna))
-            caracteres = 40;
+            caracteres = 14;
         g->setColumnWidth(c, std::max(g->widthForText(QString(caracteres, QLatin1Char('0'))),
                                       g->widthForText(tabela_->headerData(c, Qt::Horizontal).toString())));
     }

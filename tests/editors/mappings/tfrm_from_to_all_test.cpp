@@ -1,7 +1,7 @@
 // The window of all value mappings and the step-4 tab "&6 - Depara": one editor page per
 // active mapping in alias order, the tab built, kept, rebuilt and removed as the mappings
 // change, and the filter that shows only the current link's editors.
-#include "cenario_depara.h"
+#include "tests/support/value_mapping_project.h"
 
 #include "editors/mappings/abas_depara.h"
 #include "editors/mappings/tfrm_from_to_all.h"

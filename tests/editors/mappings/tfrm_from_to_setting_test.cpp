@@ -2,7 +2,7 @@
 // source and target bases: a new mapping with its lists, the checks that refuse a save,
 // the structure question, the marker written into the link's field mapping (and taken
 // back for an inactive or deleted mapping), the test query and "Testar Depara".
-#include "cenario_depara.h"
+#include "tests/support/value_mapping_project.h"
 
 #include "desktop/base/grid_view.h"
 #include "desktop/base/kb_dataset_model.h"
@@ -187,8 +187,9 @@ TEST_F(ConfiguracaoDepara, ChecksRefuseTheSaveWithTheirMessageAndKeepTheRowInIns
         clicar("btnGravar");
         EXPECT_EQ(c.ui().avisos, QStringList({QString::fromUtf8(caso.mensagem)}));
         EXPECT_TRUE(janela->editando());
-        if (*caso.aba)
+        if (*caso.aba) {
             EXPECT_EQ(w<QTabWidget>("pgDepara")->currentWidget()->objectName(), QLatin1String(caso.aba));
+        }
         EXPECT_EQ(quantidade(), 0);
         clicar("btnCancelar");
     }

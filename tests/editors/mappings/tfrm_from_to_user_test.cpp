@@ -2,7 +2,7 @@
 // one and two compared fields, keys with NULL and empty values, accents and case, the
 // condition, "Contém", links by hand, saving the file, loading it back with the link check,
 // and a real conversion that applies the saved file.
-#include "cenario_depara.h"
+#include "tests/support/value_mapping_project.h"
 
 #include "common/files/memory_table.h"
 #include "editors/mappings/tabela_depara.h"

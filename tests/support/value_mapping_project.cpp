@@ -1,4 +1,4 @@
-#include "cenario_depara.h"
+#include "tests/support/value_mapping_project.h"
 
 #include "common/config/settings_store.h"
 #include "common/runtime/thread_registry.h"
