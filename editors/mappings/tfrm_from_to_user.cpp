@@ -187,6 +187,8 @@ void TfrmFromToUser::criarMenus()
                                  ui_->edtPesquisa->selectAll();
                                  ui_->edtPesquisa->setFocus();
                              });
+    // The keypad's Enter too.
+    vincular->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     ui_->edtSymbolConcat->addAction(vincular);
     QAction* limpar = acao(popPesquisa_, "LimparPesquisa1", QStringLiteral("Limpar Pesquisa"),
                            QKeySequence(Qt::CTRL | Qt::Key_L), ui_->edtPesquisa, [this] { ui_->edtPesquisa->clear(); });
