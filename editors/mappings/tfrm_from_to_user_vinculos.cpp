@@ -115,14 +115,12 @@ void TfrmFromToUser::VincularTodos()
         visiveis << g->proxy().mapToSource(g->proxy().index(r, 0)).row();
     const QString retorno = ui_->EdtResultado->text();
     const QDateTime momento = agora();
-    const IndiceExibicaoDepara indice(*tabela_);
     {
+        // Each row the grid shows is linked itself, never another row whose display starts
+        // like it.
         const AlteracoesDepara alteracoes(*tabela_);
-        for (int linhaGrade : visiveis) {
-            const int linha = indice.localizar(tabela_->texto(linhaGrade, TabelaDepara::cSourceDisplay));
-            if (linha >= 0)
-                VincularVaziosDepara(*tabela_, linha, *pesquisa_, linhaPesquisa, retorno, momento);
-        }
+        for (int linha : visiveis)
+            VincularVaziosDepara(*tabela_, linha, *pesquisa_, linhaPesquisa, retorno, momento);
     }
     irParaPrimeira();
 }

@@ -8,9 +8,9 @@
 #include "editors/mappings/tabela_depara.h"
 
 #include <QAbstractItemModel>
-#include <algorithm>
+#include <QHash>
+#include <QSet>
 #include <map>
-#include <numeric>
 
 namespace {
 
@@ -23,13 +23,6 @@ int colunaArquivo(const TabelaMemoria& arquivo, const QString& nome)
 }
 
 QString textoDe(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
-// Whether some text of the sorted list starts with the prefix.
-bool algumComeca(const std::vector<QString>& ordenados, const QString& prefixo)
-{
-    const auto it = std::lower_bound(ordenados.begin(), ordenados.end(), prefixo);
-    return it != ordenados.end() && it->startsWith(prefixo);
-}
 
 }  // namespace
 
@@ -86,46 +79,6 @@ void LimparVinculoDepara(TabelaDepara& tabela, int linha, const QDateTime& agora
     tabela.definir(linha, TabelaDepara::cAutomatico, QStringLiteral("N"));
 }
 
-IndiceExibicaoDepara::IndiceExibicaoDepara(const TabelaDepara& tabela)
-{
-    const int n = tabela.quantidade();
-    chaves_.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        chaves_.emplace_back(tabela.texto(i, TabelaDepara::cSourceDisplay).toLower(), i);
-    std::sort(chaves_.begin(), chaves_.end());
-    if (n == 0)
-        return;
-    menor_.emplace_back(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        menor_[0][static_cast<size_t>(i)] = chaves_[static_cast<size_t>(i)].second;
-    for (int k = 1; (1 << k) <= n; ++k) {
-        const std::vector<int>& anterior = menor_[static_cast<size_t>(k - 1)];
-        std::vector<int> nivel(static_cast<size_t>(n - (1 << k) + 1));
-        for (size_t i = 0; i < nivel.size(); ++i)
-            nivel[i] = std::min(anterior[i], anterior[i + (size_t(1) << (k - 1))]);
-        menor_.push_back(std::move(nivel));
-    }
-}
-
-int IndiceExibicaoDepara::localizar(const QString& texto) const
-{
-    const QString procurado = texto.toLower();
-    const auto inicio = std::lower_bound(chaves_.begin(), chaves_.end(), procurado,
-                                         [](const std::pair<QString, int>& e, const QString& t) { return e.first < t; });
-    const auto fim = std::partition_point(inicio, chaves_.end(), [&procurado](const std::pair<QString, int>& e) {
-        return e.first.startsWith(procurado);
-    });
-    if (inicio == fim)
-        return -1;
-    // The smallest position in [inicio, fim): two overlapping powers of two.
-    const size_t a = static_cast<size_t>(inicio - chaves_.begin());
-    const size_t b = static_cast<size_t>(fim - chaves_.begin());
-    int k = 0;
-    while ((size_t(1) << (k + 1)) <= b - a)
-        ++k;
-    return std::min(menor_[static_cast<size_t>(k)][a], menor_[static_cast<size_t>(k)][b - (size_t(1) << k)]);
-}
-
 void MesclarArquivoDepara(TabelaDepara& tabela, const TabelaMemoria& arquivo)
 {
     const int chave = colunaArquivo(arquivo, kOvtSource);
@@ -136,25 +89,17 @@ void MesclarArquivoDepara(TabelaDepara& tabela, const TabelaMemoria& arquivo)
     for (const QString& campo : tabela.camposDestino())
         destinosArquivo << colunaArquivo(arquivo, campo);
 
-    std::vector<int> linhasArquivo(static_cast<size_t>(arquivo.quantidadeLinhas()));
-    std::iota(linhasArquivo.begin(), linhasArquivo.end(), 0);
-    std::stable_sort(linhasArquivo.begin(), linhasArquivo.end(), [&](int a, int b) {
-        return textoDe(arquivo.valor(a, chave)) < textoDe(arquivo.valor(b, chave));
-    });
-
-    tabela.iniciarAlteracoes();
-    tabela.ordenarPorOrigem();
-    std::vector<QString> chaves;
-    chaves.reserve(static_cast<size_t>(tabela.quantidade()));
+    QHash<QString, int> linhaDaChave;
+    linhaDaChave.reserve(tabela.quantidade());
     for (int i = 0; i < tabela.quantidade(); ++i)
-        chaves.push_back(tabela.texto(i, TabelaDepara::cSource));
+        linhaDaChave.insert(tabela.texto(i, TabelaDepara::cSource), i);
     const QVector<int>& destinos = tabela.colunasDestino();
-    for (int l : linhasArquivo) {
-        const QString k = textoDe(arquivo.valor(l, chave));
-        const auto it = std::lower_bound(chaves.begin(), chaves.end(), k);
-        if (it == chaves.end() || !it->startsWith(k))
+    tabela.iniciarAlteracoes();
+    for (int l = 0; l < arquivo.quantidadeLinhas(); ++l) {
+        const auto it = linhaDaChave.constFind(textoDe(arquivo.valor(l, chave)));
+        if (it == linhaDaChave.constEnd())
             continue;
-        const int linha = static_cast<int>(it - chaves.begin());
+        const int linha = *it;
         for (int d = 0; d < destinos.size(); ++d)
             tabela.definir(linha, destinos.at(d), textoDe(arquivo.valor(l, destinosArquivo.at(d))));
         tabela.definir(linha, TabelaDepara::cTargetDescricao, arquivo.valor(l, descricao));
@@ -168,17 +113,16 @@ void MesclarArquivoDepara(TabelaDepara& tabela, const TabelaMemoria& arquivo)
 
 int ConferirVinculosDepara(TabelaDepara& tabela, const QAbstractItemModel& pesquisa, TabelaDepara& resultado)
 {
-    // One sorted list of lower-case values per lookup column, made when first needed.
-    std::map<int, std::vector<QString>> valoresDaColuna;
-    auto valores = [&](int colunaPesquisa) -> const std::vector<QString>& {
+    // The lower-case values of each lookup column, gathered when first needed.
+    std::map<int, QSet<QString>> valoresDaColuna;
+    auto valores = [&](int colunaPesquisa) -> const QSet<QString>& {
         auto it = valoresDaColuna.find(colunaPesquisa);
         if (it != valoresDaColuna.end())
             return it->second;
-        std::vector<QString> v;
-        v.reserve(static_cast<size_t>(pesquisa.rowCount()));
+        QSet<QString> v;
+        v.reserve(pesquisa.rowCount());
         for (int r = 0; r < pesquisa.rowCount(); ++r)
-            v.push_back(TextoPesquisaDepara(pesquisa, r, colunaPesquisa).toLower());
-        std::sort(v.begin(), v.end());
+            v.insert(TextoPesquisaDepara(pesquisa, r, colunaPesquisa).toLower());
         return valoresDaColuna.emplace(colunaPesquisa, std::move(v)).first->second;
     };
 
@@ -193,7 +137,7 @@ int ConferirVinculosDepara(TabelaDepara& tabela, const QAbstractItemModel& pesqu
             if (valor.isEmpty())
                 continue;
             const int c = ColunaPesquisaDepara(pesquisa, tabela.camposDestino().at(d));
-            falhou = !algumComeca(valores(c), valor.toLower());
+            falhou = !valores(c).contains(valor.toLower());
         }
         if (!falhou)
             continue;

@@ -3,8 +3,8 @@
 // them: links made by hand from the current lookup row (all receiving columns, or only the
 // empty ones), cleared links, the rows of a saved file copied back onto a freshly loaded
 // table, and the check that every link still points to a lookup row. Every search goes
-// through an index (sorted keys), so that a table of many keys is never walked once per
-// key. GUI thread only (the lookup list is a model of the window).
+// through a hash of the keys or values, so that a table of many keys is never walked once
+// per key. GUI thread only (the lookup list is a model of the window).
 #include <QDateTime>
 #include <QString>
 #include <QVector>
@@ -33,31 +33,18 @@ bool VincularVaziosDepara(TabelaDepara& tabela, int linha, const QAbstractItemMo
 // OVT_DATA_CHANGED the moment given.
 void LimparVinculoDepara(TabelaDepara& tabela, int linha, const QDateTime& agora);
 
-// Finds, as the grid's locate does, the first row in the table's current order whose
-// OVT_SOURCE_DISPLAY starts with a text (letter case ignored). Built once over the table;
-// valid while the table's order does not change.
-class IndiceExibicaoDepara {
-public:
-    explicit IndiceExibicaoDepara(const TabelaDepara& tabela);
-    int localizar(const QString& texto) const;   // -1 when no row starts with it
-
-private:
-    std::vector<std::pair<QString, int>> chaves_;   // lower-case display, position; sorted
-    std::vector<std::vector<int>> menor_;           // sparse table of the smallest position
-};
-
-// Copies the rows of a saved file onto the table (CarregarArquivoDeparaGrid step 4): the
-// table is sorted by OVT_SOURCE; each file row, in key order, goes to the first row whose
-// key starts with the file row's key (letter case kept), which is the equal key when there
-// is one; its receiving columns (as text), OVT_TARGET_DESCRICAO, OVT_AUTOMATICO and, when
-// not null, OVT_DATA_CHANGED are copied. File rows without a row are ignored. Then the
+// Copies the rows of a saved file onto the table (CarregarArquivoDeparaGrid step 4): each
+// file row goes to the row of the same key (letter case kept, character for character);
+// its receiving columns (as text), OVT_TARGET_DESCRICAO, OVT_AUTOMATICO and, when not
+// null, OVT_DATA_CHANGED are copied. File rows whose key the table does not hold are
+// ignored: a saved link never goes to another key that merely starts like it. Then the
 // table is sorted by the receiving fields and the key. A file without a column the copy
 // needs raises ErroOstravelt before any row changes.
 void MesclarArquivoDepara(TabelaDepara& tabela, const TabelaMemoria& arquivo);
 
 // The link check (CompararArquivoDepara): a row fails when one of its non-empty receiving
-// values, in list order, starts no value of the lookup list's column of the same name
-// (letter case ignored). Failed rows are copied, all columns, into `resultado` (given the
+// values, in list order, equals no value of the lookup list's column of the same name
+// (letter case ignored): a vanished value is caught even when another value starts with it. Failed rows are copied, all columns, into `resultado` (given the
 // table's structure) and then their receiving columns are emptied. Returns the number of
 // failed rows.
 int ConferirVinculosDepara(TabelaDepara& tabela, const QAbstractItemModel& pesquisa, TabelaDepara& resultado);

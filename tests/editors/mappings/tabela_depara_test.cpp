@@ -160,22 +160,7 @@ TEST(VinculosDepara, HandLinksCopyTheLookupRowsColumnsAndClearingEmptiesThem)
     EXPECT_THROW(VincularLinhaDepara(t, 0, *semColuna, 0, QString(), kAgora), std::exception);
 }
 
-TEST(IndiceExibicaoDepara, FindsTheFirstRowInTableOrderWhoseDisplayStartsWithTheText)
-{
-    TabelaDepara t;
-    t.definirEstrutura({QStringLiteral("X")}, {});
-    for (const char* k : {"Rio Grande", "rio", "Bahia", "Rio"}) {
-        const int l = t.adicionarLinha();
-        t.definir(l, TabelaDepara::cSourceDisplay, QString::fromUtf8(k));
-    }
-    const IndiceExibicaoDepara indice(t);
-    EXPECT_EQ(indice.localizar(QStringLiteral("Rio")), 0);   // "Rio Grande" comes first in the table
-    EXPECT_EQ(indice.localizar(QStringLiteral("RIO G")), 0);
-    EXPECT_EQ(indice.localizar(QStringLiteral("bah")), 2);
-    EXPECT_EQ(indice.localizar(QStringLiteral("Sergipe")), -1);
-}
-
-TEST(MesclarArquivoDepara, SavedLinksGoToTheirKeysAndAMissingKeyToTheFirstKeyItStarts)
+TEST(MesclarArquivoDepara, SavedLinksGoToTheirOwnKeysOnlyNeverToKeysThatStartLikeThem)
 {
     TabelaDepara t;
     t.definirEstrutura({QStringLiteral("UF_ID")}, {});
@@ -192,7 +177,7 @@ TEST(MesclarArquivoDepara, SavedLinksGoToTheirKeysAndAMissingKeyToTheFirstKeyItS
         const char* chave;
         const char* uf;
         QDateTime data;
-    } linhasArquivo[] = {{"2", "22", kAgora}, {"1", "11", QDateTime()}, {"99", "9", kAgora}};
+    } linhasArquivo[] = {{"2", "22", kAgora}, {"1", "11", kAgora}, {"1x", "12", QDateTime()}, {"99", "9", kAgora}};
     for (const auto& l : linhasArquivo) {
         const int i = arquivo.adicionarLinha();
         arquivo.definir(i, QStringLiteral("OVT_SOURCE"), QString::fromUtf8(l.chave));
@@ -203,12 +188,13 @@ TEST(MesclarArquivoDepara, SavedLinksGoToTheirKeysAndAMissingKeyToTheFirstKeyItS
             arquivo.definir(i, QStringLiteral("OVT_DATA_CHANGED"), l.data);
     }
     MesclarArquivoDepara(t, arquivo);
-    // "1" is no key: it links "10", the first key (in key order) that starts with it.
-    EXPECT_EQ(linhas(t), QStringList({"1x|", "30|", "10|11", "2|22"}));
-    EXPECT_EQ(t.texto(2, TabelaDepara::cTargetDescricao), QStringLiteral("d1"));
+    // "1" is no key of the table: "10" and "1x", which start with it, keep what they hold.
+    EXPECT_EQ(linhas(t), QStringList({"10|", "30|", "1x|12", "2|22"}));
+    EXPECT_EQ(t.texto(2, TabelaDepara::cTargetDescricao), QStringLiteral("d1x"));
     EXPECT_EQ(t.texto(2, TabelaDepara::cAutomatico), QStringLiteral("S"));
     EXPECT_TRUE(t.valor(2, TabelaDepara::cDataChanged).isNull());
     EXPECT_EQ(t.valor(3, TabelaDepara::cDataChanged).toDateTime(), kAgora);
+    EXPECT_EQ(t.texto(0, TabelaDepara::cAutomatico), QStringLiteral("N"));
 
     // A file saved before a receiving field was added cannot be applied; nothing changes.
     TabelaDepara outra;
@@ -218,7 +204,7 @@ TEST(MesclarArquivoDepara, SavedLinksGoToTheirKeysAndAMissingKeyToTheFirstKeyItS
     EXPECT_EQ(linhas(outra), QStringList({"2||"}));
 }
 
-TEST(ConferirVinculosDepara, LinksWhoseValueNoLookupRowStartsAreEmptiedAndListed)
+TEST(ConferirVinculosDepara, LinksWhoseValueNoLookupRowHoldsAreEmptiedAndListed)
 {
     TabelaDepara t;
     t.definirEstrutura({QStringLiteral("UF_ID"), QStringLiteral("SIGLA")}, {});
@@ -234,13 +220,13 @@ TEST(ConferirVinculosDepara, LinksWhoseValueNoLookupRowStartsAreEmptiedAndListed
         t.definir(i, t.coluna(QStringLiteral("SIGLA")), QString::fromUtf8(l.sigla));
         t.definir(i, TabelaDepara::cTargetDescricao, QStringLiteral("desc"));
     }
-    // "7" starts "70"; "sp" is "SP" without regard to case; "99" is gone.
-    const auto lista = listaPesquisa({"NOME", "UF_ID", "SIGLA"}, {{"São Paulo", "35", "SP"}, {"Outro", "70", "XXL"}});
+    // "sp" is "SP" without regard to case; "7" is gone although "70" starts with it; "99" is gone.
+    const auto lista = listaPesquisa({"NOME", "UF_ID", "SIGLA"}, {{"São Paulo", "35", "SP"}, {"Outro", "70", "XX"}});
     TabelaDepara resultado;
     resultado.copiarEstrutura(t);
-    EXPECT_EQ(ConferirVinculosDepara(t, *lista, resultado), 1);
-    EXPECT_EQ(linhas(t), QStringList({"A|35|sp", "B|7|XX", "C||", "D||"}));
-    EXPECT_EQ(linhas(resultado), QStringList({"D|99|SP"}));
+    EXPECT_EQ(ConferirVinculosDepara(t, *lista, resultado), 2);
+    EXPECT_EQ(linhas(t), QStringList({"A|35|sp", "B||", "C||", "D||"}));
+    EXPECT_EQ(linhas(resultado), QStringList({"B|7|XX", "D|99|SP"}));
     EXPECT_EQ(t.texto(3, TabelaDepara::cTargetDescricao), QStringLiteral("desc"));
 }
 
