@@ -56,7 +56,10 @@ QString TextoValorDepara(const QVariant& valor)
 {
     if (valor.isNull() || !valor.isValid())
         return {};
-    return TextoValorOrigem(valor, TFieldType::ftUnknown, RegionalSettings());
+    if (valor.typeId() == QMetaType::QString)
+        return valor.toString();
+    static const RegionalSettings regional;
+    return TextoValorOrigem(valor, TFieldType::ftUnknown, regional);
 }
 
 ConsultasDepara MontarConsultasDepara(const ConfiguracaoDepara& c, const QString& simbolo, const LadosDepara& lados,
