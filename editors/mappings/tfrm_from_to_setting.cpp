@@ -55,6 +55,18 @@ struct TfrmFromToSetting::Painel : GradeConsulta, MemoErroGrade {
     QString coluna;
     ConjuntosNavegacao conjuntos;
 
+    void ligar(QWidget* p, GridView* g, QPlainTextEdit* m, QPlainTextEdit* e, QComboBox* l, QSpinBox* s, QListWidget* c,
+               const QString& col)
+    {
+        painel = p;
+        grade = g;
+        memo = m;
+        editor = e;
+        lado = l;
+        primeiros = s;
+        campos = c;
+        coluna = col;
+    }
     void removerColunas() override {}
     void ligarDados(ConjuntoDadosGrade& conjunto) override
     {
@@ -99,22 +111,11 @@ TfrmFromToSetting::TfrmFromToSetting(TDMOstravelt& dm, int AVeskConversaoId, con
         e->installEventFilter(this);
     }
 
-    painelPesquisa_->painel = ui_->pnResultado;
-    painelPesquisa_->grade = ui_->cxGridResultado;
-    painelPesquisa_->memo = ui_->memErroSQL;
-    painelPesquisa_->editor = ui_->memSQL;
-    painelPesquisa_->lado = ui_->cbTipoConexao;
-    painelPesquisa_->primeiros = ui_->spPrimeiros;
-    painelPesquisa_->campos = ui_->chkListFieldGet;
-    painelPesquisa_->coluna = QStringLiteral("VESK_FROMTO_SETTINGS_FIELD_S_DP");
-    painelCondicao_->painel = ui_->pnResultadoCond;
-    painelCondicao_->grade = ui_->cxGridResultadoCond;
-    painelCondicao_->memo = ui_->memErroSQLCond;
-    painelCondicao_->editor = ui_->memSQLCond;
-    painelCondicao_->lado = ui_->cbTipoConexaoCond;
-    painelCondicao_->primeiros = ui_->spPrimeirosCond;
-    painelCondicao_->campos = ui_->chkListFieldCond;
-    painelCondicao_->coluna = QStringLiteral("VESK_FROMTO_SETTINGS_FIELD_S_CC");
+    painelPesquisa_->ligar(ui_->pnResultado, ui_->cxGridResultado, ui_->memErroSQL, ui_->memSQL, ui_->cbTipoConexao,
+                           ui_->spPrimeiros, ui_->chkListFieldGet, QStringLiteral("VESK_FROMTO_SETTINGS_FIELD_S_DP"));
+    painelCondicao_->ligar(ui_->pnResultadoCond, ui_->cxGridResultadoCond, ui_->memErroSQLCond, ui_->memSQLCond,
+                           ui_->cbTipoConexaoCond, ui_->spPrimeirosCond, ui_->chkListFieldCond,
+                           QStringLiteral("VESK_FROMTO_SETTINGS_FIELD_S_CC"));
     for (Painel* p : {painelPesquisa_.get(), painelCondicao_.get()}) {
         p->painel->hide();
         p->memo->hide();

@@ -120,6 +120,13 @@ int CenarioDepara::incluirDepara(const QMap<QString, QVariant>& valores)
     return kb.incluirDepara(projeto, tabela, linha);
 }
 
+QVariant CenarioDepara::caminhoDepara(int id)
+{
+    return kb.valor(QStringLiteral("SELECT VESK_FROMTO_SETTINGS_PATHFILE FROM VESK_FROMTO_SETTINGS "
+                                   "WHERE VESK_FROMTO_SETTINGS_ID = ?"),
+                    {id});
+}
+
 QVariant CenarioDepara::padraoDoCampo(const QString& campo)
 {
     return kb.valor(QStringLiteral("SELECT VESK_CONVERSAO_CAMPO_DEFAULT FROM VESK_CONVERSAO_CAMPOS "

@@ -34,6 +34,8 @@ public:
     // A mapping of the link giving UF_ID from ESTADOS by ESTADO (kind 1, lookup on the
     // target); `valores` changes any column. Returns its id.
     int incluirDepara(const QMap<QString, QVariant>& valores = {});
+    // The saved file path of a mapping (null when none).
+    QVariant caminhoDepara(int id);
     // The default and the "converted" flag of a field of the link's field mapping.
     QVariant padraoDoCampo(const QString& campo);
     QString converteDoCampo(const QString& campo);

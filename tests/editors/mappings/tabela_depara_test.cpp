@@ -6,6 +6,7 @@
 #include "editors/mappings/carga_depara.h"
 #include "editors/mappings/tabela_depara.h"
 #include "editors/mappings/vinculos_depara.h"
+#include "janela_depara_teste.h"
 
 #include <QAbstractItemModelTester>
 #include <QStandardItemModel>
@@ -26,18 +27,7 @@ LinhaPesquisaDepara pesquisa(const QString& chave, const QString& descricao, con
     return LinhaPesquisaDepara{chave, descricao, retornos};
 }
 
-// The keys of the table in its order, each with its receiving values.
-QStringList linhas(const TabelaDepara& t)
-{
-    QStringList r;
-    for (int i = 0; i < t.quantidade(); ++i) {
-        QStringList partes{t.texto(i, TabelaDepara::cSource)};
-        for (int c : t.colunasDestino())
-            partes << t.texto(i, c);
-        r << partes.join(QLatin1Char('|'));
-    }
-    return r;
-}
+QStringList linhas(const TabelaDepara& t) { return LinhasTabelaDepara(t, false); }
 
 // A lookup list as the editor's grid holds it: columns named like the query's fields.
 std::unique_ptr<QStandardItemModel> listaPesquisa(const QStringList& campos, const QList<QStringList>& linhasLista)

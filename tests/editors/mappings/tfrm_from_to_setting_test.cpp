@@ -4,6 +4,8 @@
 // back for an inactive or deleted mapping), the test query and "Testar Depara".
 #include "tests/support/value_mapping_project.h"
 
+#include "janela_depara_teste.h"
+
 #include "desktop/base/grid_view.h"
 #include "desktop/base/kb_dataset_model.h"
 #include "editors/mappings/tfrm_from_to_setting.h"
@@ -42,9 +44,7 @@ public:
     template <typename T>
     T* w(const char* nome) const
     {
-        T* widget = janela->findChild<T*>(QLatin1String(nome));
-        EXPECT_NE(widget, nullptr) << nome;
-        return widget;
+        return FilhoDaJanela<T>(*janela, nome);
     }
     void clicar(const char* nome) { QTest::mouseClick(w<QAbstractButton>(nome), Qt::LeftButton); }
     // Checks (or unchecks) the item of that text, as a click would.

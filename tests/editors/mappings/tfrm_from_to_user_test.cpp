@@ -4,6 +4,8 @@
 // and a real conversion that applies the saved file.
 #include "tests/support/value_mapping_project.h"
 
+#include "janela_depara_teste.h"
+
 #include "common/files/memory_table.h"
 #include "editors/mappings/tabela_depara.h"
 #include "editors/mappings/tfrm_from_to_user.h"
@@ -24,19 +26,7 @@ namespace {
 
 const QDateTime kAgora(QDate(2024, 12, 25), QTime(10, 11, 12));
 
-// The keys of the mapping table in its order with their receiving values and row counts.
-QStringList linhas(const TabelaDepara& t)
-{
-    QStringList r;
-    for (int i = 0; i < t.quantidade(); ++i) {
-        QStringList partes{t.texto(i, TabelaDepara::cSource)};
-        for (int c : t.colunasDestino())
-            partes << t.texto(i, c);
-        partes << t.texto(i, TabelaDepara::cQtde) << t.texto(i, TabelaDepara::cAutomatico);
-        r << partes.join(QLatin1Char('|'));
-    }
-    return r;
-}
+QStringList linhas(const TabelaDepara& t) { return LinhasTabelaDepara(t, true); }
 
 class Editor {
 public:
@@ -50,9 +40,7 @@ public:
     template <typename T>
     T* w(const char* nome) const
     {
-        T* widget = janela->findChild<T*>(QLatin1String(nome));
-        EXPECT_NE(widget, nullptr) << nome;
-        return widget;
+        return FilhoDaJanela<T>(*janela, nome);
     }
     void clicar(const char* nome) { QTest::mouseClick(w<QPushButton>(nome), Qt::LeftButton); }
     void acionar(const char* nome) { w<QAction>(nome)->trigger(); }
@@ -117,11 +105,7 @@ TEST_P(EditorDepara, AutomaticAndHandLinksSavedToAFileAreAppliedByARealRun)
     const QString arquivo = pasta.filePath(QStringLiteral("estados.xml"));
     EXPECT_EQ(c.ui().perguntas, QStringList({QStringLiteral("Deseja salvar o de/para realizado?")}));
     EXPECT_TRUE(c.ui().informacoes.contains(QStringLiteral("Salvo com Sucesso. Total de Registros Salvos (4)")));
-    EXPECT_EQ(c.kb.valor(QStringLiteral("SELECT VESK_FROMTO_SETTINGS_PATHFILE FROM VESK_FROMTO_SETTINGS "
-                                        "WHERE VESK_FROMTO_SETTINGS_ID = ?"),
-                         {id})
-                  .toString(),
-              arquivo);
+    EXPECT_EQ(c.caminhoDepara(id).toString(), arquivo);
     EXPECT_EQ(e.w<QLabel>("lblCaminhoDepara")->text(), QStringLiteral("De/para a ser migrado: ") + arquivo);
     EXPECT_EQ(TabelaMemoria::carregarArquivo(arquivo).quantidadeLinhas(), 4);
 
@@ -318,11 +302,7 @@ TEST_F(EditorDeparaSQLite, ChoosingAnotherFileAsksToLinkItAndACancelledChoiceSti
     EXPECT_TRUE(c.ui().dialogosArquivo.contains(QStringLiteral("Selecione o Depara")));
     EXPECT_EQ(c.ui().perguntas, QStringList({QStringLiteral("Deseja vincular o De/para Selecionado para ser realizado a "
                                                             "conversão dos dados?")}));
-    EXPECT_EQ(c.kb.valor(QStringLiteral("SELECT VESK_FROMTO_SETTINGS_PATHFILE FROM VESK_FROMTO_SETTINGS "
-                                        "WHERE VESK_FROMTO_SETTINGS_ID = ?"),
-                         {id})
-                  .toString(),
-              pasta.filePath(QStringLiteral("a.xml")));
+    EXPECT_EQ(c.caminhoDepara(id).toString(), pasta.filePath(QStringLiteral("a.xml")));
     EXPECT_EQ(linhas(e.tabela()).first(), QStringLiteral("são paulo||1|N"));
 
     c.ui().arquivo.clear();
@@ -334,10 +314,7 @@ TEST_F(EditorDeparaSQLite, ChoosingAnotherFileAsksToLinkItAndACancelledChoiceSti
     c.ui().perguntas.clear();
     e.acionar("LimparCaminhoDeparaSalvo1");
     EXPECT_EQ(c.ui().perguntas, QStringList({QStringLiteral("Deseja realmente limpar o caminho do último de/para salvo?")}));
-    EXPECT_TRUE(c.kb.valor(QStringLiteral("SELECT VESK_FROMTO_SETTINGS_PATHFILE FROM VESK_FROMTO_SETTINGS "
-                                          "WHERE VESK_FROMTO_SETTINGS_ID = ?"),
-                           {id})
-                    .isNull());
+    EXPECT_TRUE(c.caminhoDepara(id).isNull());
     EXPECT_EQ(e.w<QLabel>("lblCaminhoDepara")->text(), QStringLiteral("De/para a ser migrado: "));
 }
 
