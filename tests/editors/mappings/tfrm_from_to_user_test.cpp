@@ -31,7 +31,7 @@ QStringList linhas(const TabelaDepara& t) { return LinhasTabelaDepara(t, true); 
 class Editor {
 public:
     Editor(CenarioDepara& c, int deparaId)
-        : janela(std::make_unique<TfrmFromToUser>(c.dm(), deparaId, c.projeto, c.tipoDestino(), c.tipoOrigem())),
+        : cenario(c), janela(std::make_unique<TfrmFromToUser>(c.dm(), deparaId, c.projeto, c.tipoDestino(), c.tipoOrigem())),
           tester(&janela->tabela(), QAbstractItemModelTester::FailureReportingMode::Fatal)
     {
         janela->setRelogio([] { return kAgora; });
@@ -50,7 +50,14 @@ public:
         QTest::keyClick(w<QLineEdit>("edtPesquisa"), Qt::Key_Return);
     }
     TabelaDepara& tabela() const { return janela->tabela(); }
+    // Saves the mapping table, the file dialog answering the path.
+    void salvarComo(const QString& caminho)
+    {
+        cenario.ui().arquivo = caminho;
+        janela->SalvarArquivoDepara();
+    }
 
+    CenarioDepara& cenario;
     std::unique_ptr<TfrmFromToUser> janela;
     QAbstractItemModelTester tester;
 };
@@ -137,8 +144,7 @@ TEST_P(EditorDepara, TwoComparedFieldsJoinTheirValuesAndShowThemWithAHyphen)
     EXPECT_EQ(e.tabela().texto(1, TabelaDepara::cSourceDisplay), QStringLiteral("Natal-"));
 
     QTemporaryDir pasta;
-    c.ui().arquivo = pasta.filePath(QStringLiteral("locais.xml"));
-    e.janela->SalvarArquivoDepara();
+    e.salvarComo(pasta.filePath(QStringLiteral("locais.xml")));
     c.executarConversao();
     EXPECT_EQ(c.linhasDestino(), QStringList({"1|Ana|3501", "2|Bia|3502", "3|Caio|NULL", "4|Davi|3301", "5|Eva|NULL",
                                               "6|Fábio|NULL", "7|Gil|NULL", "8|Hugo|3301"}));
@@ -252,8 +258,7 @@ TEST_F(EditorDeparaSQLite, LoadingTheSavedFileBackRelinksKeysAndTheCheckUnlinksV
     {
         Editor e(c, id);
         e.clicar("btnAutomatico");
-        c.ui().arquivo = pasta.filePath(QStringLiteral("estados.xml"));
-        e.janela->SalvarArquivoDepara();
+        e.salvarComo(pasta.filePath(QStringLiteral("estados.xml")));
     }
     // Paraná leaves the lookup table; a new key comes into the source.
     c.destino().executar({QStringLiteral("DELETE FROM ESTADOS WHERE UF_ID = 41")});
@@ -289,11 +294,9 @@ TEST_F(EditorDeparaSQLite, ChoosingAnotherFileAsksToLinkItAndACancelledChoiceSti
     QTemporaryDir pasta;
     Editor e(c, id);
     e.clicar("btnAutomatico");
-    c.ui().arquivo = pasta.filePath(QStringLiteral("a.xml"));
-    e.janela->SalvarArquivoDepara();
+    e.salvarComo(pasta.filePath(QStringLiteral("a.xml")));
     e.janela->tabela().definir(0, 8, QStringLiteral("35"));
-    c.ui().arquivo = pasta.filePath(QStringLiteral("b.xml"));
-    e.janela->SalvarArquivoDepara();
+    e.salvarComo(pasta.filePath(QStringLiteral("b.xml")));
 
     c.ui().arquivo = pasta.filePath(QStringLiteral("a.xml"));
     c.ui().perguntas.clear();
