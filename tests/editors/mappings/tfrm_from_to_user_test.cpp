@@ -47,6 +47,7 @@ public:
     void pesquisar(const QString& texto)
     {
         w<QLineEdit>("edtPesquisa")->setText(texto);
+        w<QLineEdit>("edtPesquisa")->setFocus();
         QTest::keyClick(w<QLineEdit>("edtPesquisa"), Qt::Key_Return);
     }
     TabelaDepara& tabela() const { return janela->tabela(); }
@@ -373,6 +374,31 @@ TEST_F(EditorDeparaSQLite, TheSymbolEditShowsForOdbcAndExcelSourcesOnly)
         EXPECT_EQ(janela.findChild<QLineEdit*>(QStringLiteral("edtSymbolConcat"))->isVisible(), esperado);
         EXPECT_EQ(janela.findChild<QLabel*>(QStringLiteral("lblSymbolConcat"))->isVisible(), esperado);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorDeparaSQLite, RefreshingTheLookupListLeavesTheTableAndCtrlEnterLinksFromTheSearch)
+{
+    Editor e(c, c.incluirDepara());
+    e.clicar("btnAutomatico");
+    const QStringList antes = linhas(e.tabela());
+    c.destino().executar({QStringLiteral("INSERT INTO ESTADOS (NOME, UF_ID, SIGLA) VALUES ('Acre', 12, 'AC')")});
+    e.w<GridView>("cxGridFind")->setFocus();
+    QTest::keyClick(e.w<GridView>("cxGridFind"), Qt::Key_F5);
+    EXPECT_EQ(e.janela->listaPesquisa()->rowCount(), 6);
+    EXPECT_EQ(linhas(e.tabela()), antes);
+
+    // The current key keeps its place while "Manter Posição" holds the next one.
+    e.w<QCheckBox>("chkManterFoco")->setChecked(true);
+    e.pesquisar(QStringLiteral("acr"));
+    QTest::keyClick(e.w<QLineEdit>("edtPesquisa"), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(linhas(e.tabela()), QStringList({"são paulo|12|1|N", "Rio de Janeiro|33|2|S", "São Paulo|35|2|S",
+                                               "Paraná|41|1|S"}));
+    EXPECT_EQ(e.w<QLineEdit>("edtOrigem")->text(), QStringLiteral("Rio de Janeiro"));
+    EXPECT_EQ(e.w<QLineEdit>("edtPesquisa")->text(), QStringLiteral("Rio de Janeiro"));
 }
 
 }  // namespace
