@@ -23,6 +23,7 @@ void PreencherTabelaDepara(TabelaDepara& tabela, const DadosCargaDepara& dados,
 
     tabela.iniciarAlteracoes();
     tabela.limparLinhas();
+    tabela.reservar(static_cast<int>(dados.valores.size()));
     const QVector<int>& destinos = tabela.colunasDestino();
     const QVector<int>& calculadas = tabela.colunasCalculadas();
     for (const LinhaValorDepara& v : dados.valores) {

@@ -12,12 +12,23 @@ namespace {
 const char* const kTitulos[] = {"Origem",     "Origem",           "Qtde",           "Descrição Destino",
                                 "Automático", "OVT_TARGET_TABLE", "OVT_TARGET_TABLE_ID", "Data/Hora Alteração"};
 
+// The text a sort compares, without a copy when the value holds a text (sorting a large
+// table compares millions of times); null is the empty text.
+QStringView textoParaOrdenar(const QVariant& v, QString& copia)
+{
+    if (v.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(v.constData());
+    if (v.isNull())
+        return {};
+    copia = v.toString();
+    return copia;
+}
+
 int comparar(const QVariant& a, const QVariant& b)
 {
     // Null and the empty text sort alike, before every other text.
-    const QString ta = a.isNull() ? QString() : a.toString();
-    const QString tb = b.isNull() ? QString() : b.toString();
-    return QString::compare(ta, tb, Qt::CaseSensitive);
+    QString ca, cb;
+    return textoParaOrdenar(a, ca).compare(textoParaOrdenar(b, cb), Qt::CaseSensitive);
 }
 
 }  // namespace
@@ -33,7 +44,7 @@ void TabelaDepara::definirEstrutura(const QStringList& camposDestino, const QStr
 {
     beginResetModel();
     colunas_.clear();
-    linhas_.clear();
+    celulas_.clear();
     ordem_.clear();
     adicionarColuna(kOvtSourceDisplay, TipoColuna::Texto, 1000);
     adicionarColuna(kOvtSource, TipoColuna::Texto, 4000);
@@ -68,6 +79,7 @@ void TabelaDepara::definirEstrutura(const QStringList& camposDestino, const QStr
         if (!colunasCalculadas_.contains(c))
             colunasCalculadas_ << c;
     }
+    largura_ = static_cast<size_t>(colunas_.size());
     ordemExibicao_ = {cSourceDisplay, cQtde, cAutomatico, cDataChanged, cTargetDescricao, cSource, cTargetTable,
                       cTargetTableId};
     for (int c = kColunasFixas; c < colunas_.size(); ++c)
@@ -95,37 +107,61 @@ void TabelaDepara::limparLinhas()
 {
     if (!alteracoes_)
         beginResetModel();
-    linhas_.clear();
+    celulas_.clear();
     ordem_.clear();
     if (!alteracoes_)
         endResetModel();
 }
 
-int TabelaDepara::adicionarLinha() { return adicionarCopia(QVector<QVariant>(colunas_.size())); }
+void TabelaDepara::reservar(int linhas)
+{
+    celulas_.reserve(static_cast<size_t>(linhas) * largura_);
+    ordem_.reserve(static_cast<size_t>(linhas));
+}
+
+int TabelaDepara::novaLinha()
+{
+    const int id = static_cast<int>(largura_ ? celulas_.size() / largura_ : 0);
+    celulas_.resize(celulas_.size() + largura_);
+    return id;
+}
+
+int TabelaDepara::adicionarLinha() { return adicionarCopia({}); }
 
 int TabelaDepara::adicionarCopia(const QVector<QVariant>& valores)
 {
     const int posicao = quantidade();
     if (!alteracoes_)
         beginInsertRows({}, posicao, posicao);
-    linhas_.push_back(valores);
-    linhas_.back().resize(colunas_.size());
-    ordem_.push_back(static_cast<int>(linhas_.size()) - 1);
+    const int id = novaLinha();
+    for (int c = 0; c < valores.size() && c < static_cast<int>(largura_); ++c)
+        celula(id, c) = valores.at(c);
+    ordem_.push_back(id);
     if (!alteracoes_)
         endInsertRows();
     return posicao;
 }
 
+QVector<QVariant> TabelaDepara::linha(int posicao) const
+{
+    QVector<QVariant> r;
+    r.reserve(static_cast<qsizetype>(largura_));
+    for (size_t c = 0; c < largura_; ++c)
+        r << celula(ordem_[posicao], static_cast<int>(c));
+    return r;
+}
+
 QString TabelaDepara::texto(int linha, int coluna) const
 {
-    const QVariant& v = linhas_[ordem_[linha]][coluna];
+    const QVariant& v = valor(linha, coluna);
     return v.isNull() ? QString() : v.toString();
 }
 
 void TabelaDepara::definir(int linha, int coluna, const QVariant& v)
 {
-    const bool vazio = v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
-    linhas_[ordem_[linha]][coluna] = vazio ? QVariant() : v;
+    const bool vazio = v.isNull() || (v.typeId() == QMetaType::QString
+                                      && static_cast<const QString*>(v.constData())->isEmpty());
+    celula(ordem_[linha], coluna) = vazio ? QVariant() : v;
     if (!alteracoes_) {
         const int c = colunaNoModelo(coluna);
         emit dataChanged(index(linha, c), index(linha, c));
@@ -144,7 +180,7 @@ void TabelaDepara::reordenar(const std::vector<int>& colunasChave)
         beginResetModel();
     std::stable_sort(ordem_.begin(), ordem_.end(), [this, &colunasChave](int a, int b) {
         for (int c : colunasChave) {
-            const int r = comparar(linhas_[a][c], linhas_[b][c]);
+            const int r = comparar(celula(a, c), celula(b, c));
             if (r != 0)
                 return r < 0;
         }
@@ -182,10 +218,9 @@ TabelaMemoria TabelaDepara::paraTabelaMemoria() const
         t.adicionarColuna(c.nome, c.tipo, c.tamanho);
     for (int id : ordem_) {
         const int i = t.adicionarLinha();
-        const QVector<QVariant>& l = linhas_[id];
-        for (int c = 0; c < l.size(); ++c)
-            if (!l.at(c).isNull())
-                t.definir(i, c, l.at(c));
+        for (size_t c = 0; c < largura_; ++c)
+            if (!celula(id, static_cast<int>(c)).isNull())
+                t.definir(i, static_cast<int>(c), celula(id, static_cast<int>(c)));
     }
     return t;
 }
@@ -210,7 +245,7 @@ QVariant TabelaDepara::data(const QModelIndex& index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const int c = colunaDoModelo(index.column());
-    const QVariant& v = linhas_[ordem_[index.row()]][c];
+    const QVariant& v = valor(index.row(), c);
     const bool amarela = c == cSourceDisplay || c == cQtde || c == cDataChanged || c == cTargetDescricao;
     switch (role) {
     case Qt::DisplayRole:

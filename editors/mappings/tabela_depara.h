@@ -50,13 +50,16 @@ public:
     void limparLinhas();
     // Appends a row of nulls (the last position) and returns its position.
     int adicionarLinha();
-    QVariant valor(int linha, int coluna) const { return linhas_[ordem_[linha]][coluna]; }
+    const QVariant& valor(int linha, int coluna) const { return celula(ordem_[linha], coluna); }
     // The value as text; null gives an empty text.
     QString texto(int linha, int coluna) const;
     // Stores a value; an empty text is stored as null.
     void definir(int linha, int coluna, const QVariant& valor);
-    const QVector<QVariant>& linha(int posicao) const { return linhas_[ordem_[posicao]]; }
+    // Every column of the row at a position.
+    QVector<QVariant> linha(int posicao) const;
     int adicionarCopia(const QVector<QVariant>& valores);
+    // Room for this many rows, so that a large load does not grow the table step by step.
+    void reservar(int linhas);
 
     // The stable id of the row at a position, and the position of an id (-1 when gone).
     int idDaLinha(int linha) const { return ordem_[linha]; }
@@ -92,13 +95,19 @@ private:
     void adicionarColuna(const QString& nome, TipoColuna tipo, int tamanho);
     void reordenar(const std::vector<int>& colunasChave);
     bool editavel(int coluna) const;
+    const QVariant& celula(int id, int coluna) const { return celulas_[static_cast<size_t>(id) * largura_ + coluna]; }
+    QVariant& celula(int id, int coluna) { return celulas_[static_cast<size_t>(id) * largura_ + coluna]; }
+    int novaLinha();   // appends a row of nulls; its id
 
     QVector<ColunaTabela> colunas_;
     QStringList camposDestino_;
     QVector<int> colunasDestino_;
     QVector<int> colunasCalculadas_;
     QVector<int> ordemExibicao_;
-    std::vector<QVector<QVariant>> linhas_;   // by id
+    // The cells of every row, row after row (a row's id is its place here): one block for the
+    // whole table instead of one per row.
+    std::vector<QVariant> celulas_;
+    size_t largura_ = 0;                      // columns per row
     std::vector<int> ordem_;                  // ids in the table's order
     int alteracoes_ = 0;
     bool somenteLeitura_ = false;
