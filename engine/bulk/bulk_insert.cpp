@@ -3,6 +3,7 @@
 #include "common/connection/database_kind.h"
 #include "common/connection/db_connection.h"
 #include "common/errors/ostravelt_error.h"
+#include "common/files/file_in_folder.h"
 #include "common/repository/project_repository_query.h"
 #include "common/repository/project_repository_source_sql.h"
 #include "common/runtime/thread_registry.h"
@@ -138,7 +139,9 @@ private:
         DbConnection& vesk = *conexoes_.vesk();
         // The work files are named after the table: a name that would leave the work
         // folder is refused before anything of the table runs.
-        if (configuracao_.suportado && !NomeTabelaServeParaArquivo(nome)) {
+        const QString arquivo = BaseArquivosBulk(nome, marca_);
+        if (configuracao_.suportado
+            && (!NomeTabelaServeParaArquivo(nome) || fileInsideFolder(configuracao_.pastaMapeada, arquivo).isEmpty())) {
             logs_.logar(LinhaTabelaNaoProcessada(nome, p_.threadId));
             logs_.logar(QString());
             registrar(nome, kStatusTerminated);
@@ -173,7 +176,7 @@ private:
 
         TabelaBulk t;
         t.nome = nome;
-        t.arquivo = BaseArquivosBulk(nome, marca_);
+        t.arquivo = arquivo;
         t.servidorLeArquivos = servidorLeArquivos();
         t.tabelaId = tabelaId;
         t.sqlOrigem = GetSQLOrigemTabela(tabelaId, vesk);
