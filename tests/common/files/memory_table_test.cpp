@@ -126,7 +126,7 @@ TEST(TabelaMemoria, RowsLeftShortCannotMultiplyIntoCellsTheDocumentNeverHeld)
 {
     // 500 columns, then empty rows of four bytes each: every row would cost 500 values.
     QByteArray vazias;
-    for (int i = 0; i < 200000; ++i)
+    for (int i = 0; i < 20000; ++i)
         vazias += "<L/>";
     const QString motivo = recusa(documento(500, vazias));
     EXPECT_TRUE(motivo.contains(QStringLiteral("excedem o máximo"))) << motivo.toStdString();

@@ -52,9 +52,11 @@ void LogComParadaBulk::adicionar(const QString& linha)
 QString ResultadoCarga::arquivoTrabalho() const
 {
     const QString inicio = QStringLiteral("Extraindo o Arquivo ");
-    for (const QString& linha : log)
-        if (linha.startsWith(inicio) && linha.endsWith(QStringLiteral(" ...")))
-            return linha.mid(inicio.size(), linha.size() - inicio.size() - 4);
+    for (const QString& linha : log) {
+        const qsizetype fim = linha.indexOf(QStringLiteral(" ..."), inicio.size());
+        if (linha.startsWith(inicio) && fim > 0)
+            return linha.mid(inicio.size(), fim - inicio.size());
+    }
     return {};
 }
 
