@@ -271,10 +271,16 @@ void TfrmFrameGetSetSelTablesConv::montarMenus()
                 [area, m](const QPoint& p) { m->popup(area->viewport()->mapToGlobal(p)); });
     }
     // Every item waits for its window until the frame or a later work connects it.
-    for (QMenu* menu : {menuOrigem_, menuDestino_, menuGrade_})
-        for (QAction* a : menu->findChildren<QAction*>() + menu->actions())
-            if (!a->isSeparator() && !a->menu())
+    std::function<void(QMenu*)> marcarPendentes = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->menu())
+                marcarPendentes(a->menu());
+            else if (!a->isSeparator())
                 marcarAindaNaoDisponivel(a);
+        }
+    };
+    for (QMenu* menu : {menuOrigem_, menuDestino_, menuGrade_})
+        marcarPendentes(menu);
     for (QPushButton* b : {ui_->btnCriar, ui_->btnExecutarScript, ui_->btnManutVar})
         marcarAindaNaoDisponivel(b);
     ui_->btnManutVar->setVisible(false);
