@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace {
@@ -105,6 +106,8 @@ TfrmFrameGetSetSelTablesConv::TfrmFrameGetSetSelTablesConv(TDMOstravelt& dm, QWi
     ui_->splitterEtapa4->setStretchFactor(0, 0);
     ui_->splitterEtapa4->setStretchFactor(1, 1);
     ui_->splitterEtapa4->setStretchFactor(2, 0);
+    // The lists keep a narrow width, so that the page control shows every tab on a 1366 screen.
+    ui_->splitterEtapa4->setSizes({220, 900, 220});
     ui_->btnContar->setToolTip(comQuebras(kHintContar));
     ui_->btnDataPump->setToolTip(comQuebras(kHintDataPump));
     ui_->btnCriar->setToolTip(comQuebras(kHintCriar));
@@ -207,9 +210,11 @@ void TfrmFrameGetSetSelTablesConv::montarGrade()
                            | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grade->setItemDelegateForColumn(ModeloLigacoes::ColTipoExec,
                                     new DelegadoTipoExecucao([this] { return modelo_->itensTipoExecucao(); }, grade));
-    const int largura[] = {33, 10, 40, 8};
+    // The widths in characters, never narrower than the caption.
+    const int largura[] = {33, 10, 40, 1};
     for (int c = 0; c < ModeloLigacoes::ColCount; ++c)
-        grade->setColumnWidth(c, grade->widthForText(QString(largura[c], QLatin1Char('0'))));
+        grade->setColumnWidth(c, std::max(grade->widthForText(QString(largura[c], QLatin1Char('0'))),
+                                          grade->widthForText(modelo_->headerData(c, Qt::Horizontal).toString())));
     grade->horizontalHeader()->setStretchLastSection(false);
     grade->setAcceptDrops(true);
     grade->viewport()->setAcceptDrops(true);
@@ -240,7 +245,7 @@ void TfrmFrameGetSetSelTablesConv::ligarListas()
         [this](const QString& nome) { return ListTabelasSel.contains(nome, Qt::CaseSensitive); }, ui_->lstBoxTablesDest);
     ui_->lstBoxTablesDest->setItemDelegate(desenhoDestino);
     for (ListaTabelasEtapa4* lista : {ui_->lstBoxTablesOrigem, ui_->lstBoxTablesDest}) {
-        lista->setMinimumWidth(220);
+        lista->setMinimumWidth(180);
         lista->setContextMenuPolicy(Qt::CustomContextMenu);
     }
     connect(ui_->edtLocTableOrigem, &QLineEdit::textEdited, ui_->lstBoxTablesOrigem, &ListaTabelasEtapa4::localizar);

@@ -95,6 +95,9 @@ public:
     void selecionarLinha(int linha);
     // Reopens the links dataset for the current project, keeping the current link when it is still there.
     void reabrirLigacoes();
+    // The table name of a list's focused item when it is selected; otherwise the warning,
+    // the focus on the list and an empty name (the command then stops).
+    QString exigirTabelaFocada(ListaTabelasEtapa4* lista, const QString& aviso) const;
     // Refills ListTabelasSel and repaints the target list.
     void atualizarTabelasSelecionadas();
 
@@ -174,7 +177,6 @@ private:
     void aplicarContagens(ContagemTabelas& thread, ListaTabelasEtapa4* lista);
     void carregarListaLado(TTypeConnection lado);
     void atualizarBloqueioAbas();
-    bool pedirTabelaFocada(ListaTabelasEtapa4* lista, const QString& aviso) const;
 
     std::unique_ptr<Ui::TfrmFrameGetSetSelTablesConv> ui_;
     ModeloLigacoes* modelo_ = nullptr;

@@ -81,7 +81,7 @@ TfrmSelConversao::TfrmSelConversao(TDMOstravelt& dm, QWidget* parent)
     ui_->wwDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     ui_->wwDBGrid1->setSortingEnabled(true);
     ui_->wwDBGrid1->sortByColumn(1, Qt::AscendingOrder);
-    ui_->wwDBGrid1->setColumnWidth(0, ui_->wwDBGrid1->widthForText(QStringLiteral("WW")));
+    ui_->wwDBGrid1->setColumnWidth(0, ui_->wwDBGrid1->widthForText(QStringLiteral("WWW")));
     ui_->wwDBGrid1->setColumnWidth(1, ui_->wwDBGrid1->widthForText(QStringLiteral("Cód. Conversão")));
     ui_->wwDBGrid1->horizontalHeader()->setStretchLastSection(true);
 

@@ -33,6 +33,7 @@ QSize DesenharItemLista::sizeHint(const QStyleOptionViewItem& option, const QMod
 {
     // Room for the name and, after it, the smaller count part.
     QSize s = QStyledItemDelegate::sizeHint(option, index);
+    s.setHeight(s.height() + 4);
     const PartesItemLista partes = PartesDoItem(index.data().toString());
     if (!partes.contagem.isEmpty()) {
         QFont pequena = option.font;

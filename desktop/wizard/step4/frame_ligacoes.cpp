@@ -66,6 +66,16 @@ void incluirLigacao(KbDataset& ds, const QString& destino, const QString& origem
 
 }  // namespace
 
+QString TfrmFrameGetSetSelTablesConv::exigirTabelaFocada(ListaTabelasEtapa4* lista, const QString& aviso) const
+{
+    const QString nome = lista->nomeFocado();
+    if (nome.isEmpty()) {
+        ui().mostrarAviso(aviso);
+        lista->setFocus();
+    }
+    return nome;
+}
+
 void TfrmFrameGetSetSelTablesConv::IncluirTabelaDestino()
 {
     const QListWidgetItem* focado = lstBoxTablesDest()->currentItem();
