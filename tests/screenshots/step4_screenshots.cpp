@@ -1,9 +1,7 @@
 #include "tests/screenshots/step4_screenshots.h"
 
-#include "common/config/config_file.h"
 #include "desktop/app/main_window.h"
 #include "desktop/base/grid_view.h"
-#include "desktop/wizard/paineis_conexao.h"
 #include "desktop/wizard/step4/lista_tabelas_etapa4.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 #include "editors/project/tfrm_aux_ocorrencia.h"
@@ -18,15 +16,6 @@
 #include <cstdio>
 
 namespace {
-
-ArgumentosConexao secaoDe(BaseDeTeste& base)
-{
-    const ConnectionSettings s = base.conexao().settings();
-    ArgumentosConexao a;
-    a._ATipoConexao = s.kind;
-    a._ACaminhoNomeBase = s.database;
-    return a;
-}
 
 void avancarAte(TfrmPrincipalOstravelt& janela, int etapa)
 {
@@ -58,8 +47,7 @@ void salvarJanelasEtapa4()
                        QStringLiteral("INSERT INTO ESTADOS VALUES ('SP', 'São Paulo')")});
     p.destino.executar({QStringLiteral("CREATE TABLE ESTADOS (UF CHAR(2) NOT NULL PRIMARY KEY, NOME VARCHAR(40))"),
                         QStringLiteral("INSERT INTO FORNECEDORES (ID, NOME) VALUES (1, 'Alfa')")});
-    GravarSecaoConexao(p.t.config(), SecaoOrigem(p.projeto), secaoDe(p.origem));
-    GravarSecaoConexao(p.t.config(), SecaoDestino(p.projeto), secaoDe(p.destino));
+    p.gravarSecoes();
     p.kb.criarProjeto(QStringLiteral("Migração Financeiro"));
     p.kb.criarProjeto(QStringLiteral("Integração Filiais"));
 

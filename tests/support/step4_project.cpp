@@ -1,7 +1,9 @@
 #include "tests/support/step4_project.h"
 
+#include "common/config/config_file.h"
 #include "dbaccess/connection/access_layers.h"
 #include "dbaccess/connection/module_connections.h"
+#include "desktop/wizard/paineis_conexao.h"
 
 #include <stdexcept>
 
@@ -65,4 +67,23 @@ void CriarTabelasPadrao(BaseDeTeste& origem, BaseDeTeste& destino)
 int LinhasDaTabela(BaseDeTeste& base, const QString& tabela)
 {
     return base.valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabela).toInt();
+}
+
+ArgumentosConexao ArgumentosDaBase(BaseDeTeste& base)
+{
+    const ConnectionSettings s = base.conexao().settings();
+    ArgumentosConexao a;
+    a._ATipoConexao = s.kind;
+    a._ANomeServ = s.server;
+    a._ACaminhoNomeBase = s.database;
+    a._AUsuario = s.user;
+    a._ASenha = s.password;
+    a._ADialeto = s.dialect;
+    return a;
+}
+
+void ProjetoEtapa4::gravarSecoes()
+{
+    GravarSecaoConexao(t.config(), SecaoOrigem(projeto), ArgumentosDaBase(origem));
+    GravarSecaoConexao(t.config(), SecaoDestino(projeto), ArgumentosDaBase(destino));
 }

@@ -3,6 +3,7 @@
 // one project, a source and a target database of real kinds, open on the data module's
 // wizard connections, and the run context pointing at them. The tables are the test's
 // own (CriarTabelasPadrao gives the usual ones).
+#include "common/connection/connection_factory.h"
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
 #include "tests/support/real_databases.h"
@@ -20,6 +21,8 @@ public:
     // context (project, kinds, caption).
     void conectar();
     TDMOstravelt& dm() { return t.dm; }
+    // Writes the project's saved source and target sections (step 2 loads them).
+    void gravarSecoes();
 
     DesktopFixture t;
     BaseConhecimentoDeTeste kb;
@@ -32,5 +35,7 @@ public:
 // named ID; the source also holds LOG_ORIGEM (no partner), the target FORNECEDORES (no
 // partner) and every target table is empty.
 void CriarTabelasPadrao(BaseDeTeste& origem, BaseDeTeste& destino);
+// What step 2 would save for a base: kind, server, database, user, password, port.
+ArgumentosConexao ArgumentosDaBase(BaseDeTeste& base);
 // The rows of a table on a base.
 int LinhasDaTabela(BaseDeTeste& base, const QString& tabela);

@@ -1,6 +1,5 @@
 #include "desktop/wizard/step4/desenho_item_lista.h"
 
-#include <QApplication>
 #include <QPainter>
 
 PartesItemLista PartesDoItem(const QString& textoItem)
@@ -14,7 +13,7 @@ PartesItemLista PartesDoItem(const QString& textoItem)
 }
 
 DesenharItemLista::DesenharItemLista(std::function<bool(const QString&)> vinculada, QObject* parent)
-    : QStyledItemDelegate(parent), vinculada_(std::move(vinculada))
+    : DesenhoItemBase(parent), vinculada_(std::move(vinculada))
 {
 }
 
@@ -46,21 +45,14 @@ QSize DesenharItemLista::sizeHint(const QStyleOptionViewItem& option, const QMod
 
 void DesenharItemLista::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    const QString texto = opt.text.trimmed();
-    opt.text.clear();
-    const QWidget* widget = opt.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-
-    const bool selecionado = opt.state & QStyle::State_Selected;
-    const QColor corTexto = opt.palette.color(selecionado ? QPalette::HighlightedText : QPalette::Text);
-    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(2, 0, -2, 0);
+    const ItemPreparado item = desenharFundo(painter, option, index);
+    const QString& texto = item.texto;
+    const QRect& area = item.area;
+    const QColor& corTexto = item.corTexto;
     const PartesItemLista partes = PartesDoItem(texto);
 
     painter->save();
-    QFont fonte = opt.font;
+    QFont fonte = item.fonte;
     painter->setPen(corTexto);
     if (partes.contagem.isEmpty()) {
         fonte.setStrikeOut(riscado(texto));

@@ -6,7 +6,7 @@
 // GUI thread only.
 #include <QColor>
 #include <QStringList>
-#include <QStyledItemDelegate>
+#include "desktop/wizard/desenho_item_base.h"
 #include <functional>
 
 inline const QColor kCorContagemVazia(0x00, 0x80, 0x00);   // "(0)"
@@ -20,7 +20,7 @@ struct PartesItemLista {
 };
 PartesItemLista PartesDoItem(const QString& textoItem);
 
-class DesenharItemLista : public QStyledItemDelegate {
+class DesenharItemLista : public DesenhoItemBase {
     Q_OBJECT
 public:
     // vinculada: whether a trimmed item text is a linked table (target list only; empty

@@ -40,6 +40,25 @@ void criarCincoTabelas(BaseDeTeste& base)
     }
 }
 
+// Another session holding T03 locked until it is let go (or the object goes).
+struct BloqueioT03 {
+    explicit BloqueioT03(BaseDeTeste& base) : conexao(Layer::Zeos, QStringLiteral("bloqueio"))
+    {
+        conexao.open(base.conexao().settings());
+        q = QSqlQuery(conexao.database());
+        ok = q.exec(QStringLiteral("BEGIN")) && q.exec(QStringLiteral("LOCK TABLE t03 IN ACCESS EXCLUSIVE MODE"));
+    }
+    bool soltar() { return q.exec(QStringLiteral("ROLLBACK")); }
+    ~BloqueioT03()
+    {
+        soltar();
+        q = QSqlQuery();
+    }
+    DbConnection conexao;
+    QSqlQuery q;
+    bool ok = false;
+};
+
 }  // namespace
 
 TEST(Step4Counting, BothListsGetTheirCountsFromTwoRegisteredThreadsWhileTheButtonsStayLocked)
@@ -106,16 +125,13 @@ TEST(Step4Counting, ATableThatCannotBeCountedShowsZeroAndTheNextOnesAreCounted)
     p.conectar();
     auto frame = frameEntrado(p);
     // T03 is locked by another session; the counting connection gives up quickly.
-    DbConnection bloqueio(Layer::Zeos, QStringLiteral("bloqueio"));
-    bloqueio.open(p.origem.conexao().settings());
-    QSqlQuery q(bloqueio.database());
-    ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
-    ASSERT_TRUE(q.exec(QStringLiteral("LOCK TABLE t03 IN ACCESS EXCLUSIVE MODE")));
+    BloqueioT03 bloqueio(p.origem);
+    ASSERT_TRUE(bloqueio.ok);
     p.origem.executar({QStringLiteral("ALTER DATABASE \"%1\" SET statement_timeout = '300ms'")
                            .arg(p.origem.conexao().settings().database)});
     frame->btnContarClick();
     QTRY_VERIFY_WITH_TIMEOUT(botoesLivres(*frame), kEspera);
-    q.exec(QStringLiteral("ROLLBACK"));
+    bloqueio.soltar();
     EXPECT_EQ(frame->lstBoxTablesOrigem()->linhas(),
               (QStringList{QStringLiteral("public.t01(1)"), QStringLiteral("public.t02(1)"), QStringLiteral("public.t03(0)"),
                            QStringLiteral("public.t04(1)"), QStringLiteral("public.t05(1)")}));
@@ -131,11 +147,8 @@ TEST(Step4Counting, StoppingTheSourceThreadFromTheThreadManagerLeavesTheLaterTab
     TfrmGerenciadorThreads gerenciador(p.dm());
     gerenciador.aoFinalizarThread = [&] { frame->ligarTmChkStatus(); };
     // The count of T03 waits for another session's lock.
-    DbConnection bloqueio(Layer::Zeos, QStringLiteral("bloqueio"));
-    bloqueio.open(p.origem.conexao().settings());
-    QSqlQuery q(bloqueio.database());
-    ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
-    ASSERT_TRUE(q.exec(QStringLiteral("LOCK TABLE t03 IN ACCESS EXCLUSIVE MODE")));
+    BloqueioT03 bloqueio(p.origem);
+    ASSERT_TRUE(bloqueio.ok);
     frame->btnContarClick();
     ASSERT_NE(frame->ThreadContagemOrigem, nullptr);
     const int numero = frame->ThreadContagemOrigem->numero();
@@ -147,7 +160,7 @@ TEST(Step4Counting, StoppingTheSourceThreadFromTheThreadManagerLeavesTheLaterTab
     gerenciador.FinalizarThreadClick();
     EXPECT_TRUE(frame->TmChkStatus()->isActive());
     EXPECT_FALSE(botoesLivres(*frame));
-    ASSERT_TRUE(q.exec(QStringLiteral("ROLLBACK")));
+    ASSERT_TRUE(bloqueio.soltar());
     QTRY_VERIFY_WITH_TIMEOUT(botoesLivres(*frame), kEspera);
     EXPECT_EQ(frame->lstBoxTablesOrigem()->linhas(),
               (QStringList{QStringLiteral("public.t01(1)"), QStringLiteral("public.t02(1)"), QStringLiteral("public.t03(1)"),

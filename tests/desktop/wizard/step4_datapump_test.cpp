@@ -135,11 +135,7 @@ TEST(Step4DataPump, ExistingLinksAreReplacedOnlyAfterTheQuestionAndDecliningChan
     ProjetoEtapa4 p;
     CriarTabelasPadrao(p.origem, p.destino);
     p.conectar();
-    TabelaDeTeste antiga;
-    antiga.destino = QStringLiteral("FORNECEDORES");
-    antiga.origem = QStringLiteral("SELECT 1 AS ID");
-    antiga.verificado = QStringLiteral("S");
-    p.kb.incluirTabela(p.projeto, antiga);
+    incluirLigacao(p, QStringLiteral("FORNECEDORES"), QStringLiteral("SELECT 1 AS ID"), QStringLiteral("S"));
     auto frame = frameEntrado(p);
     const QString pergunta = QStringLiteral("Atenção Existem Tabelas Relacionadas. Ao prosseguir o Sistema irá Remove-las. "
                                             "Deseja Continuar?");

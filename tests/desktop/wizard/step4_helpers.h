@@ -52,6 +52,18 @@ inline QStringList ligacoesDoProjeto(ProjetoEtapa4& p)
     return r;
 }
 
+// A link written straight into the knowledge base, as a user would have left it; its id.
+inline int incluirLigacao(ProjetoEtapa4& p, const QString& destino, const QVariant& origem = {},
+                          const QString& verificado = QStringLiteral("N"), int ordem = 999)
+{
+    TabelaDeTeste t;
+    t.destino = destino;
+    t.origem = origem;
+    t.verificado = verificado;
+    t.ordem = ordem;
+    return p.kb.incluirTabela(p.projeto, t);
+}
+
 // Selects the items whose table names are given (the first one becomes the focused item).
 inline void selecionarItens(ListaTabelasEtapa4* lista, const QStringList& nomes)
 {

@@ -27,12 +27,7 @@ struct Step4Links : ::testing::Test {
     int incluir(const QString& destino, const QVariant& origem = {}, const QString& verificado = QStringLiteral("N"),
                 int ordem = 999)
     {
-        TabelaDeTeste t;
-        t.destino = destino;
-        t.origem = origem;
-        t.verificado = verificado;
-        t.ordem = ordem;
-        const int id = p.kb.incluirTabela(p.projeto, t);
+        const int id = incluirLigacao(p, destino, origem, verificado, ordem);
         frame->reabrirLigacoes();
         return id;
     }

@@ -30,19 +30,6 @@
 
 namespace {
 
-ArgumentosConexao secaoDe(BaseDeTeste& base)
-{
-    const ConnectionSettings s = base.conexao().settings();
-    ArgumentosConexao a;
-    a._ATipoConexao = s.kind;
-    a._ANomeServ = s.server;
-    a._ACaminhoNomeBase = s.database;
-    a._AUsuario = s.user;
-    a._ASenha = s.password;
-    a._ADialeto = s.dialect;
-    return a;
-}
-
 // Every row of a table as "ID|text|number" lines, sorted: the same on any kind.
 QStringList conteudo(BaseDeTeste& base, const QString& tabela, const QString& colunas)
 {
@@ -78,15 +65,23 @@ struct Jornada {
     }
 };
 
-// The window starts with no project chosen; the tree would choose this one.
-void escolherProjeto(ProjetoEtapa4& p)
-{
-    const int id = p.projeto;
-    p.dm().contexto().alterar([id](ContextoExecucao& c) {
-        c.ConversaoAtualId = id;
-        c.CaptionConversaoSelecionada = QStringLiteral("Projeto: Etapa 4");
-    });
-}
+// The main window over a project with the usual tables and its saved sections; the window
+// starts with no project chosen, so the one the tree would choose is set after it.
+struct JanelaEtapa4 {
+    JanelaEtapa4()
+    {
+        CriarTabelasPadrao(p.origem, p.destino);
+        p.gravarSecoes();
+        const int id = p.projeto;
+        p.dm().contexto().alterar([id](ContextoExecucao& c) {
+            c.ConversaoAtualId = id;
+            c.CaptionConversaoSelecionada = QStringLiteral("Projeto: Etapa 4");
+        });
+        janela.show();
+    }
+    ProjetoEtapa4 p;
+    TfrmPrincipalOstravelt janela{p.dm()};
+};
 
 class Step4JourneyTarget : public ::testing::TestWithParam<BaseReal> {};
 
@@ -119,8 +114,8 @@ TEST_P(Step4JourneyTarget, FromANewKnowledgeBaseToARunWhoseTargetRowsEqualTheSou
     arvore.SelecionarProjeto();
     const int projeto = t.dm.contexto().snapshot().ConversaoAtualId;
     ASSERT_GT(projeto, 0);
-    GravarSecaoConexao(t.config(), SecaoOrigem(projeto), secaoDe(origem));
-    GravarSecaoConexao(t.config(), SecaoDestino(projeto), secaoDe(destino));
+    GravarSecaoConexao(t.config(), SecaoOrigem(projeto), ArgumentosDaBase(origem));
+    GravarSecaoConexao(t.config(), SecaoDestino(projeto), ArgumentosDaBase(destino));
 
     Jornada j{janela, t.ui};
     j.avancarAte(4);
@@ -163,13 +158,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, Step4JourneyTarget, ::testing::Values(BaseReal
 
 TEST(Step4MainWindow, F11HidesAndShowsThePanelsOfStepFourOnly)
 {
-    ProjetoEtapa4 p;
-    CriarTabelasPadrao(p.origem, p.destino);
-    GravarSecaoConexao(p.t.config(), SecaoOrigem(p.projeto), secaoDe(p.origem));
-    GravarSecaoConexao(p.t.config(), SecaoDestino(p.projeto), secaoDe(p.destino));
-    TfrmPrincipalOstravelt janela(p.dm());
-    escolherProjeto(p);
-    janela.show();
+    JanelaEtapa4 w;
+    ProjetoEtapa4& p = w.p;
+    TfrmPrincipalOstravelt& janela = w.janela;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
     TfrmFrameGetSetSelTablesConv* etapa4 = janela.frmFrameGetSetSelTables;
     auto* painel = etapa4->findChild<QWidget*>(QStringLiteral("pnlOpcoes"));
@@ -188,13 +179,9 @@ TEST(Step4MainWindow, F11HidesAndShowsThePanelsOfStepFourOnly)
 
 TEST(Step4MainWindow, ANewProjectAReconnectedSideAndAFinishedThreadReachTheStep)
 {
-    ProjetoEtapa4 p;
-    CriarTabelasPadrao(p.origem, p.destino);
-    GravarSecaoConexao(p.t.config(), SecaoOrigem(p.projeto), secaoDe(p.origem));
-    GravarSecaoConexao(p.t.config(), SecaoDestino(p.projeto), secaoDe(p.destino));
-    TfrmPrincipalOstravelt janela(p.dm());
-    escolherProjeto(p);
-    janela.show();
+    JanelaEtapa4 w;
+    ProjetoEtapa4& p = w.p;
+    TfrmPrincipalOstravelt& janela = w.janela;
     Jornada j{janela, p.t.ui};
     j.avancarAte(4);
     TfrmFrameGetSetSelTablesConv* etapa4 = janela.frmFrameGetSetSelTables;

@@ -54,17 +54,8 @@ struct Step4Tabs : ::testing::Test {
     {
         CriarTabelasPadrao(p.origem, p.destino);
         p.conectar();
-        TabelaDeTeste a;
-        a.destino = QStringLiteral("CLIENTES");
-        a.origem = QStringLiteral("CLIENTES");
-        a.verificado = QStringLiteral("N");
-        a.ordem = 1;
-        clientes = p.kb.incluirTabela(p.projeto, a);
-        a.destino = QStringLiteral("PEDIDOS");
-        a.origem = QStringLiteral("PEDIDOS");
-        a.verificado = QStringLiteral("S");
-        a.ordem = 2;
-        pedidos = p.kb.incluirTabela(p.projeto, a);
+        clientes = incluirLigacao(p, QStringLiteral("CLIENTES"), QStringLiteral("CLIENTES"), QStringLiteral("N"), 1);
+        pedidos = incluirLigacao(p, QStringLiteral("PEDIDOS"), QStringLiteral("PEDIDOS"), QStringLiteral("S"), 2);
         frame = frameEntrado(p);
         for (PaginaEtapa4 pg : {PaginaEtapa4::SQLOrigem, PaginaEtapa4::MapeamentoCampos, PaginaEtapa4::Gatilhos}) {
             auto aba = std::make_unique<AbaEspia>();
@@ -288,10 +279,7 @@ TEST_F(Step4Tabs, CopiarTabelaParaConversaoOpensThePickerForTheCurrentLink)
     EXPECT_EQ(p.t.ui.avisos, QStringList{QStringLiteral("Não à Dados Disponível Ser Copiado a Tabela.")});
     EXPECT_EQ(frame->frmSelConversao(), nullptr);
 
-    TabelaDeTeste a;
-    a.destino = QStringLiteral("PRODUTOS");
-    a.origem = QStringLiteral("PRODUTOS");
-    p.kb.incluirTabela(p.projeto, a);
+    incluirLigacao(p, QStringLiteral("PRODUTOS"), QStringLiteral("PRODUTOS"));
     frame->reabrirLigacoes();
     frame->CopiarTabelaparaConversao1Click();
     ASSERT_NE(frame->frmSelConversao(), nullptr);
