@@ -228,12 +228,11 @@ void TfrmFrameGetSetSelTablesConv::montarGrade()
         if (erro != QStringLiteral("Operação cancelada."))
             ui().mostrarErro(erro);
     });
-    connect(&modelo_->modeloDataset(), &KbDatasetModel::datasetChanged, this, [this] {
-        // dsTabelasOrigemDestUpdateData: a row handed to the dataset being edited.
-        if (cdsConvTabelas().estado() != KbDataset::Estado::Navegando) {
-            RecarregarCampos = true;
-            emit ligacoesEditadas();
-        }
+    // dsTabelasOrigemDestUpdateData: what the grid handed to a link makes step 5 load its
+    // lists again and the field mapping reload.
+    connect(modelo_, &ModeloLigacoes::linhaEditada, this, [this] {
+        RecarregarCampos = true;
+        emit ligacoesEditadas();
     });
 }
 

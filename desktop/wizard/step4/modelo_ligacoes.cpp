@@ -47,13 +47,20 @@ QVariant ModeloLigacoes::data(const QModelIndex& index, int role) const
 
 bool ModeloLigacoes::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (index.isValid() && index.column() == ColVerificado) {
+    if (!index.isValid())
+        return false;
+    QVariant valor = value;
+    if (index.column() == ColVerificado) {
         if (role != Qt::CheckStateRole)
             return false;
-        const bool marcar = value.toInt() == Qt::Checked;
-        return QIdentityProxyModel::setData(index, marcar ? kSim : kNao, Qt::EditRole);
+        valor = value.toInt() == Qt::Checked ? kSim : kNao;
+        role = Qt::EditRole;
     }
-    return QIdentityProxyModel::setData(index, value, role);
+    if (role != Qt::EditRole)
+        return false;
+    const bool gravado = QIdentityProxyModel::setData(index, valor, role);
+    emit linhaEditada();
+    return gravado;
 }
 
 Qt::ItemFlags ModeloLigacoes::flags(const QModelIndex& index) const

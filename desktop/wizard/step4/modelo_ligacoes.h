@@ -26,6 +26,10 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+signals:
+    // A value typed or chosen in the grid was handed to the link (written or refused).
+    void linhaEditada();
+
 private:
     KbDatasetModel* dataset_;
     QList<ItemTipoExecucao> itens_;

@@ -14,6 +14,7 @@
 #include "desktop/wizard/tfrm_frame_database_origem_destino.h"
 #include "desktop/wizard/tfrm_frame_sel_tabelas_converte.h"
 #include "desktop/wizard/tfrm_frame_source_database.h"
+#include "desktop/wizard/step4/modelo_ligacoes.h"
 #include "editors/project/tfrm_aux_ocorrencia.h"
 #include "tests/desktop/wizard/step4_helpers.h"
 
@@ -219,4 +220,28 @@ TEST(Step4MainWindow, ANewProjectAReconnectedSideAndAFinishedThreadReachTheStep)
     EXPECT_EQ(etapa4->lstBoxTablesDest()->count(), 0);
     EXPECT_TRUE(etapa4->ListTabelasSel.isEmpty());
     EXPECT_FALSE(log->toPlainText().contains(QStringLiteral("linha antiga")));
+}
+
+TEST(Step4MainWindow, ALinkFinishedInTheGridReachesStepFiveWhenItIsEnteredAgain)
+{
+    JanelaEtapa4 w;
+    incluirLigacao(w.p, QStringLiteral("CLIENTES"), QStringLiteral("CLIENTES"), QStringLiteral("S"), 1);
+    const int pedidos = incluirLigacao(w.p, QStringLiteral("PEDIDOS"), QStringLiteral("PEDIDOS"), QStringLiteral("N"), 2);
+    w.p.kb.inserir(QStringLiteral("VESK_CONVERSAO_CAMPOS"),
+                   {{QStringLiteral("VESK_CONVERSAO_TABELAS_ID"), pedidos},
+                    {QStringLiteral("VESK_CONVERSAO_CAMPO_ORIGEM"), QStringLiteral("ID")},
+                    {QStringLiteral("VESK_CONVERSAO_CAMPO_DESTINO"), QStringLiteral("ID")},
+                    {QStringLiteral("VESK_CONVERSAO_CONVERTE"), QStringLiteral("S")},
+                    {QStringLiteral("VESK_CONVERSAO_CAMPO_DEST_POSI"), 0}});
+    Jornada j{w.janela, w.p.t.ui};
+    j.avancarAte(5);
+    TfrmFrameSelTabelasConverte* etapa5 = w.janela.frmFrameSelTabelasConvertePrinc;
+    ASSERT_EQ(etapa5->tabelasConverte().size(), 1);
+    w.janela.findChild<QToolButton*>(QStringLiteral("btnBack"))->click();
+    ASSERT_EQ(w.janela.etapaAtual(), 4);
+    QAbstractItemModel* grade = w.janela.frmFrameGetSetSelTables->wwDBGrid1()->model();
+    ASSERT_TRUE(grade->setData(grade->index(1, ModeloLigacoes::ColVerificado), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(etapa5->listasVazias());
+    j.avancarAte(5);
+    EXPECT_EQ(etapa5->tabelasConverte().size(), 2);
 }
