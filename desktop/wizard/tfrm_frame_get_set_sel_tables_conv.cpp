@@ -2,6 +2,7 @@
 
 #include "common/kb/kb_dataset.h"
 #include "common/runtime/dm_ostravelt.h"
+#include "common/ui/silent_cancel.h"
 #include "desktop/base/grid_view.h"
 #include "desktop/base/guarded_slot.h"
 #include "desktop/base/pending_feature.h"
@@ -225,7 +226,7 @@ void TfrmFrameGetSetSelTablesConv::montarGrade()
     connect(modelo_, &QAbstractItemModel::dataChanged, this, [this] { atualizarBloqueioAbas(); });
     connect(&modelo_->modeloDataset(), &KbDatasetModel::writeFailed, this, [this](const QString& erro) {
         // A refusal the data module already showed ends silently.
-        if (erro != QStringLiteral("Operação cancelada."))
+        if (erro != CancelamentoSilencioso().texto())
             ui().mostrarErro(erro);
     });
     // dsTabelasOrigemDestUpdateData: what the grid handed to a link makes step 5 load its

@@ -104,6 +104,20 @@ TEST(Step4Counting, BothListsGetTheirCountsFromTwoRegisteredThreadsWhileTheButto
     EXPECT_EQ(nomesComparaveis(frame->lstBoxTablesOrigem()), frame->lstBoxTablesOrigem()->linhas());
 }
 
+TEST(Step4Counting, AnOdbcSourceIsCountedWithItsTableNamesInBrackets)
+{
+    ProjetoEtapa4 p(BaseReal::ODBC, BaseReal::SQLite);
+    CriarTabelasPadrao(p.origem, p.destino);
+    p.conectar();
+    auto frame = frameEntrado(p);
+    ASSERT_EQ(frame->lstBoxTablesOrigem()->count(), 4);
+    frame->btnContarClick();
+    QTRY_VERIFY_WITH_TIMEOUT(botoesLivres(*frame), kEspera);
+    EXPECT_EQ(frame->lstBoxTablesOrigem()->linhas(),
+              (QStringList{QStringLiteral("CLIENTES(3)"), QStringLiteral("LOG_ORIGEM(0)"), QStringLiteral("PEDIDOS(2)"),
+                           QStringLiteral("PRODUTOS(0)")}));
+}
+
 TEST(Step4Counting, EmptyListsEndTheirThreadsAtOnceAndTheButtonsAreFreed)
 {
     ProjetoEtapa4 p;
