@@ -3,6 +3,7 @@
 // source's) for a SQLite and a PostgreSQL target; F11; what a new project, a side
 // connected again and the thread manager's "Finalizar Thread" do to the step.
 #include "common/config/config_file.h"
+#include "common/config/settings_store.h"
 #include "desktop/app/main_window.h"
 #include "desktop/run/tfrm_frame_exec_conversao.h"
 #include "desktop/run/tfrm_gerenciador_threads.h"
@@ -176,6 +177,15 @@ TEST(Step4MainWindow, F11HidesAndShowsThePanelsOfStepFourOnly)
     }
     EXPECT_EQ(janela.findChild<QLabel*>(QStringLiteral("lblEtapa"))->text(),
               QStringLiteral("Etapa 4 de 6 - Ligações Tabelas de Destino e Origem/SQL"));
+
+    // "&Manutenção Var." follows ATIVAR_FORM_VARIAVEIS at each entry of the step.
+    QPushButton* manutencao = etapa4->botao(QStringLiteral("btnManutVar"));
+    EXPECT_FALSE(manutencao->isVisibleTo(etapa4));
+    ASSERT_TRUE(SetConfiguracao(QStringLiteral("ATIVAR_FORM_VARIAVEIS"), QStringLiteral("S"),
+                                p.dm().SQLConectionBaseOstravelt(), p.t.ui));
+    janela.findChild<QToolButton*>(QStringLiteral("btnBack"))->click();
+    j.avancarAte(4);
+    EXPECT_TRUE(manutencao->isVisibleTo(etapa4));
 }
 
 TEST(Step4MainWindow, ANewProjectAReconnectedSideAndAFinishedThreadReachTheStep)
