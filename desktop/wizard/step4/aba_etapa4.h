@@ -37,6 +37,8 @@ public:
     virtual void definirSomenteLeitura(bool somenteLeitura) { (void)somenteLeitura; }
     // The project changed, or its table lists were emptied: drop what was loaded for it.
     virtual void projetoMudou() {}
+    // The wizard entered step 4 (the lists and links are loaded; page 0 is in front).
+    virtual void etapaEntrada() {}
 
     // The source-SQL tab only: its editor holds a change not yet written to the link, and
     // the way to drop that change. The frame asks before it leaves page 1.

@@ -72,4 +72,7 @@ void TfrmFrameGetSetSelTablesConv::entrarEtapa4(const EntradaEtapa4& entrada)
     if (entrada.reabrirLigacoes || !cdsConvTabelas().aberto())
         reabrirLigacoes();
     SetAtualizaTipoExec();
+    for (auto& a : abas_)
+        if (a)
+            a->etapaEntrada();
 }

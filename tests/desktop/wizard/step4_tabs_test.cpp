@@ -36,6 +36,7 @@ struct AbaEspia : AbaEtapa4 {
     void ligacaoAtualMudou() override { eventos << QStringLiteral("ligacao"); }
     void definirSomenteLeitura(bool s) override { somenteLeitura = s; }
     void projetoMudou() override { eventos << QStringLiteral("projeto"); }
+    void etapaEntrada() override { eventos << QStringLiteral("etapa"); }
     bool edicaoPendente() const override { return pendente; }
     void descartarEdicao() override
     {
@@ -137,6 +138,9 @@ TEST_F(Step4Tabs, TheCurrentLinkReachesEveryTabAndAFinishedOneMakesThemReadOnly)
     limpar();
     frame->esvaziarListas();
     EXPECT_EQ(espia(2).eventos, QStringList{QStringLiteral("projeto")});
+    limpar();
+    frame->entrarEtapa();
+    EXPECT_TRUE(espia(3).eventos.contains(QStringLiteral("etapa")));
     EXPECT_EQ(frame->lstBoxTablesOrigem()->count(), 0);
     EXPECT_TRUE(frame->ListTabelasSel.isEmpty());
     EXPECT_TRUE(frame->RecarregarCampos);
