@@ -138,12 +138,15 @@ TEST_F(Step4Tabs, TheCurrentLinkReachesEveryTabAndAFinishedOneMakesThemReadOnly)
     limpar();
     frame->esvaziarListas();
     EXPECT_EQ(espia(2).eventos, QStringList{QStringLiteral("projeto")});
-    limpar();
-    frame->entrarEtapa();
-    EXPECT_TRUE(espia(3).eventos.contains(QStringLiteral("etapa")));
     EXPECT_EQ(frame->lstBoxTablesOrigem()->count(), 0);
     EXPECT_TRUE(frame->ListTabelasSel.isEmpty());
     EXPECT_TRUE(frame->RecarregarCampos);
+    // Entering the step again loads them and tells the tabs.
+    limpar();
+    frame->entrarEtapa();
+    EXPECT_TRUE(espia(3).eventos.contains(QStringLiteral("etapa")));
+    EXPECT_EQ(frame->lstBoxTablesOrigem()->count(), 4);
+    EXPECT_EQ(frame->ListTabelasSel.size(), 2);
 }
 
 TEST_F(Step4Tabs, LeavingThePendingSqlEditAsksToSaveItAndAnEmptyTargetNameDiscardsIt)
