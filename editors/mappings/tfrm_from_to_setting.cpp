@@ -261,8 +261,10 @@ void TfrmFromToSetting::mostrarPrimeirasAbas()
 void TfrmFromToSetting::preencherComboTabelas()
 {
     QStringList tabelas;
+    // A list item may carry a row count in parentheses: the table name is the text before it.
     for (const QString& linha : FListTabelasDest.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
-        tabelas << linha;
+        if (const QString nome = Aparar(linha.section(QLatin1Char('('), 0, 0)); !nome.isEmpty() && !tabelas.contains(nome))
+            tabelas << nome;
     if (!FTabelaDestinoDepara.isEmpty() && !tabelas.contains(FTabelaDestinoDepara))
         tabelas << FTabelaDestinoDepara;
     ui_->cbTabelaInsert->clear();
