@@ -1,5 +1,7 @@
 #include "tests/screenshots/mappings_screenshots.h"
 
+#include "desktop/wizard/step4/aba_depara.h"
+#include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 #include "editors/mappings/tfrm_from_to_all.h"
 #include "editors/mappings/tfrm_from_to_setting.h"
 #include "editors/mappings/tfrm_from_to_user.h"
@@ -76,10 +78,26 @@ void salvarJanelasDepara()
             resultado->close();
         }
     }
+    c.kb.executar(QStringLiteral("UPDATE VESK_FROMTO_SETTINGS SET VESK_FROMTO_SETTINGS_ACTIVE = 'S'"));
     {
-        c.kb.executar(QStringLiteral("UPDATE VESK_FROMTO_SETTINGS SET VESK_FROMTO_SETTINGS_ACTIVE = 'S'"));
         TfrmFromToAll todos(c.dm());
         todos.GetOpenAllFromTo(QStringLiteral("Out_"));
         salvarJanela(todos, QStringLiteral("mappings_all"));
+    }
+    {
+        // The step-4 tab "&6 - Depara" shown for the link, its editor loaded.
+        c.dm().contexto().alterar([](ContextoExecucao& x) {
+            x.CaptionConversaoSelecionada = QStringLiteral("Projeto Selecionado: Projeto De/Para");
+        });
+        TfrmFrameGetSetSelTablesConv etapa4(c.dm());
+        etapa4.resize(1300, 700);
+        assentarJanela(etapa4);
+        etapa4.entrarEtapa();
+        AtualizarAbaDepara(etapa4, false);
+        etapa4.selecionarLinha(0);
+        etapa4.cxPgControl()->setCurrentWidget(etapa4.paginaDepara());
+        if (auto* editor = etapa4.paginaDepara()->findChild<TfrmFromToUser*>(QStringLiteral("frmFromToUser_Tab%1").arg(estados)))
+            editor->AtualizarDepara(estados, true, QStringLiteral("||"), 0, true);
+        salvarJanela(etapa4, QStringLiteral("mappings_step4_tab"));
     }
 }
