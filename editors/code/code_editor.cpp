@@ -49,6 +49,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent), menu_(new QMenu
     minusculas_ = novaAcao(converte, QStringLiteral("Converte para LowerCase"), "ConverteparaLowerCase1",
                            QKeySequence(Qt::CTRL | Qt::Key_L));
     nomeCase_ = novaAcao(converte, QStringLiteral("Converte NameCase "), "ConvertePrimeiras1", QKeySequence());
+    menu_->addSeparator();
 
     connect(localizar_, &QAction::triggered, this, [this] { Localizar(); });
     connect(substituir_, &QAction::triggered, this, [this] { Substituir(); });

@@ -6,10 +6,10 @@
 // project's user functions, loaded by the owner with carregar().
 // Usable from Designer (promote a widget, then call ligar()).
 #include "editors/code/code_editor.h"
+#include "editors/code/completion_source.h"
 
 #include <QPointer>
 
-class FonteCompletarPascal;
 
 class PascalEditor : public CodeEditor {
     Q_OBJECT

@@ -8,11 +8,11 @@
 // changes, through this editor or any other, every bound editor redraws with it.
 // Usable from Designer (promote a widget, then call ligar()).
 #include "editors/code/code_editor.h"
+#include "editors/code/completion_source.h"
 
 #include <QPointer>
 #include <functional>
 
-class FonteCompletarSQL;
 class LexerSQLOstravelt;
 
 class SqlEditor : public CodeEditor {
