@@ -176,10 +176,7 @@ void MenusJanelaComum::MostrarTipoCampos(const QString& tabelaSQL, const QString
     {
         const WaitGuard aguarde(ui_, QStringLiteral("Aguarde Validando Ligações..."));
         const ContextoExecucao contexto = dm_.contexto().snapshot();
-        AmbienteCatalogo ambiente(ui_);
-        AmbienteModulo doModulo = AmbienteDoModulo(dm_);
-        ambiente.configuracao = std::move(doModulo.configuracao);
-        ambiente.substituirVariaveis = std::move(doModulo.substituirVariaveis);
+        const AmbienteCatalogo ambiente = AmbienteCatalogoDoModulo(dm_);
         QStringList nomes, tipos;
         if (lado == QLatin1String("Destino")) {
             nomes = GetListaCamposDestino(contexto.TipoBaseDestino, tabelaSQL, ListaNomes, dm_, ambiente);

@@ -4,9 +4,9 @@
 #include "common/runtime/dm_ostravelt.h"
 #include "common/text/variables.h"
 
-AmbienteModulo AmbienteDoModulo(TDMOstravelt& dm)
+AmbienteGrade AmbienteGradeDoModulo(TDMOstravelt& dm)
 {
-    AmbienteModulo ambiente;
+    AmbienteGrade ambiente;
     DbConnection& kb = dm.SQLConectionBaseOstravelt();
     if (!kb.connected())
         return ambiente;
@@ -15,5 +15,14 @@ AmbienteModulo AmbienteDoModulo(TDMOstravelt& dm)
     ambiente.substituirVariaveis = [conversao, &kb](const QString& texto) {
         return SubstituirVariaveis(texto, conversao, kb);
     };
+    return ambiente;
+}
+
+AmbienteCatalogo AmbienteCatalogoDoModulo(TDMOstravelt& dm)
+{
+    AmbienteGrade grade = AmbienteGradeDoModulo(dm);
+    AmbienteCatalogo ambiente(dm.ui());
+    ambiente.configuracao = std::move(grade.configuracao);
+    ambiente.substituirVariaveis = std::move(grade.substituirVariaveis);
     return ambiente;
 }

@@ -36,6 +36,9 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent), menu_(new QMenu
     setBraceMatching(QsciScintilla::SloppyBraceMatch);
     setCaretLineVisible(false);
     SendScintilla(SCI_AUTOCSETIGNORECASE, 1L);
+    // The horizontal scroll bar follows the longest line instead of a fixed width.
+    SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
     SendScintilla(SCI_AUTOCSETMAXHEIGHT, 12L);
 
     menu_->setObjectName(QStringLiteral("pmConfiguracao"));

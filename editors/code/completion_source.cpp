@@ -94,10 +94,7 @@ QStringList FonteCompletarSQL::lerCampos(const QString& tabela) const
 {
     const bool origem = lado_ == QLatin1String("Origem");
     const QString tipo = tipoDoLado(dm_, origem);
-    AmbienteCatalogo ambiente(dm_.ui());
-    AmbienteModulo doModulo = AmbienteDoModulo(dm_);
-    ambiente.configuracao = std::move(doModulo.configuracao);
-    ambiente.substituirVariaveis = std::move(doModulo.substituirVariaveis);
+    const AmbienteCatalogo ambiente = AmbienteCatalogoDoModulo(dm_);
     if (!origem)
         return GetListaCamposDestino(tipo, tabela, ListaNomes, dm_, ambiente);
     const std::optional<Layer> camada = GetClasseConexao(tipo);
@@ -143,7 +140,7 @@ void FonteCompletarSQL::carregarDoLado(const QString& tabela, bool limpar)
         if (conexao.connected()) {
             const bool zeos = *camada == Layer::Zeos;
             lista = GetListaTabelas(tipo, zeos ? nullptr : &conexao, zeos ? &conexao : nullptr,
-                                    AmbienteDoModulo(dm_).configuracao);
+                                    AmbienteGradeDoModulo(dm_).configuracao);
         }
     }
     carregar(tabela, lista, limpar);
@@ -151,8 +148,12 @@ void FonteCompletarSQL::carregarDoLado(const QString& tabela, bool limpar)
 
 void FonteCompletarSQL::atualizarAliases(const QString& sql)
 {
+    // The analysis takes CR LF as the line break; the editors may hold lone LFs or CRs.
+    QString texto = sql;
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    texto.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     EstadoAutoCompletar estado{estilo_.autoCompletion, listaAutoCompletarSQL_};
-    AtualizarAutoCompletarSQL(sql, estado, [this](const QString& t) { return lerCampos(t); });
+    AtualizarAutoCompletarSQL(texto, estado, [this](const QString& t) { return lerCampos(t); });
     const bool mudou = estado.autoCompletion != estilo_.autoCompletion;
     estilo_.autoCompletion = std::move(estado.autoCompletion);
     listaAutoCompletarSQL_ = std::move(estado.listaAutoCompletarSQL);

@@ -43,7 +43,8 @@ public:
     // The same with this side's own table list, read from its connection.
     void carregarDoLado(const QString& tabela = QString(), bool limpar = false);
     // AtualizarAutoCompletarSQL on the text: alias.field entries of the tables it names,
-    // their fields read on this side's connection. Never raises for a table it cannot read.
+    // their fields read on this side's connection. Line breaks of any kind count as CR LF.
+    // Never raises for a table it cannot read.
     void atualizarAliases(const QString& sql);
     // Empties ListaAutoCompletarSQL (an editor's text was saved or reset).
     void esquecerAliases();

@@ -90,8 +90,7 @@ void PainelResultadoConsulta::executar(const QString& sql)
         return;
     Grade grade(*this);
     Memo memo(*ui_->MemErrosSQL);
-    AmbienteModulo doModulo = AmbienteDoModulo(*dm_);
-    const AmbienteGrade ambiente{std::move(doModulo.configuracao), std::move(doModulo.substituirVariaveis)};
+    const AmbienteGrade ambiente = AmbienteGradeDoModulo(*dm_);
     ConsultarDadosGrid(sql, primeiros(), *conjuntos_, usarMemo_ ? &memo : nullptr, grade, lado_, *dm_, ambiente);
     emit consultaExecutada();
 }

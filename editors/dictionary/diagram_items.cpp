@@ -88,7 +88,7 @@ QVariant NoDiagrama::itemChange(GraphicsItemChange mudanca, const QVariant& valo
 TLinkNode::TLinkNode(NoDiagrama& origem, NoDiagrama& destino) : origem_(origem), destino_(destino)
 {
     setFlag(ItemIsSelectable, false);
-    setZValue(-1);
+    setZValue(1);   // over the boxes, so that an arrow that crosses a row is seen whole
     origem_.ligacoes_ << this;
     destino_.ligacoes_ << this;
     ajustar();

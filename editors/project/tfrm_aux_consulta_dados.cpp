@@ -100,7 +100,7 @@ void TfrmAuxConsultaDados::brnGetRecord1Click()
             DbConnection& c = ConexaoDoModulo(dm(), *camada, origem);
             (*camada == Layer::Zeos ? zeos : conexao) = &c;
             if (origem && *camada != Layer::DbExpress) {
-                const LeitorConfiguracao configuracao = AmbienteDoModulo(dm()).configuracao;
+                const LeitorConfiguracao configuracao = AmbienteGradeDoModulo(dm()).configuracao;
                 const QString padrao = QStringLiteral("S");
                 colchetes = (configuracao ? configuracao(QStringLiteral("DEFAULT_COLCHET_ODBC_ORG"), padrao) : padrao) ==
                             QLatin1String("S");

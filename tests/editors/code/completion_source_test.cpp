@@ -171,13 +171,14 @@ TEST_F(FontesCompletar, APointAfterAnAliasOffersItsFieldsAndAChoiceReplacesTheWo
     conectarSqlite(true, kTabelas);
     SqlEditor editor(dm, QStringLiteral("Origem"));
     editor.fonte()->carregarDoLado(QString(), true);
-    preparar(editor, QStringLiteral("SELECT C FROM CLIENTES C JOIN PEDIDOS P ON P.CLIENTE_ID = C.ID"),
+    // Lines as the editor keeps them (LF), each table's alias at the end of its line.
+    preparar(editor, QStringLiteral("SELECT C\nFROM CLIENTES C\nJOIN PEDIDOS P\nON P.CLIENTE_ID = C.ID"),
              QStringLiteral("SELECT C"));
     QTest::keyClick(&editor, '.');
     EXPECT_EQ(editor.listaCompletar(), (QStringList{QStringLiteral("C.ID"), QStringLiteral("C.NOME")}));
     QTest::keyClick(&editor, Qt::Key_Down);
     QTest::keyClick(&editor, Qt::Key_Return);
-    EXPECT_TRUE(editor.text().startsWith(QStringLiteral("SELECT C.NOME FROM"))) << editor.text().toStdString();
+    EXPECT_TRUE(editor.text().startsWith(QStringLiteral("SELECT C.NOME\nFROM"))) << editor.text().toStdString();
     EXPECT_TRUE(editor.fonte()->entradas().contains(QStringLiteral("P.VALOR")));
 
     // The list opens with what the word begins with, in any letter case.
