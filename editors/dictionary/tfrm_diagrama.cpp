@@ -117,20 +117,21 @@ void TfrmDiagrama::MontarDiagrama(const KbDataset& tabelas)
 
 void TfrmDiagrama::modoEdicao()
 {
-    ui_->ToolButton4->setChecked(true);
-    visao().setDragMode(QGraphicsView::RubberBandDrag);
-    for (QGraphicsItem* item : grafo_->items())
-        if (item->type() == NoDiagrama::Type)
-            static_cast<NoDiagrama*>(item)->setEditavel(true);
+    mudarModo(true);
 }
 
 void TfrmDiagrama::modoDeslocamento()
 {
-    ui_->ToolButton3->setChecked(true);
-    visao().setDragMode(QGraphicsView::ScrollHandDrag);
+    mudarModo(false);
+}
+
+void TfrmDiagrama::mudarModo(bool edicao)
+{
+    (edicao ? ui_->ToolButton4 : ui_->ToolButton3)->setChecked(true);
+    visao().setDragMode(edicao ? QGraphicsView::RubberBandDrag : QGraphicsView::ScrollHandDrag);
     for (QGraphicsItem* item : grafo_->items())
         if (item->type() == NoDiagrama::Type)
-            static_cast<NoDiagrama*>(item)->setEditavel(false);
+            static_cast<NoDiagrama*>(item)->setEditavel(edicao);
 }
 
 void TfrmDiagrama::selecionarTodos()

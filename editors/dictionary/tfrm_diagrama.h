@@ -47,6 +47,8 @@ public:
 
 private:
     void MontarDiagrama(const KbDataset& tabelas);
+    // Edit mode (cmEdit: boxes move and are selected) or pan mode (cmPan: the canvas moves).
+    void mudarModo(bool edicao);
     void noMovido(NoDiagrama& no);
 
     std::unique_ptr<Ui::TfrmDiagrama> ui_;

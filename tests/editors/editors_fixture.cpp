@@ -26,28 +26,36 @@ QString EditorsTest::conectarSqlite(bool origem, const QStringList& comandos, co
         f.home.path(), nome.isEmpty() ? (origem ? QStringLiteral("origem.sqlite") : QStringLiteral("destino.sqlite")) : nome);
     if (!comandos.isEmpty())
         execOnSqlite(arquivo, comandos);
-    const bool ok = dm.ConectarBase(QStringLiteral("SQLite"), {}, arquivo, {}, {}, {}, {},
-                                    origem ? &dm.SQLConectionBaseOrigem() : &dm.SQLConectionBaseDestino(), false, false,
-                                    {}, origem ? &dm.ZConnectionOrigem() : &dm.ZConnectionDestino(),
-                                    origem ? &dm.ADOConectionOrigem() : &dm.ADOConectionDestino());
-    EXPECT_TRUE(ok) << ui.erros.join(QLatin1Char('\n')).toStdString();
-    dm.contexto().alterar([origem](ContextoExecucao& c) {
-        (origem ? c.TipoBaseOrigem : c.TipoBaseDestino) = QStringLiteral("SQLite");
-    });
+    EXPECT_TRUE(conectar(QStringLiteral("SQLite"), {}, arquivo, {}, {}, {}, origem))
+        << ui.erros.join(QLatin1Char('\n')).toStdString();
     return arquivo;
 }
 
 void EditorsTest::conectarPostgres(bool origem, const ServerCoordinates& pg, const QString& base)
 {
-    const bool ok = dm.ConectarBase(QStringLiteral("PostgreSQL"), pg.host, base, pg.user, pg.password, {},
-                                    QString::number(pg.port),
+    ASSERT_TRUE(conectar(QStringLiteral("PostgreSQL"), pg.host, base, pg.user, pg.password, QString::number(pg.port),
+                         origem))
+        << ui.erros.join(QLatin1Char('\n')).toStdString();
+}
+
+bool EditorsTest::conectar(const QString& tipo, const QString& servidor, const QString& base, const QString& usuario,
+                           const QString& senha, const QString& dialeto, bool origem)
+{
+    const bool ok = dm.ConectarBase(tipo, servidor, base, usuario, senha, {}, dialeto,
                                     origem ? &dm.SQLConectionBaseOrigem() : &dm.SQLConectionBaseDestino(), false, false,
                                     {}, origem ? &dm.ZConnectionOrigem() : &dm.ZConnectionDestino(),
                                     origem ? &dm.ADOConectionOrigem() : &dm.ADOConectionDestino());
-    ASSERT_TRUE(ok) << ui.erros.join(QLatin1Char('\n')).toStdString();
-    dm.contexto().alterar([origem](ContextoExecucao& c) {
-        (origem ? c.TipoBaseOrigem : c.TipoBaseDestino) = QStringLiteral("PostgreSQL");
-    });
+    dm.contexto().alterar([origem, tipo](ContextoExecucao& c) { (origem ? c.TipoBaseOrigem : c.TipoBaseDestino) = tipo; });
+    return ok;
+}
+
+QStringList EditorsTest::pedidosDeVendas(int linhas, const QStringList& extras)
+{
+    QStringList comandos{QStringLiteral("CREATE SCHEMA vendas"),
+                         QStringLiteral("CREATE TABLE vendas.pedidos (id integer primary key, total numeric(12,2))")};
+    if (linhas > 0)
+        comandos << QStringLiteral("INSERT INTO vendas.pedidos SELECT g, g * 1.5 FROM generate_series(1, %1) g").arg(linhas);
+    return comandos + extras;
 }
 
 void EditorsTest::executarNaBase(const QString& sql, const QVariantList& valores)

@@ -16,8 +16,13 @@ protected:
     QString conectarSqlite(bool origem, const QStringList& comandos, const QString& nome = QString());
     // Connects the side to a database of the PostgreSQL server.
     void conectarPostgres(bool origem, const ServerCoordinates& pg, const QString& base);
+    // Statements that make the table vendas.pedidos (id, total) with n rows, then the extra ones.
+    static QStringList pedidosDeVendas(int linhas, const QStringList& extras = {});
     // Runs a statement on the knowledge base with bound values.
     void executarNaBase(const QString& sql, const QVariantList& valores = {});
+
+    bool conectar(const QString& tipo, const QString& servidor, const QString& base, const QString& usuario,
+                  const QString& senha, const QString& dialeto, bool origem);
 
     DesktopFixture f;
     RecordingUiHooks& ui = f.ui;

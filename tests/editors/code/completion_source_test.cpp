@@ -92,9 +92,7 @@ TEST_F(FontesCompletar, ThePostgreSQLSideOffersItsOwnWordsAndSchemaQualifiedTabl
     REQUIRE_POSTGRES(pg);
     ScratchDatabase base(ScratchDatabase::Server::PostgreSQL, pg);
     execOnPostgres(pg, base.name(),
-                   {QStringLiteral("CREATE SCHEMA vendas"),
-                    QStringLiteral("CREATE TABLE vendas.pedidos (id integer primary key, total numeric(12,2))"),
-                    QStringLiteral("CREATE TABLE clientes (id integer primary key, nome varchar(40))")});
+                   pedidosDeVendas(0, {QStringLiteral("CREATE TABLE clientes (id integer primary key, nome varchar(40))")}));
     conectarSqlite(true, kTabelas);
     conectarPostgres(false, pg, base.name());
 

@@ -105,10 +105,7 @@ TEST_F(NavegadorDados, APostgreSQLTableIsBrowsedAndCountedByItsSchemaQualifiedNa
 {
     REQUIRE_POSTGRES(pg);
     ScratchDatabase base(ScratchDatabase::Server::PostgreSQL, pg);
-    execOnPostgres(pg, base.name(),
-                   {QStringLiteral("CREATE SCHEMA vendas"),
-                    QStringLiteral("CREATE TABLE vendas.pedidos (id integer primary key, total numeric(12,2))"),
-                    QStringLiteral("INSERT INTO vendas.pedidos SELECT g, g * 1.5 FROM generate_series(1, 130) g")});
+    execOnPostgres(pg, base.name(), pedidosDeVendas(130));
     conectarPostgres(false, pg, base.name());
     QPointer<TfrmAuxConsultaDados> j = abrir(QStringLiteral("vendas.pedidos(130)"), QStringLiteral("Destino"));
     EXPECT_EQ(j->windowTitle(), QStringLiteral("Consulta Dados Tabela vendas.pedidos"));
