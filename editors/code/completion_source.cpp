@@ -90,9 +90,8 @@ void FonteCompletarSQL::esquecerAliases()
     listaAutoCompletarSQL_.clear();
 }
 
-QStringList FonteCompletarSQL::lerCampos(const QString& tabela) const
+QStringList FonteCompletarSQL::lerCampos(const QString& tabela, bool origem) const
 {
-    const bool origem = lado_ == QLatin1String("Origem");
     const QString tipo = tipoDoLado(dm_, origem);
     const AmbienteCatalogo ambiente = AmbienteCatalogoDoModulo(dm_);
     if (!origem)
@@ -106,8 +105,10 @@ QStringList FonteCompletarSQL::lerCampos(const QString& tabela) const
                                 ambiente);
 }
 
-void FonteCompletarSQL::carregar(const QString& tabela, const QString& listaTabelas, bool limpar)
+void FonteCompletarSQL::carregar(const QString& tabela, const QString& listaTabelas, bool limpar,
+                                 const QString& ladoTabela)
 {
+    const bool origem = (ladoTabela.isEmpty() ? lado_ : ladoTabela) == QLatin1String("Origem");
     CargaPalavrasChave carga;
     carga.tipo = tipoDoLado(dm_, lado_ == QLatin1String("Origem"));
     carga.tabela = tabela.trimmed();
@@ -121,7 +122,7 @@ void FonteCompletarSQL::carregar(const QString& tabela, const QString& listaTabe
             RegistrarErroDescartado("FonteCompletarSQL::carregar", e);   // no variables to offer
         }
     }
-    carga.lerCampos = [this](const QString& t) { return lerCampos(t); };
+    carga.lerCampos = [this, origem](const QString& t) { return lerCampos(t, origem); };
     if (limpar)
         listaAutoCompletarSQL_.clear();
     CarregarPalavrasChaveSQL(estilo_, carga);
@@ -153,7 +154,8 @@ void FonteCompletarSQL::atualizarAliases(const QString& sql)
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     texto.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     EstadoAutoCompletar estado{estilo_.autoCompletion, listaAutoCompletarSQL_};
-    AtualizarAutoCompletarSQL(texto, estado, [this](const QString& t) { return lerCampos(t); });
+    const bool origem = lado_ == QLatin1String("Origem");
+    AtualizarAutoCompletarSQL(texto, estado, [this, origem](const QString& t) { return lerCampos(t, origem); });
     const bool mudou = estado.autoCompletion != estilo_.autoCompletion;
     estilo_.autoCompletion = std::move(estado.autoCompletion);
     listaAutoCompletarSQL_ = std::move(estado.listaAutoCompletarSQL);

@@ -37,9 +37,10 @@ public:
     void esvaziar();
     // CarregarPalavrasChaveSQL for this side: the kind of the side in the run context, the
     // current project's variables, the table names given (one a line) and the fields of
-    // `tabela` (may be empty) read on this side's connection. Does nothing while the list
-    // holds words, unless `limpar`.
-    void carregar(const QString& tabela, const QString& listaTabelas, bool limpar);
+    // `tabela` (may be empty), read on the connection of ladoTabela ("Origem" or "Destino";
+    // empty: this side). Does nothing while the list holds words, unless `limpar`.
+    void carregar(const QString& tabela, const QString& listaTabelas, bool limpar,
+                  const QString& ladoTabela = QString());
     // The same with this side's own table list, read from its connection.
     void carregarDoLado(const QString& tabela = QString(), bool limpar = false);
     // AtualizarAutoCompletarSQL on the text: alias.field entries of the tables it names,
@@ -54,7 +55,7 @@ signals:
 
 private:
     FonteCompletarSQL(TDMOstravelt& dm, QString lado, QObject* parent);
-    QStringList lerCampos(const QString& tabela) const;
+    QStringList lerCampos(const QString& tabela, bool origem) const;
 
     TDMOstravelt& dm_;
     QString lado_;

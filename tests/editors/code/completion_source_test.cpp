@@ -108,6 +108,14 @@ TEST_F(FontesCompletar, ThePostgreSQLSideOffersItsOwnWordsAndSchemaQualifiedTabl
     EXPECT_EQ(FonteCompletarSQL::doLado(dm, QStringLiteral("Origem")).entradas(),
               (QStringList{QStringLiteral("SELECT"), QStringLiteral("WHERE")}));
 
+    // A table of the other side lends its fields: the source's words with the target table's fields.
+    FonteCompletarSQL& origem = FonteCompletarSQL::doLado(dm, QStringLiteral("Origem"));
+    origem.carregar(QStringLiteral("vendas.pedidos"), QStringLiteral("CLIENTES\r\nPEDIDOS\r\n"), true,
+                    QStringLiteral("Destino"));
+    const QStringList doSQLite = PalavrasReservadasDoTipo(QStringLiteral("SQLite"), UsoPalavrasReservadas::EditorSQL);
+    EXPECT_EQ(origem.entradas().mid(doSQLite.size()),
+              (QStringList{QStringLiteral("CLIENTES"), QStringLiteral("PEDIDOS"), QStringLiteral("id"), QStringLiteral("total")}));
+
     SqlEditor editor(dm, QStringLiteral("Destino"));
     preparar(editor, QStringLiteral("SELECT p.total FROM vendas.pedidos p JOIN clientes c ON c.id = p.id"));
     EXPECT_EQ(estiloDe(editor, QStringLiteral("vendas.pedidos")), QsciLexerSQL::KeywordSet5);
