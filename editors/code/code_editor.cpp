@@ -217,10 +217,11 @@ QString CodeEditor::palavraEm(int posicao) const
 void CodeEditor::mostrarCompletar(bool explicito)
 {
     antesDeCompletar(explicito);
-    int linha, indice;
-    getCursorPosition(&linha, &indice);
-    const QString textoLinha = text(linha);
-    const QString antes = QString::fromUtf8(textoLinha.toUtf8().left(indice));
+    // Positions count bytes of the UTF-8 text.
+    const long atual = SendScintilla(SCI_GETCURRENTPOS);
+    const long linha = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(atual));
+    const long inicioLinha = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(linha));
+    const QString antes = QString::fromUtf8(text(static_cast<int>(linha)).toUtf8().left(atual - inicioLinha));
     int ini = static_cast<int>(antes.size());
     while (ini > 0 && caractereDePalavra(antes[ini - 1]))
         --ini;
@@ -240,7 +241,7 @@ void CodeEditor::mostrarCompletar(bool explicito)
         return;
     std::sort(lista.begin(), lista.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    inicioCompletar_ = static_cast<int>(SendScintilla(SCI_GETCURRENTPOS)) - static_cast<int>(prefixo.toUtf8().size());
+    inicioCompletar_ = static_cast<int>(atual) - static_cast<int>(prefixo.toUtf8().size());
     listaMostrada_ = lista;
     showUserList(kListaCompletar, lista);
 }

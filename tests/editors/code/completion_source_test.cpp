@@ -188,7 +188,7 @@ TEST_F(FontesCompletar, APointAfterAnAliasOffersItsFieldsAndAChoiceReplacesTheWo
     EXPECT_TRUE(editor.fonte()->entradas().contains(QStringLiteral("P.VALOR")));
 
     // The list opens with what the word begins with, in any letter case.
-    preparar(editor, QStringLiteral("SELECT p.cl"));
+    preparar(editor, QStringLiteral("SELECT 'Água', p.cl"));   // accented letters before the word
     QTest::keyClick(&editor, Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(editor.listaCompletar(), QStringList{QStringLiteral("P.CLIENTE_ID")});
     QTest::keyClick(&editor, Qt::Key_Escape);
