@@ -2,6 +2,7 @@
 
 #include "common/runtime/dm_ostravelt.h"
 #include "dbaccess/catalog/catalog_count.h"
+#include "desktop/wizard/step4/abas_etapa4.h"
 #include "desktop/wizard/step4/lista_tabelas_etapa4.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 #include "editors/mappings/abas_depara.h"
@@ -37,7 +38,7 @@ void AtualizarAbaDepara(TfrmFrameGetSetSelTablesConv& frame, bool reconstroi)
     if (dynamic_cast<AbaDepara*>(frame.aba(PaginaEtapa4::Depara)))
         AbrirDeparaNaPagina(dm, *frame.paginaDepara());   // the same page: its mappings again
     else
-        frame.instalarAbaDepara(std::make_unique<AbaDepara>(frame, frame.criarPaginaDepara()));
+        frame.instalarAbaDepara(fabricaAbaDepara()(frame, frame.criarPaginaDepara()));
     frame.cxPgControl()->setCurrentIndex(0);
 }
 
