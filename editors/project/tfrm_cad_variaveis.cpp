@@ -102,6 +102,8 @@ TfrmCadVariaveis::~TfrmCadVariaveis() = default;
 
 QTreeWidget* TfrmCadVariaveis::arvore() const { return ui_->TreeVariaveis; }
 
+TfrmAuxCadVariaveis* TfrmCadVariaveis::editor() const { return editor_; }
+
 void TfrmCadVariaveis::mostrarSelecao() { ui_->btnSeleciona->show(); }
 
 bool TfrmCadVariaveis::ehGrupo(const QTreeWidgetItem* no) { return no && no->data(0, kPapelGrupo).toBool(); }

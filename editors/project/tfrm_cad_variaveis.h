@@ -51,7 +51,7 @@ public:
     QTreeWidget* arvore() const;
     QMenu* popupMenu() const { return popMenu_; }
     // The editor opened last, while it is open.
-    TfrmAuxCadVariaveis* editor() const { return editor_; }
+    TfrmAuxCadVariaveis* editor() const;
 
     // Whether a node is a group node; its integer (the group kind or the variable's id).
     static bool ehGrupo(const QTreeWidgetItem* no);
