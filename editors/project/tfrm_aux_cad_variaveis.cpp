@@ -120,6 +120,7 @@ void TfrmAuxCadVariaveis::ExibirCampoValor()
     ui_->espacoValor->changeSize(0, 0, QSizePolicy::Minimum,
                                  tipo == QLatin1String("S") ? QSizePolicy::Fixed : QSizePolicy::Expanding);
     ui_->layoutValor->invalidate();
+    layout()->activate();   // the minimum height of the editor now shown, before the resize
     resize(width(), tipo == QLatin1String("S") ? kAlturaSQL : kAlturaOutros);
     if (mostrado && isVisible())
         mostrado->setFocus();
