@@ -82,3 +82,14 @@ int AlturaFormVariaveis(int linhas, int alturaProjetada, int alturaRodape)
         return alturaProjetada;
     }
 }
+
+int GetProximaOrdem(DbConnection& kb, int projeto)
+{
+    QSqlQuery q = ExecutarNaBase(kb,
+                                 QStringLiteral("SELECT COALESCE(MAX(VF.VESK_VARIAVEIS_FORM_ORDEM), 0) + 1 AS ORDEM\n"
+                                                "FROM VESK_VARIAVEIS_FORM VF\n"
+                                                "JOIN VESK_VARIAVEIS V ON V.VESK_VARIAVEIS_ID = VF.VESK_VARIAVEIS_ID\n"
+                                                "WHERE V.VESK_CONVERSAO_ID IS NULL OR V.VESK_CONVERSAO_ID = ?"),
+                                 {projeto});
+    return ProximoRegistro(q) ? q.value(0).toInt() : 1;
+}

@@ -46,3 +46,7 @@ ControleFormVariavel EscolherControle(const LinhaFormVariavel& linha);
 // The window's height for n rows (the bottom panel's height included where it counts);
 // alturaProjetada for one row or none.
 int AlturaFormVariaveis(int linhas, int alturaProjetada, int alturaRodape);
+
+// GetProximaOrdem: the order after the highest one of the rows of the public variables
+// and of the project's variables (1 when there is none). Raises ErroBaseConhecimento.
+int GetProximaOrdem(DbConnection& kb, int projeto);
