@@ -4,6 +4,7 @@
 #include "common/ui/uihooks.h"
 #include "dbaccess/script/script_runner.h"
 #include "desktop/base/guarded_slot.h"
+#include "editors/code/completion_source.h"
 #include "editors/project/cadastro_variaveis.h"
 #include "editors/project/tfrm_aux_cad_variaveis.h"
 #include "ui_tfrm_cad_variaveis.h"
@@ -179,9 +180,10 @@ void TfrmCadVariaveis::abrirEditor(int tipoVar, int varId)
     auto* editor = new TfrmAuxCadVariaveis(dm(), tipoVar, FVeskConvId, varId, this);
     editor_ = editor;
     connect(editor, &TfrmAuxCadVariaveis::variavelGravada, this, [this] { runGuarded(ui(), [this] { GetTipoVariavel(0); }); });
+    // The SQL editors' completion lists hold the variables' names: they load again.
     connect(editor, &QDialog::finished, this, [this] {
-        if (aoFecharEditor)
-            runGuarded(ui(), aoFecharEditor);
+        FonteCompletarSQL::doLado(dm(), QStringLiteral("Origem")).esvaziar();
+        FonteCompletarSQL::doLado(dm(), QStringLiteral("Destino")).esvaziar();
     });
     editor->open();
 }

@@ -8,7 +8,6 @@
 #include "desktop/base/tfrm_comum.h"
 
 #include <QPointer>
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -56,10 +55,6 @@ public:
     // Whether a node is a group node; its integer (the group kind or the variable's id).
     static bool ehGrupo(const QTreeWidgetItem* no);
     static int inteiroDoNo(const QTreeWidgetItem* no);
-
-    // Run after the editor closed (saved or not): the SQL editors' completion lists, which
-    // hold the variables' names, are emptied so that they load again.
-    std::function<void()> aoFecharEditor;
 
 private:
     void abrirEditor(int tipoVar, int varId);
