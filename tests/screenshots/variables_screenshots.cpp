@@ -5,11 +5,15 @@
 #include "editors/project/tfrm_aux_cad_variaveis.h"
 #include "editors/project/tfrm_aux_form_var.h"
 #include "editors/project/tfrm_cad_variaveis.h"
+#include "editors/project/tfrm_variaveis_form.h"
+#include "desktop/base/grid_view.h"
+#include "common/kb/kb_dataset.h"
 #include "tests/screenshots/screenshot_capture.h"
 #include "tests/support/step4_project.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -126,6 +130,20 @@ void salvarJanelasVariaveis()
     linhaForm(kb, cidade, "Cidade Padrão", 5, 1, "SELECT ID, NOME FROM CIDADES ORDER BY NOME", "ID", "N", "N", "N", "");
     linhaForm(kb, cidades, "Cidades Atendidas", 6, 1, "SELECT NOME, ID FROM CIDADES ORDER BY ID", "ID", "S", "N", "N", "");
     linhaForm(kb, tabela, "Tabela de Destino", 7, 2, "", "", "N", "S", "N", "");
+    {
+        // The designer, the row of the city lookup in edit with its SQL tried on the source.
+        TfrmVariaveisForm desenho(p.dm(), projeto, QStringLiteral("CLIENTES\r\nPEDIDOS\r\n"),
+                                  QStringLiteral("CIDADES\r\nCLIENTES\r\n"), p.destino.tipoBase(), p.origem.tipoBase());
+        assentarJanela(desenho);
+        salvarCaptura(desenho.grab(), QStringLiteral("variables_form_designer"));
+        desenho.grid()->setCurrentSourceRow(desenho.dataset().localizar(QStringLiteral("VESK_VARIAVEIS_ID"), cidade));
+        desenho.findChild<QAbstractButton*>(QStringLiteral("btnAlterar"))->click();
+        desenho.findChild<QPushButton*>(QStringLiteral("btnExecutarSQL"))->click();
+        QTest::qWait(50);
+        salvarCaptura(desenho.grab(), QStringLiteral("variables_form_designer_sql"));
+        desenho.findChild<QAbstractButton*>(QStringLiteral("btnCancelar"))->click();
+        desenho.hide();
+    }
     try {
         TfrmAuxFormVar form(p.dm(), projeto, p.destino.tipoBase(), p.origem.tipoBase());
         form.MontarForm();

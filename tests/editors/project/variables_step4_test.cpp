@@ -1,15 +1,18 @@
 // Where the variables windows open in the main window: the input form on the way into
 // step 4 (once per project, only with ATIVAR_FORM_VARIAVEIS "S" and a design), the step's
-// "&Manutenção Var." button and its grid menu's "Variáveis" items, and the project tree's
+// "&Manutenção Var." button and its grid menu's "Variáveis" items (the form, the variables
+// window and the form's designer), and the project tree's
 // "Variáveis de Entrada".
 #include "common/config/settings_store.h"
 #include "common/repository/project_repository_query.h"
 #include "desktop/app/main_window.h"
+#include "desktop/base/grid_view.h"
 #include "desktop/wizard/project_tree/arvore_projetos.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 #include "desktop/wizard/tfrm_frame_source_database.h"
 #include "editors/project/tfrm_aux_form_var.h"
 #include "editors/project/tfrm_cad_variaveis.h"
+#include "editors/project/tfrm_variaveis_form.h"
 #include "tests/support/step4_project.h"
 
 #include <QAction>
@@ -78,7 +81,7 @@ struct JanelaVariaveis {
     void fecharTodas()
     {
         for (W* w : abertas<W>())
-            w->reject();
+            static_cast<QDialog*>(w)->reject();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     ProjetoEtapa4 p;
@@ -164,6 +167,26 @@ TEST(VariaveisEtapa4, TheButtonAndTheGridMenuOpenTheFormAndTheVariablesWindow)
     EXPECT_EQ(janela->arvore()->topLevelItem(1)->child(0)->text(0), QStringLiteral("CLIENTE"));
     w.fecharTodas<TfrmCadVariaveis>();
     EXPECT_EQ(recargas, 1);
+}
+
+TEST(VariaveisEtapa4, TheGridMenuOpensTheFormDesignerOfTheProject)
+{
+    JanelaVariaveis w;
+    w.desenho();
+    w.irPara(4);
+    w.fecharTodas<TfrmAuxFormVar>();
+    TfrmFrameGetSetSelTablesConv* etapa4 = w.janela.frmFrameGetSetSelTables;
+
+    QAction* desenho = etapa4->acao(QStringLiteral("ConfigurarVariaveisparaForm1"));
+    ASSERT_TRUE(desenho->isEnabled());
+    desenho->trigger();
+    ASSERT_EQ(w.abertas<TfrmVariaveisForm>().size(), 1);
+    TfrmVariaveisForm* janela = w.abertas<TfrmVariaveisForm>().first();
+    EXPECT_NE(janela->windowModality(), Qt::NonModal);
+    ASSERT_EQ(janela->grid()->model()->rowCount(), 1);
+    EXPECT_EQ(janela->grid()->model()->index(0, 0).data().toString().trimmed(), QStringLiteral("CLIENTE"));
+    w.fecharTodas<TfrmVariaveisForm>();
+    EXPECT_TRUE(w.abertas<TfrmVariaveisForm>().isEmpty());
 }
 
 TEST(VariaveisEtapa4, TheProjectTreeOpensTheVariablesWindowOfItsProject)
