@@ -13,6 +13,7 @@
 #include "editors/project/tfrm_aux_form_var.h"
 #include "editors/project/tfrm_cad_variaveis.h"
 #include "editors/project/tfrm_variaveis_form.h"
+#include "tests/editors/project/variables_kb.h"
 #include "tests/support/step4_project.h"
 
 #include <QAbstractItemModelTester>
@@ -48,31 +49,21 @@ protected:
         livre = variavel(QStringLiteral("LIMITE"), QStringLiteral("N"), p.projeto);
         variavel(QStringLiteral("FILTRO"), QStringLiteral("S"), p.projeto);   // never offered
         deOutro = variavel(QStringLiteral("DE_OUTRO"), QStringLiteral("C"), outro);
-        linha(publica, QStringLiteral("Empresa"), 2, {}, QStringLiteral("S"), QStringLiteral("S"));
-        linha(cidade, QStringLiteral("Cidade"), 5, 1, QStringLiteral("N"), QStringLiteral("N"));
-        linha(deOutro, QStringLiteral("De Outro"), 40, 2, QStringLiteral("N"), QStringLiteral("S"));
+        linha(publica, "Empresa", 2, 0, "S", "S");
+        linha(cidade, "Cidade", 5, 1, "N", "N");
+        linha(deOutro, "De Outro", 40, 2, "N", "S");
     }
     DbConnection& kb() { return p.dm().SQLConectionBaseOstravelt(); }
     RecordingUiHooks& ui() { return p.t.ui; }
     int variavel(const QString& nome, const QString& tipo, int proj)
     {
-        QSqlQuery q = ExecutarNaBase(kb(),
-                                     QStringLiteral("INSERT INTO VESK_VARIAVEIS (VESK_VARIAVEIS_TIPO, VESK_VARIAVEIS_VAR, "
-                                                    "VESK_VARIAVEIS_TYPE, VESK_VARIAVEIS_VALOR, VESK_CONVERSAO_ID) "
-                                                    "VALUES (?, ?, ?, '1', ?) RETURNING VESK_VARIAVEIS_ID"),
-                                     {proj ? 2 : 1, nome, tipo, proj ? QVariant(proj) : QVariant(QMetaType::fromType<int>())});
-        return ProximoRegistro(q) ? q.value(0).toInt() : 0;
+        return InserirVariavelKb(kb(), nome, tipo, QStringLiteral("1"), proj);
     }
-    void linha(int id, const QString& label, int ordem, const QVariant& lado, const QString& obrigatorio, const QString& ativo)
+    // A row of the design; with a side, the lookup of the cities by their id.
+    void linha(int id, const char* label, int ordem, int lado, const char* obrigatorio, const char* ativo)
     {
-        ExecutarNaBase(kb(),
-                       QStringLiteral("INSERT INTO VESK_VARIAVEIS_FORM (VESK_VARIAVEIS_ID, VESK_VARIAVEIS_FORM_LABEL, "
-                                      "VESK_VARIAVEIS_FORM_ORDEM, VESK_VARIAVEIS_FORM_TYPE_FIND, VESK_VARIAVEIS_FORM_SQL_FIND, "
-                                      "VESK_VARIAVEIS_FORM_FIELD_GET, VESK_VARIAVEIS_FORM_REQUIRED, VESK_VARIAVEIS_FORM_ATIVO) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {id, label, ordem, lado.isValid() ? lado : QVariant(QMetaType::fromType<int>()),
-                        lado.isValid() ? QVariant(QStringLiteral("SELECT ID, NOME FROM CIDADES")) : QVariant(),
-                        lado.isValid() ? QVariant(QStringLiteral("ID")) : QVariant(), obrigatorio, ativo});
+        InserirLinhaFormKb(kb(), {id, label, ordem, lado, lado ? "SELECT ID, NOME FROM CIDADES" : "", lado ? "ID" : "", "N",
+                                  "N", obrigatorio, ativo});
     }
     // "VARIABLE|LABEL|SIDE|SQL|RETURN|ORDER|MULTI|ACTIVE|REQUIRED|HINT|TABLES" of a variable's row.
     QString naBase(int variavelId)

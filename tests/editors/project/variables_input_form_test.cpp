@@ -16,6 +16,7 @@
 #include "editors/project/check_combo_box.h"
 #include "editors/project/controles_form_variaveis.h"
 #include "editors/project/tfrm_aux_form_var.h"
+#include "tests/editors/project/variables_kb.h"
 #include "tests/support/scheduled_project.h"
 #include "tests/support/service_process.h"
 #include "tests/support/step4_project.h"
@@ -72,28 +73,15 @@ protected:
 
     int variavel(const QString& nome, const QString& tipo, const QString& valor, int proj)
     {
-        QSqlQuery q = ExecutarNaBase(kb(),
-                                     QStringLiteral("INSERT INTO VESK_VARIAVEIS (VESK_VARIAVEIS_TIPO, VESK_VARIAVEIS_VAR, "
-                                                    "VESK_VARIAVEIS_TYPE, VESK_VARIAVEIS_VALOR, VESK_CONVERSAO_ID) "
-                                                    "VALUES (?, ?, ?, ?, ?) RETURNING VESK_VARIAVEIS_ID"),
-                                     {proj ? 2 : 1, nome, tipo, valor, proj ? QVariant(proj) : QVariant(QMetaType::fromType<int>())});
-        return ProximoRegistro(q) ? q.value(0).toInt() : 0;
+        return InserirVariavelKb(kb(), nome, tipo, valor, proj);
     }
     // The variable (private of the project unless publica) and its design row; its id.
     int desenhar(const Desenho& d, int ordem, bool publica = false, int proj = 0)
     {
         const int id = variavel(QLatin1String(d.nome), QLatin1String(d.tipo), QString::fromUtf8(d.valor),
                                 publica ? 0 : (proj ? proj : p.projeto));
-        ExecutarNaBase(kb(),
-                       QStringLiteral("INSERT INTO VESK_VARIAVEIS_FORM (VESK_VARIAVEIS_ID, VESK_VARIAVEIS_FORM_LABEL, "
-                                      "VESK_VARIAVEIS_FORM_TYPE_FIND, VESK_VARIAVEIS_FORM_SQL_FIND, "
-                                      "VESK_VARIAVEIS_FORM_FIELD_GET, VESK_VARIAVEIS_FORM_ORDEM, VESK_VARIAVEIS_FORM_MULT_SELECT, "
-                                      "VESK_VARIAVEIS_FORM_ATIVO, VESK_VARIAVEIS_FORM_REQUIRED, VESK_VARIAVEIS_FORM_HINT, "
-                                      "VESK_VARIAVEIS_FORM_LIST_TABLES) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {id, QString::fromUtf8(d.label), d.lado ? QVariant(d.lado) : QVariant(QMetaType::fromType<int>()),
-                        QString::fromUtf8(d.sql), QLatin1String(d.retorno), ordem, QLatin1String(d.multi),
-                        QLatin1String(d.ativo), QLatin1String(d.obrigatorio), QString::fromUtf8(d.hint),
-                        QLatin1String(d.listaTabelas)});
+        InserirLinhaFormKb(kb(), {id, d.label, ordem, d.lado, d.sql, d.retorno, d.multi, d.listaTabelas, d.obrigatorio,
+                                  d.ativo, d.hint});
         return id;
     }
     // The design every test of the controls uses; the ids by variable name.

@@ -13,6 +13,7 @@
 #include "editors/project/tfrm_aux_form_var.h"
 #include "editors/project/tfrm_cad_variaveis.h"
 #include "editors/project/tfrm_variaveis_form.h"
+#include "tests/editors/project/variables_kb.h"
 #include "tests/support/step4_project.h"
 
 #include <QAction>
@@ -48,14 +49,9 @@ struct JanelaVariaveis {
     // A private variable of the project with an input-form row.
     void desenho()
     {
-        QSqlQuery q = ExecutarNaBase(kb(), QStringLiteral("INSERT INTO VESK_VARIAVEIS (VESK_VARIAVEIS_TIPO, VESK_VARIAVEIS_VAR, "
-                                                          "VESK_VARIAVEIS_TYPE, VESK_VARIAVEIS_VALOR, VESK_CONVERSAO_ID) "
-                                                          "VALUES (2, 'CLIENTE', 'I', '1', ?) RETURNING VESK_VARIAVEIS_ID"),
-                                     {p.projeto});
-        ASSERT_TRUE(ProximoRegistro(q));
-        ExecutarNaBase(kb(), QStringLiteral("INSERT INTO VESK_VARIAVEIS_FORM (VESK_VARIAVEIS_ID, VESK_VARIAVEIS_FORM_LABEL, "
-                                            "VESK_VARIAVEIS_FORM_ORDEM) VALUES (?, 'Cliente', 1)"),
-                       {q.value(0).toInt()});
+        const int id = InserirVariavelKb(kb(), QStringLiteral("CLIENTE"), QStringLiteral("I"), QStringLiteral("1"), p.projeto);
+        ASSERT_NE(id, 0);
+        InserirLinhaFormKb(kb(), {id, "Cliente", 1});
     }
     void irPara(int etapa)
     {

@@ -9,6 +9,7 @@
 #include "editors/project/clearable_date_edit.h"
 #include "editors/project/tfrm_aux_cad_variaveis.h"
 #include "editors/project/tfrm_cad_variaveis.h"
+#include "tests/editors/project/variables_kb.h"
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
 
@@ -39,13 +40,7 @@ protected:
     // A variable row; proj 0: none. Returns its id.
     int variavel(const QString& nome, const QString& tipo, const QString& valor, int proj, int grupo = 0)
     {
-        QSqlQuery q = ExecutarNaBase(kb(),
-                                     QStringLiteral("INSERT INTO VESK_VARIAVEIS (VESK_VARIAVEIS_TIPO, VESK_VARIAVEIS_VAR, "
-                                                    "VESK_VARIAVEIS_TYPE, VESK_VARIAVEIS_VALOR, VESK_CONVERSAO_ID) "
-                                                    "VALUES (?, ?, ?, ?, ?) RETURNING VESK_VARIAVEIS_ID"),
-                                     {grupo ? grupo : (proj ? 2 : 1), nome, tipo, valor,
-                                      proj ? QVariant(proj) : QVariant(QMetaType::fromType<int>())});
-        return ProximoRegistro(q) ? q.value(0).toInt() : 0;
+        return InserirVariavelKb(kb(), nome, tipo, valor, proj, grupo);
     }
     // "GROUP|NAME|TYPE|VALUE|PROJECT|DESCRIPTION" of every variable, by id.
     QStringList linhas()
@@ -363,9 +358,7 @@ TEST_F(VariaveisJanela, DeletingAsksAndTakesTheInputFormRowAlong)
 {
     const int id = variavel(QStringLiteral("APAGAR"), QStringLiteral("C"), QStringLiteral("x"), projeto);
     variavel(QStringLiteral("FICA"), QStringLiteral("C"), QStringLiteral("y"), projeto);
-    ExecutarNaBase(kb(), QStringLiteral("INSERT INTO VESK_VARIAVEIS_FORM (VESK_VARIAVEIS_ID, VESK_VARIAVEIS_FORM_LABEL, "
-                                        "VESK_VARIAVEIS_FORM_ORDEM) VALUES (?, 'Apagar', 1)"),
-                   {id});
+    InserirLinhaFormKb(kb(), {id, "Apagar", 1});
     auto j = abrir();
     j->arvore()->expandItem(grupo(*j, 2));
     j->arvore()->setCurrentItem(no(*j, QStringLiteral("APAGAR")));
