@@ -1,0 +1,98 @@
+#include "engine/report/elapsed_time_report.h"
+
+#include "common/repository/project_repository_query.h"
+#include "common/text/general_routines.h"
+#include "common/text/rtf_writer.h"
+#include "engine/report/report_header.h"
+
+namespace {
+
+// Another table's block follows a rule of 129 hyphens.
+const QString kRegua = QString(129, QLatin1Char('-'));
+
+QDateTime lida(const QVariant& valor) { return valor.isNull() ? QDateTime() : valor.toDateTime(); }
+
+}  // namespace
+
+std::optional<TempoConversaoTabela> LerTempoConversaoTabela(int tabelaId, DbConnection& kb)
+{
+    QSqlQuery q = ExecutarNaBase(kb,
+                                 QStringLiteral("SELECT TB.VESK_CONVERSAO_TABELA_DESTINO, TB.VESK_CONVERSAO_TABELAS_INI_CNV,\n"
+                                                "       TB.VESK_CONVERSAO_TABELAS_TER_CNV\n"
+                                                "FROM VESK_CONVERSAO_TABELAS TB\n"
+                                                "WHERE TB.VESK_CONVERSAO_TABELAS_ID = ?\n"
+                                                "  AND TB.VESK_CONVERSAO_TABELAS_INI_CNV IS NOT NULL"),
+                                 {tabelaId});
+    if (!ProximoRegistro(q))
+        return std::nullopt;
+    return TempoConversaoTabela{Aparar(q.value(0).toString()), lida(q.value(1)), lida(q.value(2))};
+}
+
+TempoConversaoTotal LerTempoConversaoTotal(int conversaoId, DbConnection& kb)
+{
+    QSqlQuery q = ExecutarNaBase(kb,
+                                 QStringLiteral("SELECT MIN(TB.VESK_CONVERSAO_TABELAS_INI_CNV), MAX(TB.VESK_CONVERSAO_TABELAS_TER_CNV)\n"
+                                                "FROM VESK_CONVERSAO_TABELAS TB\n"
+                                                "WHERE TB.VESK_CONVERSAO_ID = ?\n"
+                                                "  AND TB.VESK_CONVERSAO_TABELAS_TER_CNV IS NOT NULL"),
+                                 {conversaoId});
+    if (!ProximoRegistro(q))
+        return {};
+    return TempoConversaoTotal{lida(q.value(0)), lida(q.value(1))};
+}
+
+QString TempoDecorrido(const QDateTime& inicio, const QDateTime& fim)
+{
+    if (!inicio.isValid() || !fim.isValid())
+        return QStringLiteral("00:00:00");
+    // As the clock reads the stamps: no time zone or daylight-saving change enters.
+    qint64 segundos = inicio.date().daysTo(fim.date()) * 86400 + inicio.time().secsTo(fim.time());
+    segundos = qAbs(segundos);
+    return QStringLiteral("%1:%2:%3")
+        .arg(segundos / 3600, 2, 10, QLatin1Char('0'))
+        .arg((segundos / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(segundos % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString DataHoraRelatorio(const QDateTime& valor)
+{
+    return valor.isValid() ? valor.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QStringLiteral("30/12/1899 00:00:00");
+}
+
+QString RtfTempoConversaoTabela(const TempoConversaoTabela& tempo)
+{
+    RtfWriter rtf;
+    rtf.raw(kCabecalhoRelatorioRtf)
+        .raw(QStringLiteral("\\b "))
+        .text(QStringLiteral("Tabela: ") + tempo.tabela)
+        .raw(QStringLiteral("\\b0\\par "))
+        .text(QStringLiteral("Data/Hora Inicio.....: ") + DataHoraRelatorio(tempo.inicio))
+        .raw(QStringLiteral("\\par "))
+        .text(QStringLiteral("Data/Hora Término.: ") + DataHoraRelatorio(tempo.fim))
+        .raw(QStringLiteral("\\par "))
+        .text(QStringLiteral("Tempo Decorrido....: "))
+        .raw(QStringLiteral("\\b "))
+        .text(TempoDecorrido(tempo.inicio, tempo.fim))
+        .raw(QStringLiteral("\\b0\\par "))
+        .text(kRegua)
+        .raw(QStringLiteral("\\par }"));
+    return rtf.result();
+}
+
+QString RtfTempoConversaoTotal(const TempoConversaoTotal& tempo)
+{
+    RtfWriter rtf;
+    rtf.raw(kCabecalhoRelatorioRtf)
+        .raw(QStringLiteral("\\line\\b "))
+        .text(QStringLiteral("Informações Gerais - Tempo Decorrido Total "))
+        .raw(QStringLiteral("\\b0\\par "))
+        .text(QStringLiteral("Data/Hora Inicio.....: ") + DataHoraRelatorio(tempo.inicio))
+        .raw(QStringLiteral("\\par "))
+        .text(QStringLiteral("Data/Hora Término.: ") + DataHoraRelatorio(tempo.fim))
+        .raw(QStringLiteral("\\par "))
+        .text(QStringLiteral("Tempo Decorrido Total....: "))
+        .raw(QStringLiteral("\\b "))
+        .text(TempoDecorrido(tempo.inicio, tempo.fim))
+        .raw(QStringLiteral("\\b0\\par }"));
+    return rtf.result();
+}
