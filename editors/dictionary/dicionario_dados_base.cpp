@@ -120,8 +120,14 @@ TabelaViva LerTabelaDestino(TDMOstravelt& dm, const QString& tabela)
         viva.campos << CampoTabelaViva{Aparar(nomes[i]), Aparar(tipos.value(i)), Aparar(obrigatorios.value(i))};
     const std::optional<Layer> camada = GetClasseConexao(tipo);
     if (camada && !viva.campos.isEmpty()) {
-        const ChavePrimaria chave = GetChavePrimaria(tipo, tabela, ConexaoDoModulo(dm, *camada, false), QString(),
-                                                     contexto.DriverVersaoOrigem, ambiente.configuracao);
+        DbConnection& conexao = ConexaoDoModulo(dm, *camada, false);
+        // The key of a MySQL target is read the way its own driver version says (the
+        // current server's way when none is kept), not the source's.
+        QString versaoMySQL = conexao.settings().driverVersion.trimmed();
+        if (versaoMySQL != QLatin1String("4"))
+            versaoMySQL = QStringLiteral("5");
+        const ChavePrimaria chave =
+            GetChavePrimaria(tipo, tabela, conexao, QString(), versaoMySQL, ambiente.configuracao);
         // A key that cannot be read flags no column.
         if (!chave.falhou())
             viva.chavePrimaria = chave.chaves.split(QStringLiteral(", "), Qt::SkipEmptyParts);

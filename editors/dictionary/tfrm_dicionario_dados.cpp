@@ -84,8 +84,7 @@ void TfrmDicionarioDados::CarregarComentarioTabela()
     QTextEdit* texto = editor_->textEdit();
     texto->clear();
     const QString rtf = Aparar(LerComentarioTabela(FTabela, dm().SQLConectionBaseOstravelt()));
-    QTextCursor cursor = texto->textCursor();
-    const richtext::RtfLoadResult lido = richtext::insertRtf(cursor, rtf);
+    const richtext::RtfLoadResult lido = richtext::loadRtf(*texto->document(), rtf);
     texto->moveCursor(QTextCursor::Start);
     texto->document()->setModified(false);
     if (!lido.ok())

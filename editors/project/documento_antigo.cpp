@@ -58,20 +58,34 @@ bool DocumentoFormatoAntigo(const QString& armazenado)
 QString TextoLegivelDocumentoAntigo(const QString& armazenado)
 {
     static const QRegularExpression tag(QStringLiteral("<\\s*(/?)\\s*([A-Za-z0-9_!:-]*)[^>]*>"));
+    QString fonte = armazenado;
+    // In a tagged text the line ends between tags only lay the source out.
+    const bool marcado = tag.match(fonte).hasMatch();
+    if (marcado)
+        fonte.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     QString texto;
     qsizetype ultimo = 0;
-    for (auto it = tag.globalMatch(armazenado); it.hasNext();) {
+    for (auto it = tag.globalMatch(fonte); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        texto += armazenado.mid(ultimo, m.capturedStart() - ultimo);
+        texto += fonte.mid(ultimo, m.capturedStart() - ultimo);
         ultimo = m.capturedEnd();
-        if (tagsDeLinha().contains(m.captured(2).toLower()))
+        const QString nome = m.captured(2).toLower();
+        if (!tagsDeLinha().contains(nome))
+            continue;
+        // A paragraph ends its line; one that opens starts a line of its own.
+        const bool fecha = !m.captured(1).isEmpty() || nome == QLatin1String("br");
+        qsizetype fim = texto.size();
+        while (fim > 0 && (texto.at(fim - 1) == QLatin1Char(' ') || texto.at(fim - 1) == QLatin1Char('\t')))
+            --fim;
+        const bool inicioDeLinha = fim == 0 || texto.at(fim - 1) == QLatin1Char('\n');
+        if (fecha || !inicioDeLinha)
             texto += QLatin1Char('\n');
     }
-    texto += armazenado.mid(ultimo);
+    texto += fonte.mid(ultimo);
     texto = decodificarEntidades(texto);
     texto.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    static const QRegularExpression espacosFinais(QStringLiteral("[ \\t]+\\n"));
-    texto.replace(espacosFinais, QStringLiteral("\n"));
+    static const QRegularExpression espacosNasPontas(QStringLiteral("[ \\t]*\\n[ \\t]*"));
+    texto.replace(espacosNasPontas, QStringLiteral("\n"));
     static const QRegularExpression linhasVazias(QStringLiteral("\\n{3,}"));
     texto.replace(linhasVazias, QStringLiteral("\n\n"));
     return texto.trimmed();

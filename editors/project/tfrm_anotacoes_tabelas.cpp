@@ -67,7 +67,16 @@ void TfrmAnotacoesTabelas::inserirRtf(const QString& rtf)
 void TfrmAnotacoesTabelas::CarregarAnotacoes(const QList<int>& tabelasIds)
 {
     editor_->textEdit()->clear();
-    for (const QString& rtf : LerAnotacoesTabelas(tabelasIds, dm().SQLConectionBaseOstravelt()))
+    const QStringList anotacoes = LerAnotacoesTabelas(tabelasIds, dm().SQLConectionBaseOstravelt());
+    if (anotacoes.size() == 1) {
+        // One table's notes are the document itself, so that saving them gives back what
+        // was loaded, without a paragraph more each time.
+        const richtext::RtfLoadResult lido = richtext::loadRtf(*editor_->textEdit()->document(), Aparar(anotacoes.first()));
+        if (!lido.ok())
+            throw ErroOstravelt(lido.error);
+        return;
+    }
+    for (const QString& rtf : anotacoes)
         inserirRtf(rtf);
 }
 

@@ -56,8 +56,16 @@ TfrmEditorDocumentos::~TfrmEditorDocumentos() = default;
 
 void TfrmEditorDocumentos::abrir()
 {
+    // open() made to show maximised: modal to the window that opened it.
+    setWindowModality(Qt::WindowModal);
+    showMaximized();
+}
+
+void TfrmEditorDocumentos::showEvent(QShowEvent* event)
+{
+    TfrmComum::showEvent(event);
+    // The base centres a window the first time it shows, which would undo the maximising.
     setWindowState(windowState() | Qt::WindowMaximized);
-    open();
 }
 
 void TfrmEditorDocumentos::CarregarDocumento(int iDocumentacao_id)

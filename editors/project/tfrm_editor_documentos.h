@@ -40,6 +40,9 @@ public:
 public slots:
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::unique_ptr<Ui::TfrmEditorDocumentos> ui_;
     EditorDocumento* editor_;

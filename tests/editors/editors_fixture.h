@@ -1,0 +1,31 @@
+#pragma once
+// What the editor windows' tests stand on: a knowledge base with one project (the test's
+// own connection for setup and checks), the data module connected to it with the run
+// context on that project, and, when a test asks, a fresh real target database of a kind
+// connected as the data module's target, as step 2 would connect it.
+#include "tests/support/desktop_fixture.h"
+#include "tests/support/kb_project.h"
+#include "tests/support/real_databases.h"
+
+#include <memory>
+
+class EditorsFixture {
+public:
+    EditorsFixture();
+    ~EditorsFixture();
+
+    BaseConhecimentoDeTeste kb;
+    DesktopFixture t;
+    int projeto = 0;
+
+    // A link of the project (through cdsConvTabelas, as the step-4 frame adds them); its id.
+    int incluirTabela(const QString& destino, int ordem);
+
+    // A fresh database of the kind as the target (TipoBaseDestino set); false when the kind's
+    // server is not available.
+    bool conectarDestino(BaseReal base);
+    BaseDeTeste& destino() { return *destino_; }
+
+private:
+    std::unique_ptr<BaseDeTeste> destino_;
+};
