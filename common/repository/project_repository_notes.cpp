@@ -1,10 +1,7 @@
 #include "common/repository/project_repository_notes.h"
 
-#include "common/connection/db_connection.h"
-#include "common/kb/kb_error.h"
 #include "common/repository/project_repository_query.h"
 
-#include <QSqlError>
 #include <algorithm>
 #include <tuple>
 
@@ -46,18 +43,10 @@ QStringList LerAnotacoesTabelas(const QList<int>& tabelasIds, DbConnection& kb)
 
 void GravarAnotacoesTabela(int tabelaId, const QString& rtf, DbConnection& kb)
 {
-    QSqlDatabase db = kb.database();
-    if (!db.transaction())
-        throw ErroBaseConhecimento(db.lastError().text());
-    try {
-        ExecutarNaBase(kb,
-                       QStringLiteral("UPDATE VESK_CONVERSAO_TABELAS FT SET FT.VESK_CONVERSAO_TABELAS_ANOT = ?\n"
-                                      "WHERE FT.VESK_CONVERSAO_TABELAS_ID = ?"),
-                       {rtf, tabelaId});
-        if (!db.commit())
-            throw ErroBaseConhecimento(db.lastError().text());
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    TransacaoBase transacao(kb);
+    ExecutarNaBase(kb,
+                   QStringLiteral("UPDATE VESK_CONVERSAO_TABELAS FT SET FT.VESK_CONVERSAO_TABELAS_ANOT = ?\n"
+                                  "WHERE FT.VESK_CONVERSAO_TABELAS_ID = ?"),
+                   {rtf, tabelaId});
+    transacao.commit();
 }

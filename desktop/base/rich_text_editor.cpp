@@ -3,6 +3,7 @@
 #include "common/ui/uihooks.h"
 #include "desktop/base/rich_text_find_bar.h"
 #include "desktop/base/rich_text_format_bar.h"
+#include "desktop/base/rich_text_icons.h"
 #include "desktop/base/rich_text_printing.h"
 #include "desktop/base/tfrm_edit_rich_text.h"
 
@@ -40,43 +41,42 @@ RichTextEditor::RichTextEditor(UiHooks& ui, QWidget* parent)
     format_ = new RichTextFormatBar(text_, this);
     find_ = new RichTextFindBar(text_, this);
 
-    QAction* desfazer = addTool("acaoDesfazer", QStringLiteral("Desfazer"), QKeySequence::Undo, QStyle::SP_ArrowBack);
-    QAction* refazer = addTool("acaoRefazer", QStringLiteral("Refazer"), QKeySequence::Redo, QStyle::SP_ArrowForward);
-    connect(desfazer, &QAction::triggered, text_, &QTextEdit::undo);
-    connect(refazer, &QAction::triggered, text_, &QTextEdit::redo);
-    connect(text_, &QTextEdit::undoAvailable, desfazer, [this, desfazer](bool sim) { desfazer->setEnabled(sim && !isReadOnly()); });
-    connect(text_, &QTextEdit::redoAvailable, refazer, [this, refazer](bool sim) { refazer->setEnabled(sim && !isReadOnly()); });
+    QAction* undo = addTool("acaoDesfazer", QStringLiteral("Desfazer"), QKeySequence::Undo, "undo");
+    QAction* redo = addTool("acaoRefazer", QStringLiteral("Refazer"), QKeySequence::Redo, "redo");
+    connect(undo, &QAction::triggered, text_, &QTextEdit::undo);
+    connect(redo, &QAction::triggered, text_, &QTextEdit::redo);
+    connect(text_, &QTextEdit::undoAvailable, undo, [this, undo](bool available) { undo->setEnabled(available && !isReadOnly()); });
+    connect(text_, &QTextEdit::redoAvailable, redo, [this, redo](bool available) { redo->setEnabled(available && !isReadOnly()); });
     tools_->addSeparator();
-    connect(addTool("acaoRecortar", QStringLiteral("Recortar"), QKeySequence::Cut, QStyle::SP_DialogDiscardButton),
+    connect(addTool("acaoRecortar", QStringLiteral("Recortar"), QKeySequence::Cut, "cut"),
             &QAction::triggered, text_, &QTextEdit::cut);
-    connect(addTool("acaoCopiar", QStringLiteral("Copiar"), QKeySequence::Copy, QStyle::SP_FileDialogDetailedView),
+    connect(addTool("acaoCopiar", QStringLiteral("Copiar"), QKeySequence::Copy, "copy"),
             &QAction::triggered, text_, &QTextEdit::copy);
-    connect(addTool("acaoColar", QStringLiteral("Colar"), QKeySequence::Paste, QStyle::SP_DialogOkButton),
+    connect(addTool("acaoColar", QStringLiteral("Colar"), QKeySequence::Paste, "paste"),
             &QAction::triggered, text_, &QTextEdit::paste);
     connect(addTool("acaoSelecionarTudo", QStringLiteral("Selecionar Tudo"), QKeySequence::SelectAll,
-                    QStyle::SP_FileDialogListView),
+                    "selectAll"),
             &QAction::triggered, text_, &QTextEdit::selectAll);
     tools_->addSeparator();
     connect(addTool("acaoLocalizar", QStringLiteral("Localizar"), QKeySequence(QStringLiteral("Ctrl+F")),
-                    QStyle::SP_FileDialogContentsView),
+                    "find"),
             &QAction::triggered, find_, &RichTextFindBar::showFind);
     connect(addTool("acaoSubstituir", QStringLiteral("Substituir"), QKeySequence(QStringLiteral("Ctrl+R")),
-                    QStyle::SP_BrowserReload),
+                    "replace"),
             &QAction::triggered, find_, &RichTextFindBar::showReplace);
     tools_->addSeparator();
-    connect(addTool("acaoImprimir", QStringLiteral("Imprimir"), QKeySequence::Print, QStyle::SP_DriveFDIcon),
+    connect(addTool("acaoImprimir", QStringLiteral("Imprimir"), QKeySequence::Print, "print"),
             &QAction::triggered, this, &RichTextEditor::print);
     connect(addTool("acaoVisualizarImpressao", QStringLiteral("Visualizar Impressão"), QKeySequence(),
-                    QStyle::SP_FileDialogInfoView),
+                    "preview"),
             &QAction::triggered, this, &RichTextEditor::printPreview);
-    connect(addTool("acaoConfigurarPagina", QStringLiteral("Configurar Página"), QKeySequence(),
-                    QStyle::SP_FileDialogDetailedView),
+    connect(addTool("acaoConfigurarPagina", QStringLiteral("Configurar Página"), QKeySequence(), "pageSetup"),
             &QAction::triggered, this, &RichTextEditor::pageSetup);
-    connect(addTool("acaoExportarPdf", QStringLiteral("Exportar para PDF"), QKeySequence(), QStyle::SP_DialogSaveButton),
+    connect(addTool("acaoExportarPdf", QStringLiteral("Exportar para PDF"), QKeySequence(), "pdf"),
             &QAction::triggered, this, &RichTextEditor::exportPdf);
     tools_->addSeparator();
     connect(addTool("acaoEditorAmpliado", QStringLiteral("Editor Ampliado"), QKeySequence(QStringLiteral("F12")),
-                    QStyle::SP_TitleBarMaxButton),
+                    "large"),
             &QAction::triggered, this, &RichTextEditor::openLargeEditor);
 
     layout->addWidget(tools_);
@@ -86,19 +86,18 @@ RichTextEditor::RichTextEditor(UiHooks& ui, QWidget* parent)
     refreshActions();
 }
 
-QAction* RichTextEditor::addTool(const char* name, const QString& text, const QKeySequence& key,
-                                 QStyle::StandardPixmap icon)
+QAction* RichTextEditor::addTool(const char* name, const QString& text, const QKeySequence& key, const char* icon)
 {
-    QAction* acao = tools_->addAction(style()->standardIcon(icon), text);
-    acao->setObjectName(QLatin1String(name));
+    QAction* action = tools_->addAction(richTextIcon(QLatin1String(icon)), text);
+    action->setObjectName(QLatin1String(name));
     if (!key.isEmpty()) {
-        acao->setShortcut(key);
+        action->setShortcut(key);
         // The keys work in the text and on the bars, not in the rest of the window.
-        acao->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        acao->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
-        addAction(acao);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        action->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
+        addAction(action);
     }
-    return acao;
+    return action;
 }
 
 void RichTextEditor::setReadOnly(bool readOnly)
@@ -114,98 +113,102 @@ bool RichTextEditor::isReadOnly() const { return text_->isReadOnly(); }
 
 void RichTextEditor::setLargeEditorEnabled(bool enabled)
 {
-    QAction* acao = findChild<QAction*>(QStringLiteral("acaoEditorAmpliado"));
-    acao->setVisible(enabled);
-    acao->setEnabled(enabled);
+    QAction* action = findChild<QAction*>(QStringLiteral("acaoEditorAmpliado"));
+    action->setVisible(enabled);
+    action->setEnabled(enabled);
 }
 
 void RichTextEditor::refreshActions()
 {
-    const bool editavel = !isReadOnly();
-    for (const char* nome : kEditingActions)
-        if (QAction* acao = findChild<QAction*>(QLatin1String(nome)))
-            acao->setEnabled(editavel);
-    if (editavel) {
+    const bool editable = !isReadOnly();
+    for (const char* name : kEditingActions)
+        if (QAction* action = findChild<QAction*>(QLatin1String(name)))
+            action->setEnabled(editable);
+    if (editable) {
         findChild<QAction*>(QStringLiteral("acaoDesfazer"))->setEnabled(text_->document()->isUndoAvailable());
         findChild<QAction*>(QStringLiteral("acaoRefazer"))->setEnabled(text_->document()->isRedoAvailable());
     }
     format_->refreshEnabled();
+    // A report has nothing to format: the bar goes while the text is read-only.
+    format_->setVisible(editable);
 }
 
 void RichTextEditor::printTo(QPrinter& printer) const { printRichText(*text_->document(), printer); }
 
+std::shared_ptr<QPrinter> RichTextEditor::newPrinter() const
+{
+    auto printer = std::make_shared<QPrinter>(QPrinter::ScreenResolution);
+    printer->setPageLayout(layout_);
+    return printer;
+}
+
+void RichTextEditor::openPrintDialog(QDialog* dialog, const char* name, const QString& title,
+                                     std::shared_ptr<QPrinter> printer)
+{
+    dialog->setObjectName(QLatin1String(name));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(title);
+    // The printer lives as long as the dialog that uses it.
+    connect(dialog, &QObject::destroyed, this, [printer] {});
+    dialog->open();
+}
+
 void RichTextEditor::print()
 {
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setPageLayout(layout_);
-    auto* dialogo = new QPrintDialog(printer.get(), this);
-    dialogo->setObjectName(QStringLiteral("dlgImprimir"));
-    dialogo->setAttribute(Qt::WA_DeleteOnClose);
-    dialogo->setWindowTitle(QStringLiteral("Imprimir"));
-    // The printer lives as long as the dialog's answer needs it.
-    connect(dialogo, &QDialog::accepted, this, [this, printer] { printTo(*printer); });
-    connect(dialogo, &QObject::destroyed, this, [printer] {});
-    dialogo->open();
+    const auto printer = newPrinter();
+    auto* dialog = new QPrintDialog(printer.get(), this);
+    connect(dialog, &QDialog::accepted, this, [this, printer] { printTo(*printer); });
+    openPrintDialog(dialog, "dlgImprimir", QStringLiteral("Imprimir"), printer);
 }
 
 void RichTextEditor::printPreview()
 {
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setPageLayout(layout_);
-    auto* dialogo = new QPrintPreviewDialog(printer.get(), this);
-    dialogo->setObjectName(QStringLiteral("dlgVisualizarImpressao"));
-    dialogo->setAttribute(Qt::WA_DeleteOnClose);
-    dialogo->setWindowTitle(QStringLiteral("Visualizar Impressão"));
-    connect(dialogo, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { printTo(*p); });
-    connect(dialogo, &QObject::destroyed, this, [printer] {});
-    dialogo->resize(900, 700);
-    dialogo->open();
+    const auto printer = newPrinter();
+    auto* dialog = new QPrintPreviewDialog(printer.get(), this);
+    connect(dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { printTo(*p); });
+    dialog->resize(900, 700);
+    openPrintDialog(dialog, "dlgVisualizarImpressao", QStringLiteral("Visualizar Impressão"), printer);
 }
 
 void RichTextEditor::pageSetup()
 {
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setPageLayout(layout_);
-    auto* dialogo = new QPageSetupDialog(printer.get(), this);
-    dialogo->setObjectName(QStringLiteral("dlgConfigurarPagina"));
-    dialogo->setAttribute(Qt::WA_DeleteOnClose);
-    dialogo->setWindowTitle(QStringLiteral("Configurar Página"));
-    connect(dialogo, &QDialog::accepted, this, [this, printer] { layout_ = printer->pageLayout(); });
-    connect(dialogo, &QObject::destroyed, this, [printer] {});
-    dialogo->open();
+    const auto printer = newPrinter();
+    auto* dialog = new QPageSetupDialog(printer.get(), this);
+    connect(dialog, &QDialog::accepted, this, [this, printer] { layout_ = printer->pageLayout(); });
+    openPrintDialog(dialog, "dlgConfigurarPagina", QStringLiteral("Configurar Página"), printer);
 }
 
 void RichTextEditor::exportPdf()
 {
-    const QString arquivo = ui_.escolherArquivoSalvar(QStringLiteral("Exportar para PDF"),
+    const QString file = ui_.escolherArquivoSalvar(QStringLiteral("Exportar para PDF"),
                                                       QStringLiteral("Arquivo PDF (*.pdf)"), QStringLiteral(".pdf"));
-    if (arquivo.isEmpty())
+    if (file.isEmpty())
         return;
-    if (!exportRichTextPdf(*text_->document(), arquivo, layout_)) {
-        ui_.mostrarErro(QStringLiteral("Não foi possível gravar o arquivo PDF: ") + arquivo);
+    if (!exportRichTextPdf(*text_->document(), file, layout_)) {
+        ui_.mostrarErro(QStringLiteral("Não foi possível gravar o arquivo PDF: ") + file);
         return;
     }
-    ui_.abrirExterno(QUrl::fromLocalFile(arquivo));
+    ui_.abrirExterno(QUrl::fromLocalFile(file));
 }
 
 void RichTextEditor::openLargeEditor()
 {
-    auto* janela = new TfrmEditRichText(ui_, *text_->document(), isReadOnly(), this);
-    janela->setAttribute(Qt::WA_DeleteOnClose);
+    auto* window = new TfrmEditRichText(ui_, *text_->document(), isReadOnly(), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
     if (!largeTitle_.isEmpty())
-        janela->setWindowTitle(largeTitle_);
-    janela->editor()->setPageLayout(layout_);
-    connect(janela, &QDialog::accepted, this, [this, janela] {
+        window->setWindowTitle(largeTitle_);
+    window->editor()->setPageLayout(layout_);
+    connect(window, &QDialog::accepted, this, [this, window] {
         // One undo step in this editor, which now holds changed text.
         QTextCursor cursor(text_->document());
         cursor.beginEditBlock();
         cursor.select(QTextCursor::Document);
         cursor.removeSelectedText();
-        cursor.insertFragment(QTextDocumentFragment(&janela->document()));
+        cursor.insertFragment(QTextDocumentFragment(&window->document()));
         cursor.endEditBlock();
         text_->document()->setModified(true);
-        layout_ = janela->editor()->pageLayout();
+        layout_ = window->editor()->pageLayout();
         emit largeEditorSaved();
     });
-    janela->open();
+    window->open();
 }

@@ -10,9 +10,10 @@
 // platform's print system open with open(), never exec(); questions and messages go
 // through UiHooks. GUI thread only.
 #include <QPageLayout>
-#include <QStyle>
 #include <QWidget>
+#include <memory>
 
+class QDialog;
 class QPrinter;
 class QTextEdit;
 class QToolBar;
@@ -61,8 +62,11 @@ signals:
     void largeEditorSaved();
 
 private:
-    QAction* addTool(const char* name, const QString& text, const QKeySequence& key, QStyle::StandardPixmap icon);
+    QAction* addTool(const char* name, const QString& text, const QKeySequence& key, const char* icon);
     void refreshActions();
+    // A printer with this editor's page layout, and a print-system dialog opened modal on it.
+    std::shared_ptr<QPrinter> newPrinter() const;
+    void openPrintDialog(QDialog* dialog, const char* name, const QString& title, std::shared_ptr<QPrinter> printer);
 
     UiHooks& ui_;
     QToolBar* tools_;

@@ -17,47 +17,47 @@ RichTextFindBar::RichTextFindBar(QTextEdit* editor, QWidget* parent) : QWidget(p
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
 
-    auto* rotulo = new QLabel(QStringLiteral("Localizar:"), this);
+    auto* label = new QLabel(QStringLiteral("Localizar:"), this);
     findText_ = new QLineEdit(this);
     findText_->setObjectName(QStringLiteral("edtLocalizar"));
-    rotulo->setBuddy(findText_);
+    label->setBuddy(findText_);
     replaceLabel_ = new QLabel(QStringLiteral("Substituir por:"), this);
     replaceText_ = new QLineEdit(this);
     replaceText_->setObjectName(QStringLiteral("edtSubstituir"));
     replaceLabel_->setBuddy(replaceText_);
     matchCase_ = new QCheckBox(QStringLiteral("Diferenciar Maiúsculas"), this);
     matchCase_->setObjectName(QStringLiteral("chkDiferenciarMaiusculas"));
-    auto* proximo = new QPushButton(QStringLiteral("Próximo"), this);
-    proximo->setObjectName(QStringLiteral("btnLocalizarProximo"));
+    auto* next = new QPushButton(QStringLiteral("Próximo"), this);
+    next->setObjectName(QStringLiteral("btnLocalizarProximo"));
     replace_ = new QPushButton(QStringLiteral("Substituir"), this);
     replace_->setObjectName(QStringLiteral("btnSubstituir"));
     replaceAll_ = new QPushButton(QStringLiteral("Substituir Todos"), this);
     replaceAll_->setObjectName(QStringLiteral("btnSubstituirTodos"));
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("lblResultadoLocalizar"));
-    auto* fechar = new QToolButton(this);
-    fechar->setObjectName(QStringLiteral("btnFecharLocalizar"));
-    fechar->setText(QStringLiteral("×"));
-    fechar->setToolTip(QStringLiteral("Fechar (Esc)"));
-    fechar->setAutoRaise(true);
+    auto* closeButton = new QToolButton(this);
+    closeButton->setObjectName(QStringLiteral("btnFecharLocalizar"));
+    closeButton->setText(QStringLiteral("×"));
+    closeButton->setToolTip(QStringLiteral("Fechar (Esc)"));
+    closeButton->setAutoRaise(true);
 
-    layout->addWidget(rotulo);
+    layout->addWidget(label);
     layout->addWidget(findText_, 1);
     layout->addWidget(replaceLabel_);
     layout->addWidget(replaceText_, 1);
     layout->addWidget(matchCase_);
-    layout->addWidget(proximo);
+    layout->addWidget(next);
     layout->addWidget(replace_);
     layout->addWidget(replaceAll_);
     layout->addWidget(message_);
-    layout->addWidget(fechar);
+    layout->addWidget(closeButton);
 
     connect(findText_, &QLineEdit::returnPressed, this, [this] { findNext(); });
     connect(replaceText_, &QLineEdit::returnPressed, this, [this] { replace(); });
-    connect(proximo, &QPushButton::clicked, this, [this] { findNext(); });
+    connect(next, &QPushButton::clicked, this, [this] { findNext(); });
     connect(replace_, &QPushButton::clicked, this, [this] { replace(); });
     connect(replaceAll_, &QPushButton::clicked, this, [this] { replaceAll(); });
-    connect(fechar, &QToolButton::clicked, this, [this] {
+    connect(closeButton, &QToolButton::clicked, this, [this] {
         hide();
         editor_->setFocus();
     });
@@ -70,15 +70,15 @@ void RichTextFindBar::showReplace() { showBar(true); }
 
 void RichTextFindBar::showBar(bool replacing)
 {
-    const bool editavel = replacing && !editor_->isReadOnly();
-    replaceLabel_->setVisible(editavel);
-    replaceText_->setVisible(editavel);
-    replace_->setVisible(editavel);
-    replaceAll_->setVisible(editavel);
+    const bool editable = replacing && !editor_->isReadOnly();
+    replaceLabel_->setVisible(editable);
+    replaceText_->setVisible(editable);
+    replace_->setVisible(editable);
+    replaceAll_->setVisible(editable);
     message_->clear();
-    const QString selecionado = editor_->textCursor().selectedText();
-    if (!selecionado.isEmpty() && !selecionado.contains(QChar::ParagraphSeparator))
-        findText_->setText(selecionado);
+    const QString selected = editor_->textCursor().selectedText();
+    if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator))
+        findText_->setText(selected);
     show();
     findText_->setFocus();
     findText_->selectAll();
@@ -89,29 +89,29 @@ QString RichTextFindBar::message() const { return message_->text(); }
 bool RichTextFindBar::findNext()
 {
     message_->clear();
-    const QString texto = findText_->text();
-    if (texto.isEmpty())
+    const QString text = findText_->text();
+    if (text.isEmpty())
         return false;
     const QTextDocument::FindFlags flags = matchCase_->isChecked() ? QTextDocument::FindCaseSensitively
                                                                    : QTextDocument::FindFlags();
-    QTextDocument* documento = editor_->document();
-    QTextCursor achado = documento->find(texto, editor_->textCursor(), flags);
-    if (achado.isNull())
-        achado = documento->find(texto, 0, flags);
-    if (achado.isNull()) {
+    QTextDocument* document = editor_->document();
+    QTextCursor found = document->find(text, editor_->textCursor(), flags);
+    if (found.isNull())
+        found = document->find(text, 0, flags);
+    if (found.isNull()) {
         message_->setText(QStringLiteral("Texto não encontrado."));
         return false;
     }
-    editor_->setTextCursor(achado);
+    editor_->setTextCursor(found);
     editor_->ensureCursorVisible();
     return true;
 }
 
 bool RichTextFindBar::selectionMatches() const
 {
-    const QString selecionado = editor_->textCursor().selectedText();
-    return !selecionado.isEmpty()
-           && selecionado.compare(findText_->text(), matchCase_->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive)
+    const QString selected = editor_->textCursor().selectedText();
+    return !selected.isEmpty()
+           && selected.compare(findText_->text(), matchCase_->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive)
                   == 0;
 }
 
@@ -127,27 +127,27 @@ void RichTextFindBar::replace()
 int RichTextFindBar::replaceAll()
 {
     message_->clear();
-    const QString texto = findText_->text();
-    if (texto.isEmpty() || editor_->isReadOnly())
+    const QString text = findText_->text();
+    if (text.isEmpty() || editor_->isReadOnly())
         return 0;
     const QTextDocument::FindFlags flags = matchCase_->isChecked() ? QTextDocument::FindCaseSensitively
                                                                    : QTextDocument::FindFlags();
-    QTextDocument* documento = editor_->document();
-    QTextCursor edicao(documento);
-    edicao.beginEditBlock();
-    int quantos = 0;
+    QTextDocument* document = editor_->document();
+    QTextCursor edit(document);
+    edit.beginEditBlock();
+    int count = 0;
     // Each search starts after the text just put in, so a replacement that holds the
     // searched text is never replaced again.
-    QTextCursor achado = documento->find(texto, 0, flags);
-    while (!achado.isNull()) {
-        achado.insertText(replaceText_->text());
-        ++quantos;
-        achado = documento->find(texto, achado, flags);
+    QTextCursor found = document->find(text, 0, flags);
+    while (!found.isNull()) {
+        found.insertText(replaceText_->text());
+        ++count;
+        found = document->find(text, found, flags);
     }
-    edicao.endEditBlock();
-    message_->setText(quantos == 0 ? QStringLiteral("Texto não encontrado.")
-                                   : QStringLiteral("%1 ocorrência(s) substituída(s).").arg(quantos));
-    return quantos;
+    edit.endEditBlock();
+    message_->setText(count == 0 ? QStringLiteral("Texto não encontrado.")
+                                   : QStringLiteral("%1 ocorrência(s) substituída(s).").arg(count));
+    return count;
 }
 
 void RichTextFindBar::keyPressEvent(QKeyEvent* event)

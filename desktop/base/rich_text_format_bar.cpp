@@ -1,5 +1,6 @@
 #include "desktop/base/rich_text_format_bar.h"
 
+#include "desktop/base/rich_text_icons.h"
 #include "richtext/rtf_units.h"
 
 #include <QActionGroup>
@@ -38,9 +39,9 @@ RichTextFormatBar::RichTextFormatBar(QTextEdit* editor, QWidget* parent) : QTool
     font_->setToolTip(QStringLiteral("Fonte"));
     font_->setMaximumWidth(220);
     addWidget(font_);
-    connect(font_, &QFontComboBox::textActivated, this, [this](const QString& familia) {
+    connect(font_, &QFontComboBox::textActivated, this, [this](const QString& family) {
         QTextCharFormat f;
-        f.setFontFamilies({familia});
+        f.setFontFamilies({family});
         mergeFormat(f);
     });
 
@@ -52,13 +53,13 @@ RichTextFormatBar::RichTextFormatBar(QTextEdit* editor, QWidget* parent) : QTool
         size_->addItem(QString::number(s));
     size_->setMinimumContentsLength(3);
     addWidget(size_);
-    connect(size_, &QComboBox::textActivated, this, [this](const QString& texto) {
+    connect(size_, &QComboBox::textActivated, this, [this](const QString& text) {
         bool ok = false;
-        const double pontos = texto.toDouble(&ok);
-        if (!ok || pontos <= 0 || pontos > 1638)
+        const double points = text.toDouble(&ok);
+        if (!ok || points <= 0 || points > 1638)
             return;
         QTextCharFormat f;
-        f.setFontPointSize(pontos);
+        f.setFontPointSize(points);
         mergeFormat(f);
     });
     addSeparator();
@@ -94,89 +95,86 @@ double RichTextFormatBar::indentStep() { return richtext::unitsFromTwips(720); }
 
 const QList<QPair<QString, QColor>>& RichTextFormatBar::palette()
 {
-    static const QList<QPair<QString, QColor>> cores{
+    static const QList<QPair<QString, QColor>> colours{
         {QStringLiteral("Preto"), QColor(0, 0, 0)},         {QStringLiteral("Cinza"), QColor(128, 128, 128)},
         {QStringLiteral("Vermelho"), QColor(192, 0, 0)},    {QStringLiteral("Laranja"), QColor(230, 120, 0)},
         {QStringLiteral("Verde"), QColor(0, 128, 0)},       {QStringLiteral("Azul"), QColor(0, 0, 192)},
         {QStringLiteral("AzulClaro"), QColor(0, 128, 192)}, {QStringLiteral("Roxo"), QColor(128, 0, 128)},
         {QStringLiteral("Marrom"), QColor(128, 64, 0)},
     };
-    return cores;
+    return colours;
 }
 
 void RichTextFormatBar::addCharacterAction(const char* name, const QString& text, const QKeySequence& key,
                                            void (*apply)(QTextCharFormat&, bool), bool (*isOn)(const QTextCharFormat&))
 {
-    QAction* acao = addAction(text);
-    acao->setObjectName(QLatin1String(name));
-    acao->setCheckable(true);
+    QAction* action = addAction(text);
+    action->setObjectName(QLatin1String(name));
+    action->setCheckable(true);
     if (!key.isEmpty()) {
-        acao->setShortcut(key);
-        acao->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        acao->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        action->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
         // The keys work while typing in the editor, not only on the bar.
-        editor_->addAction(acao);
+        editor_->addAction(action);
     }
-    QFont fonte = acao->font();
-    fonte.setBold(key == QKeySequence::Bold);
-    fonte.setItalic(key == QKeySequence::Italic);
-    fonte.setUnderline(key == QKeySequence::Underline);
-    fonte.setStrikeOut(key.isEmpty());
-    acao->setFont(fonte);
-    connect(acao, &QAction::triggered, this, [this, apply](bool on) {
+    QFont font = action->font();
+    font.setBold(key == QKeySequence::Bold);
+    font.setItalic(key == QKeySequence::Italic);
+    font.setUnderline(key == QKeySequence::Underline);
+    font.setStrikeOut(key.isEmpty());
+    action->setFont(font);
+    connect(action, &QAction::triggered, this, [this, apply](bool on) {
         QTextCharFormat f;
         apply(f, on);
         mergeFormat(f);
     });
-    connect(editor_, &QTextEdit::currentCharFormatChanged, acao,
-            [acao, isOn](const QTextCharFormat& f) { acao->setChecked(isOn(f)); });
+    connect(editor_, &QTextEdit::currentCharFormatChanged, action,
+            [action, isOn](const QTextCharFormat& f) { action->setChecked(isOn(f)); });
 }
 
 void RichTextFormatBar::addColourMenu()
 {
-    auto* botao = new QToolButton(this);
-    botao->setObjectName(QStringLiteral("btnCorFonte"));
-    botao->setToolTip(QStringLiteral("Cor da Fonte"));
-    botao->setPopupMode(QToolButton::InstantPopup);
-    botao->setIcon(colourIcon(Qt::black));
-    auto* menu = new QMenu(botao);
-    for (const auto& [nome, cor] : palette()) {
-        QAction* acao = menu->addAction(colourIcon(cor), nome);
-        acao->setObjectName(QStringLiteral("acaoCor") + nome);
-        connect(acao, &QAction::triggered, this, [this, botao, cor = cor] {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("btnCorFonte"));
+    button->setToolTip(QStringLiteral("Cor da Fonte"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setIcon(colourIcon(Qt::black));
+    auto* menu = new QMenu(button);
+    for (const auto& [name, colour] : palette()) {
+        QAction* action = menu->addAction(colourIcon(colour), name);
+        action->setObjectName(QStringLiteral("acaoCor") + name);
+        connect(action, &QAction::triggered, this, [this, button, colour = colour] {
             QTextCharFormat f;
-            f.setForeground(cor);
+            f.setForeground(colour);
             mergeFormat(f);
-            botao->setIcon(colourIcon(cor));
+            button->setIcon(colourIcon(colour));
         });
     }
-    botao->setMenu(menu);
-    addWidget(botao);
+    button->setMenu(menu);
+    addWidget(button);
 }
 
 void RichTextFormatBar::addAlignmentActions()
 {
-    auto* grupo = new QActionGroup(this);
+    auto* group = new QActionGroup(this);
     const struct {
         const char* name;
         const char* text;
         Qt::Alignment alignment;
-    } itens[] = {{"acaoAlinharEsquerda", "Alinhar à Esquerda", Qt::AlignLeft},
-                 {"acaoCentralizar", "Centralizar", Qt::AlignHCenter},
-                 {"acaoAlinharDireita", "Alinhar à Direita", Qt::AlignRight},
-                 {"acaoJustificar", "Justificar", Qt::AlignJustify}};
-    const QStyle::StandardPixmap icones[] = {QStyle::SP_ArrowLeft, QStyle::SP_TitleBarShadeButton,
-                                             QStyle::SP_ArrowRight, QStyle::SP_TitleBarUnshadeButton};
-    int i = 0;
-    for (const auto& item : itens) {
-        QAction* acao = addAction(QString::fromUtf8(item.text));
-        acao->setObjectName(QLatin1String(item.name));
-        acao->setCheckable(true);
-        acao->setData(int(item.alignment));
-        acao->setIcon(style()->standardIcon(icones[i++]));
-        grupo->addAction(acao);
-        alignments_ << acao;
-        connect(acao, &QAction::triggered, this, [this, alignment = item.alignment] {
+        const char* icon;
+    } items[] = {{"acaoAlinharEsquerda", "Alinhar à Esquerda", Qt::AlignLeft, "alignLeft"},
+                 {"acaoCentralizar", "Centralizar", Qt::AlignHCenter, "alignCenter"},
+                 {"acaoAlinharDireita", "Alinhar à Direita", Qt::AlignRight, "alignRight"},
+                 {"acaoJustificar", "Justificar", Qt::AlignJustify, "justify"}};
+    for (const auto& item : items) {
+        QAction* action = addAction(richTextIcon(QLatin1String(item.icon)), QString::fromUtf8(item.text));
+        action->setObjectName(QLatin1String(item.name));
+        action->setCheckable(true);
+        action->setData(int(item.alignment));
+        group->addAction(action);
+        alignments_ << action;
+        connect(action, &QAction::triggered, this, [this, alignment = item.alignment] {
             QTextBlockFormat f;
             f.setAlignment(alignment);
             editor_->textCursor().mergeBlockFormat(f);
@@ -187,32 +185,30 @@ void RichTextFormatBar::addAlignmentActions()
 
 void RichTextFormatBar::addIndentActions()
 {
-    QAction* menos = addAction(QStringLiteral("Diminuir Recuo"));
-    menos->setObjectName(QStringLiteral("acaoDiminuirRecuo"));
-    menos->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
-    connect(menos, &QAction::triggered, this, [this] { changeIndent(-1); });
-    QAction* mais = addAction(QStringLiteral("Aumentar Recuo"));
-    mais->setObjectName(QStringLiteral("acaoAumentarRecuo"));
-    mais->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
-    connect(mais, &QAction::triggered, this, [this] { changeIndent(1); });
+    QAction* less = addAction(richTextIcon(QStringLiteral("indentLess")), QStringLiteral("Diminuir Recuo"));
+    less->setObjectName(QStringLiteral("acaoDiminuirRecuo"));
+    connect(less, &QAction::triggered, this, [this] { changeIndent(-1); });
+    QAction* more = addAction(richTextIcon(QStringLiteral("indentMore")), QStringLiteral("Aumentar Recuo"));
+    more->setObjectName(QStringLiteral("acaoAumentarRecuo"));
+    connect(more, &QAction::triggered, this, [this] { changeIndent(1); });
 }
 
 void RichTextFormatBar::changeIndent(int steps)
 {
     QTextCursor cursor = editor_->textCursor();
-    const QTextDocument* documento = editor_->document();
-    QTextBlock bloco = documento->findBlock(cursor.selectionStart());
-    const QTextBlock ultimo = documento->findBlock(cursor.selectionEnd());
+    const QTextDocument* document = editor_->document();
+    QTextBlock block = document->findBlock(cursor.selectionStart());
+    const QTextBlock last = document->findBlock(cursor.selectionEnd());
     cursor.beginEditBlock();
     // Every paragraph of the selection moves by one step; none goes left of the margin.
-    while (bloco.isValid()) {
-        QTextCursor noBloco(bloco);
-        QTextBlockFormat f = bloco.blockFormat();
+    while (block.isValid()) {
+        QTextCursor blockCursor(block);
+        QTextBlockFormat f = block.blockFormat();
         f.setLeftMargin(qMax(0.0, f.leftMargin() + steps * indentStep()));
-        noBloco.setBlockFormat(f);
-        if (bloco == ultimo)
+        blockCursor.setBlockFormat(f);
+        if (block == last)
             break;
-        bloco = bloco.next();
+        block = block.next();
     }
     cursor.endEditBlock();
     editor_->setFocus();
@@ -226,29 +222,29 @@ void RichTextFormatBar::mergeFormat(const QTextCharFormat& format)
 
 void RichTextFormatBar::showFormat(const QTextCharFormat& format)
 {
-    const QFont fonte = format.font();
+    const QFont font = format.font();
     font_->blockSignals(true);
-    font_->setCurrentFont(fonte);
+    font_->setCurrentFont(font);
     font_->blockSignals(false);
-    const double pontos = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize() : fonte.pointSizeF();
+    const double points = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize() : font.pointSizeF();
     size_->blockSignals(true);
-    size_->setEditText(pontos > 0 ? QString::number(pontos) : QString());
+    size_->setEditText(points > 0 ? QString::number(points) : QString());
     size_->blockSignals(false);
 }
 
 void RichTextFormatBar::showAlignment()
 {
-    const Qt::Alignment atual = editor_->alignment() & Qt::AlignHorizontal_Mask;
-    for (QAction* acao : alignments_) {
-        const auto alinhamento = Qt::Alignment(acao->data().toInt());
-        acao->setChecked(alinhamento == atual || (alinhamento == Qt::AlignLeft && atual == Qt::AlignLeading));
+    const Qt::Alignment current = editor_->alignment() & Qt::AlignHorizontal_Mask;
+    for (QAction* action : alignments_) {
+        const auto alignment = Qt::Alignment(action->data().toInt());
+        action->setChecked(alignment == current || (alignment == Qt::AlignLeft && current == Qt::AlignLeading));
     }
 }
 
 void RichTextFormatBar::refreshEnabled()
 {
-    const bool editavel = !editor_->isReadOnly();
+    const bool editable = !editor_->isReadOnly();
     // The widgets on the bar (font, size, colour) follow their actions.
-    for (QAction* acao : actions())
-        acao->setEnabled(editavel);
+    for (QAction* action : actions())
+        action->setEnabled(editable);
 }

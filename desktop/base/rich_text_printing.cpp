@@ -15,9 +15,11 @@ QPageLayout defaultRichTextPageLayout()
 void printRichText(const QTextDocument& document, QPrinter& printer)
 {
     // The editor's document keeps its screen layout; the copy is paginated for the paper.
-    std::unique_ptr<QTextDocument> copia(document.clone());
-    copia->setDocumentMargin(0);
-    copia->print(&printer);
+    // Indents and spacings are in screen units: a printer at the screen's resolution keeps
+    // them in proportion to the text (the text itself is drawn at the printer's quality).
+    std::unique_ptr<QTextDocument> copy(document.clone());
+    copy->setDocumentMargin(0);
+    copy->print(&printer);
 }
 
 bool exportRichTextPdf(const QTextDocument& document, const QString& path, const QPageLayout& layout)
@@ -27,13 +29,13 @@ bool exportRichTextPdf(const QTextDocument& document, const QString& path, const
     if (QFile::exists(path) && !QFile::remove(path))
         return false;
     {
-        QPrinter printer(QPrinter::HighResolution);
+        QPrinter printer(QPrinter::ScreenResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         printer.setPageLayout(layout);
         printer.setCreator(QStringLiteral("Ostravelt"));
         printRichText(document, printer);
     }
-    const QFileInfo arquivo(path);
-    return arquivo.exists() && arquivo.size() > 0;
+    const QFileInfo file(path);
+    return file.exists() && file.size() > 0;
 }

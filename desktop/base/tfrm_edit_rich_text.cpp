@@ -1,15 +1,16 @@
 #include "desktop/base/tfrm_edit_rich_text.h"
 
 #include "desktop/base/rich_text_editor.h"
+#include "desktop/base/rich_text_icons.h"
 #include "ui_tfrm_edit_rich_text.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 
 TfrmEditRichText::TfrmEditRichText(UiHooks& ui, const QTextDocument& source, bool readOnly, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TfrmEditRichText>())
@@ -27,11 +28,13 @@ TfrmEditRichText::TfrmEditRichText(UiHooks& ui, const QTextDocument& source, boo
 
     if (!readOnly) {
         QToolBar* barra = editor_->toolBar();
-        auto* salvar = new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Salvar e Sair"), barra);
+        auto* salvar = new QAction(richTextIcon(QStringLiteral("save")), QStringLiteral("Salvar e Sair"), barra);
         salvar->setObjectName(QStringLiteral("acaoSalvarSair"));
-        salvar->setToolTip(QStringLiteral("Salvar e Sair"));
         barra->insertAction(barra->actions().value(0), salvar);
         barra->insertSeparator(barra->actions().value(1));
+        // The dialog's main command says what it does.
+        if (auto* botao = qobject_cast<QToolButton*>(barra->widgetForAction(salvar)))
+            botao->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         connect(salvar, &QAction::triggered, this, &QDialog::accept);
     }
     connect(texto, &QTextEdit::cursorPositionChanged, this, &TfrmEditRichText::showCaret);

@@ -15,35 +15,8 @@
 #include "dbaccess/script/script_runner.h"
 
 #include <QSet>
-#include <QSqlError>
 
 namespace {
-
-// One transaction on the knowledge base for the life of the object: commit() ends it,
-// anything else rolls it back.
-class TransacaoBase {
-public:
-    explicit TransacaoBase(DbConnection& kb) : db_(kb.database())
-    {
-        if (!db_.transaction())
-            throw ErroBaseConhecimento(db_.lastError().text());
-    }
-    ~TransacaoBase()
-    {
-        if (ativa_)
-            db_.rollback();
-    }
-    void commit()
-    {
-        if (!db_.commit())
-            throw ErroBaseConhecimento(db_.lastError().text());
-        ativa_ = false;
-    }
-
-private:
-    QSqlDatabase db_;
-    bool ativa_ = true;
-};
 
 QVariant textoOuNulo(const QString& texto) { return Aparar(texto).isEmpty() ? TextoNulo() : QVariant(texto); }
 

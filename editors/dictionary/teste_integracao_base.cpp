@@ -5,7 +5,6 @@
 #include "common/repository/project_repository_query.h"
 #include "common/text/general_routines.h"
 
-#include <QSqlError>
 
 QStringList ObjetosTesteIntegracaoAusentes(DbConnection& kb)
 {
@@ -31,25 +30,17 @@ int GetIdTesteIntegracao(const QString& nome, DbConnection& kb)
     if (ProximoRegistro(q))
         return q.value(0).toInt();
     q.finish();
-    QSqlDatabase db = kb.database();
-    if (!db.transaction())
-        throw ErroBaseConhecimento(db.lastError().text());
-    try {
-        QSqlQuery gerador = ExecutarNaBase(kb, QStringLiteral("SELECT GEN_ID(GEN_VESK_TESTE_INTEGRACAO_ID,1) AS "
-                                                              "GEN_TESTEINTEGRACAO_ID FROM RDB$DATABASE"));
-        if (!ProximoRegistro(gerador))
-            throw ErroBaseConhecimento(QStringLiteral("GEN_VESK_TESTE_INTEGRACAO_ID não retornou valor."));
-        const int id = gerador.value(0).toInt();
-        gerador.finish();
-        ExecutarNaBase(kb,
-                       QStringLiteral("INSERT INTO VESK_TESTE_INTEGRACAO (VESK_TESTE_INTEGRACAO_ID, "
-                                      "VESK_TESTE_INTEGRACAO_TABELA) VALUES (?, ?)"),
-                       {id, nomeTeste});
-        if (!db.commit())
-            throw ErroBaseConhecimento(db.lastError().text());
-        return id;
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    TransacaoBase transacao(kb);
+    QSqlQuery gerador = ExecutarNaBase(kb, QStringLiteral("SELECT GEN_ID(GEN_VESK_TESTE_INTEGRACAO_ID,1) AS "
+                                                          "GEN_TESTEINTEGRACAO_ID FROM RDB$DATABASE"));
+    if (!ProximoRegistro(gerador))
+        throw ErroBaseConhecimento(QStringLiteral("GEN_VESK_TESTE_INTEGRACAO_ID não retornou valor."));
+    const int id = gerador.value(0).toInt();
+    gerador.finish();
+    ExecutarNaBase(kb,
+                   QStringLiteral("INSERT INTO VESK_TESTE_INTEGRACAO (VESK_TESTE_INTEGRACAO_ID, "
+                                  "VESK_TESTE_INTEGRACAO_TABELA) VALUES (?, ?)"),
+                   {id, nomeTeste});
+    transacao.commit();
+    return id;
 }

@@ -31,6 +31,12 @@ TfrmTesteIntegracao::TfrmTesteIntegracao(TDMOstravelt& dm, const QString& _ATabe
     setWindowTitle(QStringLiteral("Teste Integração [") + AlTabela_ + QStringLiteral(" -> ") + Aparar(_ACampo)
                    + QLatin1Char(']'));
     ui_->cmbValidacao->setCurrentIndex(0);
+    // This version registers names only: the input area and its buttons are not active yet.
+    for (QWidget* w : {static_cast<QWidget*>(ui_->btnExecutarTeste), static_cast<QWidget*>(ui_->btnSalvarTeste),
+                       static_cast<QWidget*>(ui_->edtNomeTeste), static_cast<QWidget*>(ui_->spnPosicao),
+                       static_cast<QWidget*>(ui_->chkAtivo), static_cast<QWidget*>(ui_->edtMensagemRetorno),
+                       static_cast<QWidget*>(ui_->cmbValidacao), static_cast<QWidget*>(ui_->SQLMemoTeste)})
+        w->setEnabled(false);
     ui_->splDivisao->setSizes({260, 460, 240});
 
     menuTestes_ = new QMenu(this);
@@ -40,6 +46,7 @@ TfrmTesteIntegracao::TfrmTesteIntegracao(TDMOstravelt& dm, const QString& _ATabe
     connect(criar, &QAction::triggered, this, guarded(ui(), [this] { CriarNovoTeste(); }));
     QAction* remover = menuTestes_->addAction(QStringLiteral("Remover Teste de Integração"));
     remover->setObjectName(QStringLiteral("RemoverTeste1"));
+    remover->setEnabled(false);   // not offered by this version
     connect(ui_->ListTest, &QWidget::customContextMenuRequested, this, [this](const QPoint& onde) {
         menuTestes_->popup(ui_->ListTest->viewport()->mapToGlobal(onde));
     });

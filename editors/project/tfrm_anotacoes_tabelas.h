@@ -51,7 +51,8 @@ public:
     // changed; false (after showing the error) when the knowledge base refused it.
     bool GravarAnotacoes();
 
-protected:
+public slots:
+    // Cancelar and Esc: closes without saving, the editor emptied.
     void reject() override;
 
 private:

@@ -5,11 +5,11 @@
 #include "desktop/base/guarded_slot.h"
 #include "desktop/base/kb_dataset_model.h"
 #include "desktop/base/rich_text_editor.h"
+#include "desktop/base/rich_text_icons.h"
 #include "editors/project/editor_documento.h"
 #include "ui_tfrm_cad_doc_padrao.h"
 
 #include <QFile>
-#include <QStyle>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -28,7 +28,7 @@ TfrmCadDocPadrao::TfrmCadDocPadrao(TDMOstravelt& dm, QWidget* parent)
     editor_->editor()->textEdit()->setObjectName(QStringLiteral("DBWPRichText1"));
     ui_->pnlDocumento->layout()->addWidget(editor_);
     QToolBar* barra = editor_->editor()->toolBar();
-    QAction* abrir = new QAction(style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Abrir Arquivo"), barra);
+    QAction* abrir = new QAction(richTextIcon(QStringLiteral("open")), QStringLiteral("Abrir Arquivo"), barra);
     abrir->setObjectName(QStringLiteral("acaoAbrirArquivo"));
     barra->insertAction(barra->actions().value(0), abrir);
     connect(abrir, &QAction::triggered, this, guarded(ui(), [this] { AbrirArquivo(); }));

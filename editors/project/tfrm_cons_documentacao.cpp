@@ -82,14 +82,22 @@ void TfrmConsDocumentacao::NovoDoc()
     abrirEditor(0, *titulo);
 }
 
+int TfrmConsDocumentacao::linhaAtual(const QString& avisoSemLinhas)
+{
+    const int linha = ui_->cxGridDocumentos->currentSourceRow();
+    if (dm().datasets().cdsConsDocumentos().quantidade() == 0 || linha < 0) {
+        ui().mostrarAviso(avisoSemLinhas);
+        return -1;
+    }
+    return linha;
+}
+
 void TfrmConsDocumentacao::EditarDoc()
 {
-    KbDataset& lista = dm().datasets().cdsConsDocumentos();
-    const int linha = ui_->cxGridDocumentos->currentSourceRow();
-    if (lista.quantidade() == 0 || linha < 0) {
-        ui().mostrarAviso(QStringLiteral("Não há Documento para ser Editado."));
+    const int linha = linhaAtual(QStringLiteral("Não há Documento para ser Editado."));
+    if (linha < 0)
         return;
-    }
+    KbDataset& lista = dm().datasets().cdsConsDocumentos();
     abrirEditor(lista.valor(linha, QStringLiteral("VESK_DOCUMENTACAO_ID")).toInt(),
                 lista.valor(linha, QStringLiteral("VESK_TITULO")).toString());
 }
@@ -103,12 +111,10 @@ void TfrmConsDocumentacao::abrirEditor(int documentoId, const QString& titulo)
 
 void TfrmConsDocumentacao::ExcluirDoc()
 {
-    KbDataset& lista = dm().datasets().cdsConsDocumentos();
-    const int linha = ui_->cxGridDocumentos->currentSourceRow();
-    if (lista.quantidade() == 0 || linha < 0) {
-        ui().mostrarAviso(QStringLiteral("Não há Documento para ser Excluido."));
+    const int linha = linhaAtual(QStringLiteral("Não há Documento para ser Excluido."));
+    if (linha < 0)
         return;
-    }
+    KbDataset& lista = dm().datasets().cdsConsDocumentos();
     if (!ui().perguntar(QStringLiteral("Deseja Realmente Excluir o Documento Selecionado?")))
         return;
     const int id = lista.valor(linha, QStringLiteral("VESK_DOCUMENTACAO_ID")).toInt();

@@ -27,6 +27,8 @@ public:
     void DocumentacaoPadrao();
 
 private:
+    // The grid's current row; -1 after the warning when the list is empty.
+    int linhaAtual(const QString& avisoSemLinhas);
     void abrirEditor(int documentoId, const QString& titulo);
 
     std::unique_ptr<Ui::TfrmConsDocumentacao> ui_;

@@ -6,13 +6,14 @@
 #include "common/text/general_routines.h"
 #include "desktop/base/guarded_slot.h"
 #include "desktop/base/rich_text_editor.h"
+#include "desktop/base/rich_text_icons.h"
 #include "editors/project/editor_documento.h"
 #include "editors/project/tfrm_cons_doc_padrao.h"
 #include "ui_tfrm_editor_documentos.h"
 
-#include <QStyle>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 const QString kVeskDocumento = QStringLiteral("VESK_DOCUMENTO");
@@ -35,19 +36,19 @@ TfrmEditorDocumentos::TfrmEditorDocumentos(TDMOstravelt& dm, int iConversao_id, 
 
     QToolBar* barra = editor_->editor()->toolBar();
     barra->addSeparator();
-    const auto acao = [&](const char* nome, const QString& dica, QStyle::StandardPixmap icone, auto comando) {
-        QAction* a = barra->addAction(style()->standardIcon(icone), dica);
+    // The document's own commands, with their texts beside the icons.
+    const auto acao = [&](const char* nome, const QString& dica, const char* icone, auto comando) {
+        QAction* a = barra->addAction(richTextIcon(QLatin1String(icone)), dica);
         a->setObjectName(QLatin1String(nome));
         a->setToolTip(dica);
+        if (auto* botao = qobject_cast<QToolButton*>(barra->widgetForAction(a)))
+            botao->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         connect(a, &QAction::triggered, this, guarded(ui(), comando));
-        return a;
     };
-    acao("acaoSalvarDocumento", QStringLiteral("Salvar Documento"), QStyle::SP_DialogSaveButton,
-         [this] { SalvarDocumento(); });
-    acao("acaoCarregarDocPadrao", QStringLiteral("Carregar Documento Padrão."), QStyle::SP_FileDialogDetailedView,
+    acao("acaoSalvarDocumento", QStringLiteral("Salvar Documento"), "save", [this] { SalvarDocumento(); });
+    acao("acaoCarregarDocPadrao", QStringLiteral("Carregar Documento Padrão."), "template",
          [this] { CarregarDocumentoPadrao(); });
-    acao("acaoFecharDocumento", QStringLiteral("Fechar Documento."), QStyle::SP_DialogCloseButton,
-         [this] { FecharDocumento(); });
+    acao("acaoFecharDocumento", QStringLiteral("Fechar Documento."), "close", [this] { FecharDocumento(); });
 
     CarregarDocumento(iDocumentacao_id);
 }

@@ -59,40 +59,39 @@ QString DataHoraRelatorio(const QDateTime& valor)
     return valor.isValid() ? valor.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QStringLiteral("30/12/1899 00:00:00");
 }
 
+namespace {
+
+// The start, end and elapsed lines of a document; the elapsed time's label as given.
+void linhasTempo(RtfWriter& rtf, const QDateTime& inicio, const QDateTime& fim, const QString& rotuloDecorrido)
+{
+    rtf.text(QStringLiteral("Data/Hora Inicio.....: ") + DataHoraRelatorio(inicio))
+        .raw(QStringLiteral("\\par "))
+        .text(QStringLiteral("Data/Hora Término.: ") + DataHoraRelatorio(fim))
+        .raw(QStringLiteral("\\par "))
+        .text(rotuloDecorrido)
+        .raw(QStringLiteral("\\b "))
+        .text(TempoDecorrido(inicio, fim))
+        .raw(QStringLiteral("\\b0\\par "));
+}
+
+}  // namespace
+
 QString RtfTempoConversaoTabela(const TempoConversaoTabela& tempo)
 {
     RtfWriter rtf;
-    rtf.raw(kCabecalhoRelatorioRtf)
-        .raw(QStringLiteral("\\b "))
-        .text(QStringLiteral("Tabela: ") + tempo.tabela)
-        .raw(QStringLiteral("\\b0\\par "))
-        .text(QStringLiteral("Data/Hora Inicio.....: ") + DataHoraRelatorio(tempo.inicio))
-        .raw(QStringLiteral("\\par "))
-        .text(QStringLiteral("Data/Hora Término.: ") + DataHoraRelatorio(tempo.fim))
-        .raw(QStringLiteral("\\par "))
-        .text(QStringLiteral("Tempo Decorrido....: "))
-        .raw(QStringLiteral("\\b "))
-        .text(TempoDecorrido(tempo.inicio, tempo.fim))
-        .raw(QStringLiteral("\\b0\\par "))
-        .text(kRegua)
-        .raw(QStringLiteral("\\par }"));
+    rtf.raw(kCabecalhoRelatorioRtf).raw(QStringLiteral("\\b ")).text(QStringLiteral("Tabela: ") + tempo.tabela);
+    rtf.raw(QStringLiteral("\\b0\\par "));
+    linhasTempo(rtf, tempo.inicio, tempo.fim, QStringLiteral("Tempo Decorrido....: "));
+    rtf.text(kRegua).raw(QStringLiteral("\\par }"));
     return rtf.result();
 }
 
 QString RtfTempoConversaoTotal(const TempoConversaoTotal& tempo)
 {
     RtfWriter rtf;
-    rtf.raw(kCabecalhoRelatorioRtf)
-        .raw(QStringLiteral("\\line\\b "))
-        .text(QStringLiteral("Informações Gerais - Tempo Decorrido Total "))
-        .raw(QStringLiteral("\\b0\\par "))
-        .text(QStringLiteral("Data/Hora Inicio.....: ") + DataHoraRelatorio(tempo.inicio))
-        .raw(QStringLiteral("\\par "))
-        .text(QStringLiteral("Data/Hora Término.: ") + DataHoraRelatorio(tempo.fim))
-        .raw(QStringLiteral("\\par "))
-        .text(QStringLiteral("Tempo Decorrido Total....: "))
-        .raw(QStringLiteral("\\b "))
-        .text(TempoDecorrido(tempo.inicio, tempo.fim))
-        .raw(QStringLiteral("\\b0\\par }"));
+    rtf.raw(kCabecalhoRelatorioRtf).raw(QStringLiteral("\\line\\b "));
+    rtf.text(QStringLiteral("Informações Gerais - Tempo Decorrido Total ")).raw(QStringLiteral("\\b0\\par "));
+    linhasTempo(rtf, tempo.inicio, tempo.fim, QStringLiteral("Tempo Decorrido Total....: "));
+    rtf.raw(QStringLiteral("}"));
     return rtf.result();
 }
