@@ -7,6 +7,7 @@
 #include "desktop/base/rich_text_printing.h"
 #include "desktop/base/tfrm_edit_rich_text.h"
 
+#include <QMenu>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -78,6 +79,17 @@ RichTextEditor::RichTextEditor(UiHooks& ui, QWidget* parent)
     connect(addTool("acaoEditorAmpliado", QStringLiteral("Editor Ampliado"), QKeySequence(QStringLiteral("F12")),
                     "large"),
             &QAction::triggered, this, &RichTextEditor::openLargeEditor);
+
+    // The text's own menu (cut, copy, paste ...) with find and replace added.
+    text_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(text_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu* menu = text_->createStandardContextMenu(pos);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addSeparator();
+        for (const char* name : {"acaoLocalizar", "acaoSubstituir"})
+            menu->addAction(findChild<QAction*>(QLatin1String(name)));
+        menu->popup(text_->viewport()->mapToGlobal(pos));
+    });
 
     layout->addWidget(tools_);
     layout->addWidget(format_);
