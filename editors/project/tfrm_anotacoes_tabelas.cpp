@@ -105,14 +105,15 @@ void TfrmAnotacoesTabelas::AbrirTemposDecorridos(const QList<int>& tabelasIds, i
     // The totals are written also when a table could not be read; the error then reaches
     // the caller with the report shown so far.
     std::exception_ptr falha;
+    const QDateTime agora = QDateTime::currentDateTime();
     try {
         for (int id : tabelasIds)
-            if (const auto tempo = LerTempoConversaoTabela(id, kb))
-                inserirRtf(RtfTempoConversaoTabela(*tempo));
+            if (const auto tempo = LerTempoConversaoTabela(kb, id))
+                inserirRtf(RtfTempoConversaoTabela(*tempo, agora));
     } catch (...) {
         falha = std::current_exception();
     }
-    inserirRtf(RtfTempoConversaoTotal(LerTempoConversaoTotal(conversaoId, kb)));
+    inserirRtf(RtfTempoConversaoTotal(LerTempoConversaoTotal(kb, conversaoId)));
     editor_->textEdit()->moveCursor(QTextCursor::Start);
     open();
     if (falha)

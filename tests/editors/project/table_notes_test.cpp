@@ -131,16 +131,25 @@ TEST_F(NotasTabelas, ElapsedTimesShowEachTableThatRanAndTheProjectsTotal)
     EXPECT_EQ(janela().tag(), 2);
     EXPECT_EQ(janela().windowTitle(), QStringLiteral("Visualizando Tempo Decorrido Conversões"));
     const QString regua = QString(129, QLatin1Char('-'));
-    EXPECT_EQ(janela().DbRichEditAnotacoesTabelas()->toPlainText().trimmed(),
+    const QString texto = janela().DbRichEditAnotacoesTabelas()->toPlainText().trimmed();
+    // The table still running shows no end and the time until now: more than a day here.
+    const qsizetype rodando = texto.indexOf(QStringLiteral("Tabela: CLIENTES"));
+    ASSERT_GT(rodando, 0);
+    EXPECT_EQ(texto.left(rodando),
               QStringLiteral("Tabela: PEDIDOS\nData/Hora Inicio.....: 01/03/2024 23:50:00\n"
                              "Data/Hora Término.: 02/03/2024 00:10:00\nTempo Decorrido....: 00:20:00\n")
-                  + regua
-                  + QStringLiteral("\nTabela: CLIENTES\nData/Hora Inicio.....: 02/03/2024 00:10:05\n"
-                                   "Data/Hora Término.: 30/12/1899 00:00:00\nTempo Decorrido....: 00:00:00\n")
-                  + regua
-                  + QStringLiteral("\n\nInformações Gerais - Tempo Decorrido Total \n"
-                                   "Data/Hora Inicio.....: 01/03/2024 23:50:00\nData/Hora Término.: 02/03/2024 00:10:00\n"
-                                   "Tempo Decorrido Total....: 00:20:00"));
+                  + regua + QLatin1Char('\n'));
+    const QStringList linhasRodando = texto.mid(rodando).split(QLatin1Char('\n'));
+    EXPECT_EQ(linhasRodando.mid(0, 3), (QStringList{QStringLiteral("Tabela: CLIENTES"),
+                                                    QStringLiteral("Data/Hora Inicio.....: 02/03/2024 00:10:05"),
+                                                    QStringLiteral("Data/Hora Término.: ")}));
+    EXPECT_TRUE(linhasRodando.value(3).startsWith(QStringLiteral("Tempo Decorrido....: ")));
+    EXPECT_GT(linhasRodando.value(3).section(QStringLiteral(": "), 1).section(QLatin1Char(':'), 0, 0).toInt(), 24);
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("\n\nInformações Gerais - Tempo Decorrido Total \n"
+                                              "Data/Hora Inicio.....: 01/03/2024 23:50:00\nData/Hora Término.: 02/03/2024 00:10:00\n"
+                                              "Tempo Decorrido Total....: 00:20:00")))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("ITENS"))) << "never ran";
     EXPECT_TRUE(janela().DbRichEditAnotacoesTabelas()->isReadOnly());
 }
 
