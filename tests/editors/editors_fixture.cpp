@@ -16,9 +16,9 @@ EditorsFixture::EditorsFixture()
 EditorsFixture::~EditorsFixture()
 {
     // The data module's side connections go before the databases they point at.
-    t.dm.SQLConectionBaseDestino().close();
-    t.dm.ZConnectionDestino().close();
-    t.dm.ADOConectionDestino().close();
+    for (DbConnection* c : {&t.dm.SQLConectionBaseDestino(), &t.dm.ZConnectionDestino(), &t.dm.ADOConectionDestino(),
+                            &t.dm.SQLConectionBaseOrigem(), &t.dm.ZConnectionOrigem(), &t.dm.ADOConectionOrigem()})
+        c->close();
 }
 
 int EditorsFixture::incluirTabela(const QString& destino, int ordem)
@@ -30,17 +30,22 @@ int EditorsFixture::incluirTabela(const QString& destino, int ordem)
     return kb.incluirTabela(projeto, tabela);
 }
 
-bool EditorsFixture::conectarDestino(BaseReal base)
+bool EditorsFixture::conectarDestino(BaseReal base) { return conectarLado(destino_, base, false); }
+
+bool EditorsFixture::conectarOrigem(BaseReal base) { return conectarLado(origem_, base, true); }
+
+bool EditorsFixture::conectarLado(std::unique_ptr<BaseDeTeste>& base, BaseReal tipo, bool ladoOrigem)
 {
-    destino_ = std::make_unique<BaseDeTeste>(base);
-    if (!destino_->disponivel())
+    base = std::make_unique<BaseDeTeste>(tipo);
+    if (!base->disponivel())
         return false;
-    const ConnectionSettings& s = destino_->conexao().settings();
+    const ConnectionSettings& s = base->conexao().settings();
     TDMOstravelt& dm = t.dm;
     if (!dm.ConectarBase(s.kind, s.server, s.database, s.user, s.password, s.charSet, s.dialect,
-                         &dm.SQLConectionBaseDestino(), false, false, s.driverVersion, &dm.ZConnectionDestino(),
-                         &dm.ADOConectionDestino()))
-        throw std::runtime_error(("target not connected: " + t.ui.erros.join(QLatin1Char('\n'))).toStdString());
-    dm.contexto().alterar([&s](ContextoExecucao& c) { c.TipoBaseDestino = s.kind; });
+                         ladoOrigem ? &dm.SQLConectionBaseOrigem() : &dm.SQLConectionBaseDestino(), false, false,
+                         s.driverVersion, ladoOrigem ? &dm.ZConnectionOrigem() : &dm.ZConnectionDestino(),
+                         ladoOrigem ? &dm.ADOConectionOrigem() : &dm.ADOConectionDestino()))
+        throw std::runtime_error(("side not connected: " + t.ui.erros.join(QLatin1Char('\n'))).toStdString());
+    dm.contexto().alterar([&s, ladoOrigem](ContextoExecucao& c) { (ladoOrigem ? c.TipoBaseOrigem : c.TipoBaseDestino) = s.kind; });
     return true;
 }

@@ -21,11 +21,16 @@ public:
     // A link of the project (through cdsConvTabelas, as the step-4 frame adds them); its id.
     int incluirTabela(const QString& destino, int ordem);
 
-    // A fresh database of the kind as the target (TipoBaseDestino set); false when the kind's
-    // server is not available.
+    // A fresh database of the kind as the target or the source (TipoBaseDestino or
+    // TipoBaseOrigem set); false when the kind's server is not available.
     bool conectarDestino(BaseReal base);
+    bool conectarOrigem(BaseReal base);
     BaseDeTeste& destino() { return *destino_; }
+    BaseDeTeste& origem() { return *origem_; }
 
 private:
+    bool conectarLado(std::unique_ptr<BaseDeTeste>& base, BaseReal tipo, bool ladoOrigem);
+
     std::unique_ptr<BaseDeTeste> destino_;
+    std::unique_ptr<BaseDeTeste> origem_;
 };
