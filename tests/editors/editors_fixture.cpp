@@ -1,51 +1,77 @@
 #include "tests/editors/editors_fixture.h"
 
-#include <stdexcept>
+#include "tests/support/kb_project.h"
 
-EditorsFixture::EditorsFixture()
-{
-    projeto = kb.criarProjeto(QStringLiteral("Vendas"));
-    if (!conectarBaseConhecimento(t.dm, kb.arquivo()))
-        throw std::runtime_error("knowledge base not connected");
-    t.dm.contexto().alterar([this](ContextoExecucao& c) {
-        c.ConversaoAtualId = projeto;
-        c.NomeConversaoAtual = QStringLiteral("Vendas");
-    });
-}
+#include <QSqlError>
+#include <QSqlQuery>
 
-EditorsFixture::~EditorsFixture()
+void EditorsTest::TearDown()
 {
-    // The data module's side connections go before the databases they point at.
-    for (DbConnection* c : {&t.dm.SQLConectionBaseDestino(), &t.dm.ZConnectionDestino(), &t.dm.ADOConectionDestino(),
-                            &t.dm.SQLConectionBaseOrigem(), &t.dm.ZConnectionOrigem(), &t.dm.ADOConectionOrigem()})
+    for (DbConnection* c : {&dm.SQLConectionBaseOrigem(), &dm.SQLConectionBaseDestino(), &dm.ZConnectionOrigem(),
+                            &dm.ZConnectionDestino(), &dm.ADOConectionOrigem(), &dm.ADOConectionDestino()})
         c->close();
 }
 
-int EditorsFixture::incluirTabela(const QString& destino, int ordem)
+int EditorsTest::conectarBaseComProjeto(const QString& nomeProjeto)
 {
-    TabelaDeTeste tabela;
-    tabela.destino = destino;
-    tabela.origem = destino;
-    tabela.ordem = ordem;
-    return kb.incluirTabela(projeto, tabela);
+    f.conectarBaseConhecimento();
+    const int projeto = InserirProjetoKb(dm.SQLConectionBaseOstravelt(), nomeProjeto);
+    dm.contexto().alterar([projeto](ContextoExecucao& c) { c.ConversaoAtualId = projeto; });
+    return projeto;
 }
 
-bool EditorsFixture::conectarDestino(BaseReal base) { return conectarLado(destino_, base, false); }
-
-bool EditorsFixture::conectarOrigem(BaseReal base) { return conectarLado(origem_, base, true); }
-
-bool EditorsFixture::conectarLado(std::unique_ptr<BaseDeTeste>& base, BaseReal tipo, bool ladoOrigem)
+QString EditorsTest::conectarSqlite(bool origem, const QStringList& comandos, const QString& nome)
 {
-    base = std::make_unique<BaseDeTeste>(tipo);
-    if (!base->disponivel())
-        return false;
-    const ConnectionSettings& s = base->conexao().settings();
-    TDMOstravelt& dm = t.dm;
-    if (!dm.ConectarBase(s.kind, s.server, s.database, s.user, s.password, s.charSet, s.dialect,
-                         ladoOrigem ? &dm.SQLConectionBaseOrigem() : &dm.SQLConectionBaseDestino(), false, false,
-                         s.driverVersion, ladoOrigem ? &dm.ZConnectionOrigem() : &dm.ZConnectionDestino(),
-                         ladoOrigem ? &dm.ADOConectionOrigem() : &dm.ADOConectionDestino()))
-        throw std::runtime_error(("side not connected: " + t.ui.erros.join(QLatin1Char('\n'))).toStdString());
-    dm.contexto().alterar([&s, ladoOrigem](ContextoExecucao& c) { (ladoOrigem ? c.TipoBaseOrigem : c.TipoBaseDestino) = s.kind; });
-    return true;
+    const QString arquivo = createSqliteFile(
+        f.home.path(), nome.isEmpty() ? (origem ? QStringLiteral("origem.sqlite") : QStringLiteral("destino.sqlite")) : nome);
+    if (!comandos.isEmpty())
+        execOnSqlite(arquivo, comandos);
+    EXPECT_TRUE(conectar(QStringLiteral("SQLite"), {}, arquivo, {}, {}, {}, origem))
+        << ui.erros.join(QLatin1Char('\n')).toStdString();
+    return arquivo;
+}
+
+void EditorsTest::conectarPostgres(bool origem, const ServerCoordinates& pg, const QString& base)
+{
+    ASSERT_TRUE(conectar(QStringLiteral("PostgreSQL"), pg.host, base, pg.user, pg.password, QString::number(pg.port),
+                         origem))
+        << ui.erros.join(QLatin1Char('\n')).toStdString();
+}
+
+bool EditorsTest::conectar(const QString& tipo, const QString& servidor, const QString& base, const QString& usuario,
+                           const QString& senha, const QString& dialeto, bool origem)
+{
+    const bool ok = dm.ConectarBase(tipo, servidor, base, usuario, senha, {}, dialeto,
+                                    origem ? &dm.SQLConectionBaseOrigem() : &dm.SQLConectionBaseDestino(), false, false,
+                                    {}, origem ? &dm.ZConnectionOrigem() : &dm.ZConnectionDestino(),
+                                    origem ? &dm.ADOConectionOrigem() : &dm.ADOConectionDestino());
+    dm.contexto().alterar([origem, tipo](ContextoExecucao& c) { (origem ? c.TipoBaseOrigem : c.TipoBaseDestino) = tipo; });
+    return ok;
+}
+
+QStringList EditorsTest::pedidosDeVendas(int linhas, const QStringList& extras)
+{
+    QStringList comandos{QStringLiteral("CREATE SCHEMA vendas"),
+                         QStringLiteral("CREATE TABLE vendas.pedidos (id integer primary key, total numeric(12,2))")};
+    if (linhas > 0)
+        comandos << QStringLiteral("INSERT INTO vendas.pedidos SELECT g, g * 1.5 FROM generate_series(1, %1) g").arg(linhas);
+    return comandos + extras;
+}
+
+void EditorsTest::executarNaBase(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery q(dm.SQLConectionBaseOstravelt().database());
+    q.prepare(sql);
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw std::runtime_error(q.lastError().text().toStdString());
+}
+
+QStringList TabelaComLinhas(const QString& tabela, int linhas)
+{
+    QStringList comandos{QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, NOME VARCHAR(40))").arg(tabela)};
+    for (int i = 1; i <= linhas; ++i)
+        comandos << QStringLiteral("INSERT INTO %1 VALUES (%2, 'nome %2')").arg(tabela).arg(i);
+    return comandos;
 }

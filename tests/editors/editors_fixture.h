@@ -1,36 +1,33 @@
 #pragma once
-// What the editor windows' tests stand on: a knowledge base with one project (the test's
-// own connection for setup and checks), the data module connected to it with the run
-// context on that project, and, when a test asks, a fresh real target database of a kind
-// connected as the data module's target, as step 2 would connect it.
+// What the editor tests stand on: the data module with the recording hooks, optionally its
+// knowledge base (an upgraded copy) with a project, and real databases on the source and
+// target sides: SQLite files, or scratch databases on the PostgreSQL server.
 #include "tests/support/desktop_fixture.h"
-#include "tests/support/kb_project.h"
-#include "tests/support/real_databases.h"
 
-#include <memory>
+#include <gtest/gtest.h>
 
-class EditorsFixture {
-public:
-    EditorsFixture();
-    ~EditorsFixture();
+class EditorsTest : public ::testing::Test {
+protected:
+    void TearDown() override;
 
-    BaseConhecimentoDeTeste kb;
-    DesktopFixture t;
-    int projeto = 0;
+    // Connects the knowledge base and makes it the current project's; returns the project id.
+    int conectarBaseComProjeto(const QString& nomeProjeto = QStringLiteral("Projeto Editores"));
+    // A new SQLite file with the statements run on it, connected on the side; its path.
+    QString conectarSqlite(bool origem, const QStringList& comandos, const QString& nome = QString());
+    // Connects the side to a database of the PostgreSQL server.
+    void conectarPostgres(bool origem, const ServerCoordinates& pg, const QString& base);
+    // Statements that make the table vendas.pedidos (id, total) with n rows, then the extra ones.
+    static QStringList pedidosDeVendas(int linhas, const QStringList& extras = {});
+    // Runs a statement on the knowledge base with bound values.
+    void executarNaBase(const QString& sql, const QVariantList& valores = {});
 
-    // A link of the project (through cdsConvTabelas, as the step-4 frame adds them); its id.
-    int incluirTabela(const QString& destino, int ordem);
+    bool conectar(const QString& tipo, const QString& servidor, const QString& base, const QString& usuario,
+                  const QString& senha, const QString& dialeto, bool origem);
 
-    // A fresh database of the kind as the target or the source (TipoBaseDestino or
-    // TipoBaseOrigem set); false when the kind's server is not available.
-    bool conectarDestino(BaseReal base);
-    bool conectarOrigem(BaseReal base);
-    BaseDeTeste& destino() { return *destino_; }
-    BaseDeTeste& origem() { return *origem_; }
-
-private:
-    bool conectarLado(std::unique_ptr<BaseDeTeste>& base, BaseReal tipo, bool ladoOrigem);
-
-    std::unique_ptr<BaseDeTeste> destino_;
-    std::unique_ptr<BaseDeTeste> origem_;
+    DesktopFixture f;
+    RecordingUiHooks& ui = f.ui;
+    TDMOstravelt& dm = f.dm;
 };
+
+// CREATE TABLE and INSERT statements of a table with an id and a name column and n rows.
+QStringList TabelaComLinhas(const QString& tabela, int linhas);

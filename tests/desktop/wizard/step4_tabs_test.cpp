@@ -230,7 +230,9 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
         QStringLiteral("RemoverDados1"), QStringLiteral("RemoverTodasTabelas1"), QStringLiteral("SelecionarTodas1"),
         QStringLiteral("SelecionarNenhum2"), QStringLiteral("VerificarTempoDecorridoConverso1"),
         QStringLiteral("CopiarTabelaparaConversao1"), QStringLiteral("SelecionarTodasTabelasOrigem1"),
-        QStringLiteral("SelecionarTodasTabelasDestino1"),
+        QStringLiteral("SelecionarTodasTabelasDestino1"), QStringLiteral("VisualizarDadosTabela1"),
+        QStringLiteral("VisualizarDadosTabelaOrigem1"), QStringLiteral("VisualizarDadosTabelaDestino1"),
+        QStringLiteral("VisualizarDiagrama1"),
         // The notes and the data dictionary (comandos_anotacoes_dicionario.cpp).
         QStringLiteral("ChecarAnotacoes1"), QStringLiteral("VisualizarImprimirTodasAnotacoes1"),
         QStringLiteral("VisualizarImprimirTodosTemposDecorridos1"), QStringLiteral("DicionariodeDados1"),

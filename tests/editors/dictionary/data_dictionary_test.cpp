@@ -9,7 +9,7 @@
 #include "editors/dictionary/modelo_itens_dicionario.h"
 #include "editors/dictionary/tfrm_dicionario_dados.h"
 #include "richtext/rich_text.h"
-#include "tests/editors/editors_fixture.h"
+#include "tests/editors/kb_editors_fixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
@@ -23,7 +23,7 @@
 namespace {
 
 // The item rows as "pos|PK|name|required|deleted|comment".
-QStringList itensNaBase(EditorsFixture& f, const QString& tabela)
+QStringList itensNaBase(KbEditorsFixture& f, const QString& tabela)
 {
     QStringList r;
     for (const QVariantList& l :
@@ -44,7 +44,7 @@ QStringList itensNaBase(EditorsFixture& f, const QString& tabela)
 
 class JanelaDicionario {
 public:
-    JanelaDicionario(EditorsFixture& f, const QString& tabela) : f_(f)
+    JanelaDicionario(KbEditorsFixture& f, const QString& tabela) : f_(f)
     {
         janela = std::make_unique<TfrmDicionarioDados>(f.t.dm, tabela, QStringLiteral("Destino"));
         janela->show();
@@ -70,7 +70,7 @@ public:
     std::unique_ptr<TfrmDicionarioDados> janela;
 
 private:
-    EditorsFixture& f_;
+    KbEditorsFixture& f_;
 };
 
 struct CasoDestino {
@@ -85,7 +85,7 @@ class DicionarioPorDestino : public ::testing::TestWithParam<CasoDestino> {};
 
 TEST_P(DicionarioPorDestino, ColumnsOfTheLiveTableAreDocumentedAndCommentsComeBack)
 {
-    EditorsFixture f;
+    KbEditorsFixture f;
     if (!f.conectarDestino(GetParam().base))
         GTEST_SKIP() << "server not available";
     f.destino().executar({QLatin1String(GetParam().criar)});
@@ -159,7 +159,7 @@ protected:
         f.destino().executar({QStringLiteral("CREATE TABLE PEDIDOS (ID INTEGER NOT NULL PRIMARY KEY, CPF VARCHAR(14), "
                                              "VALOR NUMERIC(12,2), OBS VARCHAR(100))")});
     }
-    EditorsFixture f;
+    KbEditorsFixture f;
 };
 
 }  // namespace

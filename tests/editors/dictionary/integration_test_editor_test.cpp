@@ -4,7 +4,7 @@
 // parameters are the target table's columns.
 #include "editors/dictionary/teste_integracao_base.h"
 #include "editors/dictionary/tfrm_teste_integracao.h"
-#include "tests/editors/editors_fixture.h"
+#include "tests/editors/kb_editors_fixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +48,7 @@ protected:
         return janela->menuTestes()->findChild<QAction*>(QStringLiteral("CriarNovoTeste1"));
     }
 
-    EditorsFixture f;
+    KbEditorsFixture f;
     QWidget principal;
 };
 

@@ -12,7 +12,7 @@
 #include "editors/project/tfrm_cons_documentacao.h"
 #include "editors/project/tfrm_editor_documentos.h"
 #include "richtext/rich_text.h"
-#include "tests/editors/editors_fixture.h"
+#include "tests/editors/kb_editors_fixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
@@ -61,7 +61,7 @@ protected:
         return f.kb.valor(QStringLiteral("SELECT VESK_DOCUMENTO FROM VESK_DOCUMENTACAO WHERE VESK_DOCUMENTACAO_ID = ?"), {id});
     }
 
-    EditorsFixture f;
+    KbEditorsFixture f;
     QWidget principal;
 };
 

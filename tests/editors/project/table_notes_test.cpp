@@ -6,7 +6,7 @@
 #include "desktop/base/rich_text_editor.h"
 #include "editors/project/tfrm_anotacoes_tabelas.h"
 #include "richtext/rich_text.h"
-#include "tests/editors/editors_fixture.h"
+#include "tests/editors/kb_editors_fixture.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -47,7 +47,7 @@ protected:
         QTest::mouseClick(janela().findChild<QPushButton*>(QLatin1String(botao)), Qt::LeftButton);
     }
 
-    EditorsFixture f;
+    KbEditorsFixture f;
     QWidget principal;
     int pedidos = 0, clientes = 0, itens = 0;
 };
