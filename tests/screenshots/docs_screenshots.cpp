@@ -11,10 +11,10 @@
 #include "editors/dictionary/vesk_export_html.h"
 #include "editors/project/tfrm_anotacoes_tabelas.h"
 #include "editors/project/tfrm_cad_doc_padrao.h"
+#include "editors/project/tfrm_cad_validacoes.h"
 #include "editors/project/tfrm_cons_doc_padrao.h"
 #include "editors/project/tfrm_cons_documentacao.h"
 #include "editors/project/tfrm_editor_documentos.h"
-#include "engine/report/validations_report.h"
 #include "tests/screenshots/screenshot_capture.h"
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
@@ -105,6 +105,23 @@ struct Cenario {
     }
 };
 
+// The validations window: its list, a validation being edited with its query tried, and
+// the report of all of them in the notes window.
+void validacoes(Cenario& c, TfrmAnotacoesTabelas& notas)
+{
+    TfrmCadValidacoes janela(c.t.dm, QStringLiteral("CLIENTES\nPEDIDOS\nITENS_PEDIDO"),
+                             QStringLiteral("CLIENTES\nPEDIDOS\nITENS_PEDIDO"), c.projeto, &c.principal);
+    janela.setWindowTitle(QStringLiteral("Validações Cadastras para Conversão.: Migração Clientes ERP"));
+    salvarJanela(janela, QStringLiteral("docs_validations"));
+    janela.findChild<QAbstractButton*>(QStringLiteral("btnAlterar"))->click();
+    janela.ExecutarSQL();
+    salvarJanela(janela, QStringLiteral("docs_validations_edit"));
+    janela.findChild<QAbstractButton*>(QStringLiteral("btnCancelar"))->click();
+    janela.ExecutarValidacoesProjeto(false);
+    salvarJanela(notas, QStringLiteral("docs_validations_report"));
+    notas.reject();
+}
+
 void notas(Cenario& c)
 {
     TfrmAnotacoesTabelas& janela = TfrmAnotacoesTabelas::instancia(c.t.dm, &c.principal);
@@ -128,12 +145,7 @@ void notas(Cenario& c)
                                                      {QStringLiteral("VESK_VALIDACOES_SQL"),
                                                       QStringLiteral("SELECT P.ID FROM PEDIDOS P WHERE P.CLIENTE IS NULL")},
                                                      {QStringLiteral("VESK_VALIDACOES_TYPE_FIND"), 2}});
-    TDMOstravelt& dm = c.t.dm;
-    ExecutarValidacoes(c.projeto, QStringLiteral("SQLite"), nullptr, dm.SQLConectionBaseOstravelt(), nullptr, 0, nullptr,
-                       QStringLiteral("SQLite"), nullptr, nullptr, &dm.ZConnectionDestino(), dm.ui(),
-                       [&](const QString& rtf) { janela.AbrirRelatorioValidacoes(rtf); });
-    salvarJanela(janela, QStringLiteral("docs_validations_report"));
-    janela.reject();
+    validacoes(c, janela);
 }
 
 void editorRico(Cenario& c)
