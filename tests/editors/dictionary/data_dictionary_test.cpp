@@ -301,7 +301,8 @@ TEST_F(Dicionario, CommentTypedInTheGridCountsWhenOkIsClicked)
     // The first key opens the cell's editor, which takes the rest.
     QTest::keyClick(grade, 'T');
     QLineEdit* celula = nullptr;
-    QTRY_VERIFY((celula = grade->viewport()->findChild<QLineEdit*>()) != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (celula = grade->viewport()->findChild<QLineEdit*>()) != nullptr; }))
+        << "the key opens the cell's editor";
     QTest::keyClicks(celula, QStringLiteral("otal com impostos"));
     EXPECT_EQ(celula->text(), QStringLiteral("Total com impostos"));
     d.clicar("btnOK");

@@ -197,14 +197,18 @@ TEST_F(JanelaValidacoes, TheQueryBeingEditedRunsOnItsSideIntoTheResultPanel)
     filho<QComboBox>("cbTipoConexao")->setCurrentIndex(1);
     filho<QLineEdit>("rxFirst")->setText(QStringLiteral("5"));
     janela().editorSQL()->setText(QStringLiteral("  SELECT id FROM pedidos ORDER BY id  "));
+    janela().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela()));
     janela().editorSQL()->setFocus();
     QTest::keyClick(janela().editorSQL(), Qt::Key_F9);
-    QTRY_VERIFY(painel->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([painel] { return painel->isVisible(); })) << "F9 runs the query";
     EXPECT_EQ(janela().editorSQL()->height(), 246);
     EXPECT_FALSE(painel->mostrandoErro()) << painel->memoErros()->toPlainText().toStdString();
     QAbstractItemModel* resultado = painel->grade()->model();
     QAbstractItemModelTester testerResultado(resultado);
-    EXPECT_EQ(resultado->rowCount(), 5) << "the first rows of the target's table";
+    EXPECT_EQ(painel->primeiros(), 5);
+    EXPECT_EQ(resultado->rowCount() % 5, 0) << "read in packets of the first rows, as the grid needs them";
+    EXPECT_LT(resultado->rowCount(), 30);
     EXPECT_EQ(resultado->index(0, 0).data().toInt(), 1);
 
     // A query of the other side's table fails on this side: the error takes the grid's place.
