@@ -74,6 +74,7 @@ TfrmCadValidacoes::TfrmCadValidacoes(TDMOstravelt& dm, const QString& _AListTabe
     p.btnAtualizar()->hide();
     p.lblRegistros()->setText(QStringLiteral("Registros:"));
     p.rxFirst()->setText(QStringLiteral("100"));
+    p.rxFirst()->setMaximumWidth(110);
     auto* botoesSQL = qobject_cast<QBoxLayout*>(ui_->layoutBotoesSQL);
     botoesSQL->insertWidget(2, barra);
     p.grade()->setObjectName(QStringLiteral("cxGridResultado"));
@@ -95,6 +96,7 @@ TfrmCadValidacoes::TfrmCadValidacoes(TDMOstravelt& dm, const QString& _AListTabe
     btnValidacao_->setText(QStringLiteral("&Validação"));
     btnValidacao_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     btnValidacao_->setPopupMode(QToolButton::InstantPopup);
+    btnValidacao_->setAutoRaise(true);
     btnValidacao_->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
     auto* menuValidacao = new QMenu(btnValidacao_);
     menuValidacao->setObjectName(QStringLiteral("PopMenuValidacao"));
