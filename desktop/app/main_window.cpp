@@ -302,6 +302,9 @@ void TfrmPrincipalOstravelt::ligarEtapa1()
         runGuarded(hooks_, [&] { (new TfrmConsDocumentacao(dm_, projeto, nome, this))->open(); });
     });
     arvore.DisponibilizarItem(QStringLiteral("Documentao1"));
+    // "Variáveis de Entrada": the variables window of the tree's project.
+    connect(&arvore, &ArvoreProjetos::variaveisSolicitadas, this, [this](int projeto) { abrirVariaveis(projeto); });
+    arvore.DisponibilizarItem(QStringLiteral("VariveisdeEntrada1"));
     // The login gave up: the program ends without further questions.
     connect(frmSelBaseConversor, &TfrmFrameSourceDatabase::encerramentoSolicitado, this, [this] {
         fechamentoConfirmado_ = true;

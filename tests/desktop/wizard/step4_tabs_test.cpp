@@ -232,7 +232,8 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
         QStringLiteral("CopiarTabelaparaConversao1"), QStringLiteral("SelecionarTodasTabelasOrigem1"),
         QStringLiteral("SelecionarTodasTabelasDestino1"), QStringLiteral("VisualizarDadosTabela1"),
         QStringLiteral("VisualizarDadosTabelaOrigem1"), QStringLiteral("VisualizarDadosTabelaDestino1"),
-        QStringLiteral("VisualizarDiagrama1"),
+        QStringLiteral("VisualizarDiagrama1"), QStringLiteral("VariaveisdeEntrada1"), QStringLiteral("ConfigurarVariaveisparaForm1"),
+        QStringLiteral("ManutencaoVariaveisConfiguracoesIniciais1"),
         // The notes and the data dictionary (comandos_anotacoes_dicionario.cpp).
         QStringLiteral("ChecarAnotacoes1"), QStringLiteral("VisualizarImprimirTodasAnotacoes1"),
         QStringLiteral("VisualizarImprimirTodosTemposDecorridos1"), QStringLiteral("DicionariodeDados1"),
