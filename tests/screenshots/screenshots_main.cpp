@@ -22,6 +22,7 @@
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
 #include "tests/screenshots/admin_screenshots.h"
+#include "tests/screenshots/docs_screenshots.h"
 #include "tests/screenshots/editors_screenshots.h"
 #include "tests/screenshots/mappings_screenshots.h"
 #include "tests/screenshots/wizard_screenshots.h"
@@ -310,6 +311,7 @@ int main(int argc, char** argv)
     salvarJanelasExecucao(pastaCapturas());
     salvarJanelasEditores();
     salvarJanelasEtapa4();
+    salvarJanelasDocumentacao();
     salvarJanelasVariaveis();
     salvarJanelasDepara();
     EncerrarFirebird();

@@ -74,11 +74,14 @@ int closedLocalPort();
 // Remembers what the core and the windows would have shown, and answers their questions
 // from presets, so that no test meets a modal dialog. Yes/No questions take the next of
 // respostas while it holds answers, then resposta. Text and file questions answer
-// respostaTexto and arquivo (nullopt / empty: cancelled).
+// respostaTexto and arquivo (nullopt / empty: cancelled); text questions take the next of
+// respostasTexto while it holds answers.
 class RecordingUiHooks : public UiHooks {
 public:
     QStringList erros, avisos, informacoes, perguntas, aguardes, alertas;
     QStringList perguntasTexto, dialogosArquivo;
+    QStringList textosPropostos;   // what each text question proposed
+    QList<std::optional<QString>> respostasTexto;
     QStringList nomesPropostos;   // what each save question proposed
     QList<QUrl> enderecosAbertos;
     bool resposta = true;
@@ -105,10 +108,11 @@ public:
         }
     }
     void mostrarAlerta(AlertaJanela, const QString& t) override { alertas << t; }
-    std::optional<QString> perguntarTexto(const QString&, const QString& rotulo, const QString&) override
+    std::optional<QString> perguntarTexto(const QString&, const QString& rotulo, const QString& proposto) override
     {
         perguntasTexto << rotulo;
-        return respostaTexto;
+        textosPropostos << proposto;
+        return respostasTexto.isEmpty() ? respostaTexto : respostasTexto.takeFirst();
     }
     QString escolherArquivoAbrir(const QString& titulo, const QString&, const QString&) override
     {

@@ -5,6 +5,7 @@
 #include "desktop/wizard/step4/comandos_etapa4.h"
 
 #include "desktop/wizard/step4/aba_depara.h"
+#include "desktop/wizard/step4/comandos_anotacoes_dicionario.h"
 #include "desktop/wizard/step4/comandos_ferramentas.h"
 #include "desktop/wizard/step4/comandos_variaveis.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
@@ -12,6 +13,7 @@
 void instalarComandosEtapa4(TfrmFrameGetSetSelTablesConv& frame)
 {
     ligarComandosDepara(frame);
+    ligarComandosAnotacoesDicionario(frame);
     ligarComandosFerramentas(frame);
     ligarComandosVariaveis(frame);
 }

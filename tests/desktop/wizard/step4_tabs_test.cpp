@@ -234,7 +234,11 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
         QStringLiteral("VisualizarDadosTabelaOrigem1"), QStringLiteral("VisualizarDadosTabelaDestino1"),
         QStringLiteral("VisualizarDiagrama1"), QStringLiteral("VariaveisdeEntrada1"), QStringLiteral("ConfigurarVariaveisparaForm1"),
         QStringLiteral("ManutencaoVariaveisConfiguracoesIniciais1"),
-        QStringLiteral("Manutencao1"), QStringLiteral("Configurao1")};
+        QStringLiteral("Manutencao1"), QStringLiteral("Configurao1"),
+        // The notes and the data dictionary (comandos_anotacoes_dicionario.cpp).
+        QStringLiteral("ChecarAnotacoes1"), QStringLiteral("VisualizarImprimirTodasAnotacoes1"),
+        QStringLiteral("VisualizarImprimirTodosTemposDecorridos1"), QStringLiteral("DicionariodeDados1"),
+        QStringLiteral("DicionariodeDadosDestino1"), QStringLiteral("ExportarDicionariodeDadosHTML1")};
     const std::pair<MenuEtapa4, QMenu*> menus[] = {{MenuEtapa4::Origem, frame->PopMenOpcoesTables()},
                                                    {MenuEtapa4::Destino, frame->PopMemOpcoesTablesDest()},
                                                    {MenuEtapa4::Grade, frame->popMenGridDest()}};
