@@ -73,8 +73,9 @@ int closedLocalPort();
 
 // Remembers what the core and the windows would have shown, and answers their questions
 // from presets, so that no test meets a modal dialog. Yes/No questions take the next of
-// respostas while it holds answers, then resposta. Text and file questions answer
-// respostaTexto and arquivo (nullopt / empty: cancelled).
+// respostas while it holds answers, then resposta. Text questions take the next of
+// respostasTexto while it holds answers, then respostaTexto; file questions answer
+// arquivo (nullopt / empty: cancelled).
 class RecordingUiHooks : public UiHooks {
 public:
     QStringList erros, avisos, informacoes, perguntas, aguardes, alertas;
@@ -84,6 +85,7 @@ public:
     bool resposta = true;
     QList<bool> respostas;
     std::optional<QString> respostaTexto;
+    QList<std::optional<QString>> respostasTexto;
     QString arquivo;
     int aguardesAbertos = 0;   // shows minus closes: 0 when every wait window was closed
 
@@ -108,7 +110,7 @@ public:
     std::optional<QString> perguntarTexto(const QString&, const QString& rotulo, const QString&) override
     {
         perguntasTexto << rotulo;
-        return respostaTexto;
+        return respostasTexto.isEmpty() ? respostaTexto : respostasTexto.takeFirst();
     }
     QString escolherArquivoAbrir(const QString& titulo, const QString&, const QString&) override
     {

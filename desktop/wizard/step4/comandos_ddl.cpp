@@ -21,6 +21,7 @@ void ligarComandosDDL(TfrmFrameGetSetSelTablesConv& frame)
         {"MostrarCamposTabelaDestino1", [f] { ConfigurarCamposTabela(*f); }},
         {"LimparConfiguraesTabela1", [f] { LimparConfiguracoesTabelas(*f); }},
         {"SubstituirTiposdeCamposTabelasSelecionadas1", [f] { SubstituirTiposCamposTabelas(*f); }},
+        {"CriarTabeladeSQL1", [f] { AbrirTabelasDeSQL(*f); }},
     };
     for (const auto& [nome, comando] : comandos)
         frame.disponibilizar(QLatin1String(nome), comando);

@@ -27,5 +27,8 @@ void ConfigurarCamposTabela(TfrmFrameGetSetSelTablesConv& frame);
 void LimparConfiguracoesTabelas(TfrmFrameGetSetSelTablesConv& frame);
 void SubstituirTiposCamposTabelas(TfrmFrameGetSetSelTablesConv& frame);
 
+// "Criar Tabela de SQL": the window of tables defined by SQL (the lists reload after it).
+void AbrirTabelasDeSQL(TfrmFrameGetSetSelTablesConv& frame);
+
 // The items and the button of these commands, made available (comandos_etapa4.cpp).
 void ligarComandosDDL(TfrmFrameGetSetSelTablesConv& frame);
