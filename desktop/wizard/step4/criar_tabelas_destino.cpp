@@ -111,8 +111,11 @@ private:
         rodarOuExibir(create, descricao, log);
 
         if (GetConfigTabela(projeto, 2, nome, kb) == kSim && !IsKind(tipoDestino, DatabaseKind::SQLite) && origem) {
-            const QString chave = GetSQLAddChavePrimaria(tipoOrigem, tipoDestino, nome, schemaOrigem, *origem,
-                                                         contexto_.DriverVersaoOrigem, configuracao_);
+            // A MySQL source whose driver version was never set reads its key as version 5 does.
+            const QString versao =
+                contexto_.DriverVersaoOrigem.isEmpty() ? QStringLiteral("5") : contexto_.DriverVersaoOrigem;
+            const QString chave =
+                GetSQLAddChavePrimaria(tipoOrigem, tipoDestino, nome, schemaOrigem, *origem, versao, configuracao_);
             if (chave.left(5) == QLatin1String("Erro:"))
                 log.exibir(chave);
             else if (!chave.trimmed().isEmpty())

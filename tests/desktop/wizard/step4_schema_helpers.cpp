@@ -7,6 +7,7 @@
 #include "dbaccess/ddl/index_catalog.h"
 #include "engine/run/table_conversion.h"
 
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -26,28 +27,44 @@ QString semSchema(QString nome)
 
 QString campos(const QString& lista) { return semSchema(lista).remove(QLatin1Char(' ')); }
 
+const char* const kFkClientes = "CONSTRAINT FK_CLIENTES_CIDADES FOREIGN KEY (UF, CIDADE) REFERENCES CIDADES (UF, CODIGO)";
+const char* const kFkPedidos = "CONSTRAINT FK_PEDIDOS_CLIENTES FOREIGN KEY (CLIENTE) REFERENCES CLIENTES (ID)";
+const char* const kFkItens =
+    "CONSTRAINT FK_ITENS_PEDIDOS FOREIGN KEY (PEDIDO) REFERENCES PEDIDOS (ID) ON DELETE CASCADE";
+
 }  // namespace
 
 void CriarEsquemaEncadeado(BaseDeTeste& base)
 {
-    base.executar({
+    // SQLite takes no ALTER TABLE ... ADD CONSTRAINT: there the foreign keys are declared
+    // with their tables.
+    const bool sqlite = base.base() == BaseReal::SQLite;
+    auto chave = [sqlite](const char* tabela, const char* definicao) {
+        return sqlite ? QStringList{}
+                      : QStringList{QStringLiteral("ALTER TABLE %1 ADD %2").arg(QLatin1String(tabela), QLatin1String(definicao))};
+    };
+    auto embutida = [sqlite](const char* definicao) {
+        return sqlite ? QStringLiteral(", ") + QLatin1String(definicao) : QString();
+    };
+    QStringList comandos{
         QStringLiteral("CREATE TABLE CIDADES (UF CHAR(2) NOT NULL, CODIGO INTEGER NOT NULL, NOME VARCHAR(60) NOT NULL, "
                        "CONSTRAINT PK_CIDADES PRIMARY KEY (UF, CODIGO))"),
         QStringLiteral("CREATE TABLE CLIENTES (ID INTEGER NOT NULL, NOME VARCHAR(60), EMAIL VARCHAR(80), UF CHAR(2), "
                        "CIDADE INTEGER, CONSTRAINT PK_CLIENTES PRIMARY KEY (ID), "
-                       "CONSTRAINT UNQ_CLIENTES_EMAIL UNIQUE (EMAIL))"),
+                       "CONSTRAINT UNQ_CLIENTES_EMAIL UNIQUE (EMAIL)%1)")
+            .arg(embutida(kFkClientes)),
         QStringLiteral("CREATE INDEX IDX_CLIENTES_NOME ON CLIENTES (NOME)"),
-        QStringLiteral("ALTER TABLE CLIENTES ADD CONSTRAINT FK_CLIENTES_CIDADES FOREIGN KEY (UF, CIDADE) "
-                       "REFERENCES CIDADES (UF, CODIGO)"),
         QStringLiteral("CREATE TABLE PEDIDOS (ID INTEGER NOT NULL, NUMERO VARCHAR(20) NOT NULL, CLIENTE INTEGER NOT NULL, "
-                       "VALOR NUMERIC(12,2), CONSTRAINT PK_PEDIDOS PRIMARY KEY (ID))"),
+                       "VALOR NUMERIC(12,2), CONSTRAINT PK_PEDIDOS PRIMARY KEY (ID)%1)")
+            .arg(embutida(kFkPedidos)),
         QStringLiteral("CREATE UNIQUE INDEX IDX_PEDIDOS_NUMERO ON PEDIDOS (NUMERO)"),
-        QStringLiteral("ALTER TABLE PEDIDOS ADD CONSTRAINT FK_PEDIDOS_CLIENTES FOREIGN KEY (CLIENTE) REFERENCES CLIENTES (ID)"),
         QStringLiteral("CREATE TABLE PEDIDOS_ITENS (PEDIDO INTEGER NOT NULL, ITEM INTEGER NOT NULL, PRODUTO VARCHAR(40), "
-                       "QUANTIDADE NUMERIC(10,2), CONSTRAINT PK_PEDIDOS_ITENS PRIMARY KEY (PEDIDO, ITEM))"),
+                       "QUANTIDADE NUMERIC(10,2), CONSTRAINT PK_PEDIDOS_ITENS PRIMARY KEY (PEDIDO, ITEM)%1)")
+            .arg(embutida(kFkItens)),
         QStringLiteral("CREATE INDEX IDX_ITENS_PRODUTO ON PEDIDOS_ITENS (PRODUTO, QUANTIDADE)"),
-        QStringLiteral("ALTER TABLE PEDIDOS_ITENS ADD CONSTRAINT FK_ITENS_PEDIDOS FOREIGN KEY (PEDIDO) REFERENCES PEDIDOS (ID) "
-                       "ON DELETE CASCADE"),
+    };
+    comandos << chave("CLIENTES", kFkClientes) << chave("PEDIDOS", kFkPedidos) << chave("PEDIDOS_ITENS", kFkItens);
+    comandos << QStringList{
         QStringLiteral("INSERT INTO CIDADES (UF, CODIGO, NOME) VALUES ('SP', 1, 'São Paulo')"),
         QStringLiteral("INSERT INTO CIDADES (UF, CODIGO, NOME) VALUES ('RJ', 1, 'Niterói')"),
         QStringLiteral("INSERT INTO CLIENTES (ID, NOME, EMAIL, UF, CIDADE) VALUES (1, 'Ana', 'ana@x.br', 'SP', 1)"),
@@ -58,7 +75,8 @@ void CriarEsquemaEncadeado(BaseDeTeste& base)
         QStringLiteral("INSERT INTO PEDIDOS_ITENS (PEDIDO, ITEM, PRODUTO, QUANTIDADE) VALUES (10, 1, 'Caneta', 2.50)"),
         QStringLiteral("INSERT INTO PEDIDOS_ITENS (PEDIDO, ITEM, PRODUTO, QUANTIDADE) VALUES (10, 2, 'Lápis', 1)"),
         QStringLiteral("INSERT INTO PEDIDOS_ITENS (PEDIDO, ITEM, PRODUTO, QUANTIDADE) VALUES (11, 1, 'Caderno', 3)"),
-    });
+    };
+    base.executar(comandos);
 }
 
 QString NomeNaBase(BaseDeTeste& base, const QString& tabela)
@@ -103,7 +121,12 @@ QStringList ConteudoDaTabela(BaseDeTeste& base, const QString& tabela)
             QString v = q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString().trimmed();
             bool numero = false;
             const double d = v.toDouble(&numero);
-            if (numero && v.contains(QLatin1Char('.')))
+            // Decimal columns read as "1" on some kinds and "1.00" on others; only integer
+            // columns keep their text.
+            const int tipo = q.record().field(i).metaType().id();
+            const bool inteiro = tipo == QMetaType::Int || tipo == QMetaType::LongLong || tipo == QMetaType::Short
+                                 || tipo == QMetaType::UInt || tipo == QMetaType::ULongLong;
+            if (numero && !inteiro)
                 v = QString::number(d, 'f', 2);
             valores << v;
         }

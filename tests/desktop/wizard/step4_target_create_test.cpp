@@ -42,6 +42,17 @@ void esperarSemFalhas(TfrmFrameGetSetSelTablesConv& frame)
     EXPECT_TRUE(texto.endsWith(QStringLiteral("PROCESSO FINALIZADO..."))) << texto.toStdString();
 }
 
+// The target's own name of a created table, as its list shows it (a MariaDB target takes
+// a PostgreSQL source's lower-case names).
+QString nomeListado(TfrmFrameGetSetSelTablesConv& frame, const QString& tabela)
+{
+    for (const QString& l : frame.lstBoxTablesDest()->linhas())
+        if (QString n = ListaTabelasEtapa4::nomeTabela(l); n.compare(tabela, Qt::CaseInsensitive) == 0
+                                                           || n.compare(QStringLiteral("public.") + tabela, Qt::CaseInsensitive) == 0)
+            return n;
+    return tabela;
+}
+
 class Step4CreateKinds : public ::testing::TestWithParam<ParBases> {};
 
 }  // namespace
@@ -79,13 +90,14 @@ TEST_P(Step4CreateKinds, TablesKeysIndexesAndForeignKeysAreCreatedInAnEmptyTarge
     }
     const QString fk = textoJanela(*frame);
     if (!destinoSQLite) {
-        EXPECT_TRUE(fk.contains(QStringLiteral("Iniciando Processo Chave Estrangeira: FK_PEDIDOS_CLIENTES - Tabela: ")))
+        EXPECT_TRUE(fk.contains(QStringLiteral("Iniciando Processo Chave Estrangeira: FK_PEDIDOS_CLIENTES - Tabela: "),
+                                Qt::CaseInsensitive))
             << fk.toStdString();
     }
 
     for (const QString& tabela : kTabelasEncadeadas) {
         SCOPED_TRACE(tabela.toStdString());
-        EXPECT_EQ(EsquemaDaTabela(p.destino, NomeNaBase(p.destino, tabela), !destinoSQLite, !destinoSQLite),
+        EXPECT_EQ(EsquemaDaTabela(p.destino, nomeListado(*frame, tabela), !destinoSQLite, !destinoSQLite),
                   EsquemaDaTabela(p.origem, NomeNaBase(p.origem, tabela), !destinoSQLite, !destinoSQLite));
     }
 
@@ -96,10 +108,10 @@ TEST_P(Step4CreateKinds, TablesKeysIndexesAndForeignKeysAreCreatedInAnEmptyTarge
     EXPECT_FALSE(log.join(QLatin1Char('\n')).contains(QStringLiteral("Erro"))) << log.join(QLatin1Char('\n')).toStdString();
     for (const QString& tabela : kTabelasEncadeadas) {
         SCOPED_TRACE(tabela.toStdString());
-        EXPECT_EQ(ConteudoDaTabela(p.destino, NomeNaBase(p.destino, tabela)),
+        EXPECT_EQ(ConteudoDaTabela(p.destino, nomeListado(*frame, tabela)),
                   ConteudoDaTabela(p.origem, NomeNaBase(p.origem, tabela)));
     }
-    EXPECT_FALSE(ConteudoDaTabela(p.destino, NomeNaBase(p.destino, QStringLiteral("PEDIDOS_ITENS"))).isEmpty());
+    EXPECT_FALSE(ConteudoDaTabela(p.destino, nomeListado(*frame, QStringLiteral("PEDIDOS_ITENS"))).isEmpty());
     EXPECT_TRUE(p.t.ui.erros.isEmpty()) << p.t.ui.erros.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(p.t.ui.avisos.isEmpty()) << p.t.ui.avisos.join(QLatin1Char('\n')).toStdString();
 }
