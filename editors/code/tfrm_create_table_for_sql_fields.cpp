@@ -18,12 +18,7 @@ TfrmCreateTableForSQLFields::TfrmCreateTableForSQLFields(TDMOstravelt& dm, Tabel
     setModal(true);
     modelo_ = new ModeloCamposTabela(this);
     GridView* grade = ui_->cxGrdCampos;
-    grade->setSourceModel(modelo_);
-    grade->setColumnWidth(0, grade->widthForText(QStringLiteral("WWW")));
-    grade->setColumnWidth(1, grade->widthForText(QString(30, QLatin1Char('0'))));
-    grade->horizontalHeader()->setStretchLastSection(true);
-    grade->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                           | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    PrepararGradeCamposTabela(*grade, *modelo_);
     connect(modelo_, &ModeloCamposTabela::campoAlterado, this, [this](int linha) { gravarLinha(linha); });
 
     // The two items are present but do nothing, as the grid's own check boxes do the work.

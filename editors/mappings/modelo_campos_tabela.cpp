@@ -1,5 +1,9 @@
 #include "editors/mappings/modelo_campos_tabela.h"
 
+#include "desktop/base/grid_view.h"
+
+#include <QHeaderView>
+
 #include "desktop/base/kb_dataset_model.h"
 
 namespace {
@@ -99,4 +103,14 @@ QVariant ModeloCamposTabela::headerData(int section, Qt::Orientation orientation
     default:
         return QString();
     }
+}
+
+void PrepararGradeCamposTabela(GridView& grade, ModeloCamposTabela& modelo)
+{
+    grade.setSourceModel(&modelo);
+    grade.setColumnWidth(ModeloCamposTabela::ColFlag, grade.widthForText(QStringLiteral("WWW")));
+    grade.setColumnWidth(ModeloCamposTabela::ColCampo, grade.widthForText(QString(30, QLatin1Char('0'))));
+    grade.horizontalHeader()->setStretchLastSection(true);
+    grade.setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                          | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
 }

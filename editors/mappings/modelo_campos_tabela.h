@@ -7,6 +7,8 @@
 
 #include <QAbstractTableModel>
 
+class GridView;
+
 class ModeloCamposTabela : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -33,3 +35,7 @@ signals:
 private:
     QList<CampoConfigTabela> campos_;
 };
+
+// The grid over the model as the table-creation windows show it: a narrow flag column, the
+// column names, the type texts filling the rest and editable as the user types.
+void PrepararGradeCamposTabela(GridView& grade, ModeloCamposTabela& modelo);

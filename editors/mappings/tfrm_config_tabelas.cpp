@@ -43,12 +43,7 @@ TfrmConfigTabelas::TfrmConfigTabelas(TDMOstravelt& dm, QWidget* parent)
     setModal(true);
     modelo_ = new ModeloCamposTabela(this);
     GridView* grade = ui_->cxGrdCfgTabelas;
-    grade->setSourceModel(modelo_);
-    grade->setColumnWidth(0, grade->widthForText(QStringLiteral("WWW")));
-    grade->setColumnWidth(1, grade->widthForText(QString(30, QLatin1Char('0'))));
-    grade->horizontalHeader()->setStretchLastSection(true);
-    grade->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                           | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    PrepararGradeCamposTabela(*grade, *modelo_);
 
     UiHooks& hooks = ui();
     popMenuOpcoes_ = new QMenu(this);

@@ -96,21 +96,9 @@ void criarObjetos(TfrmFrameGetSetSelTablesConv& frame, ModoDDL modo, const Objet
     }
     const AmbienteScriptSQL ambiente = AmbienteDoModulo(dm);
     for (const QString& tabela : lista->nomesSelecionados()) {
-        QString texto;
-        try {
-            texto = objetos.gerador(dm, tipoDestino, tabela, tipoOrigem);
-        } catch (const CancelamentoSilencioso&) {
-            throw;
-        } catch (const std::exception& e) {
-            // A catalogue that cannot be read costs this table only.
-            log.exibir(TextoErro(e));
-            continue;
-        }
-        if (EhMensagemDDL(texto)) {
-            log.adicionar(TextoMensagemDDL(texto));
-            continue;
-        }
-        for (const QString& comando : DividirComandosDDL(texto, tipoDestino)) {
+        const QStringList comandos = ComandosDoGerador(
+            [&] { return objetos.gerador(dm, tipoDestino, tabela, tipoOrigem); }, tipoDestino, log);
+        for (const QString& comando : comandos) {
             if (modo == ModoDDL::Exibir) {
                 log.exibir(comando);
                 continue;

@@ -1,6 +1,9 @@
 #include "desktop/wizard/step4/registro_ocorrencias.h"
 
+#include "common/errors/ostravelt_error.h"
+#include "common/ui/silent_cancel.h"
 #include "dbaccess/script/script_runner.h"
+#include "desktop/wizard/step4/ddl_destino_comum.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 #include "editors/project/tfrm_aux_ocorrencia.h"
 
@@ -31,4 +34,23 @@ bool ExecutarComandoDestino(const AmbienteScriptSQL& ambiente, DbConnection* des
                             MemoLog& log, const QString& descricao)
 {
     return ExecutarScriptSQL(ambiente, comando, destino, {}, {}, false, false, &log, descricao, nullptr, false, true);
+}
+
+QStringList ComandosDoGerador(const std::function<QString()>& gerador, const QString& tipoDestino,
+                              RegistroOcorrencias& log)
+{
+    QString texto;
+    try {
+        texto = gerador();
+    } catch (const CancelamentoSilencioso&) {
+        throw;
+    } catch (const std::exception& e) {
+        log.exibir(TextoErro(e));
+        return {};
+    }
+    if (EhMensagemDDL(texto)) {
+        log.adicionar(TextoMensagemDDL(texto));
+        return {};
+    }
+    return DividirComandosDDL(texto, tipoDestino);
 }

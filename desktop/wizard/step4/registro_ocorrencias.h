@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 
 class DbConnection;
 class TfrmAuxOcorrencia;
@@ -35,3 +36,9 @@ private:
 // runner logged why).
 bool ExecutarComandoDestino(const AmbienteScriptSQL& ambiente, DbConnection* destino, const QString& comando,
                             MemoLog& log, const QString& descricao);
+
+// The statements a catalogue generator gives for one table, cut for the target kind; none
+// when it gave a message (written to the log) or could not read the catalogue (its error
+// written to the log: that table only is passed over).
+QStringList ComandosDoGerador(const std::function<QString()>& gerador, const QString& tipoDestino,
+                              RegistroOcorrencias& log);

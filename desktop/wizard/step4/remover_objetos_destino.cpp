@@ -84,21 +84,8 @@ void removerObjetos(TfrmFrameGetSetSelTablesConv& frame, const RemocaoObjetos& r
     const AmbienteScriptSQL ambiente = AmbienteDoModulo(dm);
     DbConnection* destino = ConexaoDoLado(dm, TTypeConnection::tcDestino);
     for (const QString& tabela : tabelas) {
-        QString texto;
-        try {
-            texto = r.gerador(dm, tipo, tabela);
-        } catch (const CancelamentoSilencioso&) {
-            throw;
-        } catch (const std::exception& e) {
-            // A catalogue that cannot be read costs this table only.
-            log.exibir(TextoErro(e));
-            continue;
-        }
-        if (EhMensagemDDL(texto)) {
-            log.adicionar(TextoMensagemDDL(texto));
-            continue;
-        }
-        for (const QString& comando : DividirComandosDDL(texto, tipo)) {
+        const QStringList comandos = ComandosDoGerador([&] { return r.gerador(dm, tipo, tabela); }, tipo, log);
+        for (const QString& comando : comandos) {
             ExecutarComandoDestino(ambiente, destino, comando, log, r.descricao(comando, tabela));
             log.adicionar(QString());
         }

@@ -2,22 +2,11 @@
 // project, a SQLite source with a chain of keyed tables, an empty PostgreSQL target; in
 // step 4 "Criar &Tabelas", then indexes and foreign keys, the automatic linking; the run
 // of step 6; the target's schema and rows are the source's.
-#include "common/config/config_file.h"
-#include "desktop/admin/tfrm_mostra_atualizacoes.h"
-#include "desktop/app/main_window.h"
-#include "desktop/run/tfrm_frame_exec_conversao.h"
-#include "desktop/run/tfrm_prioridade.h"
-#include "desktop/wizard/paineis_conexao.h"
-#include "desktop/wizard/project_tree/arvore_projetos.h"
-#include "desktop/wizard/project_tree/modelo_arvore_projetos.h"
-#include "desktop/wizard/project_tree/visao_arvore_projetos.h"
-#include "desktop/wizard/tfrm_frame_source_database.h"
 #include "editors/project/tfrm_aux_ocorrencia.h"
 #include "tests/desktop/wizard/step4_helpers.h"
+#include "tests/desktop/wizard/step4_journey.h"
 #include "tests/desktop/wizard/step4_schema_helpers.h"
 
-#include <QPlainTextEdit>
-#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -30,25 +19,9 @@ TEST(Step4SchemaJourney, ANewProjectCreatesTheTargetSchemaFromTheSourceAndConver
     DesktopFixture t;
     t.ui.resposta = true;
     TfrmPrincipalOstravelt janela(t.dm);
-    janela.show();
-    QTRY_VERIFY_WITH_TIMEOUT(t.dm.SQLConectionBaseOstravelt().connected(), 60000);
-    if (TfrmMostraAtualizacoes* h = &janela.frmSelBaseConversor->historicoVersoes(); h->isVisible())
-        h->close();
-
-    ArvoreProjetos& arvore = janela.frmSelBaseConversor->arvoreProjetos();
-    t.ui.respostaTexto = QStringLiteral("Migração Pedidos");
-    arvore.InserirProjeto();
-    QModelIndex no;
-    for (const QModelIndex& i : arvore.modelo().todosEmOrdem())
-        if (arvore.modelo().ehProjeto(i))
-            no = i;
-    ASSERT_TRUE(no.isValid());
-    arvore.visao()->setCurrentIndex(no);
-    arvore.SelecionarProjeto();
-    const int projeto = t.dm.contexto().snapshot().ConversaoAtualId;
+    int projeto = 0;
+    NovoProjetoNaJanela(janela, t, origem, destino, QStringLiteral("Migração Pedidos"), projeto);
     ASSERT_GT(projeto, 0);
-    GravarSecaoConexao(t.config(), SecaoOrigem(projeto), ArgumentosDaBase(origem));
-    GravarSecaoConexao(t.config(), SecaoDestino(projeto), ArgumentosDaBase(destino));
 
     QToolButton* avancar = janela.findChild<QToolButton*>(QStringLiteral("btnNext"));
     auto avancarAte = [&](int etapa) {
@@ -95,13 +68,8 @@ TEST(Step4SchemaJourney, ANewProjectCreatesTheTargetSchemaFromTheSourceAndConver
     ASSERT_EQ(etapa4->cdsConvTabelas().quantidade(), 4);
     etapa4->acao(QStringLiteral("SelecionarTodas1"))->trigger();
     avancarAte(6);
-    janela.frmFrameExecConversaoP->ExecutarConversao(QStringLiteral("btnExecutar"));
-    TfrmPrioridade* prioridade = nullptr;
-    QTRY_VERIFY((prioridade = janela.frmFrameExecConversaoP->findChild<TfrmPrioridade*>()) && prioridade->isVisible());
-    QTest::mouseClick(prioridade->findChild<QPushButton*>(QStringLiteral("btnExecutar")), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(janela.frmFrameExecConversaoP->execucoesAtivas() == 0, 120000);
-    const QString log = janela.frmFrameExecConversaoP->findChild<QPlainTextEdit*>(QStringLiteral("cxMemLogs"))->toPlainText();
-    EXPECT_TRUE(log.contains(QStringLiteral("TÉRMINO PROCESSO DATA/HORA("))) << log.toStdString();
+    QString log;
+    ExecutarEtapa6(janela, log);
     for (const QString& tabela : kTabelasEncadeadas)
         EXPECT_EQ(ConteudoDaTabela(destino, NomeNaBase(destino, tabela)), ConteudoDaTabela(origem, tabela))
             << tabela.toStdString();

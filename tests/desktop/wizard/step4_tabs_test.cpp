@@ -232,7 +232,16 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
         QStringLiteral("CopiarTabelaparaConversao1"), QStringLiteral("SelecionarTodasTabelasOrigem1"),
         QStringLiteral("SelecionarTodasTabelasDestino1"), QStringLiteral("VisualizarDadosTabela1"),
         QStringLiteral("VisualizarDadosTabelaOrigem1"), QStringLiteral("VisualizarDadosTabelaDestino1"),
-        QStringLiteral("VisualizarDiagrama1")};
+        QStringLiteral("VisualizarDiagrama1"),
+        // The target schema and table-settings commands.
+        QStringLiteral("CriarTabelaSelecionada1"), QStringLiteral("CopiarDDL1"),
+        QStringLiteral("CriarIndicesUniquesTabelasSelecionadas1"), QStringLiteral("CopiarDDLCreateIndexUnique1"),
+        QStringLiteral("CriarForeignKeyTabelasSelecionadas1"), QStringLiteral("CopiarDDLCreateForeignKey1"),
+        QStringLiteral("RemoverTabela1"), QStringLiteral("RemoverForeignKeyTabelasSelecionadasDropConstraint1"),
+        QStringLiteral("RemoverIndicesUniquesTabelasSelecionadasDropIndexUnique1"),
+        QStringLiteral("LimparDadosTabelasSelecionadas1"), QStringLiteral("ExcluirDadosTabelasSelecionadas1"),
+        QStringLiteral("MostrarCamposTabelaDestino1"), QStringLiteral("LimparConfiguraesTabela1"),
+        QStringLiteral("SubstituirTiposdeCamposTabelasSelecionadas1"), QStringLiteral("CriarTabeladeSQL1")};
     const std::pair<MenuEtapa4, QMenu*> menus[] = {{MenuEtapa4::Origem, frame->PopMenOpcoesTables()},
                                                    {MenuEtapa4::Destino, frame->PopMemOpcoesTablesDest()},
                                                    {MenuEtapa4::Grade, frame->popMenGridDest()}};
@@ -261,9 +270,9 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
 
     // A later work makes an item and a button available without touching the frame.
     int chamadas = 0;
-    frame->disponibilizar(QStringLiteral("CopiarDDL1"), [&] { ++chamadas; });
+    frame->disponibilizar(QStringLiteral("CriarValidacoesGeral1"), [&] { ++chamadas; });
     frame->disponibilizar(QStringLiteral("btnExecutarScript"), [&] { chamadas += 10; });
-    QAction* ddl = frame->acao(QStringLiteral("CopiarDDL1"));
+    QAction* ddl = frame->acao(QStringLiteral("CriarValidacoesGeral1"));
     EXPECT_TRUE(ddl->isEnabled());
     EXPECT_FALSE(aindaNaoDisponivel(ddl));
     ddl->trigger();
@@ -275,7 +284,8 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
     frame->TravarBtn(true);
     EXPECT_TRUE(frame->botao(QStringLiteral("btnExecutarScript"))->isEnabled());
     EXPECT_TRUE(frame->botao(QStringLiteral("btnContar"))->isEnabled());
-    EXPECT_FALSE(frame->botao(QStringLiteral("btnCriar"))->isEnabled());
+    EXPECT_TRUE(frame->botao(QStringLiteral("btnCriar"))->isEnabled());
+    EXPECT_FALSE(frame->botao(QStringLiteral("btnManutVar"))->isEnabled());
 }
 
 TEST_F(Step4Tabs, CopiarTabelaParaConversaoOpensThePickerForTheCurrentLink)
