@@ -27,6 +27,7 @@
 #include "tests/screenshots/run_screenshots.h"
 #include "tests/screenshots/schema_tools_screenshots.h"
 #include "tests/screenshots/step4_screenshots.h"
+#include "tests/screenshots/variables_screenshots.h"
 #include "tests/screenshots/screenshot_capture.h"
 #include "tests/support/sample_record_window.h"
 
@@ -288,6 +289,7 @@ int main(int argc, char** argv)
     salvarJanelasEditores();
     salvarJanelasEtapa4();
     salvarJanelasFerramentasEsquema();
+    salvarJanelasVariaveis();
     EncerrarFirebird();
     return 0;
 }

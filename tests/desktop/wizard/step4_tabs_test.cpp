@@ -232,7 +232,8 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
         QStringLiteral("CopiarTabelaparaConversao1"), QStringLiteral("SelecionarTodasTabelasOrigem1"),
         QStringLiteral("SelecionarTodasTabelasDestino1"), QStringLiteral("VisualizarDadosTabela1"),
         QStringLiteral("VisualizarDadosTabelaOrigem1"), QStringLiteral("VisualizarDadosTabelaDestino1"),
-        QStringLiteral("VisualizarDiagrama1"),
+        QStringLiteral("VisualizarDiagrama1"), QStringLiteral("VariaveisdeEntrada1"), QStringLiteral("ConfigurarVariaveisparaForm1"),
+        QStringLiteral("ManutencaoVariaveisConfiguracoesIniciais1"),
         // The target schema and table-settings commands.
         QStringLiteral("CriarTabelaSelecionada1"), QStringLiteral("CopiarDDL1"),
         QStringLiteral("CriarIndicesUniquesTabelasSelecionadas1"), QStringLiteral("CopiarDDLCreateIndexUnique1"),
@@ -285,7 +286,6 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
     EXPECT_TRUE(frame->botao(QStringLiteral("btnExecutarScript"))->isEnabled());
     EXPECT_TRUE(frame->botao(QStringLiteral("btnContar"))->isEnabled());
     EXPECT_TRUE(frame->botao(QStringLiteral("btnCriar"))->isEnabled());
-    EXPECT_FALSE(frame->botao(QStringLiteral("btnManutVar"))->isEnabled());
 }
 
 TEST_F(Step4Tabs, CopiarTabelaParaConversaoOpensThePickerForTheCurrentLink)
