@@ -8,6 +8,7 @@
 #include "desktop/wizard/step4/comandos_anotacoes_dicionario.h"
 #include "desktop/wizard/step4/comandos_ferramentas.h"
 #include "desktop/wizard/step4/comandos_variaveis.h"
+#include "desktop/wizard/step4/ddl_destino.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 
 void instalarComandosEtapa4(TfrmFrameGetSetSelTablesConv& frame)
@@ -16,4 +17,5 @@ void instalarComandosEtapa4(TfrmFrameGetSetSelTablesConv& frame)
     ligarComandosAnotacoesDicionario(frame);
     ligarComandosFerramentas(frame);
     ligarComandosVariaveis(frame);
+    ligarComandosDDL(frame);
 }

@@ -238,7 +238,16 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
         // The notes and the data dictionary (comandos_anotacoes_dicionario.cpp).
         QStringLiteral("ChecarAnotacoes1"), QStringLiteral("VisualizarImprimirTodasAnotacoes1"),
         QStringLiteral("VisualizarImprimirTodosTemposDecorridos1"), QStringLiteral("DicionariodeDados1"),
-        QStringLiteral("DicionariodeDadosDestino1"), QStringLiteral("ExportarDicionariodeDadosHTML1")};
+        QStringLiteral("DicionariodeDadosDestino1"), QStringLiteral("ExportarDicionariodeDadosHTML1"),
+        // The target schema and table-settings commands.
+        QStringLiteral("CriarTabelaSelecionada1"), QStringLiteral("CopiarDDL1"),
+        QStringLiteral("CriarIndicesUniquesTabelasSelecionadas1"), QStringLiteral("CopiarDDLCreateIndexUnique1"),
+        QStringLiteral("CriarForeignKeyTabelasSelecionadas1"), QStringLiteral("CopiarDDLCreateForeignKey1"),
+        QStringLiteral("RemoverTabela1"), QStringLiteral("RemoverForeignKeyTabelasSelecionadasDropConstraint1"),
+        QStringLiteral("RemoverIndicesUniquesTabelasSelecionadasDropIndexUnique1"),
+        QStringLiteral("LimparDadosTabelasSelecionadas1"), QStringLiteral("ExcluirDadosTabelasSelecionadas1"),
+        QStringLiteral("MostrarCamposTabelaDestino1"), QStringLiteral("LimparConfiguraesTabela1"),
+        QStringLiteral("SubstituirTiposdeCamposTabelasSelecionadas1"), QStringLiteral("CriarTabeladeSQL1")};
     const std::pair<MenuEtapa4, QMenu*> menus[] = {{MenuEtapa4::Origem, frame->PopMenOpcoesTables()},
                                                    {MenuEtapa4::Destino, frame->PopMemOpcoesTablesDest()},
                                                    {MenuEtapa4::Grade, frame->popMenGridDest()}};
@@ -267,9 +276,9 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
 
     // A later work makes an item and a button available without touching the frame.
     int chamadas = 0;
-    frame->disponibilizar(QStringLiteral("CopiarDDL1"), [&] { ++chamadas; });
+    frame->disponibilizar(QStringLiteral("CriarValidacoesGeral1"), [&] { ++chamadas; });
     frame->disponibilizar(QStringLiteral("btnExecutarScript"), [&] { chamadas += 10; });
-    QAction* ddl = frame->acao(QStringLiteral("CopiarDDL1"));
+    QAction* ddl = frame->acao(QStringLiteral("CriarValidacoesGeral1"));
     EXPECT_TRUE(ddl->isEnabled());
     EXPECT_FALSE(aindaNaoDisponivel(ddl));
     ddl->trigger();
@@ -281,7 +290,7 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
     frame->TravarBtn(true);
     EXPECT_TRUE(frame->botao(QStringLiteral("btnExecutarScript"))->isEnabled());
     EXPECT_TRUE(frame->botao(QStringLiteral("btnContar"))->isEnabled());
-    EXPECT_FALSE(frame->botao(QStringLiteral("btnCriar"))->isEnabled());
+    EXPECT_TRUE(frame->botao(QStringLiteral("btnCriar"))->isEnabled());
 }
 
 TEST_F(Step4Tabs, CopiarTabelaParaConversaoOpensThePickerForTheCurrentLink)
