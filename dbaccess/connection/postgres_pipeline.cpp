@@ -23,14 +23,13 @@ pg_conn* PostgresHandle(const QSqlDatabase& db)
     return *static_cast<PGconn* const*>(h.constData());
 }
 
-QString PostgresErrorText(const pg_result* result, const pg_conn* connection)
+QString PostgresDriverErrorText(const pg_result* result, const pg_conn* connection)
 {
-    const char* primaria = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    QString erro = primaria ? QString::fromUtf8(primaria)
-                            : (result ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed() : QString());
-    if (erro.isEmpty() && connection)
-        erro = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
-    return erro;
+    if (!result)
+        return connection ? QString::fromUtf8(PQerrorMessage(connection)).trimmed() : QString();
+    QString texto = QString::fromUtf8(PQresultErrorMessage(result));
+    texto += QLatin1Char('(') + QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)) + QLatin1Char(')');
+    return texto.trimmed();
 }
 
 bool PostgresPipeline::readyInTransaction() const
@@ -43,9 +42,9 @@ bool PostgresPipeline::lost() const { return !connection_ || PQstatus(connection
 QString PostgresPipeline::send(const QByteArray& sql)
 {
     if (PQpipelineStatus(connection_) == PQ_PIPELINE_OFF && PQenterPipelineMode(connection_) != 1)
-        return PostgresErrorText(nullptr, connection_);
+        return PostgresDriverErrorText(nullptr, connection_);
     if (PQsendQueryParams(connection_, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
-        return PostgresErrorText(nullptr, connection_);
+        return PostgresDriverErrorText(nullptr, connection_);
     ++due_;
     ++unsynced_;
     if (++sinceFlush_ >= kFlushEvery) {
@@ -76,7 +75,7 @@ PostgresPipeline::Result PostgresPipeline::next()
             if (++vazios < 2 && !lost())
                 continue;
             due_ = due_ > 0 ? due_ - 1 : 0;
-            QString erro = PostgresErrorText(nullptr, connection_);
+            QString erro = PostgresDriverErrorText(nullptr, connection_);
             if (erro.isEmpty())
                 erro = QStringLiteral("O servidor não respondeu ao comando.");
             return {Outcome::Failed, erro};
@@ -98,7 +97,7 @@ PostgresPipeline::Result PostgresPipeline::next()
             break;
         default:
             resultado.outcome = Outcome::Failed;
-            resultado.error = PostgresErrorText(r, connection_);
+            resultado.error = PostgresDriverErrorText(r, connection_);
             break;
         }
         PQclear(r);

@@ -18,9 +18,10 @@ class QSqlDatabase;
 // The libpq connection of an open QPSQL database; null for any other.
 pg_conn* PostgresHandle(const QSqlDatabase& db);
 
-// The text of a failed result as the program reports it: the server's primary message,
-// else libpq's message for the result, else the connection's.
-QString PostgresErrorText(const pg_result* result, const pg_conn* connection);
+// The text of a failed statement as QPSQL reports it (its database text, trimmed): libpq's
+// message for the result followed by the SQLSTATE in parentheses; the connection's message
+// when there is no result.
+QString PostgresDriverErrorText(const pg_result* result, const pg_conn* connection);
 
 class PostgresPipeline {
 public:

@@ -1,7 +1,6 @@
 #include "dbaccess/connection/sql_text_executor.h"
 
 #include "common/connection/db_connection.h"
-#include "dbaccess/connection/postgres_pipeline.h"
 #include "dbaccess/dialect/sql_literal.h"
 #include "dbaccess/script/statement_splitter.h"
 
@@ -173,9 +172,13 @@ void executarPostgres(const QSqlDatabase& db, const QString& sql)
             PQfreemem(linha);
         break;
     }
-    default:
-        erro = PostgresErrorText(r, h);
+    default: {
+        const char* primaria = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+        erro = primaria ? QString::fromUtf8(primaria) : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        if (erro.isEmpty())
+            erro = QString::fromUtf8(PQerrorMessage(h)).trimmed();
         break;
+    }
     }
     PQclear(r);
     // Whatever a COPY left behind is read, so that the connection is free again.
