@@ -1,8 +1,7 @@
 #include "dbaccess/connection/mariadb_statement_group.h"
 
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QVariant>
+#include "dbaccess/connection/native_handle.h"
+
 #include <mysql.h>
 
 namespace {
@@ -26,15 +25,7 @@ void descartarLinhas(MYSQL* conexao)
 
 }  // namespace
 
-st_mysql* MariaDbHandle(const QSqlDatabase& db)
-{
-    if (!db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || (qstrcmp(h.typeName(), "MYSQL*") != 0 && qstrcmp(h.typeName(), "st_mysql*") != 0))
-        return nullptr;
-    return *static_cast<MYSQL* const*>(h.constData());
-}
+st_mysql* MariaDbHandle(const QSqlDatabase& db) { return NativeHandle<MYSQL*>(db, "MYSQL*", "st_mysql*"); }
 
 QString MariaDbStatementGroup::send(const QByteArray& statements)
 {

@@ -1,8 +1,7 @@
 #include "dbaccess/connection/postgres_pipeline.h"
 
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QVariant>
+#include "dbaccess/connection/native_handle.h"
+
 #include <libpq-fe.h>
 
 namespace {
@@ -13,15 +12,7 @@ constexpr int kFlushEvery = 32;
 
 }  // namespace
 
-pg_conn* PostgresHandle(const QSqlDatabase& db)
-{
-    if (!db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn* const*>(h.constData());
-}
+pg_conn* PostgresHandle(const QSqlDatabase& db) { return NativeHandle<PGconn*>(db, "PGconn*", "pg_conn*"); }
 
 QString PostgresDriverErrorText(const pg_result* result, const pg_conn* connection)
 {
