@@ -325,27 +325,32 @@ QString RemoverTerminadores(const QString& sql, DialetoScript dialeto)
 std::optional<qsizetype> ComandoUnico(const QString& sql, DialetoScript dialeto)
 {
     const Lexico lexico(sql, dialeto);
+    const char16_t* t = reinterpret_cast<const char16_t*>(sql.utf16());
+    const qsizetype tamanho = sql.size();
     qsizetype fimCodigo = -1;     // just past the last character of code
     qsizetype terminador = -1;    // the one ";" outside every region
     qsizetype i = 0;
-    while (i < sql.size()) {
-        const QChar c = sql.at(i);
-        bool comentario = false, corpo = false;
-        const qsizetype fimRegiao = lexico.fimDaRegiao(i, comentario, corpo);
-        if (fimRegiao >= 0) {
-            if (!comentario) {
-                if (terminador >= 0)
-                    return std::nullopt;   // code after the terminator: a second statement
-                fimCodigo = fimRegiao;
+    while (i < tamanho) {
+        const char16_t c = t[i];
+        // Only these characters can open a literal, a name, a comment or a body.
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[' || c == u'-' || c == u'#' || c == u'/' || c == u'$') {
+            bool comentario = false, corpo = false;
+            const qsizetype fimRegiao = lexico.fimDaRegiao(i, comentario, corpo);
+            if (fimRegiao >= 0) {
+                if (!comentario) {
+                    if (terminador >= 0)
+                        return std::nullopt;   // code after the terminator: a second statement
+                    fimCodigo = fimRegiao;
+                }
+                i = fimRegiao;
+                continue;
             }
-            i = fimRegiao;
-            continue;
         }
-        if (c == QLatin1Char(';')) {
+        if (c == u';') {
             if (terminador >= 0 || fimCodigo < 0)
                 return std::nullopt;
             terminador = i;
-        } else if (!ehEspaco(c)) {
+        } else if (c != u' ' && !ehEspaco(QChar(c))) {
             if (terminador >= 0)
                 return std::nullopt;
             fimCodigo = i + 1;

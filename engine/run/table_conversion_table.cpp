@@ -321,7 +321,7 @@ void ExecucaoConversao::converterRegistros(TabelaEmConversao& t, bool temRegistr
     LoteRegistros lote(
         destino_, trDestino_,
         [this, &t](const QString& comando, const std::optional<QString>& erro) { desfechoRegistro(t, comando, erro); },
-        p_.esperarCadaComando);
+        p_.esperarCadaComando || previa());
     const LoteEmUso emUso(lote_, lote, script_.get());
     try {
         while (temRegistro) {
