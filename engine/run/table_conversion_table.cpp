@@ -36,10 +36,12 @@ QString agora() { return QDateTime::currentDateTime().toString(QStringLiteral("d
 QString agoraFim() { return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy:HH:mm:ss")); }
 
 // While the record loop runs: the run knows its batch, and field code that reads the
-// target first lets the statements in flight be answered.
+// target first lets the statements in flight be answered. Lines still held when the loop
+// ends belong to records whose outcome never came (the run ended first): they go.
 class LoteEmUso {
 public:
-    LoteEmUso(LoteRegistros*& emUso, LoteRegistros& lote, TCodeImplement* script) : emUso_(emUso), script_(script)
+    LoteEmUso(LoteRegistros*& emUso, LoteRegistros& lote, TCodeImplement* script, LogsConversao& logs)
+        : emUso_(emUso), script_(script), logs_(logs)
     {
         emUso_ = &lote;
         if (script_)
@@ -47,6 +49,7 @@ public:
     }
     ~LoteEmUso()
     {
+        logs_.descartarRetidas();
         emUso_ = nullptr;
         if (script_)
             script_->CodeConnection().antesDoDestino = nullptr;
@@ -57,6 +60,7 @@ public:
 private:
     LoteRegistros*& emUso_;
     TCodeImplement* script_;
+    LogsConversao& logs_;
 };
 
 }  // namespace
@@ -322,7 +326,7 @@ void ExecucaoConversao::converterRegistros(TabelaEmConversao& t, bool temRegistr
         destino_, trDestino_,
         [this, &t](const QString& comando, const std::optional<QString>& erro) { desfechoRegistro(t, comando, erro); },
         p_.esperarCadaComando || previa());
-    const LoteEmUso emUso(lote_, lote, script_.get());
+    const LoteEmUso emUso(lote_, lote, script_.get(), logs_);
     try {
         while (temRegistro) {
             // With the error limit in force, no record is made while the outcomes awaited
