@@ -217,6 +217,37 @@ TEST_P(RegistrosEmVoo, AStopInTheMiddleOfABatchLeavesTheWholeCommittedBatches)
     EXPECT_EQ(r.linhas.size(), 15);
 }
 
+TEST_P(RegistrosEmVoo, AStopSeenWhileARecordIsInFlightEndsTheTableRightAfterIt)
+{
+    // With an error limit of one, every record's outcome is read before the next record
+    // is made, so the stop comes while record 25 is in flight, and is seen before it is
+    // answered: the table ends after record 25's outcome, leaving the first two batches.
+    Rodada rodadas[2];
+    for (const bool esperar : {true, false}) {
+        SCOPED_TRACE(esperar ? "each record waits" : "records in flight");
+        ConversaoDeTeste t(BaseReal::SQLite, GetParam());
+        const QString tabela = nomeNoDestino(GetParam(), QStringLiteral("NUMEROS"));
+        t.origem().executar({QStringLiteral("CREATE TABLE NUMEROS (ID INTEGER PRIMARY KEY, VALOR INTEGER)"),
+                             QStringLiteral("WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM S WHERE X < 40) "
+                                            "INSERT INTO NUMEROS SELECT X, X * 10 FROM S")});
+        t.destino().executar({QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, VALOR INTEGER)").arg(tabela)});
+        t.tabela(tabela, QStringLiteral("NUMEROS"), 1);
+        OpcoesExecucao o;
+        o.commit = 10;
+        o.abortar = true;
+        o.maxErros = 1;
+        o.pararAposRegistros = 25;
+        o.esperarCadaComando = esperar;
+        const ResultadoExecucao r = t.executar(o);
+        ASSERT_TRUE(r.terminou);
+        rodadas[esperar] = {semHorasNemThreads(r.log), linhasDe(t.destino().conexao(), tabela), {}};
+    }
+    EXPECT_TRUE(rodadas[false].log == rodadas[true].log) << primeiraDiferenca(rodadas[true].log, rodadas[false].log).toStdString();
+    EXPECT_EQ(rodadas[false].linhas, rodadas[true].linhas);
+    EXPECT_EQ(rodadas[false].linhas.size(), 20);
+    EXPECT_EQ(contar(rodadas[false].log, QStringLiteral("Processo Abortado Conversão Tabela(")), 1);
+}
+
 TEST_P(RegistrosEmVoo, FieldCodeThatReadsTheTargetSeesEveryEarlierRecord)
 {
     for (const bool esperar : {true, false}) {
