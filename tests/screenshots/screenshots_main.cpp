@@ -22,6 +22,7 @@
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
 #include "tests/screenshots/admin_screenshots.h"
+#include "tests/screenshots/editors_screenshots.h"
 #include "tests/screenshots/wizard_screenshots.h"
 #include "tests/screenshots/run_screenshots.h"
 #include "tests/screenshots/step4_screenshots.h"
@@ -305,6 +306,7 @@ int main(int argc, char** argv)
         }
     }
     salvarJanelasExecucao(pastaCapturas());
+    salvarJanelasEditores();
     salvarJanelasEtapa4();
     EncerrarFirebird();
     return 0;
