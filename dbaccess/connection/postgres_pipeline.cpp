@@ -12,7 +12,7 @@ constexpr int kFlushEvery = 32;
 
 }  // namespace
 
-pg_conn* PostgresHandle(const QSqlDatabase& db) { return NativeHandle<PGconn*>(db, "PGconn*", "pg_conn*"); }
+pg_conn* PostgresHandle(const QSqlDatabase& db) { return NativeHandle<PGconn*>(db, "pg_conn*", "PGconn*"); }
 
 QString PostgresDriverErrorText(const pg_result* result, const pg_conn* connection)
 {
