@@ -83,7 +83,8 @@ struct Step4Tabs : ::testing::Test {
 TEST_F(Step4Tabs, AnInstalledTabTakesItsPageAndHearsEnteringLeavingAndTheFlagsOfTheSwitch)
 {
     EXPECT_EQ(frame->pagina(PaginaEtapa4::SQLOrigem)->findChild<QLabel*>(QStringLiteral("lblConteudoFuturo")), nullptr);
-    EXPECT_NE(frame->pagina(PaginaEtapa4::CondicaoLimpar)->findChild<QLabel*>(QStringLiteral("lblConteudoFuturo")), nullptr);
+    // The clearing-condition page has its own tab installed by the frame: no note either.
+    EXPECT_EQ(frame->pagina(PaginaEtapa4::CondicaoLimpar)->findChild<QLabel*>(QStringLiteral("lblConteudoFuturo")), nullptr);
     QTabWidget* paginas = frame->cxPgControl();
     limpar();
     frame->RecarregarCampos = false;
