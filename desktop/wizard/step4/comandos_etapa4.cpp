@@ -4,10 +4,12 @@
 // where ligarComandosDDL calls frame.disponibilizar("CopiarDDL1", [&frame] { ... }).
 #include "desktop/wizard/step4/comandos_etapa4.h"
 
+#include "desktop/wizard/step4/comandos_csv.h"
 #include "desktop/wizard/step4/comandos_ferramentas.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 
 void instalarComandosEtapa4(TfrmFrameGetSetSelTablesConv& frame)
 {
     ligarComandosFerramentas(frame);
+    ligarComandosCSV(frame);
 }
