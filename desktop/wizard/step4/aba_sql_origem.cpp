@@ -15,9 +15,13 @@
 #include "editors/code/sql_editor.h"
 #include "editors/code/tfrm_compare_vesk.h"
 #include "editors/project/tfrm_aux_consulta_dados.h"
+#include "editors/project/tfrm_aux_show_fields_target.h"
 #include "ui_aba_sql_origem.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QMimeData>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -83,8 +87,10 @@ AbaSQLOrigem::AbaSQLOrigem(TfrmFrameGetSetSelTablesConv& frame)
     connect(gravarSQL_, &QAction::triggered, this, guarded(ui, [this] { btnConfirmarClick(); }));
     marcarAindaNaoDisponivel(item(QStringLiteral("VariveisdeEntrada1"), QStringLiteral("Variáveis de Entrada"),
                                   QKeySequence(Qt::CTRL | Qt::Key_G)));
-    marcarAindaNaoDisponivel(item(QStringLiteral("MostrarCamposTabelaDestino1"),
-                                  QStringLiteral("Mostrar Campos Tabela Destino"), QKeySequence(Qt::CTRL | Qt::Key_M)));
+    QAction* campos = item(QStringLiteral("MostrarCamposTabelaDestino1"), QStringLiteral("Mostrar Campos Tabela Destino"),
+                           QKeySequence(Qt::CTRL | Qt::Key_M));
+    connect(campos, &QAction::triggered, this, guarded(ui, [this] { MostrarCamposTabelaDestino1Click(); }));
+    editor->viewport()->installEventFilter(this);
     menu->insertSeparator(primeiro);
 
     // The results panel: its tool row stands above the editor.
@@ -185,6 +191,8 @@ void AbaSQLOrigem::entrar()
 
 void AbaSQLOrigem::paginaTrocada(int novaPagina)
 {
+    if (camposDestino_)
+        camposDestino_->close();
     if (novaPagina != static_cast<int>(PaginaEtapa4::SQLOrigem))
         mostrarResultados(false);
 }
@@ -314,8 +322,26 @@ void AbaSQLOrigem::cxDBMemEditorSQLClick(const QString& palavra)
         }
 }
 
+TfrmAuxShowFieldsTarget* AbaSQLOrigem::MostrarCamposTabelaDestino1Click()
+{
+    if (camposDestino_)
+        camposDestino_->close();
+    camposDestino_ = new TfrmAuxShowFieldsTarget(
+        frame_.modulo(), frame_.campoAtual(QStringLiteral("VESK_CONVERSAO_TABELA_DESTINO")).toString().trimmed(),
+        ui_->cxDBMemEditorSQL->text(), conteudo_);
+    camposDestino_->show();
+    return camposDestino_;
+}
+
 bool AbaSQLOrigem::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // A name dropped from the target-field list is struck out there (the editor inserts it).
+    if (objeto == ui_->cxDBMemEditorSQL->viewport() && evento->type() == QEvent::Drop && camposDestino_
+        && !frame_.ligacaoFinalizada()) {
+        auto* soltar = static_cast<QDropEvent*>(evento);
+        if (soltar->source() == camposDestino_->lstCamposDest())
+            camposDestino_->marcarUsado(soltar->mimeData()->text());
+    }
     if (objeto == ui_->cxDBMemEditorSQL && evento->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape)
         mostrarResultados(false);

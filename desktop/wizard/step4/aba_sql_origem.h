@@ -7,6 +7,7 @@
 // the data browser. Installed by abas_etapa4.cpp.
 #include "desktop/wizard/step4/aba_etapa4.h"
 #include "desktop/wizard/step4/texto_ligacao.h"
+#include "editors/project/tfrm_aux_show_fields_target.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,6 +19,7 @@ class PainelResultadoConsulta;
 class QAction;
 class QTabWidget;
 class SqlEditor;
+
 class TfrmCompareVesk;
 class TfrmFrameGetSetSelTablesConv;
 namespace Ui {
@@ -45,6 +47,9 @@ public:
     // "Compare SQL": the two selected history rows side by side; the window it opened.
     TfrmCompareVesk* CompareSQL1Click();
     void cxDBMemEditorSQLClick(const QString& palavra);
+    // "Mostrar Campos Tabela Destino" (Ctrl+M): the target-field list, not modal.
+    TfrmAuxShowFieldsTarget* MostrarCamposTabelaDestino1Click();
+    TfrmAuxShowFieldsTarget* frmAuxShowFieldsTarget() const { return camposDestino_; }
 
     SqlEditor* cxDBMemEditorSQL() const;
     PainelResultadoConsulta* Panel3() const;
@@ -66,6 +71,7 @@ private:
     TextoLigacao texto_;
     KbDatasetModel* historico_ = nullptr;
     QAction* gravarSQL_ = nullptr;
+    QPointer<TfrmAuxShowFieldsTarget> camposDestino_;
     bool carregando_ = false;
     bool modificado_ = false;
 };

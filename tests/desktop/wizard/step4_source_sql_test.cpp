@@ -12,6 +12,7 @@
 #include "tests/desktop/wizard/step4_helpers.h"
 
 #include <QGroupBox>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabWidget>
@@ -156,4 +157,38 @@ TEST_F(Step4SourceSql, ClearingConditionIsEditedInPlaceSavedCancelledAndCleared)
     // Leaving the tab saves the pending edit.
     frame->cxPgControl()->setCurrentIndex(0);
     EXPECT_EQ(gravada(), QString());
+}
+
+TEST_F(Step4SourceSql, TargetFieldListStrikesTheNamesTheSourceYieldsAndClosesWithThePage)
+{
+    ASSERT_NE(aba, nullptr);
+    struct Caso {
+        const char* sql;
+        QStringList riscados;
+    };
+    for (const Caso& c : {Caso{"SELECT ID FROM CLIENTES", {QStringLiteral("ID")}},
+                          Caso{"SELECT FROM ONDE NADA", {}}}) {
+        SCOPED_TRACE(c.sql);
+        aba->cxDBMemEditorSQL()->setText(QString::fromLatin1(c.sql));
+        QPointer<TfrmAuxShowFieldsTarget> janela = aba->MostrarCamposTabelaDestino1Click();
+        ASSERT_FALSE(janela.isNull());
+        QTRY_VERIFY(janela->isVisible());
+        EXPECT_EQ(janela->windowTitle(), QStringLiteral("Campos Destino"));
+        EXPECT_TRUE(janela->windowFlags() & Qt::WindowStaysOnTopHint);
+        QListWidget* lista = janela->lstCamposDest();
+        ASSERT_EQ(lista->count(), 2);
+        QStringList riscados;
+        for (const QString& n : janela->AListCamposSlot)
+            riscados << n.toUpper();
+        EXPECT_EQ(riscados, c.riscados);
+        // A name dropped into the editor is struck out at once.
+        janela->marcarUsado(QStringLiteral("NOME "));
+        EXPECT_TRUE(janela->AListCamposSlot.contains(QStringLiteral("NOME"), Qt::CaseInsensitive));
+        EXPECT_EQ(janela->dicaDicionario(QStringLiteral("NOME")),
+                  QStringLiteral("Não há informações Disponíveis no Dicionário de Dados."));
+        frame->cxPgControl()->setCurrentIndex(static_cast<int>(PaginaEtapa4::CondicaoLimpar));
+        QTRY_VERIFY(janela.isNull());
+        p.t.ui.respostas = {false};
+        frame->cxPgControl()->setCurrentIndex(static_cast<int>(PaginaEtapa4::SQLOrigem));
+    }
 }
