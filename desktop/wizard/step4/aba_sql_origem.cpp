@@ -6,7 +6,6 @@
 #include "desktop/base/grid_view.h"
 #include "desktop/base/guarded_slot.h"
 #include "desktop/base/kb_dataset_model.h"
-#include "desktop/base/pending_feature.h"
 #include "desktop/base/window_routines.h"
 #include "desktop/wizard/step4/lista_tabelas_etapa4.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
@@ -85,8 +84,13 @@ AbaSQLOrigem::AbaSQLOrigem(TfrmFrameGetSetSelTablesConv& frame)
     connect(executar, &QAction::triggered, this, guarded(ui, [this] { btnExecutarClick(); }));
     gravarSQL_ = item(QStringLiteral("GravarSQL"), QStringLiteral("Gravar SQL"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
     connect(gravarSQL_, &QAction::triggered, this, guarded(ui, [this] { btnConfirmarClick(); }));
-    marcarAindaNaoDisponivel(item(QStringLiteral("VariveisdeEntrada1"), QStringLiteral("Variáveis de Entrada"),
-                                  QKeySequence(Qt::CTRL | Qt::Key_G)));
+    // The frame's "Variáveis de Entrada": the variables tree, then the editor's keywords again.
+    QAction* variaveis = item(QStringLiteral("VariveisdeEntrada1"), QStringLiteral("Variáveis de Entrada"),
+                              QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(variaveis, &QAction::triggered, this, guarded(ui, [this] {
+                if (QAction* doFrame = frame_.acao(QStringLiteral("VariaveisdeEntrada1")); doFrame && doFrame->isEnabled())
+                    doFrame->trigger();
+            }));
     QAction* campos = item(QStringLiteral("MostrarCamposTabelaDestino1"), QStringLiteral("Mostrar Campos Tabela Destino"),
                            QKeySequence(Qt::CTRL | Qt::Key_M));
     connect(campos, &QAction::triggered, this, guarded(ui, [this] { MostrarCamposTabelaDestino1Click(); }));

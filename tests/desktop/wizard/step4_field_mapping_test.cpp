@@ -9,11 +9,16 @@
 #include "dbaccess/connection/connection_clone.h"
 #include "engine/run/table_conversion.h"
 #include "editors/project/tfrm_aux_ocorrencia.h"
+#include "editors/project/tfrm_cad_variaveis.h"
 #include "tests/desktop/wizard/step4_helpers.h"
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -232,3 +237,35 @@ TEST_P(Step4FieldMapping, LoadingWithoutSourceWarnsAndShowsTheSourceTab)
 INSTANTIATE_TEST_SUITE_P(Destinos, Step4FieldMapping,
                          ::testing::Values(BaseReal::SQLite, BaseReal::PostgreSQL, BaseReal::Firebird),
                          [](const auto& info) { return NomeBaseReal(info.param); });
+
+TEST_P(Step4FieldMapping, AVariableChosenInTheTreeBecomesTheFieldsDefault)
+{
+    abrir(QStringLiteral("SELECT ID FROM CLIENTES"));
+    if (IsSkipped())
+        return;
+    p->kb.executar(QStringLiteral("INSERT INTO VESK_VARIAVEIS (VESK_VARIAVEIS_ID, VESK_VARIAVEIS_TIPO, VESK_VARIAVEIS_VAR, "
+                                  "VESK_VARIAVEIS_TYPE, VESK_VARIAVEIS_VALOR, VESK_CONVERSAO_ID) VALUES (?, ?, ?, ?, ?, ?)"),
+                   {901, 2, QStringLiteral("NOME_PADRAO"), QStringLiteral("C"), QStringLiteral("Sem nome"), p->projeto});
+    ModeloMapeamentoCampos* m = aba->modelo();
+    const int nome = linhaDoCampo(m->dataset(), QStringLiteral("NOME"));
+    ASSERT_GE(nome, 0);
+    aba->cxGridConfigCampos()->setCurrentSourceRow(nome);
+    QPointer<TfrmCadVariaveis> janela = aba->SelecionarVarivelValorDefault1Click();
+    ASSERT_FALSE(janela.isNull());
+    QTRY_VERIFY(janela->isVisible());
+    janela->arvore()->expandAll();   // a group loads its variables when opened
+    QTreeWidgetItem* escolhida = nullptr;
+    for (QTreeWidgetItemIterator it(janela->arvore()); *it; ++it)
+        if ((*it)->text(0).contains(QStringLiteral("NOME_PADRAO")))
+            escolhida = *it;
+    ASSERT_NE(escolhida, nullptr);
+    janela->arvore()->setCurrentItem(escolhida);
+    janela->btnSelecionaClick();
+    QTRY_VERIFY(janela.isNull());
+    const QVariantList linha = p->kb.linhas(QStringLiteral("SELECT VESK_CONVERSAO_CAMPO_DEFAULT FROM VESK_CONVERSAO_CAMPOS "
+                                                           "WHERE VESK_CONVERSAO_TABELAS_ID = ? AND "
+                                                           "UPPER(VESK_CONVERSAO_CAMPO_DESTINO) = 'NOME'"),
+                                            {tabela})
+                                    .value(0);
+    EXPECT_EQ(linha.value(0).toString(), QStringLiteral("@NOME_PADRAO"));
+}
