@@ -234,7 +234,7 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
         QStringLiteral("SelecionarTodasTabelasDestino1"), QStringLiteral("VisualizarDadosTabela1"),
         QStringLiteral("VisualizarDadosTabelaOrigem1"), QStringLiteral("VisualizarDadosTabelaDestino1"),
         QStringLiteral("VisualizarDiagrama1"), QStringLiteral("VariaveisdeEntrada1"), QStringLiteral("ConfigurarVariaveisparaForm1"),
-        QStringLiteral("ManutencaoVariaveisConfiguracoesIniciais1")};
+        QStringLiteral("ManutencaoVariaveisConfiguracoesIniciais1"), QStringLiteral("ConfigurarArquivoCSV1")};
     const std::pair<MenuEtapa4, QMenu*> menus[] = {{MenuEtapa4::Origem, frame->PopMenOpcoesTables()},
                                                    {MenuEtapa4::Destino, frame->PopMemOpcoesTablesDest()},
                                                    {MenuEtapa4::Grade, frame->popMenGridDest()}};
@@ -252,7 +252,8 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
             if (a->menu())
                 continue;
             ++itens;
-            EXPECT_EQ(a->isEnabled(), prontos.contains(nome));
+            // A hidden item (the CSV settings outside a CSV source) is never enabled.
+            EXPECT_EQ(a->isEnabled(), prontos.contains(nome) && a->isVisible());
             EXPECT_EQ(aindaNaoDisponivel(a), !prontos.contains(nome));
         }
     }
