@@ -23,6 +23,7 @@
 #include "tests/support/kb_project.h"
 #include "tests/screenshots/admin_screenshots.h"
 #include "tests/screenshots/editors_screenshots.h"
+#include "tests/screenshots/mappings_screenshots.h"
 #include "tests/screenshots/wizard_screenshots.h"
 #include "tests/screenshots/run_screenshots.h"
 #include "tests/screenshots/step4_screenshots.h"
@@ -312,6 +313,7 @@ int main(int argc, char** argv)
     salvarJanelasEtapa4();
     salvarAbasEtapa4();
     salvarJanelasVariaveis();
+    salvarJanelasDepara();
     EncerrarFirebird();
     return 0;
 }

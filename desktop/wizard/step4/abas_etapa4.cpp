@@ -3,6 +3,7 @@
 #include "desktop/wizard/step4/abas_etapa4.h"
 
 #include "desktop/wizard/step4/aba_condicao_limpar.h"
+#include "desktop/wizard/step4/aba_depara.h"
 #include "desktop/wizard/step4/aba_mapeamento_campos.h"
 #include "desktop/wizard/step4/aba_sql_origem.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
@@ -18,5 +19,5 @@ void instalarAbasEtapa4(TfrmFrameGetSetSelTablesConv& frame)
 
 FabricaAbaDepara fabricaAbaDepara()
 {
-    return {};
+    return [](TfrmFrameGetSetSelTablesConv& frame, QWidget* pagina) { return std::make_unique<AbaDepara>(frame, pagina); };
 }

@@ -4,6 +4,7 @@
 // where ligarComandosDDL calls frame.disponibilizar("CopiarDDL1", [&frame] { ... }).
 #include "desktop/wizard/step4/comandos_etapa4.h"
 
+#include "desktop/wizard/step4/aba_depara.h"
 #include "desktop/wizard/step4/comandos_csv.h"
 #include "desktop/wizard/step4/comandos_ferramentas.h"
 #include "desktop/wizard/step4/comandos_variaveis.h"
@@ -11,6 +12,7 @@
 
 void instalarComandosEtapa4(TfrmFrameGetSetSelTablesConv& frame)
 {
+    ligarComandosDepara(frame);
     ligarComandosFerramentas(frame);
     ligarComandosCSV(frame);
     ligarComandosVariaveis(frame);
