@@ -29,6 +29,7 @@
 #include "tests/screenshots/run_screenshots.h"
 #include "tests/screenshots/schema_tools_screenshots.h"
 #include "tests/screenshots/step4_screenshots.h"
+#include "tests/screenshots/step4_tabs_screenshots.h"
 #include "tests/screenshots/variables_screenshots.h"
 #include "tests/screenshots/screenshot_capture.h"
 #include "tests/support/sample_record_window.h"
@@ -292,6 +293,7 @@ int main(int argc, char** argv)
     salvarJanelasEtapa4();
     salvarJanelasDocumentacao();
     salvarJanelasFerramentasEsquema();
+    salvarAbasEtapa4();
     salvarJanelasVariaveis();
     salvarJanelasDepara();
     EncerrarFirebird();

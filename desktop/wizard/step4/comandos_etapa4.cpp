@@ -6,6 +6,7 @@
 
 #include "desktop/wizard/step4/aba_depara.h"
 #include "desktop/wizard/step4/comandos_anotacoes_dicionario.h"
+#include "desktop/wizard/step4/comandos_csv.h"
 #include "desktop/wizard/step4/comandos_ferramentas.h"
 #include "desktop/wizard/step4/comandos_variaveis.h"
 #include "desktop/wizard/step4/ddl_destino.h"
@@ -16,6 +17,7 @@ void instalarComandosEtapa4(TfrmFrameGetSetSelTablesConv& frame)
     ligarComandosDepara(frame);
     ligarComandosAnotacoesDicionario(frame);
     ligarComandosFerramentas(frame);
+    ligarComandosCSV(frame);
     ligarComandosVariaveis(frame);
     ligarComandosDDL(frame);
 }

@@ -83,7 +83,8 @@ struct Step4Tabs : ::testing::Test {
 TEST_F(Step4Tabs, AnInstalledTabTakesItsPageAndHearsEnteringLeavingAndTheFlagsOfTheSwitch)
 {
     EXPECT_EQ(frame->pagina(PaginaEtapa4::SQLOrigem)->findChild<QLabel*>(QStringLiteral("lblConteudoFuturo")), nullptr);
-    EXPECT_NE(frame->pagina(PaginaEtapa4::CondicaoLimpar)->findChild<QLabel*>(QStringLiteral("lblConteudoFuturo")), nullptr);
+    // The clearing-condition page has its own tab installed by the frame: no note either.
+    EXPECT_EQ(frame->pagina(PaginaEtapa4::CondicaoLimpar)->findChild<QLabel*>(QStringLiteral("lblConteudoFuturo")), nullptr);
     QTabWidget* paginas = frame->cxPgControl();
     limpar();
     frame->RecarregarCampos = false;
@@ -247,7 +248,8 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
         QStringLiteral("RemoverIndicesUniquesTabelasSelecionadasDropIndexUnique1"),
         QStringLiteral("LimparDadosTabelasSelecionadas1"), QStringLiteral("ExcluirDadosTabelasSelecionadas1"),
         QStringLiteral("MostrarCamposTabelaDestino1"), QStringLiteral("LimparConfiguraesTabela1"),
-        QStringLiteral("SubstituirTiposdeCamposTabelasSelecionadas1"), QStringLiteral("CriarTabeladeSQL1")};
+        QStringLiteral("SubstituirTiposdeCamposTabelasSelecionadas1"), QStringLiteral("CriarTabeladeSQL1"),
+        QStringLiteral("ConfigurarArquivoCSV1")};
     const std::pair<MenuEtapa4, QMenu*> menus[] = {{MenuEtapa4::Origem, frame->PopMenOpcoesTables()},
                                                    {MenuEtapa4::Destino, frame->PopMemOpcoesTablesDest()},
                                                    {MenuEtapa4::Grade, frame->popMenGridDest()}};
@@ -265,7 +267,8 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
             if (a->menu())
                 continue;
             ++itens;
-            EXPECT_EQ(a->isEnabled(), prontos.contains(nome));
+            // A hidden item (the CSV settings outside a CSV source) is never enabled.
+            EXPECT_EQ(a->isEnabled(), prontos.contains(nome) && a->isVisible());
             EXPECT_EQ(aindaNaoDisponivel(a), !prontos.contains(nome));
         }
     }
