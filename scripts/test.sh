@@ -9,6 +9,10 @@ ostravelt_install_packages
 
 BUILD_DIR=${OSTRAVELT_BUILD_DIR:-build}
 JOBS=${OSTRAVELT_JOBS:-$(nproc)}
+# A test spends most of its time waiting (for its own child processes, the servers, the
+# disk), so three tests per processor keep the processors busy: on two processors six at a
+# time finished a third sooner than two at a time.
+TEST_JOBS=${OSTRAVELT_TEST_JOBS:-$((3 * $(nproc)))}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 
@@ -23,4 +27,4 @@ source "$T/servers.env"
 export OSTRAVELT_TEST_REQUIRE_SERVERS=1
 export OSTRAVELT_FIREBIRD_ROOT="$T/firebird"
 export TMPDIR="$T"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$TEST_JOBS" "$@"
