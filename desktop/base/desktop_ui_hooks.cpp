@@ -8,6 +8,8 @@
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QThread>
 #include <QTranslator>
 
@@ -164,6 +166,14 @@ QString DesktopUiHooks::escolherArquivoSalvar(const QString& titulo, const QStri
 QString DesktopUiHooks::escolherPasta(const QString& titulo, const QString& pastaInicial)
 {
     return noGuiAguardando([&] { return QFileDialog::getExistingDirectory(pai(), titulo, pastaInicial); });
+}
+
+bool DesktopUiHooks::configurarImpressora(QPrinter& impressora)
+{
+    return noGuiAguardando([&] {
+        QPrintDialog dialogo(&impressora, pai());
+        return dialogo.exec() == QDialog::Accepted;
+    });
 }
 
 void DesktopUiHooks::abrirExterno(const QUrl& endereco)

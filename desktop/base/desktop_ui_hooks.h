@@ -39,6 +39,7 @@ public:
     QString escolherArquivoSalvar(const QString& titulo, const QString& filtro, const QString& extensaoPadrao,
                                   const QString& nomeProposto = QString()) override;
     QString escolherPasta(const QString& titulo, const QString& pastaInicial) override;
+    bool configurarImpressora(QPrinter& impressora) override;
     void abrirExterno(const QUrl& endereco) override;
     bool respondeNestaThread() const override;
 

@@ -110,7 +110,7 @@ TEST_F(KbUpgradeTest, NewKnowledgeBaseRecordsEveryStepWithItsResult)
     }
     EXPECT_EQ(gravados.first().id, 1);
     EXPECT_EQ(gravados.first().descricao, QStringLiteral("Inicio Versões"));
-    EXPECT_EQ(gravados.last().id, 167);
+    EXPECT_EQ(gravados.last().id, 170);
 }
 
 TEST_F(KbUpgradeTest, RunningTheUpgradeAgainChangesNothing)
@@ -161,7 +161,7 @@ TEST_F(KbUpgradeTest, FailedStepIsRecordedAndTheStepsAfterItStillRun)
     ObservadorGravador historico;
     CarregarHistoricoVersoes(conexao_, historico);
     ASSERT_EQ(historico.linhas.size(), registros().size());
-    EXPECT_EQ(historico.linhas.first().numero, 167) << "newest step first";
+    EXPECT_EQ(historico.linhas.first().numero, 170) << "newest step first";
     for (const LinhaHistoricoVersao& linha : historico.linhas) {
         if (linha.numero == 3) {
             EXPECT_EQ(linha.descricao, QStringLiteral("(Erro)Cria Tabela Agendamento"));
