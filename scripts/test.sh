@@ -13,7 +13,9 @@ JOBS=${OSTRAVELT_JOBS:-$(nproc)}
 # disk), so three tests per processor keep the processors busy: on two processors six at a
 # time finished a third sooner than two at a time.
 TEST_JOBS=${OSTRAVELT_TEST_JOBS:-$((3 * $(nproc)))}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+# Debug (checks on, no optimisation) without debug information, which only a debugger reads
+# and which costs a quarter of the compile time: OSTRAVELT_DEBUG_INFO=ON keeps it.
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOSTRAVELT_DEBUG_INFO="${OSTRAVELT_DEBUG_INFO:-OFF}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 
 T=$(mktemp -d /tmp/ostravelt-test.XXXXXX)
