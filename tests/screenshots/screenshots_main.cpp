@@ -26,6 +26,7 @@
 #include "tests/screenshots/wizard_screenshots.h"
 #include "tests/screenshots/run_screenshots.h"
 #include "tests/screenshots/step4_screenshots.h"
+#include "tests/screenshots/variables_screenshots.h"
 #include "tests/screenshots/screenshot_capture.h"
 #include "tests/support/sample_record_window.h"
 
@@ -308,6 +309,7 @@ int main(int argc, char** argv)
     salvarJanelasExecucao(pastaCapturas());
     salvarJanelasEditores();
     salvarJanelasEtapa4();
+    salvarJanelasVariaveis();
     EncerrarFirebird();
     return 0;
 }
