@@ -52,8 +52,10 @@ private:
     QString name_;
 };
 
-// Creates an empty Firebird database file (SYSDBA) and returns its path.
-QString createFirebirdFile(const QString& folder, const QString& name = QStringLiteral("test.fdb"));
+// An empty Firebird database file (SYSDBA, page size 8192, the default character set given)
+// in the folder; returns its path. The file is a copy of one created once per test run.
+QString createFirebirdFile(const QString& folder, const QString& name = QStringLiteral("test.fdb"),
+                           const QString& charSet = QStringLiteral("ISO8859_1"));
 // Creates an empty SQLite database file and returns its path.
 QString createSqliteFile(const QString& folder, const QString& name = QStringLiteral("test.sqlite"));
 
