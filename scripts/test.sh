@@ -11,8 +11,9 @@ BUILD_DIR=${OSTRAVELT_BUILD_DIR:-build}
 JOBS=${OSTRAVELT_JOBS:-$(nproc)}
 # A test spends most of its time waiting (for its own child processes, the servers, the
 # disk), so three tests per processor keep the processors busy: on two processors six at a
-# time finished a third sooner than two at a time.
-TEST_JOBS=${OSTRAVELT_TEST_JOBS:-$((3 * $(nproc)))}
+# time finished a third sooner than two at a time. Sixteen at most: beyond that the servers,
+# not the processors, are what the tests wait for.
+TEST_JOBS=${OSTRAVELT_TEST_JOBS:-$((3 * $(nproc) > 16 ? 16 : 3 * $(nproc)))}
 # Debug (checks on, no optimisation) without debug information, which only a debugger reads
 # and which costs a quarter of the compile time: OSTRAVELT_DEBUG_INFO=ON keeps it.
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOSTRAVELT_DEBUG_INFO="${OSTRAVELT_DEBUG_INFO:-OFF}" >/dev/null
