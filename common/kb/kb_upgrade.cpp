@@ -1,6 +1,8 @@
 #include "common/kb/kb_upgrade.h"
 
+#include "common/config/settings_store.h"
 #include "common/connection/db_connection.h"
+#include "common/kb/firebird_create.h"
 #include "common/kb/kb_error.h"
 #include "common/kb/kb_schema.h"
 #include "common/ui/uihooks.h"
@@ -17,6 +19,7 @@ enum class Acao {
     Comando,      // the statement given here
     Preencher,    // fills the rows that existed before a new column with its default
     Alargar,      // widens the column that kb_schema marks as widened by this step
+    Padroes,      // moves the settings that still hold a replaced seeded default
 };
 
 struct DefinicaoPasso {
@@ -195,6 +198,8 @@ const DefinicaoPasso kPassos[] = {
     {166, "Adiciona Campo Base da Consulta nas Validações"},
     {167, "Atualiza Campo Base da Consulta das Validações", Acao::Preencher,
      "VESK_VALIDACOES.VESK_VALIDACOES_TYPE_FIND"},
+    {168, "Atualiza Formatos de Data Padrão que o Destino não Lê sem Ambiguidade (SQLite, ODBC, SQL Server)",
+     Acao::Padroes},
 };
 
 QString comandoPreencher(const QString& alvo)
@@ -217,6 +222,25 @@ QString comandoAlargar(int passo)
             if (c.passoAlargamento == passo)
                 return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(t.nome, c.nome, c.tipo);
     return {};
+}
+
+// One statement over the replaced seeded defaults: a setting whose value is still the old
+// default (blanks aside) takes the current one; any other value stays.
+QString comandoPadroes()
+{
+    QString casos;
+    QStringList condicoes;
+    for (const PadraoSubstituido& p : PadroesSubstituidos()) {
+        casos += QStringLiteral("    WHEN %1 THEN %2\n").arg(LiteralFirebird(p.nome), LiteralFirebird(p.atual));
+        condicoes << QStringLiteral("(FC.VESK_CONFIGURACAO_NOME = %1 AND TRIM(FC.VESK_CONFIGURACAO_VALOR) = %2)")
+                         .arg(LiteralFirebird(p.nome), LiteralFirebird(p.antigo));
+    }
+    return QStringLiteral("UPDATE VESK_CONFIGURACAO FC SET FC.VESK_CONFIGURACAO_VALOR =\n"
+                          "  CASE FC.VESK_CONFIGURACAO_NOME\n%1"
+                          "    ELSE FC.VESK_CONFIGURACAO_VALOR\n"
+                          "  END\n"
+                          "WHERE %2")
+        .arg(casos, condicoes.join(QStringLiteral("\n   OR ")));
 }
 
 QList<PassoVersao> montarPassos()
@@ -242,6 +266,9 @@ QList<PassoVersao> montarPassos()
             break;
         case Acao::Alargar:
             comando = comandoAlargar(d.numero);
+            break;
+        case Acao::Padroes:
+            comando = comandoPadroes();
             break;
         }
         passos << PassoVersao{d.numero, QString::fromUtf8(d.descricao), comando};

@@ -18,7 +18,7 @@ struct PassoVersao {
     QString comando;     // one statement, possibly over several lines
 };
 
-// Every step, in ascending order (1 to 167; 76 to 86, 162 and 163 are no steps).
+// Every step, in ascending order (1 to 168; 76 to 86, 162 and 163 are no steps).
 const QList<PassoVersao>& PassosVersao();
 
 inline constexpr const char* kAutorVersao = "MASTER";

@@ -44,6 +44,14 @@ public:
         return {};
     }
     virtual QString escolherPasta(const QString& titulo, const QString& pastaInicial) { return {}; }
+    // A file that may not exist yet (a database the program is to create): a new name is
+    // accepted, an existing file is taken as it is, without a question about replacing it.
+    // The dialog starts at caminhoInicial (a file or a folder).
+    virtual QString escolherArquivoNovoOuExistente(const QString& titulo, const QString& filtro,
+                                                   const QString& caminhoInicial)
+    {
+        return {};
+    }
     // Opens a web address or a file with the user's own program (the shell's "open").
     virtual void abrirExterno(const QUrl& endereco) {}
 };

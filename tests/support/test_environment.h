@@ -79,6 +79,7 @@ class RecordingUiHooks : public UiHooks {
 public:
     QStringList erros, avisos, informacoes, perguntas, aguardes, alertas;
     QStringList perguntasTexto, dialogosArquivo;
+    QStringList dialogosNovoArquivo;   // the dialogs that also accept a new file name
     QStringList nomesPropostos;   // what each save question proposed
     QList<QUrl> enderecosAbertos;
     bool resposta = true;
@@ -125,6 +126,12 @@ public:
     QString escolherPasta(const QString& titulo, const QString&) override
     {
         dialogosArquivo << titulo;
+        return arquivo;
+    }
+    QString escolherArquivoNovoOuExistente(const QString& titulo, const QString&, const QString&) override
+    {
+        dialogosArquivo << titulo;
+        dialogosNovoArquivo << titulo;
         return arquivo;
     }
     void abrirExterno(const QUrl& endereco) override { enderecosAbertos << endereco; }
