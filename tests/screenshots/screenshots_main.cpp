@@ -22,6 +22,7 @@
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
 #include "tests/screenshots/admin_screenshots.h"
+#include "tests/screenshots/first_steps_screenshots.h"
 #include "tests/screenshots/wizard_screenshots.h"
 #include "tests/screenshots/run_screenshots.h"
 #include "tests/screenshots/screenshot_capture.h"
@@ -132,7 +133,7 @@ void salvarDialogosDoComando(const std::function<void()>& comando, const QList<Q
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepararTelaDasCapturas();
     QApplication app(argc, argv);
     instalarTraducaoQt(app);
     definirPastaCapturas(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
@@ -346,6 +347,7 @@ int main(int argc, char** argv)
         }
     }
     salvarJanelasExecucao(pastaCapturas());
+    salvarPrimeirosPassos();
     EncerrarFirebird();
     return 0;
 }
