@@ -32,8 +32,8 @@ QStringList dicaBiblioteca(int numero, const QString& biblioteca, const QString&
 // A server's port closed by a firewall, on the server or on this workstation.
 QString dicaFirewall(int numero, const QString& servidor, int porta)
 {
-    return QStringLiteral("%1 - Verifique no firewall (nftables/ufw) do servidor e desta estação se a porta %2 do %3 "
-                          "está liberada.")
+    return QStringLiteral("%1 - Verifique no firewall (nftables/ufw) do servidor e desta estação se a porta do %3 "
+                          "(%2 por padrão) está liberada.")
         .arg(numero)
         .arg(porta)
         .arg(servidor);

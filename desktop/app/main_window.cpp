@@ -28,6 +28,7 @@
 #include "ui_main_window.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QFileInfo>
 #include <QMenu>
 #include <QScreen>
@@ -144,7 +145,7 @@ void TfrmPrincipalOstravelt::aplicarTamanhoInicial()
     const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, 1366, 768);
     const int menu = menuBar()->sizeHint().height();
     const QSize etapa = frmSelBaseConversor->sizeHint().expandedTo(frmSelBaseConversor->minimumSizeHint());
-    QSize tamanho(qMax({432, etapa.width(), ui_->PnlNextBack->sizeHint().width(), ui_->pnlEtapa->minimumSizeHint().width()}),
+    QSize tamanho(std::max({432, etapa.width(), ui_->PnlNextBack->sizeHint().width(), ui_->pnlEtapa->minimumSizeHint().width()}),
                   menu + ui_->pnlEtapa->sizeHint().height() + etapa.height() + ui_->PnlNextBack->sizeHint().height());
     tamanho = tamanho.expandedTo(QSize(432, 600 + menu)).expandedTo(minimumSizeHint());
     // Room for the window's frame, which the window manager adds around it.

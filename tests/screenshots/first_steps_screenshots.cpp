@@ -130,7 +130,8 @@ void primeiraJanela()
     // The thread manager, asked to end a thread while none runs.
     TfrmGerenciadorThreads* gerenciador = janela.gerenciadorThreads();
     gerenciador->show();
-    QTest::qWaitForWindowExposed(gerenciador);
+    if (!QTest::qWaitForWindowExposed(gerenciador))
+        std::fprintf(stderr, "the thread manager was not exposed\n");
     gerenciador->activateWindow();
     QApplication::setActiveWindow(gerenciador);
     capturarDialogos([&] { gerenciador->findChild<QPushButton*>(QStringLiteral("cxBtnFinalizar"))->click(); },

@@ -215,7 +215,7 @@ TEST(ConectarBase, FirebirdDiagnosticIsExact)
                          "2 - Verifique o Caminho da Base de Dados.\r"
                          "3 - Verifique se a biblioteca cliente (libfbclient.so.2) é compativel com a Versão Instalada do Firebird.\r"
                          "4 - Verifique se os pacotes libfbclient2 e libqt6sql6-ibase estão instalados (e firebird3.0-server-core para uma Base local).\r"
-                         "5 - Verifique no firewall (nftables/ufw) do servidor e desta estação se a porta 3050 do Firebird está liberada.\r"
+                         "5 - Verifique no firewall (nftables/ufw) do servidor e desta estação se a porta do Firebird (3050 por padrão) está liberada.\r"
                          "6 - Caso retorne o seguinte erro: Error while trying to open file. \r"
                          "      Verifique se o usuário que executa o Ostravelt tem permissão de leitura e escrita no arquivo da Base de Dados e na sua pasta. \r"
                          "Dúvidas entre em contato no seguinte e-mail ")

@@ -155,13 +155,13 @@ TEST(MainWindowStartUp, FirstWindowShowsStepOneAndTheStatusLineWithinTheScreenAn
         auto* painel = janela.findChild<QWidget*>(QLatin1String(nome));
         EXPECT_GE(painel->height(), painel->sizeHint().height()) << nome;
     }
-    auto* status = janela.findChild<QLabel*>(QStringLiteral("Label1"));
+    auto* status = janela.findChild<QWidget*>(QStringLiteral("PnlNextBack"))->findChild<QLabel*>(QStringLiteral("Label1"));
     EXPECT_TRUE(status->isVisible());
     EXPECT_GE(status->height(), status->fontMetrics().height());
     EXPECT_EQ(status->text(), QStringLiteral("Projeto Selecionado: Migração Clientes ERP"));
     // The step-1 panel's fields and buttons are all within the window, at their full height.
     for (const char* nome : {"edtDataBase", "edtSenha", "btnConectar", "btnCriar"}) {
-        auto* w = janela.findChild<QWidget*>(QLatin1String(nome));
+        auto* w = janela.frmSelBaseConversor->findChild<QWidget*>(QLatin1String(nome));
         ASSERT_NE(w, nullptr) << nome;
         EXPECT_TRUE(w->isVisible()) << nome;
         EXPECT_GE(w->height(), w->minimumSizeHint().height()) << nome;

@@ -4,6 +4,8 @@
 #include "tests/engine/export/export_fixture.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,10 +38,14 @@ TEST_P(ExportPlainNumbers, SmallAndLargeFloatsAreWrittenInFullAndReadBackEqual)
         {6, -2.5e-7, "-0.00000025"},
     };
     t.origem().executar({QStringLiteral("CREATE TABLE NUMEROS (ID INTEGER NOT NULL PRIMARY KEY, V %1)").arg(tipoReal(GetParam()))});
-    for (const auto& c : casos)
-        t.origem().executar({QStringLiteral("INSERT INTO NUMEROS VALUES (%1, %2)")
-                                 .arg(c.id)
-                                 .arg(QString::number(c.valor, 'g', 17))});
+    // Bound values: the source holds exactly these doubles.
+    for (const auto& c : casos) {
+        QSqlQuery q(t.origem().conexao().database());
+        ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO NUMEROS (ID, V) VALUES (?, ?)")));
+        q.addBindValue(c.id);
+        q.addBindValue(c.valor);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
     t.tabela(QStringLiteral("numeros"), QStringLiteral("SELECT ID, V FROM NUMEROS ORDER BY ID"), 1);
 
     const ResultadoExportacao r = t.executar();
