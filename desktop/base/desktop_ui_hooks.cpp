@@ -87,6 +87,17 @@ QMessageBox::StandardButton caixa(const DialogScope& escopo, QMessageBox::Icon i
     return static_cast<QMessageBox::StandardButton>(dialogo.exec());
 }
 
+// A file dialog starts at a folder, or at a file (selected) in its folder.
+void comecarEm(QFileDialog& dialogo, const QString& caminho)
+{
+    if (caminho.isEmpty())
+        return;
+    if (QFileInfo(caminho).isDir())
+        dialogo.setDirectory(caminho);
+    else
+        dialogo.selectFile(caminho);
+}
+
 // A file dialog's choice; empty when cancelled.
 QString escolhaArquivo(QFileDialog& dialogo)
 {
@@ -171,12 +182,7 @@ QString DesktopUiHooks::escolherArquivoAbrir(const QString& titulo, const QStrin
         QFileDialog dialogo(e.parent(), titulo, QString(), filtro);
         e.apply(dialogo);
         dialogo.setFileMode(QFileDialog::ExistingFile);
-        if (!pastaInicial.isEmpty()) {
-            if (QFileInfo(pastaInicial).isDir())
-                dialogo.setDirectory(pastaInicial);
-            else
-                dialogo.selectFile(pastaInicial);
-        }
+        comecarEm(dialogo, pastaInicial);
         return escolhaArquivo(dialogo);
     });
 }
@@ -215,12 +221,7 @@ QString DesktopUiHooks::escolherArquivoNovoOuExistente(const QString& titulo, co
         e.apply(dialogo);
         dialogo.setAcceptMode(QFileDialog::AcceptSave);
         dialogo.setOption(QFileDialog::DontConfirmOverwrite);
-        if (!caminhoInicial.isEmpty()) {
-            if (QFileInfo(caminhoInicial).isDir())
-                dialogo.setDirectory(caminhoInicial);
-            else
-                dialogo.selectFile(caminhoInicial);
-        }
+        comecarEm(dialogo, caminhoInicial);
         return escolhaArquivo(dialogo);
     });
 }

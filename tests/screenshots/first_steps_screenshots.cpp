@@ -70,28 +70,18 @@ QPixmap desenharTela(const QList<QWidget*>& janelas, bool telaInteira)
 void capturarDialogos(const std::function<void()>& comando, const QList<QPair<QString, int>>& dialogos,
                       WaitWindow* aguarde)
 {
-    int proximo = 0;
-    QTimer vigia;
-    vigia.setInterval(30);
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialogo || !dialogo->isVisible() || proximo >= dialogos.size())
-            return;
-        QTest::qWait(50);
-        QWidget* dono = dialogo->parentWidget() ? dialogo->parentWidget()->window() : nullptr;
+    const int abertos = tratarDialogosDoComando(comando, int(dialogos.size()), [&](QDialog& dialogo, int ordem) {
+        const QString& nome = dialogos[ordem].first;
+        QWidget* dono = dialogo.parentWidget() ? dialogo.parentWidget()->window() : nullptr;
         if (aguarde && aguarde->isVisible())
-            std::fprintf(stderr, "%s: the wait window is showing over the dialog\n", qPrintable(dialogos[proximo].first));
+            std::fprintf(stderr, "%s: the wait window is showing over the dialog\n", qPrintable(nome));
         if (!dono)
-            std::fprintf(stderr, "%s: the dialog belongs to no window\n", qPrintable(dialogos[proximo].first));
-        salvarCaptura(desenharTela({dono, aguarde, dialogo}, false), dialogos[proximo].first);
-        dialogo->done(dialogos[proximo].second);
-        ++proximo;
+            std::fprintf(stderr, "%s: the dialog belongs to no window\n", qPrintable(nome));
+        salvarCaptura(desenharTela({dono, aguarde, &dialogo}, false), nome);
+        return dialogos[ordem].second;
     });
-    vigia.start();
-    comando();
-    vigia.stop();
-    if (proximo < dialogos.size())
-        std::fprintf(stderr, "only %d of %d dialogs opened\n", proximo, int(dialogos.size()));
+    if (abertos < dialogos.size())
+        std::fprintf(stderr, "only %d of %d dialogs opened\n", abertos, int(dialogos.size()));
 }
 
 void esperar(const std::function<bool()>& condicao, const char* oQue)

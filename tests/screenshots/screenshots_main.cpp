@@ -112,21 +112,10 @@ void salvarMenuFlutuante(QWidget& janela, QMenu& menu, QPoint ponto, const QStri
 // dialog; a message box takes its button's code).
 void salvarDialogosDoComando(const std::function<void()>& comando, const QList<QPair<QString, int>>& dialogos)
 {
-    int proximo = 0;
-    QTimer vigia;
-    vigia.setInterval(30);
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialogo || !dialogo->isVisible() || proximo >= dialogos.size())
-            return;
-        QTest::qWait(50);
-        salvarCaptura(dialogo->grab(), dialogos[proximo].first);
-        dialogo->done(dialogos[proximo].second);
-        ++proximo;
+    tratarDialogosDoComando(comando, int(dialogos.size()), [&](QDialog& dialogo, int ordem) {
+        salvarCaptura(dialogo.grab(), dialogos[ordem].first);
+        return dialogos[ordem].second;
     });
-    vigia.start();
-    comando();
-    vigia.stop();
 }
 
 }  // namespace
