@@ -123,7 +123,7 @@ RtfLoadResult readThen(const QString& rtf, Plain plain, Content content)
 RtfLoadResult loadRtf(QTextDocument& document, const QString& rtf)
 {
     return readThen(
-        rtf, [&] { document.setPlainText(rtf); },
+        rtf, [&] { document.setPlainText(keptPlainText(rtf)); },
         [&](const RtfContent& content) {
             document.clear();
             QTextCursor cursor(&document);
@@ -134,13 +134,14 @@ RtfLoadResult loadRtf(QTextDocument& document, const QString& rtf)
 RtfLoadResult insertRtf(QTextCursor& cursor, const QString& rtf)
 {
     return readThen(
-        rtf, [&] { cursor.insertText(rtf); }, [&](const RtfContent& content) { insertContent(cursor, content, true); });
+        rtf, [&] { cursor.insertText(keptPlainText(rtf)); },
+        [&](const RtfContent& content) { insertContent(cursor, content, true); });
 }
 
 QString rtfToPlainText(const QString& rtf, QString* error)
 {
     if (!looksLikeRtf(rtf))
-        return rtf.trimmed();
+        return keptPlainText(rtf).trimmed();
     const RtfReadResult read = readRtf(rtf);
     if (!read.ok) {
         if (error)

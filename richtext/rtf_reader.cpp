@@ -505,7 +505,8 @@ private:
         case Destination::ColorTable:
             for (QChar ch : s)
                 if (ch == u';') {
-                    c_.colors.append(color_);
+                    if (c_.colors.size() < kMaxRtfColors)
+                        c_.colors.append(color_);
                     color_ = RtfColor{};
                 }
             return;
@@ -514,11 +515,13 @@ private:
         }
         if (g.character.hidden)
             return;
-        // Control characters carry nothing in a document (tabs come as \tab or as themselves).
+        // What the writer drops is dropped here too, so that what is shown is what is
+        // saved: control characters (tabs come as \tab or as themselves) and the object
+        // replacement character (no object is kept).
         QString kept;
-        if (std::any_of(s.begin(), s.end(), [](QChar ch) { return ch.unicode() < 0x20 && ch != u'\t'; })) {
+        if (std::any_of(s.begin(), s.end(), [](QChar ch) { return !keptInDocument(ch); })) {
             for (QChar ch : s)
-                if (ch.unicode() >= 0x20 || ch == u'\t')
+                if (keptInDocument(ch))
                     kept += ch;
             s = kept;
             if (s.isEmpty())
@@ -537,8 +540,7 @@ private:
             return;
         fontOpen_ = false;
         font_.name = font_.name.trimmed();
-        if (c_.font(font_.number) == nullptr)
-            c_.fonts.append(font_);
+        c_.addFont(font_);
     }
 
     void endParagraph()

@@ -8,6 +8,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -212,7 +213,7 @@ QByteArray TabelaMemoria::paraXml() const
     return saida;
 }
 
-TabelaMemoria TabelaMemoria::deXml(const QByteArray& dados)
+TabelaMemoria TabelaMemoria::deXml(const QByteArray& dados, const LimitesTabelaMemoria& limites)
 {
     TabelaMemoria tabela;
     QXmlStreamReader xml(dados);
@@ -222,19 +223,50 @@ TabelaMemoria TabelaMemoria::deXml(const QByteArray& dados)
                                      .arg(motivo)
                                      .toStdString());
     };
-    if (!xml.readNextStartElement() || xml.name() != QLatin1String("TabelaMemoria"))
+    // Up to the root element only the prolog may come, and never a DTD: its entities are
+    // refused before anything refers to them.
+    while (!xml.atEnd() && !xml.isStartElement()) {
+        xml.readNext();
+        if (xml.isDTD())
+            throw erro(QStringLiteral("o documento contém uma declaração DTD, que este arquivo não admite"));
+    }
+    if (!xml.isStartElement() || xml.name() != QLatin1String("TabelaMemoria"))
         throw erro(xml.hasError() ? xml.errorString() : QStringLiteral("elemento TabelaMemoria ausente"));
+
+    // Every written cell takes at least four bytes of the document.
+    qint64 maxCelulas = dados.size() / 4;
+    if (limites.celulas > 0)
+        maxCelulas = std::min(maxCelulas, limites.celulas);
+    auto exigirCelulas = [&](qint64 linhas, qint64 colunas) {
+        if (linhas * colunas > maxCelulas)
+            throw erro(QStringLiteral("%1 linhas de %2 colunas excedem o máximo de %3 valores deste arquivo")
+                           .arg(linhas)
+                           .arg(colunas)
+                           .arg(maxCelulas));
+    };
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("Colunas")) {
             while (xml.readNextStartElement()) {
+                const qint64 colunas = tabela.colunas_.size() + 1;
+                if (limites.colunas > 0 && colunas > limites.colunas)
+                    throw erro(QStringLiteral("mais de %1 colunas").arg(limites.colunas));
+                exigirCelulas(tabela.quantidadeLinhas(), colunas);
                 const auto a = xml.attributes();
-                tabela.adicionarColuna(a.value(QStringLiteral("nome")).toString(),
-                                       tipoDoNome(a.value(QStringLiteral("tipo")).toString()),
+                const QStringView nome = a.value(QStringLiteral("nome"));
+                if (limites.nomeColuna > 0 && nome.size() > limites.nomeColuna)
+                    throw erro(QStringLiteral("um nome de coluna com %1 caracteres; o máximo é %2")
+                                   .arg(nome.size())
+                                   .arg(limites.nomeColuna));
+                tabela.adicionarColuna(nome.toString(), tipoDoNome(a.value(QStringLiteral("tipo")).toString()),
                                        a.value(QStringLiteral("tamanho")).toInt());
                 xml.skipCurrentElement();
             }
         } else if (xml.name() == QLatin1String("Linhas")) {
             while (xml.readNextStartElement()) {
+                const qint64 linhas = tabela.quantidadeLinhas() + 1;
+                if (limites.linhas > 0 && linhas > limites.linhas)
+                    throw erro(QStringLiteral("mais de %1 linhas").arg(limites.linhas));
+                exigirCelulas(linhas, tabela.colunas_.size());
                 const int linha = tabela.adicionarLinha();
                 int coluna = 0;
                 while (xml.readNextStartElement()) {
@@ -269,10 +301,10 @@ void TabelaMemoria::salvarArquivo(const QString& caminho) const
         throw TabelaMemoriaErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()).toStdString());
 }
 
-TabelaMemoria TabelaMemoria::carregarArquivo(const QString& caminho)
+TabelaMemoria TabelaMemoria::carregarArquivo(const QString& caminho, const LimitesTabelaMemoria& limites)
 {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw TabelaMemoriaErro(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, arquivo.errorString()).toStdString());
-    return deXml(arquivo.readAll());
+    return deXml(arquivo.readAll(), limites);
 }

@@ -427,6 +427,12 @@ QList<TabelaKb> montarTabelas()
                  fk("FK_VESK_FUNCOES_CONV_ID", "VESK_CONVERSAO_ID", "VESK_CONVERSAO", cascade, 156)}},
                "VESK_FUNCOES_ID", "GEN_VESK_FUNCOES_ID", 152, "VESK_FUNCOES_BI", 157);
 
+    // The target tables runs are writing, claimed by every program on this knowledge base
+    // (common/runtime/kb_table_claims.h). A claim is a row no transaction ever commits.
+    t << TabelaKb{QStringLiteral("VESK_TABELA_EXECUCAO"), 168,
+                  {col("VESK_TABELA_EXECUCAO_NOME", VARCHAR(300), NN, "", 168)},
+                  {pk("PK_VESK_TABELA_EXECUCAO", "VESK_TABELA_EXECUCAO_NOME", 169)}};
+
     return t;
 }
 

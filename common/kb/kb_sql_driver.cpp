@@ -27,6 +27,8 @@ struct FirebirdKbDriverPrivate {
     // Attached as ISO8859_1 (the knowledge base's own set) instead of UTF8: one byte per
     // character, so a VARCHAR(10000) fits the engine's 32 KB message limit.
     bool latin1 = false;
+    // Transactions that never wait for a row another one holds (kOpcaoSemEspera).
+    bool semEspera = false;
 
     QString decodificar(const char* dados, qsizetype n) const
     {
@@ -58,14 +60,18 @@ namespace {
 constexpr int kDialeto = 3;
 constexpr int kTamanhoSegmento = 32 * 1024;
 
-// READ COMMITTED, RECORD_VERSION, WAIT with a lock timeout, read-write.
-QByteArray parametrosTransacao()
+// READ COMMITTED, RECORD_VERSION, read-write; WAIT with a lock timeout, or NO WAIT.
+QByteArray parametrosTransacao(bool semEspera)
 {
     QByteArray tpb;
     tpb.append(char(isc_tpb_version3));
     tpb.append(char(isc_tpb_write));
     tpb.append(char(isc_tpb_read_committed));
     tpb.append(char(isc_tpb_rec_version));
+    if (semEspera) {
+        tpb.append(char(isc_tpb_nowait));
+        return tpb;
+    }
     tpb.append(char(isc_tpb_wait));
     tpb.append(char(isc_tpb_lock_timeout));
     tpb.append(char(4));
@@ -75,9 +81,11 @@ QByteArray parametrosTransacao()
     return tpb;
 }
 
-bool iniciarTransacao(isc_db_handle* db, isc_tr_handle* tr, ISC_STATUS* status)
+bool iniciarTransacao(isc_db_handle* db, isc_tr_handle* tr, ISC_STATUS* status, bool semEspera)
 {
-    static const QByteArray tpb = parametrosTransacao();
+    static const QByteArray comEspera = parametrosTransacao(false);
+    static const QByteArray nenhumaEspera = parametrosTransacao(true);
+    const QByteArray& tpb = semEspera ? nenhumaEspera : comEspera;
     return isc_start_transaction(status, tr, 1, db, static_cast<unsigned short>(tpb.size()), tpb.constData()) == 0;
 }
 
@@ -510,7 +518,7 @@ private:
             return &p->tr;
         if (!trPropria_) {
             ISC_STATUS_ARRAY status{};
-            if (!iniciarTransacao(&p->db, &trPropria_, status)) {
+            if (!iniciarTransacao(&p->db, &trPropria_, status, p->semEspera)) {
                 setLastError(erroSql(status, QSqlError::TransactionError));
                 trPropria_ = 0;
                 return nullptr;
@@ -1020,12 +1028,15 @@ bool FirebirdKbDriver::open(const QString& db, const QString& user, const QStrin
     // "ISC_DPB_LC_CTYPE=ISO8859_1" attaches in the knowledge base's own set; any other
     // set (or none) attaches as UTF8 and lets the engine transliterate.
     d_->latin1 = false;
+    d_->semEspera = false;
     for (const QString& opcao : connOpts.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString chave = opcao.section(QLatin1Char('='), 0, 0).trimmed();
         const QString valor = opcao.section(QLatin1Char('='), 1).trimmed().toUpper();
         if (chave.compare(QLatin1String("ISC_DPB_LC_CTYPE"), Qt::CaseInsensitive) == 0)
             d_->latin1 = valor == QLatin1String("ISO8859_1") || valor == QLatin1String("LATIN1") ||
                          valor == QLatin1String("ISO88591");
+        else if (chave.compare(QLatin1String(kOpcaoSemEspera), Qt::CaseInsensitive) == 0)
+            d_->semEspera = valor == QLatin1String("1");
     }
     if (isOpen())
         close();
@@ -1103,7 +1114,7 @@ bool FirebirdKbDriver::beginTransaction()
         return false;
     }
     ISC_STATUS_ARRAY status{};
-    if (!iniciarTransacao(&d_->db, &d_->tr, status)) {
+    if (!iniciarTransacao(&d_->db, &d_->tr, status, d_->semEspera)) {
         setLastError(erroSql(status, QSqlError::TransactionError));
         d_->tr = 0;
         return false;

@@ -6,9 +6,10 @@
 // its connections use this driver (DbConnection picks it for knowledge-base settings).
 //
 // - Attaches with the UTF8 client character set; texts and text BLOBs are QString.
-// - Every transaction is READ COMMITTED, RECORD_VERSION, WAIT with a lock timeout:
-//   the explicit one (QSqlDatabase::transaction) and the one a statement takes for
-//   itself when none is active (committed when the statement ends or its rows are read).
+// - Every transaction is READ COMMITTED, RECORD_VERSION, WAIT with a lock timeout
+//   (NO WAIT with the connect option kOpcaoSemEspera): the explicit one
+//   (QSqlDatabase::transaction) and the one a statement takes for itself when none is
+//   active (committed when the statement ends or its rows are read).
 // - NUMERIC/DECIMAL come back as exact decimal text under QSql::HighPrecision, the
 //   driver's default, or as the query's precision policy asks.
 // - TIME and TIMESTAMP come back as QTime/QDateTime, which keep milliseconds; the text of a
@@ -24,6 +25,9 @@
 class QSqlResult;
 
 inline constexpr char kDriverBaseConhecimento[] = "OSTRAVELT_FBKB";
+// Connect option "OSTRAVELT_SEM_ESPERA=1": the connection's transactions are NO WAIT, a
+// statement that meets a row another transaction holds fails at once.
+inline constexpr char kOpcaoSemEspera[] = "OSTRAVELT_SEM_ESPERA";
 
 // Registers the driver under kDriverBaseConhecimento; later calls do nothing.
 void RegistrarDriverBaseConhecimento();

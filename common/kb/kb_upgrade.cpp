@@ -4,7 +4,9 @@
 #include "common/connection/db_connection.h"
 #include "common/kb/firebird_create.h"
 #include "common/kb/kb_error.h"
+#include "common/errors/ostravelt_error.h"
 #include "common/kb/kb_schema.h"
+#include "common/users/legacy_passwords.h"
 #include "common/ui/uihooks.h"
 
 #include <QDate>
@@ -19,6 +21,7 @@ enum class Acao {
     Comando,      // the statement given here
     Preencher,    // fills the rows that existed before a new column with its default
     Alargar,      // widens the column that kb_schema marks as widened by this step
+    Rotina,       // runs the routine given here
     Padroes,      // moves the settings that still hold a replaced seeded default
 };
 
@@ -27,6 +30,7 @@ struct DefinicaoPasso {
     const char* descricao;
     Acao acao = Acao::Esquema;
     const char* comando = nullptr;   // Comando: the statement; Preencher: "TABLE.COLUMN"
+    RotinaVersao rotina = nullptr;
 };
 
 // The steps and their descriptions. Schema steps take their DDL from kb_schema.
@@ -198,7 +202,10 @@ const DefinicaoPasso kPassos[] = {
     {166, "Adiciona Campo Base da Consulta nas Validações"},
     {167, "Atualiza Campo Base da Consulta das Validações", Acao::Preencher,
      "VESK_VALIDACOES.VESK_VALIDACOES_TYPE_FIND"},
-    {168, "Atualiza Formatos de Data Padrão que o Destino não Lê sem Ambiguidade (SQLite, ODBC, SQL Server)",
+    {168, "Cria Tabela Tabelas em Execução"},
+    {169, "Cria Chave Primária Tabelas em Execução"},
+    {170, "Substitui Senhas Antigas dos Usuários por Hash", Acao::Rotina, nullptr, RehashSenhasLegadas},
+    {171, "Atualiza Formatos de Data Padrão que o Destino não Lê sem Ambiguidade (SQLite, ODBC, SQL Server)",
      Acao::Padroes},
 };
 
@@ -267,11 +274,13 @@ QList<PassoVersao> montarPassos()
         case Acao::Alargar:
             comando = comandoAlargar(d.numero);
             break;
+        case Acao::Rotina:
+            break;
         case Acao::Padroes:
             comando = comandoPadroes();
             break;
         }
-        passos << PassoVersao{d.numero, QString::fromUtf8(d.descricao), comando};
+        passos << PassoVersao{d.numero, QString::fromUtf8(d.descricao), comando, d.rotina};
     }
     return passos;
 }
@@ -338,8 +347,10 @@ void AplicarVersoesBase(QStringList& buffer, const AmbienteVersoes& ambiente)
     for (const PassoVersao& passo : PassosVersao()) {
         if (!VerificarVersaoBase(passo.numero, ambiente))
             continue;
-        buffer << passo.comando.split(QLatin1Char('\n'));
-        AtualizarVersaoBase(passo.numero, passo.descricao, QString::fromLatin1(kAutorVersao), buffer, ambiente);
+        if (!passo.comando.isEmpty())
+            buffer << passo.comando.split(QLatin1Char('\n'));
+        AtualizarVersaoBase(passo.numero, passo.descricao, QString::fromLatin1(kAutorVersao), buffer, ambiente,
+                            passo.rotina);
     }
 }
 
@@ -363,7 +374,7 @@ bool VerificarVersaoBase(int numero, const AmbienteVersoes& ambiente)
 }
 
 void AtualizarVersaoBase(int numero, const QString& descricao, const QString& autor, QStringList& buffer,
-                         const AmbienteVersoes& ambiente)
+                         const AmbienteVersoes& ambiente, RotinaVersao rotina)
 {
     QString comando = buffer.join(QLatin1Char('\n')).trimmed();
     buffer.clear();
@@ -381,6 +392,13 @@ void AtualizarVersaoBase(int numero, const QString& descricao, const QString& au
             QSqlQuery q(db);
             if (!q.exec(comando))
                 erro = q.lastError().text();
+        }
+        if (erro.isEmpty() && rotina) {
+            try {
+                rotina(db);
+            } catch (const std::exception& e) {
+                erro = TextoErro(e);
+            }
         }
         if (erro.isEmpty())
             gravarRegistro(db, numero, descricao, autor, false, kMensagemSucesso, erro);

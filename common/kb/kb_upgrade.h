@@ -10,15 +10,21 @@
 #include <functional>
 
 class DbConnection;
+class QSqlDatabase;
 class UiHooks;
+
+// A step that is a routine rather than one statement: it runs on the connection inside
+// the step's transaction and raises ErroBaseConhecimento to fail the step.
+using RotinaVersao = void (*)(QSqlDatabase& db);
 
 struct PassoVersao {
     int numero;
     QString descricao;   // at most 200 characters
-    QString comando;     // one statement, possibly over several lines
+    QString comando;     // one statement, possibly over several lines; empty for a routine
+    RotinaVersao rotina = nullptr;
 };
 
-// Every step, in ascending order (1 to 168; 76 to 86, 162 and 163 are no steps).
+// Every step, in ascending order (1 to 171; 76 to 86, 162 and 163 are no steps).
 const QList<PassoVersao>& PassosVersao();
 
 inline constexpr const char* kAutorVersao = "MASTER";
@@ -79,9 +85,10 @@ void AplicarVersoesBase(QStringList& buffer, const AmbienteVersoes& ambiente);
 // True when VESK_VERSAO holds no row for the step (it has to run); sets the status line.
 bool VerificarVersaoBase(int numero, const AmbienteVersoes& ambiente);
 
-// Runs the statement in the buffer and records the outcome; empties the buffer.
+// Runs the statement in the buffer (then the routine, when given) and records the
+// outcome in the same transaction; empties the buffer.
 void AtualizarVersaoBase(int numero, const QString& descricao, const QString& autor, QStringList& buffer,
-                         const AmbienteVersoes& ambiente);
+                         const AmbienteVersoes& ambiente, RotinaVersao rotina = nullptr);
 
 // Fills the history list from VESK_VERSAO, newest step first. Errors reach the caller.
 void CarregarHistoricoVersoes(DbConnection& conexao, ObservadorVersoes& observador);

@@ -5,6 +5,7 @@
 #include "common/text/table_list_line.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -129,6 +130,8 @@ void RegistroThreads::SetTabelasThreads(int _AThread, int _AOrdem, const QString
         }
         if (achada) {
             achada->STATUS = cortar(status, 40);
+            if (_AOrdem != 0)
+                achada->ORDEM = _AOrdem;
             if (status == kStatusRunning)
                 achada->DATAHORAIN_TABELA = agora;
             else if (status == kStatusTerminated)
@@ -185,17 +188,27 @@ QString RegistroThreads::GetVerExTabThreads(const QString& _ATableName, const st
     return resultado;
 }
 
-QString RegistroThreads::GetValidaCnvTabela(const QString& _ATabelasSel) const
+namespace {
+
+// The table names of a list of "NAME(id)" lines; a line without an id names none (empty).
+QStringList nomesDasLinhas(const QString& tabelasSel)
 {
-    // A cursor of its own: the same rows, no filter.
-    const std::vector<LinhaTabelaThread> todas = tabelas();
     static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
-    QString resultado;
-    for (const QString& bruta : _ATabelasSel.split(quebra, Qt::SkipEmptyParts)) {
+    QStringList nomes;
+    for (const QString& bruta : tabelasSel.split(quebra, Qt::SkipEmptyParts)) {
         const QString linha = bruta.trimmed();
-        // A line without an id names no table of a run.
-        const QString nome = linha.contains(QLatin1Char('(')) ? LerLinhaListaTabelas(linha).nome : QString();
-        const QString entradas = GetVerExTabThreads(nome, todas);
+        nomes << (linha.contains(QLatin1Char('(')) ? LerLinhaListaTabelas(linha).nome : QString());
+    }
+    return nomes;
+}
+
+}  // namespace
+
+QString RegistroThreads::tabelasOcupadas(const QStringList& nomes, const std::vector<LinhaTabelaThread>& tabelas)
+{
+    QString resultado;
+    for (const QString& nome : nomes) {
+        const QString entradas = GetVerExTabThreads(nome, tabelas);
         if (entradas.isEmpty())
             continue;
         if (!resultado.trimmed().isEmpty())
@@ -203,6 +216,43 @@ QString RegistroThreads::GetValidaCnvTabela(const QString& _ATabelasSel) const
         resultado += entradas;
     }
     return resultado;
+}
+
+QString RegistroThreads::GetValidaCnvTabela(const QString& _ATabelasSel) const
+{
+    // A cursor of its own: the same rows, no filter.
+    return tabelasOcupadas(nomesDasLinhas(_ATabelasSel), tabelas());
+}
+
+QString RegistroThreads::ReservarTabelasThreads(int _AThread, const QString& _ATabelasSel)
+{
+    const QStringList nomes = nomesDasLinhas(_ATabelasSel);
+    QString ocupadas;
+    {
+        std::lock_guard lock(mutex_);
+        ocupadas = tabelasOcupadas(nomes, tabelas_);
+        if (!ocupadas.trimmed().isEmpty())
+            return ocupadas;
+        filtroTabelas_ = false;
+        for (const QString& nome : nomes) {
+            const QString tabela = cortar(nome.trimmed(), 250);
+            if (tabela.isEmpty())
+                continue;
+            const bool jaEntrou = std::any_of(tabelas_.begin(), tabelas_.end(), [&](const LinhaTabelaThread& l) {
+                return l.THREAD == _AThread && l.TABELA == tabela && l.STATUS != kStatusTerminated;
+            });
+            if (jaEntrou)
+                continue;
+            LinhaTabelaThread nova;
+            nova.THREAD = _AThread;
+            nova.TABELA = tabela;
+            nova.STATUS = kStatusWaiting;
+            nova.CHAVE = cortar(tabela + QString::number(_AThread), 100);
+            tabelas_.push_back(std::move(nova));
+        }
+    }
+    avisar();
+    return {};
 }
 
 void RegistroThreads::LimparThreadsFinalizadas()

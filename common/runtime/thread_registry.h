@@ -12,6 +12,7 @@
 // told of changes through a callback (which may come from any thread).
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -87,13 +88,19 @@ public:
     void SetThreads(int _AThread, const HandleTrabalhador& _AThreadData, const QString& _ADescThread,
                     const QString& _AStatus, const QString& _AClassThread, const FonteHora& _AHora,
                     const QString& _APrioridade);
-    // Registers a table of a thread or changes its status; switches the table filter off.
+    // Registers a table of a thread or changes its status (and its order, when one is
+    // given); switches the table filter off.
     void SetTabelasThreads(int _AThread, int _AOrdem, const QString& _ATabelaThread, const QString& _AStatus,
                            const FonteHora& _AHora);
     // Sets a status on every unfinished table of a thread; switches the table filter off.
     void SetFinTabelasThreads(int _AThread, const QString& _AStatus, const FonteHora& _AHora);
     // Which of the listed tables ("NAME(id)" lines) some thread runs or waits to run.
     QString GetValidaCnvTabela(const QString& _ATabelasSel) const;
+    // GetValidaCnvTabela and the entry of the listed tables as "Waiting" for the thread,
+    // under one lock: when some table is taken, its entries (the text GetValidaCnvTabela
+    // gives) and nothing is entered; otherwise every table is entered and the text is
+    // empty. Of two runs that list one table at the same instant exactly one gets it.
+    QString ReservarTabelasThreads(int _AThread, const QString& _ATabelasSel);
     // The running or waiting entries of one table among the given rows.
     static QString GetVerExTabThreads(const QString& _ATableName, const std::vector<LinhaTabelaThread>& tabelas);
     // Removes the finished rows that the filters let through.
@@ -122,6 +129,7 @@ public:
 private:
     bool threadVisivel(const LinhaThread& linha) const;
     bool tabelaVisivel(const LinhaTabelaThread& linha) const;
+    static QString tabelasOcupadas(const QStringList& nomes, const std::vector<LinhaTabelaThread>& tabelas);
     void avisar();
 
     mutable std::mutex mutex_;

@@ -116,6 +116,7 @@ TfrmPrincipalOstravelt::TfrmPrincipalOstravelt(TDMOstravelt& dm, QWidget* parent
     ligarNavegacao();
     ligarMenus();
     ligarEtapa1();
+    ligarEtapa4();
 
     // Creation, in the order the program has always followed.
     dm_.contexto().alterar([](ContextoExecucao& c) { c.DriverVersaoOrigem.clear(); });

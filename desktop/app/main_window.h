@@ -99,6 +99,11 @@ public:
     // only while user control is on; the knowledge base's group permissions unless replaced.
     std::function<bool(int etapa)> permissaoEtapa;
 
+    // The value-mapping page "&6 - Depara" of step 4: built, rebuilt or removed by the
+    // project's count of value mappings; and removed.
+    void CreateTabSheetDepara(bool _AReconstroiTabSheet);
+    void DestroyTabSheetDepara();
+
     // The Close button and "&Sair": confirms, then closes the window (the program ends).
     void btnFecharClick();
     // Ends the program without the plain confirmation (after a new visual style was chosen).
@@ -125,6 +130,7 @@ private:
     void abrirRequisitos();
     void abrirVerificarAtualizacao();
     void ligarEtapa1();
+    void ligarEtapa4();
     bool threadEmExecucaoConfirmada();
     void ligarNavegacao();
     void MostrarEtapa(int etapa);

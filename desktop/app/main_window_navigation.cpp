@@ -8,6 +8,7 @@
 #include "common/errors/ostravelt_error.h"
 #include "common/kb/kb_dataset.h"
 #include "common/runtime/dm_ostravelt.h"
+#include "common/config/settings_store.h"
 #include "desktop/admin/kb_gate.h"
 #include "dbaccess/catalog/catalog_count.h"
 #include "dbaccess/connection/access_layers.h"
@@ -23,6 +24,7 @@
 #include "desktop/wizard/tfrm_frame_source_database.h"
 #include "ui_main_window.h"
 
+#include <QPushButton>
 #include <QStackedWidget>
 
 namespace {
@@ -242,15 +244,34 @@ bool TfrmPrincipalOstravelt::entrarEtapa3()
 
 bool TfrmPrincipalOstravelt::entrarEtapa4()
 {
+    std::exception_ptr falha;
     {
         WaitGuard espera(hooks_, QStringLiteral("Aguarde Consultando Tabelas..."));
-        aplicarJanelaDaEtapa(4);
-        mostrarFrame(frmFrameGetSetSelTables, 4);
-        // The table links' own entry work (lists, tabs, value-mapping tab) is the step-4 frame's.
-        frmFrameGetSetSelTables->entrarEtapa();
-        dm_.contexto().alterar([](ContextoExecucao& x) { x.ConversaoAnteriorId = x.ConversaoAtualId; });
-        ui_->btnNext->setEnabled(true);
+        try {
+            const ContextoExecucao c = dm_.contexto().snapshot();
+            frmFrameGetSetSelTables->UltimaAbaDeixada = 0;
+            aplicarJanelaDaEtapa(4);
+            mostrarFrame(frmFrameGetSetSelTables, 4);
+            TfrmFrameGetSetSelTablesConv::EntradaEtapa4 entrada;
+            entrada.projetoMudou = c.ConversaoAtualId != c.ConversaoAnteriorId;
+            entrada.reabrirLigacoes = FEtapaOld < 4;
+            frmFrameGetSetSelTables->ajustarAoTipoDestino();
+            if (c.TipoBaseDestino.trimmed() != QLatin1String("CSV"))
+                CreateTabSheetDepara(false);
+            frmFrameGetSetSelTables->entrarEtapa4(entrada);
+            dm_.contexto().alterar([](ContextoExecucao& x) { x.ConversaoAnteriorId = x.ConversaoAtualId; });
+            ui_->btnNext->setEnabled(true);
+        } catch (...) {
+            falha = std::current_exception();
+        }
     }
+    // Also after a failure: the variables maintenance follows the setting.
+    const QString formVariaveis = GetConfiguracao(QStringLiteral("ATIVAR_FORM_VARIAVEIS"), QStringLiteral("N"),
+                                                  dm_.SQLConectionBaseOstravelt(), hooks_);
+    if (QWidget* manutencao = frmFrameGetSetSelTables->botao(QStringLiteral("btnManutVar")))
+        manutencao->setVisible(formVariaveis.trimmed() == QLatin1String("S"));
+    if (falha)
+        std::rethrow_exception(falha);
     return true;
 }
 

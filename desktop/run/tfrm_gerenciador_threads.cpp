@@ -170,6 +170,13 @@ void TfrmGerenciadorThreads::FinalizarThreadClick()
         hooks_.mostrarAviso(kNaoHaThreadsFinalizar);
         return;
     }
+    finalizarThreadAtual();
+    if (aoFinalizarThread)
+        aoFinalizarThread();
+}
+
+void TfrmGerenciadorThreads::finalizarThreadAtual()
+{
     const LinhaThread* linha = threadAtual();
     if (!linha)
         return;

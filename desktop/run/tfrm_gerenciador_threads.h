@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QMenu;
@@ -42,10 +43,13 @@ public:
     // Makes the row of a registered thread the current one; false when it is not shown.
     bool selecionarThread(int thread);
     QMenu* PopMenuSuspCont() const { return popMenu_; }
+    // "Finalizar Thread" on a registry that is not empty: the step-4 frame's status timer runs.
+    std::function<void()> aoFinalizarThread;
 
 private:
     const LinhaThread* threadAtual() const;
     void mudarStatus(int thread, const QString& status);
+    void finalizarThreadAtual();
     void ChkBoxMostrarProcFinalizadosClick();
 
     std::unique_ptr<Ui::TfrmGerenciadorThreads> ui_;

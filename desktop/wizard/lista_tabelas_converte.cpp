@@ -1,6 +1,5 @@
 #include "desktop/wizard/lista_tabelas_converte.h"
 
-#include <QApplication>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -63,17 +62,10 @@ void ListaTabelasConverte::dropEvent(QDropEvent* event)
 
 void DesenhoItemTabela::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    const QString texto = opt.text.trimmed();
-    opt.text.clear();
-    const QWidget* widget = opt.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-
-    const bool selecionado = opt.state & QStyle::State_Selected;
-    const QColor corTexto = opt.palette.color(selecionado ? QPalette::HighlightedText : QPalette::Text);
-    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(2, 0, -2, 0);
+    const ItemPreparado item = desenharFundo(painter, option, index);
+    const QString& texto = item.texto;
+    const QRect& area = item.area;
+    const QColor& corTexto = item.corTexto;
 
     // The id part is the last "(...)" of the line, so that a name holding "(" keeps it.
     qsizetype inicioId = texto.endsWith(QLatin1Char(')')) ? texto.lastIndexOf(QLatin1Char('('))
@@ -85,11 +77,11 @@ void DesenhoItemTabela::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     painter->save();
     painter->setPen(corTexto);
-    painter->setFont(opt.font);
+    painter->setFont(item.fonte);
     painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, nome);
     if (!parteId.isEmpty()) {
-        const int largura = QFontMetrics(opt.font).horizontalAdvance(nome);
-        QFont pequena = opt.font;
+        const int largura = QFontMetrics(item.fonte).horizontalAdvance(nome);
+        QFont pequena = item.fonte;
         pequena.setPointSizeF(8);
         QColor apagada = corTexto;
         apagada.setAlphaF(0.55);

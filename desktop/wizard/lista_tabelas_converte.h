@@ -5,7 +5,7 @@
 // An item's data moves with it. GUI thread only.
 #include <QListWidget>
 #include <QPointer>
-#include <QStyledItemDelegate>
+#include "desktop/wizard/desenho_item_base.h"
 
 class ListaTabelasConverte : public QListWidget {
     Q_OBJECT
@@ -37,9 +37,9 @@ private:
 
 // DesenharItemTabela: the item's text, then its id part ("(" up to ")") again in a smaller
 // muted font, placed after the name and aligned to the bottom of the row.
-class DesenhoItemTabela : public QStyledItemDelegate {
+class DesenhoItemTabela : public DesenhoItemBase {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using DesenhoItemBase::DesenhoItemBase;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

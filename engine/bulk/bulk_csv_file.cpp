@@ -3,7 +3,10 @@
 #include "common/connection/db_connection.h"
 #include "common/errors/ostravelt_error.h"
 #include "common/files/text_file_writer.h"
+#include "common/connection/database_kind.h"
 #include "dbaccess/connection/connection_transaction.h"
+#include "dbaccess/connection/postgres_copy_in.h"
+#include "dbaccess/connection/sql_text_executor.h"
 #include "engine/bulk/bulk_csv_row.h"
 #include "engine/bulk/bulk_table.h"
 #include "engine/record/source_row.h"
@@ -24,7 +27,7 @@ namespace {
 class ArquivoCsvBulk {
 public:
     explicit ArquivoCsvBulk(const TabelaBulk& t)
-        : t_(t), logs_(*t.logs), th_(t.th()), caminho_(ArquivoCSVBulk(t.configuracao->pastaMapeada, t.nome))
+        : t_(t), logs_(*t.logs), th_(t.th()), caminho_(ArquivoCSVBulk(t.configuracao->pastaMapeada, t.arquivo))
     {
     }
 
@@ -41,12 +44,11 @@ public:
             trOrigem.iniciar();
             logs_.logar(QString());
             logs_.logar(QStringLiteral("Extraindo o Arquivo ") + caminho_ + QStringLiteral(" ..."));
-            QFile::remove(caminho_);
             const CamposTabelaConversao campos = LerCamposTabelaConversao(t_.tabelaId, *t_.vesk);
             LogsRegistro l;
             l.execucao = logs_.memLogs();
             if (t_.destino)
-                colunasDestino_ = ColunasDestino(*t_.destino, t_.nome);
+                colunasDestino_ = colunasDoDestino(*t_.destino);
             linha_ = std::make_unique<LinhaCsvBulk>(campos, f, colunasDestino_, t_.configuracao->delimitador, script_.get(), l,
                                                     *t_.ui);
             colunas_ = linha_->colunas();
@@ -68,7 +70,7 @@ public:
                             + QStringLiteral(") Thread (") + th_ + QLatin1Char(')'));
                 logs_.logar(QString());
             } else if (criarArquivo() && escreverLinhas(consulta)) {
-                arquivo_->close();
+                arquivo_->commit();
             } else {
                 descartarArquivo();
                 leitura.fechar();
@@ -88,10 +90,28 @@ public:
     }
 
 private:
+    // The target's columns, for the checks of the values. A role that may only insert
+    // cannot read them (they then stay unknown); on PostgreSQL the failed probe would
+    // abort the table's open transaction, so it runs behind a savepoint there.
+    ColunasDestino colunasDoDestino(DbConnection& destino)
+    {
+        const bool postgres = IsKind(t_.tipoDestino, DatabaseKind::PostgreSQL) && PostgreSQLEmTransacao(destino);
+        if (postgres)
+            ExecutarTextoSQL(destino, QStringLiteral("SAVEPOINT OSTRAVELT_COLUNAS"));
+        ColunasDestino colunas(destino, t_.nome);
+        if (postgres) {
+            ExecutarTextoSQL(destino, QStringLiteral("ROLLBACK TO SAVEPOINT OSTRAVELT_COLUNAS"));
+            ExecutarTextoSQL(destino, QStringLiteral("RELEASE SAVEPOINT OSTRAVELT_COLUNAS"));
+        }
+        return colunas;
+    }
+
     bool criarArquivo()
     {
         try {
-            arquivo_ = std::make_unique<TextFileWriter>(caminho_);
+            arquivo_ = std::make_unique<TextFileWriter>(caminho_, TextFileWriter::Creation::New,
+                                                        t_.servidorLeArquivos ? TextFileWriter::Readers::OwnerAndGroup
+                                                                              : TextFileWriter::Readers::Owner);
             return true;
         } catch (const TextFileError& e) {
             logs_.logar(QStringLiteral("Erro ao tentar criar arquivo CSV Tabela (") + t_.nome + QStringLiteral(") Thread (") + th_
@@ -165,12 +185,9 @@ private:
     {
         if (!arquivo_)
             return;
-        try {
-            arquivo_->close();
-        } catch (const TextFileError&) {
-        }
+        arquivo_->discard();
         arquivo_.reset();
-        QFile::remove(caminho_);
+        QFile::remove(caminho_);   // also when it was complete: the step did not end well
     }
 
     const TabelaBulk& t_;
@@ -187,10 +204,7 @@ private:
 
 }  // namespace
 
-QString ArquivoCSVBulk(const QString& pasta, const QString& tabela)
-{
-    return pasta + tabela.trimmed() + QStringLiteral(".csv");
-}
+QString ArquivoCSVBulk(const QString& pasta, const QString& arquivo) { return pasta + arquivo + QStringLiteral(".csv"); }
 
 QString ExportarCSVBulkInsert(const TabelaBulk& tabela)
 {

@@ -1,8 +1,9 @@
 #pragma once
 // ExportarCSVBulkInsert: the file step of a SQL Server or PostgreSQL target. Writes the
 // table's rows, built from its field mapping (bulk_csv_row.h), into "<name>.csv" in the
-// run's mapped work folder (UTF-8, lines ended by CR LF, no header), replacing a file of
-// that name; a source without rows leaves no file. Every line goes to the run log as the
+// run's mapped work folder (UTF-8, lines ended by CR LF, no header), a file of this
+// run's own, readable by its owner alone unless a server reads it itself; a source
+// without rows leaves no file. Every line goes to the run log as the
 // bulk path words it. A row whose value cannot be made is logged and left out; when the
 // errors reach the maximum with the abort option on, or the row loop fails, or the run
 // is asked to stop, the partial file is deleted, so that the load never reads half a
@@ -14,5 +15,6 @@ struct TabelaBulk;
 // The target columns the COPY statement names (empty when the mapping could not be read).
 QString ExportarCSVBulkInsert(const TabelaBulk& tabela);
 
-// The work file of a table: the folder (with its separator), the name and ".csv".
-QString ArquivoCSVBulk(const QString& pasta, const QString& tabela);
+// The work file of a table: the folder (with its separator), the base name of the run's
+// work files of the table (bulk_work_files.h) and ".csv".
+QString ArquivoCSVBulk(const QString& pasta, const QString& arquivo);

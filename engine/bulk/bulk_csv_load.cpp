@@ -5,12 +5,14 @@
 #include "common/errors/ostravelt_error.h"
 #include "dbaccess/connection/connection_query.h"
 #include "dbaccess/connection/connection_transaction.h"
+#include "dbaccess/connection/postgres_copy_in.h"
 #include "dbaccess/dialect/sql_literal.h"
 #include "engine/bulk/bulk_csv_file.h"
 #include "engine/bulk/bulk_table.h"
 #include "engine/run/run_logs.h"
 
 #include <QFile>
+#include <functional>
 
 namespace {
 
@@ -24,15 +26,20 @@ QString literalSimples(const QString& texto)
 struct DialetoCarga {
     QString nomeOpcoes;     // as the possible causes name the options page
     QString nomeServidor;   // as the last cause names the server
+    bool servidorLeArquivo; // the server opens the file (through the physical folder)
 };
 
-void carregar(const TabelaBulk& t, const QString& comando, const DialetoCarga& d, TransacaoConexao& transacao)
+// Runs the load statement on the target; the local file is at hand for a load that sends it.
+using ExecutarCarga = std::function<void(const QString& caminhoLocal)>;
+
+void carregar(const TabelaBulk& t, const ExecutarCarga& executarCarga, const DialetoCarga& d, TransacaoConexao& transacao)
 {
     LogsConversao& logs = *t.logs;
     const QString th = t.th();
     const ConfiguracaoBulk& c = *t.configuracao;
-    const QString caminhoServidor = ArquivoCSVBulk(c.pastaFisica, t.nome);
-    const QString caminhoLocal = ArquivoCSVBulk(c.pastaMapeada, t.nome);
+    const QString caminhoLocal = ArquivoCSVBulk(c.pastaMapeada, t.arquivo);
+    // The file as the one who opens it names it.
+    const QString caminhoServidor = d.servidorLeArquivo ? ArquivoCSVBulk(c.pastaFisica, t.arquivo) : caminhoLocal;
     try {
         transacao.iniciar();
         if (!QFile::exists(caminhoLocal)) {
@@ -41,10 +48,7 @@ void carregar(const TabelaBulk& t, const QString& comando, const DialetoCarga& d
         } else {
             logs.logar(QStringLiteral("Inserindo Registros Tabela ") + t.nome + QStringLiteral("... Thread(") + th
                        + QLatin1Char(')'));
-            ConnectionQuery carga(t.destino ? t.destino->layer() : Layer::DbExpress, t.destino);
-            carga.setSQL(comando);
-            carga.exec();
-            carga.close();
+            executarCarga(caminhoLocal);
             transacao.commit();
         }
     } catch (const std::exception& e) {
@@ -91,26 +95,35 @@ QString ComandoBulkInsertSQLServer(const QString& tabela, const QString& caminho
         + QStringLiteral(", ROWTERMINATOR = '\\n', KEEPNULLS, FORMAT = 'CSV', FIELDQUOTE = '\"', CODEPAGE = '65001');");
 }
 
-QString ComandoCopyPostgreSQL(const QString& tabela, const QString& colunas, const QString& caminhoServidor,
-                              const QString& delimitador)
+QString ComandoCopyPostgreSQL(const QString& tabela, const QString& colunas, const QString& delimitador)
 {
     const QString pg = QStringLiteral("PostgreSQL");
-    return QStringLiteral("COPY ") + tabela + QStringLiteral(" (") + colunas + QStringLiteral(") FROM ")
-        + LiteralTextoSQL(caminhoServidor, pg) + QStringLiteral(" WITH (FORMAT CSV, DELIMITER ")
+    return QStringLiteral("COPY ") + tabela + QStringLiteral(" (") + colunas + QStringLiteral(") FROM STDIN")
+        + QStringLiteral(" WITH (FORMAT CSV, DELIMITER ")
         + LiteralTextoSQL(delimitador.trimmed(), pg)
         + QStringLiteral(", QUOTE '\"', HEADER FALSE, ENCODING 'UTF8', NULL '');");
 }
 
 void ExecutarBulkInsertSQLServer(const TabelaBulk& t, TransacaoConexao& transacao)
 {
-    const QString caminho = ArquivoCSVBulk(t.configuracao->pastaFisica, t.nome);
-    carregar(t, ComandoBulkInsertSQLServer(t.nome, caminho, t.configuracao->delimitador),
-             {QStringLiteral("SQLServer"), QStringLiteral("SQL Server")}, transacao);
+    const QString comando =
+        ComandoBulkInsertSQLServer(t.nome, ArquivoCSVBulk(t.configuracao->pastaFisica, t.arquivo), t.configuracao->delimitador);
+    const auto executar = [&](const QString&) {
+        ConnectionQuery carga(t.destino ? t.destino->layer() : Layer::DbExpress, t.destino);
+        carga.setSQL(comando);
+        carga.exec();
+        carga.close();
+    };
+    carregar(t, executar, {QStringLiteral("SQLServer"), QStringLiteral("SQL Server"), true}, transacao);
 }
 
 void ExecutarCopyPostgreSQL(const TabelaBulk& t, const QString& colunas, TransacaoConexao& transacao)
 {
-    const QString caminho = ArquivoCSVBulk(t.configuracao->pastaFisica, t.nome);
-    carregar(t, ComandoCopyPostgreSQL(t.nome, colunas, caminho, t.configuracao->delimitador),
-             {QStringLiteral("Postgres"), QStringLiteral("Postgres")}, transacao);
+    const QString comando = ComandoCopyPostgreSQL(t.nome, colunas, t.configuracao->delimitador);
+    const auto executar = [&](const QString& caminhoLocal) {
+        if (!t.destino)
+            throw ErroExecucaoSQL(QStringLiteral("A conexão PostgreSQL não está aberta."));
+        EnviarArquivoCopyPostgreSQL(*t.destino, comando, caminhoLocal);
+    };
+    carregar(t, executar, {QStringLiteral("Postgres"), QStringLiteral("Postgres"), false}, transacao);
 }

@@ -3,6 +3,7 @@
 #include "common/connection/database_kind.h"
 #include "common/connection/db_connection.h"
 #include "common/errors/ostravelt_error.h"
+#include "common/files/file_in_folder.h"
 #include "common/repository/project_repository_query.h"
 #include "common/repository/project_repository_source_sql.h"
 #include "common/runtime/thread_registry.h"
@@ -13,6 +14,7 @@
 #include "engine/bulk/bulk_csv_file.h"
 #include "engine/bulk/bulk_csv_load.h"
 #include "engine/bulk/bulk_table.h"
+#include "engine/bulk/bulk_work_files.h"
 #include "engine/bulk/firebird_external_file.h"
 #include "engine/bulk/firebird_external_load.h"
 #include "engine/record/hook_scripts.h"
@@ -21,6 +23,7 @@
 #include "engine/run/run_status.h"
 #include "engine/run/run_logs.h"
 #include "engine/run/run_tables.h"
+#include "engine/run/table_file_names.h"
 
 #include <QFile>
 
@@ -42,7 +45,10 @@ public:
         trDestino_.setConexao(conexoes_.destino());
         const QStringList linhas = LinhasTabelas(p_.tabelas);
         exigirTabelasLivres(linhas, QStringLiteral("Atenção as seguintes tabelas já estão sendo executadas em outro processo."));
-        for (const QString& linha : tabelasOrdenadas(linhas))
+        const QStringList ordenadas = tabelasOrdenadas(linhas);
+        if (configuracao_.suportado)
+            RemoverArquivosBulkAbandonados(configuracao_.pastaMapeada);
+        for (const QString& linha : ordenadas)
             tabela(linha);
         logs_.logar(QStringLiteral("TÉRMINO PROCESSO BULK INSERT DATA/HORA(") + agora() + QStringLiteral(")... Thread(") + th_
                     + QLatin1Char(')'));
@@ -106,13 +112,24 @@ private:
     }
 
     // The work files of a table that will not be loaded (the run was asked to stop).
-    void descartarArquivos(const QString& nome)
+    void descartarArquivos(const QString& arquivo)
     {
         const QString pasta = configuracao_.pastaMapeada;
-        QFile::remove(ArquivoDadosExterno(pasta, nome));
-        QFile::remove(ArquivoScriptExterno(pasta, nome));
-        QFile::remove(ArquivoRegistrosAvulsos(pasta, nome));
-        QFile::remove(ArquivoCSVBulk(pasta, nome));
+        QFile::remove(ArquivoDadosExterno(pasta, arquivo));
+        QFile::remove(ArquivoScriptExterno(pasta, arquivo));
+        QFile::remove(ArquivoRegistrosAvulsos(pasta, arquivo));
+        QFile::remove(ArquivoCSVBulk(pasta, arquivo));
+    }
+
+    // Whether the target's server opens the work files itself, as another account: SQL
+    // Server, and Firebird through a server (the embedded engine runs in this process).
+    bool servidorLeArquivos() const
+    {
+        const QString& tipo = p_.TipoBaseDestino;
+        if (IsKind(tipo, DatabaseKind::SQLServer))
+            return true;
+        DbConnection* destino = conexoes_.destino();
+        return IsKind(tipo, DatabaseKind::Firebird) && destino && !destino->settings().server.trimmed().isEmpty();
     }
 
     void tabela(const QString& linha)
@@ -120,6 +137,16 @@ private:
         const QString nome = NomeDaLinhaTabela(linha);
         const int tabelaId = IdDaLinhaTabela(linha);
         DbConnection& vesk = *conexoes_.vesk();
+        // The work files are named after the table: a name that would leave the work
+        // folder is refused before anything of the table runs.
+        const QString arquivo = BaseArquivosBulk(nome, marca_);
+        if (configuracao_.suportado
+            && (!NomeTabelaServeParaArquivo(nome) || fileInsideFolder(configuracao_.pastaMapeada, arquivo).isEmpty())) {
+            logs_.logar(LinhaTabelaNaoProcessada(nome, p_.threadId));
+            logs_.logar(QString());
+            registrar(nome, kStatusTerminated);
+            return;
+        }
         logs_.logar(QStringLiteral("Data/Hora Inicio Bulk Insert Tabela: ") + nome + QLatin1Char(' ') + agora()
                     + QStringLiteral(" Thread (") + th_ + QLatin1Char(')'));
         logs_.logar(QString());
@@ -149,6 +176,8 @@ private:
 
         TabelaBulk t;
         t.nome = nome;
+        t.arquivo = arquivo;
+        t.servidorLeArquivos = servidorLeArquivos();
         t.tabelaId = tabelaId;
         t.sqlOrigem = GetSQLOrigemTabela(tabelaId, vesk);
         t.configuracao = &configuracao_;
@@ -171,7 +200,7 @@ private:
         else if (configuracao_.suportado)
             colunas = ExportarCSVBulkInsert(t);
         if (p_.thread && p_.thread->ThreadStatusExec() == TThreadStatusExec::tsTerminatedExec) {
-            descartarArquivos(nome);
+            descartarArquivos(t.arquivo);
             trDestino_.rollback();
             throw FimExecucaoArquivos{};
         }
@@ -202,6 +231,7 @@ private:
 
     ConfiguracaoBulk configuracao_;
     TransacaoConexao trDestino_;
+    const MarcaArquivosBulk marca_;
 };
 
 }  // namespace

@@ -13,6 +13,10 @@ class UiHooks;
 
 struct TabelaBulk {
     QString nome;                 // the target table's name in the project (trimmed)
+    QString arquivo;              // the base name of this run's work files (bulk_work_files.h)
+    // Who reads the work files besides this program: a database server reading them
+    // itself needs them open to the owner's group (the work folder's group).
+    bool servidorLeArquivos = false;
     int tabelaId = 0;
     QString sqlOrigem;            // the table's source text (variables not yet replaced)
     const ConfiguracaoBulk* configuracao = nullptr;

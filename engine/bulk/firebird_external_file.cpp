@@ -113,9 +113,9 @@ class ArquivoExterno {
 public:
     explicit ArquivoExterno(const TabelaBulk& t)
         : t_(t), logs_(*t.logs), th_(t.th()), f_(t.configuracao->formatos),
-          dados_(ArquivoDadosExterno(t.configuracao->pastaMapeada, t.nome)),
-          script_(ArquivoScriptExterno(t.configuracao->pastaMapeada, t.nome)),
-          avulsos_(ArquivoRegistrosAvulsos(t.configuracao->pastaMapeada, t.nome))
+          dados_(ArquivoDadosExterno(t.configuracao->pastaMapeada, t.arquivo)),
+          script_(ArquivoScriptExterno(t.configuracao->pastaMapeada, t.arquivo)),
+          avulsos_(ArquivoRegistrosAvulsos(t.configuracao->pastaMapeada, t.arquivo))
     {
     }
 
@@ -189,6 +189,16 @@ public:
 private:
     int bytesPorCaractere() const { return utf8_ ? 4 : 1; }
 
+    // The files hold the table: its owner reads them, and the owner's group only when a
+    // Firebird server (another account) reads them itself.
+    QFileDevice::Permissions permissoes() const
+    {
+        QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (t_.servidorLeArquivos)
+            p |= QFileDevice::ReadGroup;
+        return p;
+    }
+
     // The source fields the field mapping names, with their external names and widths,
     // and the target columns they fill.
     void prepararColunas(const TFields& campos)
@@ -253,7 +263,7 @@ private:
     void criarArquivos()
     {
         arquivo_ = std::make_unique<QFile>(dados_);
-        if (!arquivo_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!arquivo_->open(QIODevice::WriteOnly | QIODevice::NewOnly, permissoes())) {
             const QString erro = arquivo_->errorString();
             arquivo_.reset();
             throw std::runtime_error(erro.toStdString());
@@ -425,7 +435,7 @@ private:
     {
         if (!fluxoAvulsos_) {
             arquivoAvulsos_ = std::make_unique<QFile>(avulsos_);
-            if (!arquivoAvulsos_->open(QIODevice::WriteOnly | QIODevice::Truncate))
+            if (!arquivoAvulsos_->open(QIODevice::WriteOnly | QIODevice::NewOnly, permissoes()))
                 throw std::runtime_error(arquivoAvulsos_->errorString().toStdString());
             fluxoAvulsos_ = std::make_unique<QDataStream>(arquivoAvulsos_.get());
             QStringList nomes;
@@ -462,9 +472,9 @@ private:
         for (const Coluna& c : colunas_)
             definicoes << ColunaExterna{NomeColunaFirebird(c.nome), c.largura};
         QFile arquivo(script_);
-        const QString texto = ScriptTabelaExterna(t_.nome, t_.configuracao->pastaFisica, definicoes,
-                                                  utf8_ ? QStringLiteral("UTF8") : QStringLiteral("ISO8859_1"));
-        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(texto.toUtf8()) < 0)
+        const QString texto = ScriptTabelaExterna(t_.nome, ArquivoDadosExterno(t_.configuracao->pastaFisica, t_.arquivo),
+                                                  definicoes, utf8_ ? QStringLiteral("UTF8") : QStringLiteral("ISO8859_1"));
+        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissoes()) || arquivo.write(texto.toUtf8()) < 0)
             throw std::runtime_error(arquivo.errorString().toStdString());
     }
 
@@ -507,23 +517,20 @@ private:
 
 }  // namespace
 
-QString ArquivoDadosExterno(const QString& pasta, const QString& tabela) { return pasta + tabela.trimmed() + QStringLiteral(".txt"); }
+QString ArquivoDadosExterno(const QString& pasta, const QString& arquivo) { return pasta + arquivo + QStringLiteral(".txt"); }
 
-QString ArquivoScriptExterno(const QString& pasta, const QString& tabela) { return pasta + tabela.trimmed() + QStringLiteral(".sql"); }
+QString ArquivoScriptExterno(const QString& pasta, const QString& arquivo) { return pasta + arquivo + QStringLiteral(".sql"); }
 
-QString ArquivoRegistrosAvulsos(const QString& pasta, const QString& tabela)
-{
-    return pasta + tabela.trimmed() + QStringLiteral(".rows");
-}
+QString ArquivoRegistrosAvulsos(const QString& pasta, const QString& arquivo) { return pasta + arquivo + QStringLiteral(".rows"); }
 
-QString ScriptTabelaExterna(const QString& tabela, const QString& pastaFisica, const QList<ColunaExterna>& colunas,
+QString ScriptTabelaExterna(const QString& tabela, const QString& arquivoFisico, const QList<ColunaExterna>& colunas,
                             const QString& conjunto)
 {
     QStringList definicoes;
     for (const ColunaExterna& c : colunas)
         definicoes << QStringLiteral("  ") + c.nome + QStringLiteral(" CHAR(") + QString::number(c.largura)
                 + QStringLiteral(") CHARACTER SET ") + conjunto;
-    const QString caminho = QString(ArquivoDadosExterno(pastaFisica, tabela)).replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QString caminho = QString(arquivoFisico).replace(QLatin1Char('\''), QStringLiteral("''"));
     return QStringLiteral("CREATE TABLE T") + tabela.trimmed() + QStringLiteral(" EXTERNAL FILE '") + caminho
         + QStringLiteral("' (\r\n") + definicoes.join(QStringLiteral(",\r\n")) + QStringLiteral("\r\n)");
 }

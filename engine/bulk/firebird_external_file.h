@@ -30,20 +30,21 @@ struct TabelaBulk;
 
 void ExportarArquivoExternalFB(const TabelaBulk& tabela);
 
-// The work files of a table in a folder (given with its separator).
-QString ArquivoDadosExterno(const QString& pasta, const QString& tabela);
-QString ArquivoScriptExterno(const QString& pasta, const QString& tabela);
-QString ArquivoRegistrosAvulsos(const QString& pasta, const QString& tabela);
+// The work files of a table in a folder (given with its separator); arquivo: the base
+// name of the run's work files of the table (bulk_work_files.h).
+QString ArquivoDadosExterno(const QString& pasta, const QString& arquivo);
+QString ArquivoScriptExterno(const QString& pasta, const QString& arquivo);
+QString ArquivoRegistrosAvulsos(const QString& pasta, const QString& arquivo);
 
 struct ColunaExterna {
     QString nome;   // as the statements write it (NomeColunaFirebird)
     int largura = 0;
 };
 
-// "CREATE TABLE T<name> EXTERNAL FILE '<physical folder><name>.txt' (" CR LF, the column
-// definitions "  NAME CHAR(n) CHARACTER SET <set>" separated by "," CR LF, CR LF ")".
+// "CREATE TABLE T<name> EXTERNAL FILE '<data file as the server sees it>' (" CR LF, the
+// column definitions "  NAME CHAR(n) CHARACTER SET <set>" separated by "," CR LF, CR LF ")".
 // Declaring the set keeps the widths in bytes whatever the database's default set.
-QString ScriptTabelaExterna(const QString& tabela, const QString& pastaFisica, const QList<ColunaExterna>& colunas,
+QString ScriptTabelaExterna(const QString& tabela, const QString& arquivoFisico, const QList<ColunaExterna>& colunas,
                             const QString& conjunto = QStringLiteral("ISO8859_1"));
 
 // The rows the file could not carry: the external column names, then each row's number

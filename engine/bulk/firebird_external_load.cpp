@@ -75,7 +75,7 @@ std::vector<CampoCopia> camposDaCopia(const TabelaBulk& t)
 void inserirAvulsos(const TabelaBulk& t, const std::vector<CampoCopia>& campos)
 {
     LeitorRegistrosAvulsos leitor;
-    if (!leitor.abrir(ArquivoRegistrosAvulsos(t.configuracao->pastaMapeada, t.nome)))
+    if (!leitor.abrir(ArquivoRegistrosAvulsos(t.configuracao->pastaMapeada, t.arquivo)))
         return;
     const ColunasDestino colunas(*t.destino, t.nome);
     QStringList destinos, marcas;
@@ -130,15 +130,15 @@ void CarregarExternalTableFB(const TabelaBulk& t, TransacaoConexao& transacao)
 {
     LogsConversao& logs = *t.logs;
     const QString th = t.th();
-    const QString dados = ArquivoDadosExterno(t.configuracao->pastaMapeada, t.nome);
-    const QString script = ArquivoScriptExterno(t.configuracao->pastaMapeada, t.nome);
+    const QString dados = ArquivoDadosExterno(t.configuracao->pastaMapeada, t.arquivo);
+    const QString script = ArquivoScriptExterno(t.configuracao->pastaMapeada, t.arquivo);
     const int ponto = t.nome.indexOf(QLatin1Char('.'));
     const QString exibido = ponto >= 0 ? t.nome.mid(ponto + 1) : t.nome;
     const QString externa = QStringLiteral("T") + t.nome;
     auto apagarArquivos = [&] {
         QFile::remove(dados);
         QFile::remove(script);
-        QFile::remove(ArquivoRegistrosAvulsos(t.configuracao->pastaMapeada, t.nome));
+        QFile::remove(ArquivoRegistrosAvulsos(t.configuracao->pastaMapeada, t.arquivo));
     };
 
     for (const QString& arquivo : {dados, script})

@@ -15,8 +15,8 @@
 #include "engine/run/run_status.h"
 #include "engine/run/run_logs.h"
 #include "engine/run/source_stream.h"
+#include "engine/run/table_file_names.h"
 
-#include <QFile>
 #include <memory>
 
 namespace {
@@ -77,6 +77,12 @@ public:
 
     void executar()
     {
+        // The table's name names the file: one that would leave the folder is refused.
+        if (!NomeTabelaServeParaArquivo(t_.nome)) {
+            logs_.execucao(QString());
+            logs_.logar(LinhaTabelaNaoProcessada(t_.nome, t_.threadId));
+            return;
+        }
         TransacaoConexao trOrigem(t_.origem && t_.origem->layer() == Layer::DbExpress ? t_.origem : nullptr);
         try {
             const FormatosCsv f = lerFormatos(*t_.vesk, *t_.ui);
@@ -112,7 +118,8 @@ public:
                 logs_.agendamento(QStringLiteral("Não hà Registros para Serem Exportados arquivo (") + t_.nome
                                   + QLatin1Char(')'));
             } else {
-                arquivo_ = std::make_unique<TextFileWriter>(caminho_);
+                arquivo_ = std::make_unique<TextFileWriter>(ArquivoDentroDaPasta(t_.pasta, t_.nome),
+                                                            TextFileWriter::Creation::Replace);
                 if (t_.cabecalho) {
                     QString cabecalho;
                     for (int i = 0; i < linha.campos().size(); ++i) {
@@ -122,13 +129,13 @@ public:
                     }
                     arquivo_->writeLine(cabecalho);
                 }
-                const bool completo = escreverLinhas(consulta, linha, f);
-                fecharArquivo();
-                if (!completo) {
+                if (!escreverLinhas(consulta, linha, f)) {
+                    descartarArquivo();
                     leitura.fechar();
                     trOrigem.rollback();
                     return;
                 }
+                gravarArquivo();
                 GravarSchemaIni(t_.nome, t_.pasta, t_.cabecalho ? QStringLiteral("True") : QStringLiteral("False"),
                                 delimitador_, QStringLiteral("."), QString(), kCharacterSetUtf8);
             }
@@ -137,10 +144,7 @@ public:
             logs_.logar(QStringLiteral("Total de Registros (") + QString::number(escritos_)
                         + QStringLiteral(") Exportados Arquivo: ") + t_.nome);
         } catch (const std::exception& e) {
-            try {
-                fecharArquivo();
-            } catch (const TextFileError&) {
-            }
+            descartarArquivo();
             trOrigem.rollback();
             logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao executar SQL: ") + TextoErro(e));
         }
@@ -184,8 +188,6 @@ private:
                     if (++erros >= t_.maxErros && t_.abortar) {
                         logs_.execucao(QStringLiteral("Operação Abortada Thread (") + th_ + QLatin1Char(')'));
                         logs_.agendamento(QStringLiteral("Operação Abortada. "));
-                        fecharArquivo();
-                        QFile::remove(caminho_);
                         return false;
                     }
                 }
@@ -218,12 +220,19 @@ private:
         return true;
     }
 
-    void fecharArquivo()
+    // The complete file takes the place of the previous one.
+    void gravarArquivo()
     {
-        if (!arquivo_)
-            return;
         std::unique_ptr<TextFileWriter> arquivo = std::move(arquivo_);
-        arquivo->close();
+        arquivo->commit();
+    }
+
+    // A table that ended early leaves the previous file as it was.
+    void descartarArquivo()
+    {
+        if (arquivo_)
+            arquivo_->discard();
+        arquivo_.reset();
     }
 
     const TabelaExportacao& t_;

@@ -3,7 +3,11 @@
 // writes every row of its result, all columns, as one delimited line into a file named
 // after the target table in the target folder (no extension added), replacing a file of
 // that name; then describes the file in the folder's Schema.ini. A source without rows
-// creates nothing and leaves an existing file as it was.
+// creates nothing and leaves an existing file as it was. The file is written under a
+// temporary name beside it and takes the place of the previous one only when the whole
+// table was written: a source error, a stop or the error limit leave the previous file
+// intact. It is readable by its owner alone, as the preview file is. A table whose name
+// would name a file outside the folder ("/", "\", "..") is refused with a log line.
 //
 // The file is UTF-8 (its Schema.ini section says "65001") with lines ended by CR LF, an
 // optional header of the column names, numbers with "." and dates in the CSV formats of

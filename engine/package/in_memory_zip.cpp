@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -116,6 +118,51 @@ ZipReader::~ZipReader()
 }
 
 qint64 ZipReader::count() const { return zip_get_num_entries(zip_, 0); }
+
+namespace {
+
+quint64 littleEndian(const QByteArray& bytes, qsizetype at, int size)
+{
+    quint64 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+bool signatureAt(const QByteArray& bytes, qsizetype at, quint32 signature)
+{
+    return at >= 0 && at + 4 <= bytes.size() && littleEndian(bytes, at, 4) == signature;
+}
+
+}  // namespace
+
+qint64 ZipReader::declaredCount(const QByteArray& archive)
+{
+    constexpr quint32 kEnd = 0x06054b50;
+    constexpr quint32 kZip64Locator = 0x07064b50;
+    constexpr quint32 kZip64End = 0x06064b50;
+    constexpr qsizetype kEndSize = 22;
+    // The end record closes the archive, followed only by a comment of up to 65535 bytes.
+    qsizetype end = -1;
+    const qsizetype lowest = std::max<qsizetype>(0, archive.size() - kEndSize - 65535);
+    for (qsizetype at = archive.size() - kEndSize; at >= lowest; --at)
+        if (signatureAt(archive, at, kEnd) && at + kEndSize + qsizetype(littleEndian(archive, at + 20, 2)) == archive.size()) {
+            end = at;
+            break;
+        }
+    if (end < 0)
+        return -1;
+    const quint64 total = littleEndian(archive, end + 10, 2);
+    // The Zip64 locator stands right before the end record and names the Zip64 record.
+    const qsizetype locator = end - 20;
+    if (signatureAt(archive, locator, kZip64Locator)) {
+        const quint64 record = littleEndian(archive, locator + 8, 8);
+        if (record <= quint64(archive.size()) && signatureAt(archive, qsizetype(record), kZip64End)
+            && qsizetype(record) + 56 <= archive.size())
+            return qint64(std::min<quint64>(littleEndian(archive, qsizetype(record) + 32, 8), quint64(INT64_MAX)));
+    }
+    return qint64(total);
+}
 
 QStringList ZipReader::names() const
 {

@@ -48,6 +48,10 @@ public:
 
     // How many entries the archive's directory lists.
     qint64 count() const;
+    // How many entries the end record of the archive declares (its Zip64 record when it
+    // has one), read from those few bytes alone, before anything is parsed or allocated:
+    // -1 when no end record is found (the archive is then left to the reader to refuse).
+    static qint64 declaredCount(const QByteArray& archive);
     // The entries' names as stored, in the archive's order.
     QStringList names() const;
     // The entry's data, at most maxBytes of it: raises ZipError when the entry holds more

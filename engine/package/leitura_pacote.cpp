@@ -53,6 +53,12 @@ QByteArray LerArquivoPacote(const QString& arquivo, const LimitesPacote& limites
 QHash<QString, TabelaMemoria> LerPacoteProjeto(const QByteArray& pacote, const QStringList& tabelas,
                                                const LimitesPacote& limites)
 {
+    // The count the archive declares is read first: a directory of a million entries is
+    // refused before it is parsed.
+    if (const qint64 declaradas = ZipReader::declaredCount(pacote); declaradas > limites.entradas)
+        throw ErroPacoteProjeto(kDescompactar + QStringLiteral("o pacote contém %1 entradas; o máximo é %2.")
+                                                    .arg(declaradas)
+                                                    .arg(limites.entradas));
     std::unique_ptr<ZipReader> zip;
     try {
         zip = std::make_unique<ZipReader>(pacote);
@@ -67,6 +73,7 @@ QHash<QString, TabelaMemoria> LerPacoteProjeto(const QByteArray& pacote, const Q
                                                     .arg(limites.entradas));
     QHash<QString, TabelaMemoria> lidas;
     qint64 total = 0;
+    qint64 celulas = 0;
     const QStringList nomes = zip->names();
     for (int i = 0; i < nomes.size(); ++i) {
         const QString tabela = tabelaDaEntrada(nomes[i], tabelas);
@@ -89,8 +96,14 @@ QHash<QString, TabelaMemoria> LerPacoteProjeto(const QByteArray& pacote, const Q
             throw ErroPacoteProjeto(QStringLiteral("O arquivo não é um pacote de projeto do Ostravelt: a entrada %1 "
                                                    "foi gravada por outro programa, em um formato que esta versão não lê.")
                                         .arg(nomes[i]));
+        LimitesTabelaMemoria limitesEntrada;
+        limitesEntrada.colunas = limites.colunas;
+        limitesEntrada.nomeColuna = limites.nomeColuna;
+        limitesEntrada.linhas = limites.linhas;
+        limitesEntrada.celulas = std::max<qint64>(1, limites.celulas - celulas);
         try {
-            lidas.insert(tabela, TabelaMemoria::deXml(xml));
+            const TabelaMemoria& lida = *lidas.insert(tabela, TabelaMemoria::deXml(xml, limitesEntrada));
+            celulas += qint64(lida.quantidadeLinhas()) * lida.colunas().size();
         } catch (const TabelaMemoriaErro& e) {
             throw ErroPacoteProjeto(QStringLiteral("Processo Abortado: Tabela: %1 %2")
                                         .arg(tabela, TextoErro(e)));

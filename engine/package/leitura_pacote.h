@@ -17,8 +17,11 @@
 QByteArray LerArquivoPacote(const QString& arquivo, const LimitesPacote& limites = {});
 
 // The entries of the given tables that the package holds, keyed by table name in upper
-// case. Raises for bytes that are no zip archive, an entry read twice, sizes over the
-// limits, an entry written in another layout (a package of another program), malformed
-// XML, and a package without exactly one project row.
+// case. Raises for bytes that are no zip archive, more entries than a package holds (the
+// count its end record declares is read before the archive is parsed), an entry read
+// twice, sizes over the limits, an entry written in another layout (a package of another
+// program), malformed XML or XML with a DTD, more columns, rows or cells than the limits
+// allow (counted while reading, before they are allocated), a column name longer than
+// the limit, and a package without exactly one project row.
 QHash<QString, TabelaMemoria> LerPacoteProjeto(const QByteArray& pacote, const QStringList& tabelas,
                                                const LimitesPacote& limites = {});

@@ -31,10 +31,16 @@ QString NomeEntradaPacote(const QString& tabela);
 // The next id of a table: its generator "GEN_" + table + "_ID".
 QString GeradorDaTabela(const QString& tabela);
 
-// How large a package may be. The import reads the whole package into memory.
+// How large a package may be. The import reads the whole package into memory; the
+// columns, rows and cells are counted while each entry is read (TabelaMemoria), and a
+// package is refused before the row that would pass a limit is allocated.
 struct LimitesPacote {
     qint64 arquivo = 256LL * 1024 * 1024;   // the package file
     qint64 entrada = 64LL * 1024 * 1024;    // one entry, inflated
     qint64 total = 256LL * 1024 * 1024;     // every entry read, inflated
     qint64 entradas = 1000;                  // entries in the archive's directory
+    qint64 colunas = 200;                    // columns of one entry (a table has a few dozen)
+    qint64 nomeColuna = 63;                  // characters of a column name
+    qint64 linhas = 2'000'000;               // rows of one entry
+    qint64 celulas = 16'000'000;             // rows times columns, of every entry together
 };

@@ -29,7 +29,7 @@ void ExecucaoArquivos::abrirConexoes(bool comDestino)
 
 void ExecucaoArquivos::exigirTabelasLivres(const QStringList& linhas, const QString& aviso)
 {
-    const QString ocupadas = a_.registro.GetValidaCnvTabela(linhas.join(QStringLiteral("\r\n")));
+    const QString ocupadas = guarda_.reservar(a_.registro, p_.threadId, linhas, *conexoes_.vesk());
     if (ocupadas.trimmed().isEmpty())
         return;
     logs_.logar(aviso + QStringLiteral(" Thread(") + th_ + QLatin1Char(')'));
@@ -74,6 +74,7 @@ void ExecucaoArquivos::erroNaoTratado(const QString& mensagem)
 
 void ExecucaoArquivos::limpezaFinal()
 {
+    guarda_.liberar();
     conexoes_.fechar();
     LiberarMemoria();
 }

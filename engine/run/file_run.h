@@ -8,6 +8,7 @@
 #include "dbaccess/script/script_runner.h"
 #include "engine/run/run_connections.h"
 #include "engine/run/run_logs.h"
+#include "engine/run/run_table_guard.h"
 #include "engine/run/table_conversion.h"
 
 #include <QString>
@@ -44,8 +45,8 @@ protected:
     // Opens the source, the knowledge base and (comDestino) the target; ends the run when
     // it cannot.
     void abrirConexoes(bool comDestino);
-    // Ends the run (its lines in both logs) when another run holds one of the tables;
-    // aviso is the first line's text before " Thread(n)".
+    // Takes the run's tables (run_table_guard.h), or ends the run (its lines in both logs)
+    // when another run holds one of them; aviso is the first line's text before " Thread(n)".
     void exigirTabelasLivres(const QStringList& linhas, const QString& aviso);
     // The tables in run order, each registered "Waiting"; ends the run with the limit
     // lines when their query fails.
@@ -62,6 +63,7 @@ protected:
     LogsConversao logs_;
     const QString th_;
     ConexoesExecucao conexoes_;
+    GuardaTabelasExecucao guarda_;
 };
 
 // Runs one of them: executar, then limpezaFinal in every case; an error that no step

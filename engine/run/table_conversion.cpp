@@ -139,8 +139,11 @@ void ExecucaoConversao::executar()
         formatos_->tipoLiteral = destino_->tipoLiterais();
     script_->setRegionalSettings(formatos_->regional);
 
-    // 11: tables another run is converting or about to convert.
-    const QString ocupadas = ambiente_.registro.GetValidaCnvTabela(tabelas_.join(QStringLiteral("\r\n")));
+    // 11: tables another run is converting or about to convert. A run that writes
+    // checks and takes its tables at once, here and in the knowledge base; a preview
+    // writes nothing and only looks.
+    const QString ocupadas = previa() ? ambiente_.registro.GetValidaCnvTabela(tabelas_.join(QStringLiteral("\r\n")))
+                                      : guarda_.reservar(ambiente_.registro, p_.threadId, tabelas_, *vesk_);
     if (!ocupadas.trimmed().isEmpty()) {
         logs_.logar(QStringLiteral("Atenção as seguintes tabelas já estão sendo executadas em outro processo. ")
                     + marcaThread());
@@ -244,6 +247,7 @@ void ExecucaoConversao::limpezaFinal()
         }
     }
     leitura_.reset();
+    guarda_.liberar();
     conexoes_.fechar();
     LiberarMemoria();
 }

@@ -2,6 +2,7 @@
 // The state of one ConverterTabelas call: its connections, queries, logs, counters and
 // preview file, shared by the set-up, the table's step groups and the final clean-up.
 // Private to the table run.
+#include "engine/run/run_table_guard.h"
 #include "dbaccess/connection/connection_transaction.h"
 #include "dbaccess/script/script_runner.h"
 #include "engine/record/record_values.h"
@@ -96,6 +97,7 @@ private:
     const QString marcaThread_;
 
     ConexoesExecucao conexoes_;
+    GuardaTabelasExecucao guarda_;
     DbConnection* origem_ = nullptr;
     DbConnection* destino_ = nullptr;
     DbConnection* vesk_ = nullptr;

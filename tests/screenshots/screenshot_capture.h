@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDialog;
+class QMenu;
 class QWidget;
 
 // The folder the pictures go to (set once by the program's main).
@@ -23,3 +24,9 @@ int tratarDialogosDoComando(const std::function<void()>& comando, int quantos,
 void assentarJanela(QWidget& w);
 // Both: shows the window, then saves what it draws.
 void salvarJanela(QWidget& w, const QString& nome);
+// A window's picture with an open menu (and one of its submenus) drawn over it at origem,
+// where they appear; the menu stays open, the submenu is closed again.
+QPixmap comMenuAberto(const QPixmap& fundo, QMenu& menu, QPoint origem, QMenu* subMenu);
+// A widget with a pop-up menu (and one of its submenus) open at a point of the widget,
+// drawn where they would appear, saved under the name.
+void salvarMenuFlutuante(QWidget& janela, QMenu& menu, QPoint ponto, const QString& arquivo, QMenu* subMenu = nullptr);

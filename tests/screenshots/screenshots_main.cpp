@@ -25,6 +25,7 @@
 #include "tests/screenshots/first_steps_screenshots.h"
 #include "tests/screenshots/wizard_screenshots.h"
 #include "tests/screenshots/run_screenshots.h"
+#include "tests/screenshots/step4_screenshots.h"
 #include "tests/screenshots/screenshot_capture.h"
 #include "tests/support/sample_record_window.h"
 
@@ -48,36 +49,6 @@
 
 namespace {
 
-// A window's picture with an open menu (and one of its submenus) drawn over it at origem,
-// where they appear; a menu that drops past the window's edge is drawn whole on a wider
-// canvas. The menu stays open; the submenu is closed again.
-QPixmap comMenuAberto(const QPixmap& fundo, QMenu& menu, QPoint origem, QMenu* subMenu)
-{
-    const QPixmap desenhoMenu = menu.grab();
-    QPixmap desenhoSub;
-    QPoint origemSub;
-    if (subMenu) {
-        const QRect item = menu.actionGeometry(subMenu->menuAction());
-        subMenu->popup(menu.mapToGlobal(item.topRight()));
-        QTest::qWait(50);
-        desenhoSub = subMenu->grab();
-        origemSub = origem + item.topRight() + QPoint(-4, 0);
-        subMenu->hide();
-    }
-    QRect area = fundo.rect().united(QRect(origem, desenhoMenu.size()));
-    if (!desenhoSub.isNull())
-        area = area.united(QRect(origemSub, desenhoSub.size()));
-    QPixmap imagem(area.size());
-    imagem.fill(Qt::white);
-    QPainter p(&imagem);
-    p.drawPixmap(0, 0, fundo);
-    p.drawPixmap(origem, desenhoMenu);
-    if (!desenhoSub.isNull())
-        p.drawPixmap(origemSub, desenhoSub);
-    p.end();
-    return imagem;
-}
-
 // The main window with one of its menus open, drawn where it would drop down.
 void salvarMenu(TfrmPrincipalOstravelt& janela, const char* nomeMenu, const QString& arquivo,
                 const char* subMenu = nullptr)
@@ -92,18 +63,6 @@ void salvarMenu(TfrmPrincipalOstravelt& janela, const char* nomeMenu, const QStr
     QMenu* sub = subMenu ? janela.findChild<QMenu*>(QLatin1String(subMenu)) : nullptr;
     const QPixmap imagem = comMenuAberto(fundo, *menu, origem, sub);
     menu->hide();
-    salvarCaptura(imagem, arquivo);
-}
-
-// A widget with a pop-up menu (and one of its submenus) open at a point of the widget,
-// drawn where they would appear.
-void salvarMenuFlutuante(QWidget& janela, QMenu& menu, QPoint ponto, const QString& arquivo, QMenu* subMenu = nullptr)
-{
-    menu.popup(janela.mapToGlobal(ponto));
-    QTest::qWait(50);
-    const QPixmap fundo = janela.grab();
-    const QPixmap imagem = comMenuAberto(fundo, menu, ponto, subMenu);
-    menu.hide();
     salvarCaptura(imagem, arquivo);
 }
 
@@ -336,6 +295,7 @@ int main(int argc, char** argv)
         }
     }
     salvarJanelasExecucao(pastaCapturas());
+    salvarJanelasEtapa4();
     salvarPrimeirosPassos();
     EncerrarFirebird();
     return 0;

@@ -83,3 +83,94 @@ TEST(TabelaMemoria, DamagedFilesGiveAClearError)
     }
     EXPECT_THROW(TabelaMemoria::carregarArquivo(QStringLiteral("/nao/existe.xml")), TabelaMemoriaErro);
 }
+
+namespace {
+
+// A table of the given columns (texts) followed by rows, as the writer lays it out but
+// with the rows given as raw XML.
+QByteArray documento(int colunas, const QByteArray& linhas, const QByteArray& prologo = {})
+{
+    QByteArray xml = prologo + "<TabelaMemoria versao=\"1\"><Colunas>";
+    for (int i = 0; i < colunas; ++i)
+        xml += "<Coluna nome=\"C" + QByteArray::number(i) + "\" tipo=\"texto\" tamanho=\"10\"/>";
+    return xml + "</Colunas><Linhas>" + linhas + "</Linhas></TabelaMemoria>";
+}
+
+QString recusa(const QByteArray& xml, const LimitesTabelaMemoria& limites = {})
+{
+    try {
+        TabelaMemoria::deXml(xml, limites);
+    } catch (const TabelaMemoriaErro& e) {
+        return e.texto();
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST(TabelaMemoria, ADocumentWithADtdIsRefusedBeforeAnyEntityIsExpanded)
+{
+    // A few hundred bytes that would expand to hundreds of millions of characters.
+    QByteArray referencias;
+    for (int i = 0; i < 100000; ++i)
+        referencias += "&x;";
+    const QByteArray prologo = "<?xml version=\"1.0\"?><!DOCTYPE TabelaMemoria [<!ENTITY x \""
+                               + QByteArray(4000, 'a') + "\">]>";
+    const QString motivo = recusa(documento(1, "<L><V>" + referencias + "</V></L>", prologo));
+    EXPECT_TRUE(motivo.contains(QStringLiteral("DTD"))) << motivo.toStdString();
+    // Any DTD at all, also one that declares nothing.
+    EXPECT_FALSE(recusa(documento(1, "<L><V>a</V></L>", "<!DOCTYPE TabelaMemoria>")).isEmpty());
+}
+
+TEST(TabelaMemoria, RowsLeftShortCannotMultiplyIntoCellsTheDocumentNeverHeld)
+{
+    // 500 columns, then empty rows of four bytes each: every row would cost 500 values.
+    QByteArray vazias;
+    for (int i = 0; i < 20000; ++i)
+        vazias += "<L/>";
+    const QString motivo = recusa(documento(500, vazias));
+    EXPECT_TRUE(motivo.contains(QStringLiteral("excedem o máximo"))) << motivo.toStdString();
+}
+
+TEST(TabelaMemoria, ColumnsRowsCellsAndNamesPastTheLimitsAreRefused)
+{
+    const QByteArray umaLinha = "<L><V>a</V><V>b</V></L>";
+    const QByteArray nomeLongo = "<TabelaMemoria><Colunas><Coluna nome=\"" + QByteArray(300, 'N')
+                                 + "\" tipo=\"texto\"/></Colunas></TabelaMemoria>";
+    const struct Caso {
+        const char* nome;
+        QByteArray xml;
+        LimitesTabelaMemoria limites;
+        const char* motivo;   // empty: read
+    } casos[] = {
+        {"within every limit", documento(2, umaLinha + umaLinha), {2, 255, 2, 4}, ""},
+        {"one column too many", documento(3, {}), {2, 255, 0, 0}, "mais de 2 colunas"},
+        {"one row too many", documento(2, umaLinha + umaLinha + umaLinha), {10, 255, 2, 0}, "mais de 2 linhas"},
+        {"one cell too many", documento(2, umaLinha + umaLinha + umaLinha), {10, 255, 0, 5}, "excedem o máximo de 5"},
+        {"a name longer than the cap", nomeLongo, {}, "um nome de coluna com 300 caracteres; o máximo é 255"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString motivo = recusa(c.xml, c.limites);
+        if (QByteArray(c.motivo).isEmpty())
+            EXPECT_TRUE(motivo.isEmpty()) << motivo.toStdString();
+        else
+            EXPECT_TRUE(motivo.contains(QString::fromUtf8(c.motivo))) << motivo.toStdString();
+    }
+}
+
+TEST(TabelaMemoria, WhatTheWriterWritesAlwaysReadsBackWithinTheDocumentBound)
+{
+    // The narrowest cells the writer makes (empty texts and nulls) in many columns.
+    TabelaMemoria t;
+    for (int c = 0; c < 40; ++c)
+        t.adicionarColuna(QStringLiteral("C%1").arg(c), c % 2 ? TipoColuna::Texto : TipoColuna::Inteiro);
+    for (int l = 0; l < 300; ++l) {
+        const int linha = t.adicionarLinha();
+        for (int c = 0; c < 40; c += 4)
+            t.definir(linha, c + 1, QString());
+    }
+    const TabelaMemoria lida = TabelaMemoria::deXml(t.paraXml());
+    EXPECT_EQ(lida.quantidadeLinhas(), 300);
+    EXPECT_EQ(lida.colunas().size(), 40);
+}

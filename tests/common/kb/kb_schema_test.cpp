@@ -26,7 +26,7 @@ TEST(KbSchema, EveryStepMakesExactlyWhatTheReferenceMarksWithItsNumber)
     for (const PassoVersao& passo : PassosVersao()) {
         SCOPED_TRACE(passo.numero);
         numeros.insert(passo.numero);
-        EXPECT_FALSE(passo.comando.trimmed().isEmpty());
+        EXPECT_NE(passo.comando.trimmed().isEmpty(), passo.rotina == nullptr) << "a statement or a routine, not both";
         EXPECT_FALSE(passo.descricao.trimmed().isEmpty());
         EXPECT_LE(passo.descricao.size(), 200);
         const QStringList ddl = DdlDoPasso(passo.numero);
@@ -35,7 +35,7 @@ TEST(KbSchema, EveryStepMakesExactlyWhatTheReferenceMarksWithItsNumber)
             EXPECT_EQ(passo.comando, ddl.first());
         }
     }
-    for (int n = 1; n <= 168; ++n) {
+    for (int n = 1; n <= 171; ++n) {
         SCOPED_TRACE(n);
         const bool semPasso = (n >= 76 && n <= 86) || n == 162 || n == 163;
         EXPECT_EQ(numeros.contains(n), !semPasso);

@@ -110,7 +110,7 @@ TEST_F(KbUpgradeTest, NewKnowledgeBaseRecordsEveryStepWithItsResult)
     }
     EXPECT_EQ(gravados.first().id, 1);
     EXPECT_EQ(gravados.first().descricao, QStringLiteral("Inicio Versões"));
-    EXPECT_EQ(gravados.last().id, 168);
+    EXPECT_EQ(gravados.last().id, 171);
 }
 
 TEST_F(KbUpgradeTest, RunningTheUpgradeAgainChangesNothing)
@@ -161,7 +161,7 @@ TEST_F(KbUpgradeTest, FailedStepIsRecordedAndTheStepsAfterItStillRun)
     ObservadorGravador historico;
     CarregarHistoricoVersoes(conexao_, historico);
     ASSERT_EQ(historico.linhas.size(), registros().size());
-    EXPECT_EQ(historico.linhas.first().numero, 168) << "newest step first";
+    EXPECT_EQ(historico.linhas.first().numero, 171) << "newest step first";
     for (const LinhaHistoricoVersao& linha : historico.linhas) {
         if (linha.numero == 3) {
             EXPECT_EQ(linha.descricao, QStringLiteral("(Erro)Cria Tabela Agendamento"));
@@ -283,12 +283,12 @@ TEST_F(KbUpgradeTest, UpgradeMovesOnlyTheOldSeededDateFormats)
         exec(QStringLiteral("INSERT INTO VESK_CONFIGURACAO (VESK_CONFIGURACAO_NOME, VESK_CONFIGURACAO_VALOR) "
                             "VALUES ('%1', '%2')")
                  .arg(QLatin1String(c.nome), QLatin1String(c.guardado)));
-    exec(QStringLiteral("DELETE FROM VESK_VERSAO WHERE VESK_VERSAO_ID = 168"));
+    exec(QStringLiteral("DELETE FROM VESK_VERSAO WHERE VESK_VERSAO_ID = 171"));
 
     ObservadorGravador observador;
     atualizar(observador);
     ASSERT_EQ(observador.linhas.size(), 1);
-    EXPECT_EQ(observador.linhas.first().numero, 168);
+    EXPECT_EQ(observador.linhas.first().numero, 171);
     EXPECT_FALSE(observador.linhas.first().falhou) << observador.linhas.first().mensagem.toStdString();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

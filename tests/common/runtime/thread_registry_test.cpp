@@ -336,3 +336,58 @@ TEST(ThreadRegistry, TimesComeFromTheKnowledgeBaseServer)
     EXPECT_LE(antes, registrado);
     EXPECT_LE(registrado, QDateTime::currentDateTime().addSecs(1));
 }
+
+TEST(ThreadRegistry, RunsThatListOneTableAtTheSameInstantNeverBothGetIt)
+{
+    // Each round, eight runs released together ask for the same table (and one of their
+    // own); exactly one may get it, and a refused run enters nothing.
+    for (int rodada = 0; rodada < 200; ++rodada) {
+        RegistroThreads registro;
+        std::atomic<int> prontos{0};
+        std::atomic<bool> largar{false};
+        std::vector<QString> respostas(8);
+        std::vector<std::thread> runs;
+        for (int i = 0; i < 8; ++i)
+            runs.emplace_back([&, i] {
+                ++prontos;
+                while (!largar.load())
+                    std::this_thread::yield();
+                respostas[i] = registro.ReservarTabelasThreads(
+                    100 + i, QStringLiteral("CLIENTES(1)\r\nPROPRIA%1(%2)").arg(i).arg(10 + i));
+            });
+        while (prontos.load() < 8)
+            std::this_thread::yield();
+        largar = true;
+        for (std::thread& t : runs)
+            t.join();
+        int ganharam = 0;
+        for (int i = 0; i < 8; ++i) {
+            const bool ganhou = respostas[i].isEmpty();
+            ganharam += ganhou;
+            const std::vector<LinhaTabelaThread> linhas = registro.tabelas();
+            EXPECT_EQ(tabela(linhas, 100 + i, QStringLiteral("PROPRIA%1").arg(i)) != nullptr, ganhou);
+            if (!ganhou)
+                EXPECT_TRUE(respostas[i].startsWith(QStringLiteral("Tabela: CLIENTES Thread: "))) << respostas[i].toStdString();
+        }
+        ASSERT_EQ(ganharam, 1) << "round " << rodada;
+        EXPECT_EQ(registro.tabelas().size(), 2u);
+    }
+}
+
+TEST(ThreadRegistry, ReservedTablesWaitUntilTheirRunOrdersAndStartsThem)
+{
+    RegistroThreads registro;
+    RelogioTeste relogio;
+    ASSERT_TRUE(registro.ReservarTabelasThreads(20, QStringLiteral("CLIENTES(1)\r\nPEDIDOS(2)")).isEmpty());
+    // The run puts them in order: the same rows, now with their order numbers.
+    registro.SetTabelasThreads(20, 7, QStringLiteral("PEDIDOS"), kStatusWaiting, relogio.fonte());
+    registro.SetTabelasThreads(20, 0, QStringLiteral("PEDIDOS"), kStatusRunning, relogio.fonte());
+    const std::vector<LinhaTabelaThread> linhas = registro.tabelas();
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(tabela(linhas, 20, QStringLiteral("CLIENTES"))->STATUS, kStatusWaiting);
+    EXPECT_EQ(tabela(linhas, 20, QStringLiteral("PEDIDOS"))->ORDEM, 7);
+    EXPECT_EQ(tabela(linhas, 20, QStringLiteral("PEDIDOS"))->STATUS, kStatusRunning);
+    EXPECT_FALSE(registro.ReservarTabelasThreads(21, QStringLiteral("CLIENTES(1)")).isEmpty());
+    registro.SetFinTabelasThreads(20, kStatusTerminated, relogio.fonte());
+    EXPECT_TRUE(registro.ReservarTabelasThreads(21, QStringLiteral("CLIENTES(1)")).isEmpty());
+}

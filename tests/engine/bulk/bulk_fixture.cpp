@@ -42,6 +42,22 @@ void LogComParadaBulk::adicionar(const QString& linha)
     MemoLista::adicionar(linha);
     if (controle_ && !inicio_.isEmpty() && linha.startsWith(inicio_))
         controle_->finalizar();
+    if (evento_ && !inicioEvento_.isEmpty() && linha.startsWith(inicioEvento_)) {
+        const std::function<void()> evento = std::move(evento_);
+        evento_ = nullptr;
+        evento();
+    }
+}
+
+QString ResultadoCarga::arquivoTrabalho() const
+{
+    const QString inicio = QStringLiteral("Extraindo o Arquivo ");
+    for (const QString& linha : log) {
+        const qsizetype fim = linha.indexOf(QStringLiteral(" ..."), inicio.size());
+        if (linha.startsWith(inicio) && fim > 0)
+            return linha.mid(inicio.size(), fim - inicio.size());
+    }
+    return {};
 }
 
 CargaDeTeste::CargaDeTeste(BaseReal origem, BaseReal destino, const QString& charsetFirebird)
@@ -75,11 +91,31 @@ void CargaDeTeste::configurar(const QString& nome, const QString& valor)
     SetConfiguracao(nome, valor, kb().conexao(), ui());
 }
 
+QString CargaDeTeste::pastaBase() const { return pasta_->path(); }
+
+void CargaDeTeste::conectarDestinoComo(const QString& usuario, const QString& senha)
+{
+    usuarioDestino_ = usuario;
+    senhaDestino_ = senha;
+}
+
 ResultadoCarga CargaDeTeste::executarBulk(const QStringList& tabelas, const QString& pararEm, int maxErros, bool abortar)
+{
+    return executarCarga(tabelas, pararEm, maxErros, abortar, {}, {});
+}
+
+ResultadoCarga CargaDeTeste::executarBulkCom(const QString& linha, std::function<void()> evento)
+{
+    return executarCarga({}, {}, 10, true, linha, std::move(evento));
+}
+
+ResultadoCarga CargaDeTeste::executarCarga(const QStringList& tabelas, const QString& pararEm, int maxErros, bool abortar,
+                                      const QString& linhaEvento, std::function<void()> evento)
 {
     ControleExecucao controle;
     auto log = std::make_shared<LogComParadaBulk>();
     log->pararEm(pararEm, &controle);
+    log->aoLogar(linhaEvento, std::move(evento));
     ParametrosExecucaoArquivos p;
     p.controles.MemLogs = log;
     p.threadId = registro().novoNumeroExecucao();
@@ -87,6 +123,10 @@ ResultadoCarga CargaDeTeste::executarBulk(const QStringList& tabelas, const QStr
     p.tabelas = (tabelas.isEmpty() ? linhasTabelas() : tabelas).join(QLatin1Char('\r'));
     p.conexaoOrigem = CopiarConexao(origem().conexao());
     p.conexaoDestino = CopiarConexao(destino().conexao());
+    if (!usuarioDestino_.isEmpty()) {
+        p.conexaoDestino->settings.user = usuarioDestino_;
+        p.conexaoDestino->settings.password = senhaDestino_;
+    }
     p.conexaoVesk = CopiarConexao(kb().conexao());
     p.TpBaseOrg = origem().tipoBase();
     p.TipoBaseDestino = destino().tipoBase();

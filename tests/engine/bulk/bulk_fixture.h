@@ -10,9 +10,11 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
-// A run log that can ask the run to stop when a line begins with a given text.
+// A run log that can ask the run to stop, or do something on the run's thread, when a
+// line begins with a given text.
 class LogComParadaBulk : public MemoLista {
 public:
     void adicionar(const QString& linha) override;
@@ -21,10 +23,17 @@ public:
         inicio_ = inicio;
         controle_ = controle;
     }
+    void aoLogar(const QString& inicio, std::function<void()> evento)
+    {
+        inicioEvento_ = inicio;
+        evento_ = std::move(evento);
+    }
 
 private:
     QString inicio_;
     ControleExecucao* controle_ = nullptr;
+    QString inicioEvento_;
+    std::function<void()> evento_;
 };
 
 // The rows of a query as texts: NULL for null, Booleans "true"/"false", bytes as hex.
@@ -33,6 +42,8 @@ QList<QStringList> LinhasDaConsulta(BaseDeTeste& base, const QString& sql);
 struct ResultadoCarga {
     QStringList log;
     QString textoLog() const { return log.join(QLatin1Char('\n')); }
+    // The run's work file of its first table, as the line "Extraindo o Arquivo ..." names it.
+    QString arquivoTrabalho() const;
     std::vector<LinhaTabelaThread> tabelas;
     int threadId = 0;
 };
@@ -50,7 +61,19 @@ public:
     // the run is asked to stop when a log line begins with that text.
     ResultadoCarga executarBulk(const QStringList& tabelas = {}, const QString& pararEm = {}, int maxErros = 10,
                                 bool abortar = true);
+    // The same with an event: when a log line begins with linha, evento runs on the run's
+    // thread (once).
+    ResultadoCarga executarBulkCom(const QString& linha, std::function<void()> evento);
+    // The folder the work folders of the project are made in (the settings point there).
+    QString pastaBase() const;
+    // The run connects to the target as this role instead of the fixture's own.
+    void conectarDestinoComo(const QString& usuario, const QString& senha);
 
 private:
+    ResultadoCarga executarCarga(const QStringList& tabelas, const QString& pararEm, int maxErros, bool abortar,
+                            const QString& linhaEvento, std::function<void()> evento);
+
     std::unique_ptr<QTemporaryDir> pasta_;
+    QString usuarioDestino_;
+    QString senhaDestino_;
 };

@@ -105,9 +105,7 @@ TEST(BulkFirebird, SourceWithoutRowsLeavesNoFileAndTheLoadSaysSo)
     t.destino().executar({QStringLiteral("CREATE TABLE VAZIA (ID INTEGER NOT NULL PRIMARY KEY)")});
     t.tabela(QStringLiteral("VAZIA"), QStringLiteral("VAZIA"), 1);
     const ResultadoCarga r = t.executarBulk();
-    EXPECT_TRUE(r.log.contains(QStringLiteral("Arquivo %1 não encontrado ! Thread(%2)")
-                                   .arg(ArquivoDadosExterno(t.pastaProjeto(), QStringLiteral("VAZIA")))
-                                   .arg(r.threadId)))
+    EXPECT_TRUE(r.log.contains(QStringLiteral("Arquivo %1 não encontrado ! Thread(%2)").arg(r.arquivoTrabalho()).arg(r.threadId)))
         << r.textoLog().toStdString();
     EXPECT_TRUE(r.log.last().startsWith(QStringLiteral("TÉRMINO PROCESSO BULK INSERT DATA/HORA(")));
 }

@@ -6,8 +6,12 @@
 #include "common/runtime/thread_registry.h"
 #include "engine/bulk/bulk_csv_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,7 +43,9 @@ TEST(BulkPostgres, RunLogFollowsTheStepsOfEachTable)
     t.tabela(QStringLiteral("numeros"), QStringLiteral("numeros"), 1);
     const ResultadoCarga r = t.executarBulk();
     const QString th = QString::number(r.threadId);
-    const QString arquivo = ArquivoCSVBulk(t.pastaProjeto(), QStringLiteral("numeros"));
+    const QString arquivo = r.arquivoTrabalho();
+    EXPECT_TRUE(arquivo.startsWith(t.pastaProjeto() + QStringLiteral("numeros."))) << arquivo.toStdString();
+    EXPECT_TRUE(arquivo.endsWith(QStringLiteral(".csv")));
     QStringList esperadas = {
         QStringLiteral("Log´s das Execuções Thread(%1)").arg(th),
         QString(),
@@ -57,7 +63,7 @@ TEST(BulkPostgres, RunLogFollowsTheStepsOfEachTable)
         EXPECT_GE(achada, posicao) << linha.toStdString() << "\n" << r.textoLog().toStdString();
         posicao = std::max(posicao, achada);
     }
-    EXPECT_EQ(contarDestino(t, QStringLiteral("numeros")), 5);
+    EXPECT_EQ(contarDestino(t, QStringLiteral("numeros")), 5) << r.textoLog().toStdString();
     EXPECT_TRUE(t.destino().valor(QStringLiteral("SELECT valor FROM numeros WHERE id = 3")).isNull());
     ASSERT_FALSE(r.tabelas.empty());
     EXPECT_EQ(r.tabelas.back().STATUS, kStatusTerminated);
@@ -78,8 +84,7 @@ TEST(BulkPostgres, SourceWithoutRowsWritesNoFileAndTheLoadSaysSo)
     const QString th = QString::number(r.threadId);
     EXPECT_TRUE(r.log.contains(QStringLiteral("Não hà Registros para Serem Exportados Tabela (numeros) Thread (%1)").arg(th)))
         << r.textoLog().toStdString();
-    EXPECT_TRUE(r.log.contains(QStringLiteral("Arquivo %1 não encontrado ! Thread(%2)")
-                                   .arg(ArquivoCSVBulk(t.pastaProjeto(), QStringLiteral("numeros")), th)))
+    EXPECT_TRUE(r.log.contains(QStringLiteral("Arquivo %1 não encontrado ! Thread(%2)").arg(r.arquivoTrabalho(), th)))
         << r.textoLog().toStdString();
     EXPECT_TRUE(r.log.last().startsWith(QStringLiteral("TÉRMINO PROCESSO BULK INSERT DATA/HORA(")));
 }
@@ -91,12 +96,17 @@ TEST(BulkPostgres, DeleteOptionNKeepsTheWorkFileAndTheNextRunReplacesIt)
     numeros(t, QStringLiteral("numeros"), 4);
     t.tabela(QStringLiteral("numeros"), QStringLiteral("numeros"), 1);
     t.configurar(QStringLiteral("BLKINS_REMOV_ARQCSV_POSTGRES"), QStringLiteral("N"));
-    const QString arquivo = ArquivoCSVBulk(t.pastaProjeto(), QStringLiteral("numeros"));
-    t.executarBulk();
-    EXPECT_EQ(readFile(arquivo), QByteArray("1;10\r\n2;20\r\n3;\r\n4;40\r\n"));
+    const QString primeiro = t.executarBulk().arquivoTrabalho();
+    EXPECT_EQ(readFile(primeiro), QByteArray("1;10\r\n2;20\r\n3;\r\n4;40\r\n"));
+    // Readable by its owner alone: it holds the whole table.
+    EXPECT_EQ(QFileInfo(primeiro).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     t.origem().executar({QStringLiteral("DELETE FROM numeros WHERE ID > 1")});
     const ResultadoCarga r = t.executarBulk();
-    EXPECT_EQ(readFile(arquivo), QByteArray("1;10\r\n"));
+    // The next run writes its own file and clears the one the finished run left.
+    EXPECT_EQ(readFile(r.arquivoTrabalho()), QByteArray("1;10\r\n"));
+    EXPECT_FALSE(QFile::exists(primeiro));
+    EXPECT_EQ(QDir(t.pastaProjeto()).entryList(QDir::Files), QStringList{QFileInfo(r.arquivoTrabalho()).fileName()});
     EXPECT_EQ(contarDestino(t, QStringLiteral("numeros")), 1) << r.textoLog().toStdString();
 }
 
@@ -114,7 +124,8 @@ TEST(BulkPostgres, StopBetweenFileAndLoadEndsTheRunWithoutLoading)
     EXPECT_EQ(contarDestino(t, QStringLiteral("outros")), 0);
     EXPECT_FALSE(r.log.contains(QStringLiteral("Inserindo Registros Tabela numeros... Thread(%1)").arg(r.threadId)));
     EXPECT_FALSE(r.log.last().startsWith(QStringLiteral("TÉRMINO PROCESSO BULK INSERT")));
-    EXPECT_FALSE(QFile::exists(ArquivoCSVBulk(t.pastaProjeto(), QStringLiteral("numeros"))));
+    EXPECT_FALSE(QFile::exists(r.arquivoTrabalho()));
+    EXPECT_TRUE(QDir(t.pastaProjeto()).entryList(QDir::Files).isEmpty());
     // The remaining table keeps its "Waiting" row until the thread ends.
     ASSERT_EQ(r.tabelas.size(), 2u);
     EXPECT_EQ(r.tabelas[1].TABELA, QStringLiteral("outros"));
@@ -127,12 +138,12 @@ TEST(BulkPostgres, StopWhileTheFileIsWrittenDropsThePartialFile)
     EXIGIR_BASE(t.destino());
     numeros(t, QStringLiteral("numeros"), 50);
     t.tabela(QStringLiteral("numeros"), QStringLiteral("numeros"), 1);
-    const QString arquivo = ArquivoCSVBulk(t.pastaProjeto(), QStringLiteral("numeros"));
-    // The line right before the rows are written.
-    const ResultadoCarga r = t.executarBulk({}, QStringLiteral("Extraindo o Arquivo %1 ... Thread(").arg(arquivo));
+    // A line right before the rows are written.
+    const ResultadoCarga r = t.executarBulk({}, QStringLiteral("Total de Registros a Serem Inseridos 50 para Tabela: numeros"));
     EXPECT_TRUE(r.log.contains(QStringLiteral("Processo Abortado Bulk Insert Tabela(numeros) Thread (%1)").arg(r.threadId)))
         << r.textoLog().toStdString();
-    EXPECT_FALSE(QFile::exists(arquivo));
+    EXPECT_FALSE(QFile::exists(r.arquivoTrabalho()));
+    EXPECT_TRUE(QDir(t.pastaProjeto()).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(contarDestino(t, QStringLiteral("numeros")), 0);
 }
 
@@ -260,4 +271,105 @@ TEST(BulkPostgres, ConversionThreadOfKindTwoRunsTheBulkInsert)
     EXPECT_EQ(r.threads.back().STATUS, kStatusTerminated);
     for (const LinhaTabelaThread& tabela : r.tabelas)
         EXPECT_EQ(tabela.STATUS, kStatusTerminated);
+}
+
+// Two programs share one work folder (two installations on one program folder, or two
+// desktops whose knowledge bases both have a project of that id) and bulk-load the same
+// table at once: each must load its own rows. The second runs entirely while the first
+// holds a finished file it has not loaded yet.
+TEST(BulkPostgres, TwoProgramsSharingAWorkFolderEachLoadTheirOwnRows)
+{
+    CargaDeTeste a(BaseReal::SQLite, BaseReal::PostgreSQL);
+    CargaDeTeste b(BaseReal::SQLite, BaseReal::PostgreSQL);
+    EXIGIR_BASE(a.destino());
+    EXIGIR_BASE(b.destino());
+    numeros(a, QStringLiteral("numeros"), 5);
+    numeros(b, QStringLiteral("numeros"), 3);
+    b.origem().executar({QStringLiteral("UPDATE numeros SET VALOR = ID * 7")});
+    a.tabela(QStringLiteral("numeros"), QStringLiteral("numeros"), 1);
+    b.tabela(QStringLiteral("numeros"), QStringLiteral("numeros"), 1);
+    ASSERT_EQ(a.projeto(), b.projeto()) << "the same project id: the same work folder";
+    // Two programs number their runs apart; in one test process the second is moved on.
+    b.registro().novoNumeroExecucao();
+    b.configurar(QStringLiteral("BLKINS_CAMARQ_MAPEADO_POSTGRES"), a.pastaBase());
+    b.configurar(QStringLiteral("BLKINS_CAMARQ_FISICO_POSTGRES"), a.pastaBase());
+
+    ResultadoCarga rb;
+    const ResultadoCarga ra = a.executarBulkCom(QStringLiteral("Total de Registros (5) Exportados Tabela: numeros"),
+                                                [&] { rb = b.executarBulk(); });
+
+    EXPECT_EQ(LinhasDaConsulta(a.destino(), QStringLiteral("SELECT id, valor FROM numeros ORDER BY id")),
+              (QList<QStringList>{{"1", "10"}, {"2", "20"}, {"3", "NULL"}, {"4", "40"}, {"5", "50"}}))
+        << ra.textoLog().toStdString();
+    EXPECT_EQ(LinhasDaConsulta(b.destino(), QStringLiteral("SELECT id, valor FROM numeros ORDER BY id")),
+              (QList<QStringList>{{"1", "7"}, {"2", "14"}, {"3", "21"}}))
+        << rb.textoLog().toStdString();
+    EXPECT_NE(ra.arquivoTrabalho(), rb.arquivoTrabalho());
+    EXPECT_TRUE(QDir(a.pastaProjeto()).entryList(QDir::Files).isEmpty()) << "both loads deleted their files";
+}
+
+TEST(BulkPostgres, WorkFilesOfEndedRunsAreClearedAndEveryOtherFileIsKept)
+{
+    CargaDeTeste t(BaseReal::SQLite, BaseReal::PostgreSQL);
+    EXIGIR_BASE(t.destino());
+    numeros(t, QStringLiteral("numeros"), 2);
+    t.tabela(QStringLiteral("numeros"), QStringLiteral("numeros"), 1);
+    t.configurar(QStringLiteral("BLKINS_REMOV_ARQCSV_POSTGRES"), QStringLiteral("N"));
+    // The mark of a run names this machine as the files do.
+    const QString feito = QFileInfo(t.executarBulk().arquivoTrabalho()).fileName();
+    const QString host = feito.section(QLatin1Char('.'), 1, 1).section(QLatin1Char('-'), 0, 0);
+    ASSERT_FALSE(host.isEmpty()) << feito.toStdString();
+
+    QProcess encerrado;
+    encerrado.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(encerrado.waitForStarted());
+    const qint64 pidEncerrado = encerrado.processId();
+    ASSERT_TRUE(encerrado.waitForFinished());
+    const QString pasta = t.pastaProjeto();
+    const struct {
+        QString nome;
+        bool fica;
+    } arquivos[] = {
+        {QStringLiteral("numeros.%1-%2-7.csv").arg(host).arg(pidEncerrado), false},           // its process is gone
+        {QStringLiteral("outra.tabela.%1-%2-8.txt").arg(host).arg(pidEncerrado), false},      // any table, any kind
+        {QStringLiteral("numeros.%1-%2-999999.csv").arg(host).arg(QCoreApplication::applicationPid()), false},   // no live run of ours
+        {QStringLiteral("numeros.%1-1-3.csv").arg(host), true},                              // a live process
+        {QStringLiteral("numeros.outro_host-%1-7.csv").arg(pidEncerrado), true},              // another machine's
+        {QStringLiteral("LEIA-ME.txt"), true},                                                // no work file
+    };
+    for (const auto& a : arquivos)
+        writeFile(pasta + a.nome, "x");
+
+    const ResultadoCarga r = t.executarBulk();
+
+    for (const auto& a : arquivos) {
+        SCOPED_TRACE(a.nome.toStdString());
+        EXPECT_EQ(QFile::exists(pasta + a.nome), a.fica);
+    }
+    EXPECT_EQ(contarDestino(t, QStringLiteral("numeros")), 2) << r.textoLog().toStdString();
+}
+
+// COPY FROM STDIN: the role needs nothing but INSERT on the table, never a superuser's
+// rights or pg_read_server_files, and the server reads no file of this machine.
+TEST(BulkPostgres, ARoleWithOnlyTheInsertRightLoadsTheTable)
+{
+    CargaDeTeste t(BaseReal::SQLite, BaseReal::PostgreSQL);
+    EXIGIR_BASE(t.destino());
+    numeros(t, QStringLiteral("numeros"), 6);
+    t.tabela(QStringLiteral("numeros"), QStringLiteral("numeros"), 1, 2);   // keep and insert: no DELETE right needed
+    const QString papel = QStringLiteral("carga_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    const QString banco = t.destino().conexao().settings().database;
+    execOnPostgres(*postgresServer(), banco,
+                   {QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'senha_carga'").arg(papel),
+                    QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(papel),
+                    QStringLiteral("GRANT INSERT ON numeros TO %1").arg(papel)});
+    t.conectarDestinoComo(papel, QStringLiteral("senha_carga"));
+
+    const ResultadoCarga r = t.executarBulk();
+
+    EXPECT_EQ(contarDestino(t, QStringLiteral("numeros")), 6) << r.textoLog().toStdString();
+    EXPECT_FALSE(r.log.contains(QStringLiteral("Tabela (numeros) Abortada.")));
+    execOnPostgres(*postgresServer(), banco,
+                   {QStringLiteral("REVOKE ALL ON numeros FROM %1").arg(papel),
+                    QStringLiteral("REVOKE ALL ON SCHEMA public FROM %1").arg(papel), QStringLiteral("DROP ROLE %1").arg(papel)});
 }

@@ -49,17 +49,17 @@ TEST(BulkStatements, LoadStatementsQuoteTheirValues)
               QStringLiteral("BULK INSERT dbo.PEDIDOS FROM 'D:\\O''Neil\\PEDIDOS.csv' WITH (KEEPIDENTITY, FIRSTROW = 1, "
                              "FIELDTERMINATOR = '|', ROWTERMINATOR = '\\n', KEEPNULLS, FORMAT = 'CSV', FIELDQUOTE = '\"', "
                              "CODEPAGE = '65001');"));
-    EXPECT_EQ(ComandoCopyPostgreSQL(QStringLiteral("public.pedidos"), QStringLiteral("id, nome"),
-                                    QStringLiteral("/srv/o'neil/pedidos.csv"), QStringLiteral("'")),
-              QStringLiteral("COPY public.pedidos (id, nome) FROM '/srv/o''neil/pedidos.csv' WITH (FORMAT CSV, DELIMITER '''', "
+    // The client sends the file: the statement names no file of the server's.
+    EXPECT_EQ(ComandoCopyPostgreSQL(QStringLiteral("public.pedidos"), QStringLiteral("id, nome"), QStringLiteral("'")),
+              QStringLiteral("COPY public.pedidos (id, nome) FROM STDIN WITH (FORMAT CSV, DELIMITER '''', "
                              "QUOTE '\"', HEADER FALSE, ENCODING 'UTF8', NULL '');"));
 }
 
 TEST(FirebirdExternalTable, ScriptDeclaresFixedWidthLatin1Columns)
 {
-    EXPECT_EQ(ScriptTabelaExterna(QStringLiteral("CLIENTES"), QStringLiteral("/srv/BULK_INSERT_FB/Cnv1/"),
+    EXPECT_EQ(ScriptTabelaExterna(QStringLiteral("CLIENTES"), QStringLiteral("/srv/BULK_INSERT_FB/Cnv1/CLIENTES.h-1-2.txt"),
                                   {{QStringLiteral("ID"), 11}, {QStringLiteral("\"POSITION\""), 40}}),
-              QStringLiteral("CREATE TABLE TCLIENTES EXTERNAL FILE '/srv/BULK_INSERT_FB/Cnv1/CLIENTES.txt' (\r\n"
+              QStringLiteral("CREATE TABLE TCLIENTES EXTERNAL FILE '/srv/BULK_INSERT_FB/Cnv1/CLIENTES.h-1-2.txt' (\r\n"
                              "  ID CHAR(11) CHARACTER SET ISO8859_1,\r\n"
                              "  \"POSITION\" CHAR(40) CHARACTER SET ISO8859_1\r\n)"));
 }

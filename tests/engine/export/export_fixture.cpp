@@ -26,10 +26,30 @@ int ExportacaoDeTeste::tabela(const QString& destino, const QString& origem, int
     return id;
 }
 
+namespace {
+
+// A run log that asks the run to stop when a line begins with a given text.
+class LogComParada : public MemoLista {
+public:
+    LogComParada(const QString& inicio, ControleExecucao& controle) : inicio_(inicio), controle_(controle) {}
+    void adicionar(const QString& linha) override
+    {
+        MemoLista::adicionar(linha);
+        if (!inicio_.isEmpty() && linha.startsWith(inicio_))
+            controle_.finalizar();
+    }
+
+private:
+    QString inicio_;
+    ControleExecucao& controle_;
+};
+
+}  // namespace
+
 ResultadoExportacao ExportacaoDeTeste::executar(const OpcoesExportacao& o)
 {
     ControleExecucao controle;
-    auto log = std::make_shared<MemoLista>();
+    auto log = std::make_shared<LogComParada>(o.pararEm, controle);
     ParametrosExecucaoArquivos p;
     if (!o.agendamento)
         p.controles.MemLogs = log;

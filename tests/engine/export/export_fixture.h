@@ -14,6 +14,7 @@ struct OpcoesExportacao {
     int agendamento = 0;
     int maxErros = 10;
     bool abortar = true;
+    QString pararEm;   // the run is asked to stop when a log line begins with this text
 };
 
 struct ResultadoExportacao {

@@ -6,7 +6,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -106,4 +108,79 @@ TEST(Export, RefusedScheduledExportStillFinishesItsRow)
                                                                "outro processo.")))
         << linha[0][1].toString().toStdString();
     EXPECT_TRUE(t.arquivo(QStringLiteral("a")).isEmpty());
+}
+
+// A file that fails midway never takes the place of a good one: it is written beside it
+// under a temporary name and put in its place only when the whole table was written.
+TEST(Export, AnExportThatFailsMidwayLeavesThePreviousFileIntact)
+{
+    const struct Caso {
+        const char* nome;
+        const char* origem;
+        int maxErros;
+        const char* pararEm;
+        const char* linha;   // the line that says why the table ended
+    } casos[] = {
+        {"the source fails on its third row",
+         "SELECT ID, CASE WHEN ID = 3 THEN abs(-9223372036854775807 - 1) ELSE ID END AS V FROM NUMEROS", 10, "",
+         "Ocorreu o Seguinte Erro ao executar SQL: integer overflow"},
+        {"the error limit is reached", "SELECT * FROM DATAS ORDER BY ID", 1, "", "Operação Abortada Thread ("},
+        {"the run is asked to stop", "SELECT * FROM NUMEROS ORDER BY ID", 10, "Extraindo o Arquivo ",
+         "Processo Abortado Arquivo(numeros)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ExportacaoDeTeste t(BaseReal::SQLite);
+        t.origem().executar({QStringLiteral("CREATE TABLE NUMEROS (ID INTEGER)"),
+                             QStringLiteral("INSERT INTO NUMEROS VALUES (1), (2), (3), (4)"),
+                             QStringLiteral("CREATE TABLE DATAS (ID INTEGER, QUANDO DATE)"),
+                             QStringLiteral("INSERT INTO DATAS VALUES (1, '2020-01-02'), (2, 'não é data'), (3, '2020-03-04')")});
+        t.tabela(QStringLiteral("numeros"), QString::fromUtf8(c.origem), 1);
+        writeFile(t.pasta() + QStringLiteral("/numeros"), "anterior\r\n");
+        OpcoesExportacao o;
+        o.maxErros = c.maxErros;
+        o.pararEm = QString::fromUtf8(c.pararEm);
+        const ResultadoExportacao r = t.executar(o);
+        EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(),
+                                [&](const QString& l) { return l.startsWith(QString::fromUtf8(c.linha)); }))
+            << r.textoLog().toStdString();
+        EXPECT_EQ(t.arquivo(QStringLiteral("numeros")), QByteArray("anterior\r\n"));
+        EXPECT_EQ(QDir(t.pasta()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("numeros")})
+            << "no temporary file is left";
+    }
+}
+
+TEST(Export, ExportedFilesAreReadableByTheirOwnerAlone)
+{
+    ExportacaoDeTeste t(BaseReal::SQLite);
+    t.origem().executar({QStringLiteral("CREATE TABLE NUMEROS (ID INTEGER)"), QStringLiteral("INSERT INTO NUMEROS VALUES (1)")});
+    t.tabela(QStringLiteral("numeros"), QStringLiteral("NUMEROS"), 1);
+    // Replacing a file open to everyone does not keep its rights.
+    writeFile(t.pasta() + QStringLiteral("/numeros"), "anterior\r\n");
+    QFile::setPermissions(t.pasta() + QStringLiteral("/numeros"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                      | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const ResultadoExportacao r = t.executar();
+    EXPECT_EQ(t.arquivo(QStringLiteral("numeros")), QByteArray("ID\r\n1\r\n")) << r.textoLog().toStdString();
+    EXPECT_EQ(QFileInfo(t.pasta() + QStringLiteral("/numeros")).permissions()
+                  & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST(Export, ATableNamedToLeaveTheFolderIsRefusedAndTheOthersAreExported)
+{
+    ExportacaoDeTeste t(BaseReal::SQLite);
+    t.origem().executar({QStringLiteral("CREATE TABLE NUMEROS (ID INTEGER)"), QStringLiteral("INSERT INTO NUMEROS VALUES (1)")});
+    t.tabela(QStringLiteral("../fora"), QStringLiteral("NUMEROS"), 1);
+    t.tabela(QStringLiteral("sub\\fora"), QStringLiteral("NUMEROS"), 2);
+    t.tabela(QStringLiteral("dentro"), QStringLiteral("NUMEROS"), 3);
+    const ResultadoExportacao r = t.executar();
+    for (const char* nome : {"../fora", "sub\\fora"})
+        EXPECT_TRUE(r.log.contains(QStringLiteral("O nome da tabela %1 não pode ser usado como nome de arquivo: não pode conter "
+                                                  "\"/\", \"\\\" nem \"..\". Tabela não processada. Thread (%2)")
+                                       .arg(QString::fromUtf8(nome))
+                                       .arg(r.threadId)))
+            << r.textoLog().toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(t.pasta()).filePath(QStringLiteral("../fora"))));
+    EXPECT_EQ(QDir(t.pasta()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
+              (QStringList{QStringLiteral("dentro"), QStringLiteral("Schema.ini")}));
 }

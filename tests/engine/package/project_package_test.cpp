@@ -43,6 +43,57 @@ int inserirPasta(BaseConhecimentoDeTeste& kb, const QString& nome)
     return kb.inserir(QStringLiteral("VESK_CONVERSAO_PASTA"), {{QStringLiteral("VESK_CONVERSAO_NOME_PASTA"), nome}});
 }
 
+// The table with one column's declared type changed, values kept.
+TabelaMemoria comTipo(const TabelaMemoria& m, const QString& coluna, TipoColuna tipo)
+{
+    TabelaMemoria t;
+    for (const ColunaTabela& c : m.colunas())
+        t.adicionarColuna(c.nome, c.nome == coluna ? tipo : c.tipo, c.tamanho);
+    for (int l = 0; l < m.quantidadeLinhas(); ++l) {
+        const int nova = t.adicionarLinha();
+        for (int c = 0; c < m.colunas().size(); ++c)
+            t.definir(nova, c, m.valor(l, c));
+    }
+    return t;
+}
+
+// An archive whose end says it holds that many entries: a Zip64 end record and its
+// locator, then an end record that points to them, after the archive's own directory.
+QByteArray comEntradasDeclaradas(QByteArray zip, quint64 entradas)
+{
+    auto le = [](quint64 v, int bytes) {
+        QByteArray b;
+        for (int i = 0; i < bytes; ++i)
+            b += char((v >> (8 * i)) & 0xFF);
+        return b;
+    };
+    const qsizetype fim = zip.size() - 22;   // the archive's end record, no comment
+    const quint64 tamanhoDiretorio = quint64(static_cast<unsigned char>(zip[fim + 12]))
+                                     | quint64(static_cast<unsigned char>(zip[fim + 13])) << 8
+                                     | quint64(static_cast<unsigned char>(zip[fim + 14])) << 16
+                                     | quint64(static_cast<unsigned char>(zip[fim + 15])) << 24;
+    const quint64 inicioDiretorio = quint64(fim) - tamanhoDiretorio;
+    zip.truncate(fim);
+    const quint64 registro64 = quint64(zip.size());
+    zip += le(0x06064b50, 4) + le(44, 8) + le(45, 2) + le(45, 2) + le(0, 4) + le(0, 4) + le(entradas, 8) + le(entradas, 8)
+           + le(tamanhoDiretorio, 8) + le(inicioDiretorio, 8);
+    zip += le(0x07064b50, 4) + le(0, 4) + le(registro64, 8) + le(1, 4);
+    zip += le(0x06054b50, 4) + le(0, 2) + le(0, 2) + le(0xFFFF, 2) + le(0xFFFF, 2) + le(0xFFFFFFFF, 4) + le(0xFFFFFFFF, 4)
+           + le(0, 2);
+    return zip;
+}
+
+// The columns a copy is not expected to keep: the folder of the project (chosen at the
+// import) and the state of a schedule (it arrives done).
+QStringList colunasAlteradas(const QString& tabela)
+{
+    if (tabela == QLatin1String("VESK_CONVERSAO"))
+        return {kPasta};
+    if (tabela == QLatin1String("VESK_AGENDAMENTO"))
+        return {QStringLiteral("VESK_AGENDAMENTO_EXEC")};
+    return {};
+}
+
 }  // namespace
 
 TEST(ProjectPackage, ARoundTripIntoAnotherKnowledgeBaseKeepsEveryRowUnderNewIds)
@@ -63,7 +114,7 @@ TEST(ProjectPackage, ARoundTripIntoAnotherKnowledgeBaseKeepsEveryRowUnderNewIds)
     EXPECT_NE(novo, projeto);
     for (const QString& tabela : TabelasDoPacote(origem)) {
         SCOPED_TRACE(tabela.toStdString());
-        const QStringList sem = tabela == QLatin1String("VESK_CONVERSAO") ? QStringList{kPasta} : QStringList{};
+        const QStringList sem = colunasAlteradas(tabela);
         const QStringList esperado = ConteudoDoProjeto(origem, projeto, tabela, sem);
         EXPECT_FALSE(esperado.isEmpty()) << "the fixture has rows in every table of a package";
         EXPECT_EQ(ConteudoDoProjeto(destino, novo, tabela, sem), esperado);
@@ -101,7 +152,7 @@ TEST(ProjectPackage, AnImportIntoTheSameKnowledgeBaseLandsInTheFolderAndRenamesC
         if (tabela == QLatin1String("VESK_VARIAVEIS"))
             continue;
         SCOPED_TRACE(tabela.toStdString());
-        const QStringList sem = tabela == QLatin1String("VESK_CONVERSAO") ? QStringList{kPasta} : QStringList{};
+        const QStringList sem = colunasAlteradas(tabela);
         EXPECT_EQ(ConteudoDoProjeto(kb, novo, tabela, sem), ConteudoDoProjeto(kb, projeto, tabela, sem));
     }
     // The copy's own variables keep their names; the public one arrives again, renamed.
@@ -322,13 +373,98 @@ TEST_F(CraftedPackage, RefusedPackagesLeaveTheKnowledgeBaseAsItWas)
              return compactar(t.entradas_);
          },
          "Processo Abortado: Tabela: VESK_EXEC_SCRIPT "},
+        // Hostile packages of a few KB: each is refused while it is read, before the
+        // memory it asks for is taken.
+        {"rows left empty in an entry of many columns",
+         [](CraftedPackage& t) {
+             QByteArray xml = "<TabelaMemoria versao=\"1\"><Colunas>";
+             for (int i = 0; i < 150; ++i)
+                 xml += "<Coluna nome=\"C" + QByteArray::number(i) + "\" tipo=\"texto\" tamanho=\"10\"/>";
+             xml += "</Colunas><Linhas>";
+             for (int i = 0; i < 5000; ++i)
+                 xml += "<L/>";
+             t.entrada(QStringLiteral("VESK_FUNCOES.xml")) = xml + "</Linhas></TabelaMemoria>";
+             return compactar(t.entradas_);
+         },
+         "Processo Abortado: Tabela: VESK_FUNCOES Arquivo de tabela inválido (linha 1): "},
+        {"more columns than a table has",
+         [](CraftedPackage& t) {
+             t.alterar(QStringLiteral("VESK_FUNCOES"), [](TabelaMemoria& m) {
+                 for (int i = 0; i < 500; ++i)
+                     m.adicionarColuna(QStringLiteral("EXTRA%1").arg(i), TipoColuna::Texto);
+             });
+             return compactar(t.entradas_);
+         },
+         "Processo Abortado: Tabela: VESK_FUNCOES Arquivo de tabela inválido"},
+        {"an entity of a DTD repeated in a value",
+         [](CraftedPackage& t) {
+             TabelaMemoria m = TabelaMemoria::deXml(t.entrada(QStringLiteral("VESK_CONVERSAO.xml")));
+             m.definir(0, QStringLiteral("VESK_CONVERSAO"), QStringLiteral("@@X@@"));
+             QByteArray xml = m.paraXml();
+             QByteArray referencias;
+             for (int i = 0; i < 1000; ++i)
+                 referencias += "&x;";
+             xml.replace("@@X@@", referencias);
+             xml.replace("<TabelaMemoria", "<!DOCTYPE TabelaMemoria [<!ENTITY x \"" + QByteArray(4000, 'a')
+                                               + "\">]>\n<TabelaMemoria");
+             t.entrada(QStringLiteral("VESK_CONVERSAO.xml")) = xml;
+             return compactar(t.entradas_);
+         },
+         "Processo Abortado: Tabela: VESK_CONVERSAO Arquivo de tabela inválido (linha 2): o documento contém uma "
+         "declaração DTD"},
+        {"a column name of 100,000 characters",
+         [](CraftedPackage& t) {
+             t.alterar(QStringLiteral("VESK_FUNCOES"),
+                       [](TabelaMemoria& m) { m.adicionarColuna(QString(100000, QLatin1Char('N')), TipoColuna::Texto); });
+             return compactar(t.entradas_);
+         },
+         "Processo Abortado: Tabela: VESK_FUNCOES Arquivo de tabela inválido"},
+        {"numbers with a fraction for an integer column",
+         [](CraftedPackage& t) {
+             TabelaMemoria m = comTipo(TabelaMemoria::deXml(t.entrada(QStringLiteral("VESK_FUNCOES.xml"))),
+                                       QStringLiteral("VESK_FUNCOES_TYPE"), TipoColuna::Numero);
+             m.definir(0, QStringLiteral("VESK_FUNCOES_TYPE"), 2.7);
+             t.entrada(QStringLiteral("VESK_FUNCOES.xml")) = m.paraXml();
+             return compactar(t.entradas_);
+         },
+         "Processo Abortado: Tabela: VESK_FUNCOES A coluna VESK_FUNCOES_TYPE do pacote traz valores do tipo número"},
+        {"an integer larger than its column",
+         [](CraftedPackage& t) {
+             t.alterar(QStringLiteral("VESK_FUNCOES"),
+                       [](TabelaMemoria& m) { m.definir(0, QStringLiteral("VESK_FUNCOES_TYPE"), 5'000'000'000LL); });
+             return compactar(t.entradas_);
+         },
+         "Processo Abortado: Tabela: VESK_FUNCOES O valor 5000000000 da coluna VESK_FUNCOES_TYPE não cabe"},
+        {"a field that names no table",
+         [](CraftedPackage& t) {
+             t.alterar(QStringLiteral("VESK_CONVERSAO_CAMPOS"),
+                       [](TabelaMemoria& m) { m.definir(0, QStringLiteral("VESK_CONVERSAO_TABELAS_ID"), QVariant()); });
+             return compactar(t.entradas_);
+         },
+         "Processo Abortado: Tabela: VESK_CONVERSAO_CAMPOS A coluna VESK_CONVERSAO_TABELAS_ID está vazia em um "
+         "registro; ela deve indicar um registro de VESK_CONVERSAO_TABELAS no pacote."},
+        {"a target table named to climb out of a folder",
+         [](CraftedPackage& t) {
+             t.alterar(QStringLiteral("VESK_CONVERSAO_TABELAS"), [](TabelaMemoria& m) {
+                 m.definir(0, QStringLiteral("VESK_CONVERSAO_TABELA_DESTINO"), QStringLiteral("../x"));
+             });
+             return compactar(t.entradas_);
+         },
+         "Processo Abortado: Tabela: VESK_CONVERSAO_TABELAS O nome da tabela ../x não pode ser usado como nome de "
+         "arquivo: não pode conter \"/\", \"\\\" nem \"..\"."},
+        {"a directory that declares a million entries",
+         [](CraftedPackage& t) { return comEntradasDeclaradas(compactar(t.entradas_), 1'000'000); },
+         "Erro ao Descompactar: o pacote contém 1000000 entradas; o máximo é 1000."},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         entradas_ = originais_;
         const QMap<QString, int> antes = ContagemDeLinhas(kb_);
-        const QString mensagem = importar(caso.montar(*this), caso.limites);
-        EXPECT_TRUE(mensagem.startsWith(QString::fromUtf8(caso.mensagem))) << mensagem.toStdString();
+        const QByteArray pacote = caso.montar(*this);
+        const QString mensagem = importar(pacote, caso.limites);
+        EXPECT_TRUE(mensagem.startsWith(QString::fromUtf8(caso.mensagem))) << mensagem.left(2000).toStdString();
+        // A message box can show it: nothing the package holds is repeated at length.
+        EXPECT_LT(mensagem.size(), 1000);
         EXPECT_EQ(ContagemDeLinhas(kb_), antes);
     }
 }
@@ -352,4 +488,51 @@ TEST_F(CraftedPackage, EntriesOtherThanTheTablesAreIgnoredAndNothingIsWrittenOut
         << "the tables came once, from their own entry";
     EXPECT_EQ(QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Origem.vesk")});
     EXPECT_EQ(QDir(raiz.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("pacotes")});
+}
+
+TEST_F(CraftedPackage, EveryImportedRowBelongsToTheNewProjectEvenWhenThePackageNamesNone)
+{
+    // A user function with no project would be one of every project; a table without the
+    // project's column would be the same.
+    alterar(QStringLiteral("VESK_FUNCOES"),
+            [](TabelaMemoria& m) { m.definir(0, QStringLiteral("VESK_CONVERSAO_ID"), QVariant()); });
+    alterar(QStringLiteral("VESK_EXCEPTION_IGNORE"), [](TabelaMemoria& m) {
+        TabelaMemoria sem;
+        for (const ColunaTabela& c : m.colunas())
+            if (c.nome != QLatin1String("VESK_CONVERSAO_ID"))
+                sem.adicionarColuna(c.nome, c.tipo, c.tamanho);
+        for (int l = 0; l < m.quantidadeLinhas(); ++l) {
+            const int nova = sem.adicionarLinha();
+            for (const ColunaTabela& c : sem.colunas())
+                sem.definir(nova, c.nome, m.valor(l, c.nome));
+        }
+        m = sem;
+    });
+    const int globaisAntes =
+        kb_.valor(QStringLiteral("SELECT COUNT(*) FROM VESK_FUNCOES WHERE VESK_CONVERSAO_ID IS NULL")).toInt();
+
+    const int novo = ImportarPacoteProjeto(kb_.conexao(), compactar(entradas_), std::nullopt);
+
+    EXPECT_EQ(kb_.valor(QStringLiteral("SELECT COUNT(*) FROM VESK_FUNCOES WHERE VESK_CONVERSAO_ID IS NULL")).toInt(),
+              globaisAntes);
+    EXPECT_EQ(kb_.valor(QStringLiteral("SELECT COUNT(*) FROM VESK_FUNCOES WHERE VESK_CONVERSAO_ID = ?"), {novo}).toInt(), 1);
+    EXPECT_EQ(kb_.valor(QStringLiteral("SELECT COUNT(*) FROM VESK_EXCEPTION_IGNORE WHERE VESK_CONVERSAO_ID = ?"), {novo})
+                  .toInt(),
+              kb_.valor(QStringLiteral("SELECT COUNT(*) FROM VESK_EXCEPTION_IGNORE WHERE VESK_CONVERSAO_ID = ?"), {projeto_})
+                  .toInt());
+}
+
+TEST_F(CraftedPackage, ImportedSchedulesArriveDoneAndNeverRunUnattended)
+{
+    // The package carries a schedule pending for 2030, also one the entry leaves without state.
+    ASSERT_EQ(kb_.valor(QStringLiteral("SELECT COUNT(*) FROM VESK_AGENDAMENTO WHERE VESK_CONVERSAO_ID = ? "
+                                       "AND VESK_AGENDAMENTO_EXEC = 'N'"),
+                        {projeto_})
+                  .toInt(),
+              1);
+    const int novo = ImportarPacoteProjeto(kb_.conexao(), compactar(entradas_), std::nullopt);
+    const QList<QVariantList> agendamentos = kb_.linhas(
+        QStringLiteral("SELECT VESK_AGENDAMENTO_EXEC FROM VESK_AGENDAMENTO WHERE VESK_CONVERSAO_ID = ?"), {novo});
+    ASSERT_EQ(agendamentos.size(), 1);
+    EXPECT_EQ(agendamentos[0][0].toString(), QStringLiteral("S"));
 }

@@ -109,6 +109,26 @@ CamposExecutarScript ConversaoDeTeste::campos(const OpcoesExecucao& o)
     return c;
 }
 
+std::vector<ResultadoExecucao> ConversaoDeTeste::executarJuntos(const OpcoesExecucao& o, int quantas)
+{
+    std::vector<std::shared_ptr<LogComParada>> logs;
+    std::vector<std::shared_ptr<TExecutarScript>> threads;
+    for (int i = 0; i < quantas; ++i) {
+        logs.push_back(std::make_shared<LogComParada>());
+        CamposExecutarScript c = campos(o);
+        c.controles.MemLogs = logs.back();
+        threads.push_back(TExecutarScript::criar(c, registro_, ui_));
+    }
+    for (const auto& thread : threads)
+        thread->iniciar();
+    std::vector<ResultadoExecucao> resultados(quantas);
+    for (int i = 0; i < quantas; ++i) {
+        resultados[i].terminou = threads[i]->aguardarTermino(300000);
+        resultados[i].log = logs[i]->linhas();
+    }
+    return resultados;
+}
+
 ResultadoExecucao ConversaoDeTeste::executar(const OpcoesExecucao& o)
 {
     auto log = std::make_shared<LogComParada>();

@@ -62,6 +62,8 @@ public:
     const QStringList& linhasTabelas() const { return linhas_; }
 
     ResultadoExecucao executar(const OpcoesExecucao& opcoes);
+    // That many runs of the same options, their threads started one right after another.
+    std::vector<ResultadoExecucao> executarJuntos(const OpcoesExecucao& opcoes, int quantas);
     // The conversion thread's fields for these options, without controls.
     CamposExecutarScript campos(const OpcoesExecucao& opcoes);
 

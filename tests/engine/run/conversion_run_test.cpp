@@ -3,6 +3,7 @@
 #include "conversion_fixture.h"
 
 #include "dbaccess/connection/connection_clone.h"
+#include "common/runtime/kb_table_claims.h"
 #include "engine/run/table_conversion.h"
 
 #include <QDateTime>
@@ -243,6 +244,54 @@ TEST(ConversionRun, TablesBusyInAnotherRunAreRefused)
     EXPECT_TRUE(r.log.contains(QStringLiteral("Atenção as seguintes tabelas já estão sendo executadas em outro processo. Thread(%1)").arg(th)));
     EXPECT_TRUE(r.log.contains(QStringLiteral("PROCESSO ABORTADO Thread(%1)").arg(th)));
     EXPECT_EQ(linhasDestino(t), 0);
+}
+
+// The table guard checks and takes the tables at once: of two runs of one table started
+// at the same instant exactly one runs, every time.
+TEST(ConversionRun, TwoRunsOfOneTableStartedTogetherNeverBothWrite)
+{
+    ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
+    numeros(t, 20);
+    t.destino().executar({QStringLiteral("CREATE TABLE NUMEROS_SEM_CHAVE (ID INTEGER, VALOR INTEGER)")});
+    t.tabela(QStringLiteral("NUMEROS_SEM_CHAVE"), QStringLiteral("NUMEROS"), 1, 2);   // keep and insert: a second writer doubles
+    for (int rodada = 0; rodada < 10; ++rodada) {
+        SCOPED_TRACE(rodada);
+        t.destino().executar({QStringLiteral("DELETE FROM NUMEROS_SEM_CHAVE")});
+        const std::vector<ResultadoExecucao> r = t.executarJuntos({}, 2);
+        int recusadas = 0;
+        for (const ResultadoExecucao& e : r) {
+            ASSERT_TRUE(e.terminou);
+            recusadas += std::any_of(e.log.begin(), e.log.end(), [](const QString& l) {
+                return l.startsWith(QStringLiteral("Atenção as seguintes tabelas já estão sendo executadas em outro processo."));
+            });
+        }
+        EXPECT_EQ(recusadas, 1) << r[0].textoLog().toStdString() << "\n----\n" << r[1].textoLog().toStdString();
+        EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM NUMEROS_SEM_CHAVE")).toInt(), 20);
+    }
+}
+
+// Another program on the same knowledge base (here: its claim, held on an attachment of
+// its own) keeps the run off the table until it lets go.
+TEST(ConversionRun, ATableAnotherProgramRunsIsRefusedUntilItsClaimIsReleased)
+{
+    ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
+    numeros(t, 3);
+    t.tabela(QStringLiteral("NUMEROS"), QStringLiteral("NUMEROS"), 1);
+    ReservaTabelasBase outroPrograma;
+    ASSERT_TRUE(outroPrograma.reservar(t.kb().conexao(), {QStringLiteral("NUMEROS")}).isEmpty());
+
+    const ResultadoExecucao recusada = t.executar({});
+    ASSERT_TRUE(recusada.terminou);
+    EXPECT_TRUE(recusada.log.contains(QStringLiteral("Tabela: NUMEROS Status: Running (em outro programa conectado a esta "
+                                                     "base de conhecimento)")))
+        << recusada.textoLog().toStdString();
+    EXPECT_EQ(linhasDestino(t), 0);
+    for (const LinhaTabelaThread& tabela : recusada.tabelas)
+        EXPECT_EQ(tabela.STATUS, kStatusTerminated) << "the refused run holds nothing in its own program either";
+
+    outroPrograma.liberar();
+    const ResultadoExecucao r = t.executar({});
+    EXPECT_EQ(linhasDestino(t), 3) << r.textoLog().toStdString();
 }
 
 TEST(ConversionRun, FailingRecordOnPostgresLosesNothingElseOfItsBatch)

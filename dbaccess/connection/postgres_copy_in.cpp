@@ -1,0 +1,107 @@
+#include "dbaccess/connection/postgres_copy_in.h"
+
+#include "common/connection/db_connection.h"
+#include "dbaccess/connection/sql_error.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
+#include <libpq-fe.h>
+
+namespace {
+
+PGconn* handlePostgres(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    // QPSQL registers the handle under libpq's struct name.
+    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(h.constData());
+}
+
+QString erroDoResultado(PGconn* h, PGresult* r)
+{
+    const char* primaria = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    QString erro = primaria ? QString::fromUtf8(primaria) : QString();
+    if (erro.isEmpty() && r)
+        erro = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+    if (erro.isEmpty())
+        erro = QString::fromUtf8(PQerrorMessage(h)).trimmed();
+    return erro;
+}
+
+// Reads every result left, so that the connection takes statements again; the first
+// error and the copy's row count are kept.
+void lerResultados(PGconn* h, QString& erro, qint64& linhas)
+{
+    while (PGresult* r = PQgetResult(h)) {
+        const ExecStatusType s = PQresultStatus(r);
+        if (s == PGRES_COMMAND_OK)
+            linhas = QByteArray(PQcmdTuples(r)).toLongLong();
+        else if (erro.isEmpty() && s != PGRES_COPY_IN)
+            erro = erroDoResultado(h, r);
+        PQclear(r);
+        if (s == PGRES_COPY_IN) {
+            // Never left hanging: a copy the caller did not feed is ended as failed.
+            PQputCopyEnd(h, "copy abandoned");
+        }
+    }
+}
+
+}  // namespace
+
+bool PostgreSQLEmTransacao(DbConnection& conexao)
+{
+    PGconn* h = handlePostgres(conexao.database());
+    if (!h)
+        return false;
+    const PGTransactionStatusType s = PQtransactionStatus(h);
+    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
+}
+
+qint64 EnviarArquivoCopyPostgreSQL(DbConnection& conexao, const QString& comando, const QString& arquivo)
+{
+    PGconn* h = handlePostgres(conexao.database());
+    if (!h || PQstatus(h) != CONNECTION_OK)
+        throw ErroExecucaoSQL(QStringLiteral("A conexão PostgreSQL não está aberta."));
+    if (PQtransactionStatus(h) == PQTRANS_ACTIVE)
+        throw ErroExecucaoSQL(QStringLiteral("A conexão PostgreSQL está ocupada com outro comando."));
+    QFile entrada(arquivo);
+    if (!entrada.open(QIODevice::ReadOnly))
+        throw ErroExecucaoSQL(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(arquivo, entrada.errorString()));
+
+    PGresult* inicio = PQexec(h, comando.toUtf8().constData());
+    QString erro;
+    qint64 linhas = 0;
+    if (PQresultStatus(inicio) != PGRES_COPY_IN) {
+        erro = erroDoResultado(h, inicio);
+        if (erro.isEmpty())
+            erro = QStringLiteral("O comando não é uma cópia a partir da entrada padrão (COPY ... FROM STDIN).");
+        PQclear(inicio);
+        lerResultados(h, erro, linhas);
+        throw ErroExecucaoSQL(erro);
+    }
+    PQclear(inicio);
+
+    QByteArray bloco;
+    bool enviado = true;
+    while (enviado) {
+        bloco = entrada.read(256 * 1024);
+        if (bloco.isEmpty())
+            break;
+        enviado = PQputCopyData(h, bloco.constData(), static_cast<int>(bloco.size())) == 1;
+    }
+    if (!enviado) {
+        erro = QString::fromUtf8(PQerrorMessage(h)).trimmed();
+    } else if (entrada.error() != QFileDevice::NoError) {
+        erro = QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(arquivo, entrada.errorString());
+        PQputCopyEnd(h, "the work file could not be read");
+    } else if (PQputCopyEnd(h, nullptr) != 1) {
+        erro = QString::fromUtf8(PQerrorMessage(h)).trimmed();
+    }
+    lerResultados(h, erro, linhas);
+    if (!erro.isEmpty())
+        throw ErroExecucaoSQL(erro);
+    return linhas;
+}

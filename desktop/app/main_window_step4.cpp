@@ -1,0 +1,83 @@
+// What the main window does for step 4 beyond entering it: F11 (the step's panels), the
+// project's value-mapping page, and the wiring of what other steps and windows tell the
+// step-4 frame (a new project, a side connected again, a finished thread, the project
+// line while a link is worked on). GUI thread only.
+#include "desktop/app/main_window.h"
+
+#include "common/connection/db_connection.h"
+#include "common/runtime/dm_ostravelt.h"
+#include "dbaccess/catalog/catalog_count.h"
+#include "desktop/base/guarded_slot.h"
+#include "desktop/run/tfrm_frame_exec_conversao.h"
+#include "desktop/run/tfrm_gerenciador_threads.h"
+#include "desktop/wizard/project_tree/arvore_projetos.h"
+#include "desktop/wizard/step4/abas_etapa4.h"
+#include "desktop/wizard/tfrm_frame_database_origem_destino.h"
+#include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
+#include "desktop/wizard/tfrm_frame_sel_tabelas_converte.h"
+#include "desktop/wizard/tfrm_frame_source_database.h"
+#include "ui_main_window.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTabWidget>
+
+void TfrmPrincipalOstravelt::ligarEtapa4()
+{
+    TfrmFrameGetSetSelTablesConv* etapa4 = frmFrameGetSetSelTables;
+    // F11 on step 4 shows or hides the button panel and each table group.
+    auto* f11 = new QAction(this);
+    f11->setObjectName(QStringLiteral("acaoPaineisEtapa4"));
+    f11->setShortcut(Qt::Key_F11);
+    f11->setShortcutContext(Qt::WindowShortcut);
+    addAction(f11);
+    connect(f11, &QAction::triggered, this, [this, etapa4] {
+        if (FEtapaAtual == 4)
+            etapa4->alternarPaineis();
+    });
+
+    // Another project: the step-4 lists, the run log and the value-mapping page go.
+    connect(&frmSelBaseConversor->arvoreProjetos(), &ArvoreProjetos::projetoSelecionado, this, [this, etapa4] {
+        etapa4->esvaziarListas();
+        if (QAction* limpar = frmFrameExecConversaoP->findChild<QAction*>(QStringLiteral("LimparLOGsdeExecues1")))
+            limpar->trigger();
+        DestroyTabSheetDepara();
+    });
+    connect(&frmSelBaseConversor->arvoreProjetos(), &ArvoreProjetos::projetoDesconectado, this,
+            [this] { DestroyTabSheetDepara(); });
+    connect(frmDabaseOrigemDestino, &TfrmFrameDataBaseOrigemDestino::ladoConectado, etapa4,
+            &TfrmFrameGetSetSelTablesConv::ladoConectado);
+    gerenciadorThreads_->aoFinalizarThread = [etapa4] { etapa4->ligarTmChkStatus(); };
+    connect(etapa4, &TfrmFrameGetSetSelTablesConv::ligacoesEditadas, frmFrameSelTabelasConvertePrinc,
+            &TfrmFrameSelTabelasConverte::esvaziarListas);
+    connect(etapa4, &TfrmFrameGetSetSelTablesConv::trabalhandoTabela, this, [this](const QString& tabela) {
+        ui_->Label1->setText(dm_.contexto().snapshot().CaptionConversaoSelecionada
+                             + QStringLiteral(" - Trabalhando Tabela: (") + tabela + QLatin1Char(')'));
+    });
+}
+
+void TfrmPrincipalOstravelt::CreateTabSheetDepara(bool _AReconstroiTabSheet)
+{
+    TfrmFrameGetSetSelTablesConv* etapa4 = frmFrameGetSetSelTables;
+    DbConnection& base = dm_.SQLConectionBaseOstravelt();
+    const qint64 deparas =
+        GetQtdRegistros(QStringLiteral("VESK_FROMTO_SETTINGS"), QStringLiteral("Firebird"), &base,
+                        QStringLiteral("VESK_CONVERSAO_ID = ?"), false, nullptr, {dm_.contexto().snapshot().ConversaoAtualId});
+    AbaEtapa4* atual = etapa4->aba(PaginaEtapa4::Depara);
+    if (etapa4->paginaDepara() && (!atual || atual->quantidadeDeparas() != deparas))
+        DestroyTabSheetDepara();
+    if (_AReconstroiTabSheet)
+        DestroyTabSheetDepara();
+    if (deparas <= 0) {
+        DestroyTabSheetDepara();
+        return;
+    }
+    const FabricaAbaDepara fabrica = fabricaAbaDepara();
+    if (!fabrica || etapa4->paginaDepara())
+        return;
+    QWidget* pagina = etapa4->criarPaginaDepara();
+    etapa4->instalarAbaDepara(fabrica(*etapa4, pagina));
+    etapa4->cxPgControl()->setCurrentIndex(0);
+}
+
+void TfrmPrincipalOstravelt::DestroyTabSheetDepara() { frmFrameGetSetSelTables->removerPaginaDepara(); }

@@ -1,0 +1,15 @@
+// The tabs of step 4, one line each (see README.md of this folder):
+//     frame.instalarAba(PaginaEtapa4::SQLOrigem, std::make_unique<AbaSQLOrigem>(frame));
+#include "desktop/wizard/step4/abas_etapa4.h"
+
+#include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
+
+void instalarAbasEtapa4(TfrmFrameGetSetSelTablesConv& frame)
+{
+    (void)frame;
+}
+
+FabricaAbaDepara fabricaAbaDepara()
+{
+    return {};
+}

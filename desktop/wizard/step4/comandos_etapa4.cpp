@@ -1,0 +1,12 @@
+// The items and buttons of step 4 whose windows come with later work, one line per
+// feature (see README.md of this folder), for example:
+//     ligarComandosDDL(frame);   // in desktop/wizard/step4/comandos_ddl.cpp, say
+// where ligarComandosDDL calls frame.disponibilizar("CopiarDDL1", [&frame] { ... }).
+#include "desktop/wizard/step4/comandos_etapa4.h"
+
+#include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
+
+void instalarComandosEtapa4(TfrmFrameGetSetSelTablesConv& frame)
+{
+    (void)frame;
+}

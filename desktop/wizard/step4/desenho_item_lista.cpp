@@ -1,0 +1,73 @@
+#include "desktop/wizard/step4/desenho_item_lista.h"
+
+#include <QPainter>
+
+PartesItemLista PartesDoItem(const QString& textoItem)
+{
+    const QString texto = textoItem.trimmed();
+    const qsizetype abre = texto.indexOf(QLatin1Char('('));
+    if (abre < 0)
+        return {texto, {}};
+    const qsizetype fecha = texto.indexOf(QLatin1Char(')'), abre);
+    return {texto.left(abre), fecha < 0 ? texto.mid(abre) : texto.mid(abre, fecha - abre + 1)};
+}
+
+DesenharItemLista::DesenharItemLista(std::function<bool(const QString&)> vinculada, QObject* parent)
+    : DesenhoItemBase(parent), vinculada_(std::move(vinculada))
+{
+}
+
+bool DesenharItemLista::riscado(const QString& textoItem) const
+{
+    const QString texto = textoItem.trimmed();
+    return vinculada_ && !texto.contains(QLatin1Char('(')) && vinculada_(texto);
+}
+
+QColor DesenharItemLista::corDaContagem(const QString& contagem)
+{
+    return contagem == QLatin1String("(0)") ? kCorContagemVazia : kCorContagem;
+}
+
+QSize DesenharItemLista::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // Room for the name and, after it, the smaller count part.
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    s.setHeight(s.height() + 4);
+    const PartesItemLista partes = PartesDoItem(index.data().toString());
+    if (!partes.contagem.isEmpty()) {
+        QFont pequena = option.font;
+        pequena.setPointSizeF(8);
+        s.setWidth(QFontMetrics(option.font).horizontalAdvance(partes.nome)
+                   + QFontMetrics(pequena).horizontalAdvance(partes.contagem) + 12);
+    }
+    return s;
+}
+
+void DesenharItemLista::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const ItemPreparado item = desenharFundo(painter, option, index);
+    const QString& texto = item.texto;
+    const QRect& area = item.area;
+    const QColor& corTexto = item.corTexto;
+    const PartesItemLista partes = PartesDoItem(texto);
+
+    painter->save();
+    QFont fonte = item.fonte;
+    painter->setPen(corTexto);
+    if (partes.contagem.isEmpty()) {
+        fonte.setStrikeOut(riscado(texto));
+        painter->setFont(fonte);
+        painter->drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, texto);
+    } else {
+        painter->setFont(fonte);
+        painter->drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, partes.nome);
+        const int largura = QFontMetrics(fonte).horizontalAdvance(partes.nome);
+        QFont pequena = fonte;
+        pequena.setPointSizeF(8);
+        painter->setFont(pequena);
+        painter->setPen(corDaContagem(partes.contagem));
+        painter->drawText(area.adjusted(largura, 0, 0, 0), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                          partes.contagem);
+    }
+    painter->restore();
+}

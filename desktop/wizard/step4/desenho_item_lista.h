@@ -1,0 +1,40 @@
+#pragma once
+// DesenharItemLista: how both table lists of step 4 draw an item. The trimmed text at the
+// top left; a row count "(n)" after the name is written again smaller, green when it is
+// "(0)" and red otherwise, at the bottom; in the target list an item whose table is
+// already linked (ListTabelasSel) without a count is written struck through.
+// GUI thread only.
+#include <QColor>
+#include <QStringList>
+#include "desktop/wizard/desenho_item_base.h"
+#include <functional>
+
+inline const QColor kCorContagemVazia(0x00, 0x80, 0x00);   // "(0)"
+inline const QColor kCorContagem(0xFF, 0x00, 0x00);        // any other count
+
+// The parts of an item text as they are drawn: the name before the first "(", the count
+// part from that "(" to the first ")" after it (empty when none).
+struct PartesItemLista {
+    QString nome;
+    QString contagem;
+};
+PartesItemLista PartesDoItem(const QString& textoItem);
+
+class DesenharItemLista : public DesenhoItemBase {
+    Q_OBJECT
+public:
+    // vinculada: whether a trimmed item text is a linked table (target list only; empty
+    // for the source list).
+    explicit DesenharItemLista(std::function<bool(const QString&)> vinculada, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Whether the item is drawn struck through.
+    bool riscado(const QString& textoItem) const;
+    // The colour of a count part.
+    static QColor corDaContagem(const QString& contagem);
+
+private:
+    std::function<bool(const QString&)> vinculada_;
+};

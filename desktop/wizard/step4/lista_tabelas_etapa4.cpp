@@ -1,0 +1,138 @@
+#include "desktop/wizard/step4/lista_tabelas_etapa4.h"
+
+#include <QCollator>
+#include <QDragEnterEvent>
+#include <QKeyEvent>
+#include <algorithm>
+
+ListaTabelasEtapa4::ListaTabelasEtapa4(QWidget* parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::CopyAction);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] { emit itemDuploClique(); });
+}
+
+QString ListaTabelasEtapa4::nomeTabela(const QString& textoItem)
+{
+    const qsizetype parentese = textoItem.indexOf(QLatin1Char('('));
+    return (parentese < 0 ? textoItem : textoItem.left(parentese)).trimmed();
+}
+
+void ListaTabelasEtapa4::carregar(const QStringList& nomes)
+{
+    QStringList ordenados;
+    for (const QString& n : nomes)
+        if (!n.trimmed().isEmpty())
+            ordenados << n.trimmed();
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(ordenados.begin(), ordenados.end(),
+                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    clear();
+    addItems(ordenados);
+}
+
+QStringList ListaTabelasEtapa4::linhas() const
+{
+    QStringList r;
+    for (int i = 0; i < count(); ++i)
+        r << item(i)->text();
+    return r;
+}
+
+QString ListaTabelasEtapa4::texto() const
+{
+    QString r;
+    for (const QString& l : linhas())
+        r += l + QStringLiteral("\r\n");
+    return r;
+}
+
+QStringList ListaTabelasEtapa4::nomesSelecionados() const
+{
+    QStringList r;
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->isSelected() && !item(i)->text().trimmed().isEmpty())
+            r << nomeTabela(item(i)->text());
+    return r;
+}
+
+QString ListaTabelasEtapa4::nomeFocado() const
+{
+    const QListWidgetItem* atual = currentItem();
+    return atual && atual->isSelected() ? nomeTabela(atual->text()) : QString();
+}
+
+int ListaTabelasEtapa4::indiceDoNome(const QString& nome, Qt::CaseSensitivity caso) const
+{
+    const QString procurado = nome.trimmed();
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->text().trimmed().compare(procurado, caso) == 0)
+            return i;
+    return -1;
+}
+
+void ListaTabelasEtapa4::localizar(const QString& texto)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    if (texto.isEmpty())
+        return;
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->text().startsWith(texto, Qt::CaseInsensitive)) {
+            setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+            scrollToItem(item(i));
+            return;
+        }
+}
+
+void ListaTabelasEtapa4::selecionarTodas()
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    selectAll();
+}
+
+void ListaTabelasEtapa4::mousePressEvent(QMouseEvent* event)
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QListWidget::mousePressEvent(event);
+}
+
+void ListaTabelasEtapa4::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        emit enterPressionado();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void ListaTabelasEtapa4::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (qobject_cast<QListWidget*>(event->source()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ListaTabelasEtapa4::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (qobject_cast<QListWidget*>(event->source()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ListaTabelasEtapa4::dropEvent(QDropEvent* event)
+{
+    // The drag's copy of the items is never inserted: what a drop does is the frame's.
+    QWidget* origem = qobject_cast<QWidget*>(event->source());
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    if (origem)
+        emit itensSoltos(origem);
+}
