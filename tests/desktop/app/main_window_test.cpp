@@ -153,7 +153,10 @@ TEST(MainWindowStartUp, FirstWindowShowsStepOneAndTheStatusLineWithinTheScreenAn
     // Nothing squeezed: the step title, the buttons and the status line keep their height.
     for (const char* nome : {"pnlEtapa", "PnlNextBack"}) {
         auto* painel = janela.findChild<QWidget*>(QLatin1String(nome));
-        EXPECT_GE(painel->height(), painel->sizeHint().height()) << nome;
+        // Wrapped texts: the height the panel needs at the width it has.
+        const int precisa = painel->hasHeightForWidth() ? painel->heightForWidth(painel->width())
+                                                         : painel->sizeHint().height();
+        EXPECT_GE(painel->height(), precisa) << nome;
     }
     auto* status = janela.findChild<QWidget*>(QStringLiteral("PnlNextBack"))->findChild<QLabel*>(QStringLiteral("Label1"));
     EXPECT_TRUE(status->isVisible());
