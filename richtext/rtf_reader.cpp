@@ -14,7 +14,7 @@ namespace {
 
 // Real documents nest a few dozen groups at most; the limit only stops crafted input.
 constexpr int kMaxDepth = 512;
-// The specification's limit for a control word; longer words are cut, not trusted.
+// RTF's own limit for a control word; longer words are cut, not trusted.
 constexpr int kMaxWordLength = 32;
 // Parameters beyond this are clamped: they only ever size or place something.
 constexpr int kMaxParameter = 1'000'000;

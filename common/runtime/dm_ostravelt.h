@@ -12,6 +12,7 @@
 #include "common/runtime/run_context.h"
 #include "common/runtime/thread_registry.h"
 
+#include <QObject>
 #include <QSqlQuery>
 
 class UiHooks;
@@ -71,6 +72,11 @@ public:
     // The next id of VESK_CONVERSAO_TABELAS; 0 after showing the error.
     int GetSeqConvTabela();
 
+    // Objects of the window layer that live as long as the data module, found by their
+    // class (the code editors' shared completion lists, which the data module holds as its
+    // stylers). They go with the data module, before its connections close.
+    QObject& anexos() { return anexos_; }
+
     // The style to apply at creation (desktop only): empty for the default look.
     const QString& estiloVisual() const { return estilo_; }
 
@@ -92,4 +98,5 @@ private:
     DbConnection zeosDestino_{Layer::Zeos, QStringLiteral("ZConnectionDestino")};
     RegistroThreads registro_;
     DatasetsBase datasets_;
+    QObject anexos_;   // last: destroyed first
 };

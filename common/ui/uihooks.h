@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <optional>
 
+class QPrinter;
+
 enum class AlertaJanela { Geral, Origem, Destino };
 
 class UiHooks {
@@ -52,6 +54,9 @@ public:
     {
         return {};
     }
+    // The printer set-up dialog before a print job: true when confirmed, the printer then
+    // set as chosen. Only windows print; without them it is cancelled.
+    virtual bool configurarImpressora(QPrinter& impressora) { return false; }
     // Opens a web address or a file with the user's own program (the shell's "open").
     virtual void abrirExterno(const QUrl& endereco) {}
 };

@@ -35,6 +35,16 @@ void ConjuntoDadosGrade::abrir(std::unique_ptr<ConnectionQuery> consulta)
     endResetModel();
 }
 
+void ConjuntoDadosGrade::reabrir()
+{
+    std::unique_ptr<ConnectionQuery> consulta = std::move(consulta_);
+    fechar();
+    if (!consulta)
+        return;
+    consulta->close();
+    abrir(std::move(consulta));
+}
+
 QList<QVariantList> ConjuntoDadosGrade::lerPacote()
 {
     QList<QVariantList> lidas;

@@ -27,6 +27,9 @@ public:
     // Opens the query (raises ErroExecucaoSQL as the query does) and reads the first packet.
     void abrir(std::unique_ptr<ConnectionQuery> consulta);
     void fechar();
+    // Closes and opens again the statement last opened, with the packet size set since;
+    // raises as abrir does (the dataset stays closed then). Nothing when none was opened.
+    void reabrir();
     bool aberto() const { return consulta_ != nullptr; }
     QStringList nomesCampos() const { return campos_; }
 

@@ -1,13 +1,12 @@
 #include "desktop/base/common_menus.h"
 
-#include "common/config/settings_store.h"
 #include "common/runtime/dm_ostravelt.h"
-#include "common/text/variables.h"
 #include "dbaccess/catalog/catalog_fields.h"
 #include "dbaccess/connection/access_layers.h"
 #include "desktop/base/grid_view.h"
 #include "desktop/base/guarded_slot.h"
 #include "desktop/base/memo_viewer.h"
+#include "desktop/base/module_environment.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -177,15 +176,7 @@ void MenusJanelaComum::MostrarTipoCampos(const QString& tabelaSQL, const QString
     {
         const WaitGuard aguarde(ui_, QStringLiteral("Aguarde Validando Ligações..."));
         const ContextoExecucao contexto = dm_.contexto().snapshot();
-        DbConnection& kb = dm_.SQLConectionBaseOstravelt();
-        AmbienteCatalogo ambiente(ui_);
-        if (kb.connected()) {
-            ambiente.configuracao = LeitorConfiguracaoBase(kb, ui_);
-            const int conversao = contexto.ConversaoAtualId;
-            ambiente.substituirVariaveis = [conversao, &kb](const QString& texto) {
-                return SubstituirVariaveis(texto, conversao, kb);
-            };
-        }
+        const AmbienteCatalogo ambiente = AmbienteCatalogoDoModulo(dm_);
         QStringList nomes, tipos;
         if (lado == QLatin1String("Destino")) {
             nomes = GetListaCamposDestino(contexto.TipoBaseDestino, tabelaSQL, ListaNomes, dm_, ambiente);

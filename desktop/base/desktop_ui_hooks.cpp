@@ -10,6 +10,8 @@
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QThread>
 #include <QTranslator>
 
@@ -223,6 +225,14 @@ QString DesktopUiHooks::escolherArquivoNovoOuExistente(const QString& titulo, co
         dialogo.setOption(QFileDialog::DontConfirmOverwrite);
         comecarEm(dialogo, caminhoInicial);
         return escolhaArquivo(dialogo);
+    });
+}
+
+bool DesktopUiHooks::configurarImpressora(QPrinter& impressora)
+{
+    return noGuiAguardando([&] {
+        QPrintDialog dialogo(&impressora, pai());
+        return dialogo.exec() == QDialog::Accepted;
     });
 }
 

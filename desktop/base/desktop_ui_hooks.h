@@ -42,6 +42,7 @@ public:
     QString escolherPasta(const QString& titulo, const QString& pastaInicial) override;
     QString escolherArquivoNovoOuExistente(const QString& titulo, const QString& filtro,
                                            const QString& caminhoInicial) override;
+    bool configurarImpressora(QPrinter& impressora) override;
     void abrirExterno(const QUrl& endereco) override;
     bool respondeNestaThread() const override;
 

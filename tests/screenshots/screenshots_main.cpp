@@ -23,6 +23,7 @@
 #include "tests/support/kb_project.h"
 #include "tests/screenshots/admin_screenshots.h"
 #include "tests/screenshots/first_steps_screenshots.h"
+#include "tests/screenshots/editors_screenshots.h"
 #include "tests/screenshots/wizard_screenshots.h"
 #include "tests/screenshots/run_screenshots.h"
 #include "tests/screenshots/step4_screenshots.h"
@@ -295,6 +296,7 @@ int main(int argc, char** argv)
         }
     }
     salvarJanelasExecucao(pastaCapturas());
+    salvarJanelasEditores();
     salvarJanelasEtapa4();
     salvarPrimeirosPassos();
     EncerrarFirebird();

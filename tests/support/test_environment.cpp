@@ -1,6 +1,7 @@
 #include "tests/support/test_environment.h"
 
 #include <QFile>
+#include <QPrinter>
 
 #include "common/kb/firebird_create.h"
 
@@ -186,4 +187,14 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         throw std::runtime_error(("cannot write " + path).toStdString());
+}
+
+bool RecordingUiHooks::configurarImpressora(QPrinter& impressora)
+{
+    ++impressoras;
+    if (arquivoImpressao.isEmpty())
+        return false;
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(arquivoImpressao);
+    return true;
 }

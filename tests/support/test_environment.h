@@ -134,6 +134,11 @@ public:
         dialogosNovoArquivo << titulo;
         return arquivo;
     }
+    // Counts the printer dialogs; confirms with a PDF file as the printer when
+    // arquivoImpressao is set, else cancels.
+    int impressoras = 0;
+    QString arquivoImpressao;
+    bool configurarImpressora(QPrinter& impressora) override;
     void abrirExterno(const QUrl& endereco) override { enderecosAbertos << endereco; }
     // Everything the user would have been shown, in no particular order.
     QStringList mensagens() const { return erros + avisos + informacoes + perguntas; }

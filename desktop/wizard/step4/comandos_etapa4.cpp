@@ -4,9 +4,10 @@
 // where ligarComandosDDL calls frame.disponibilizar("CopiarDDL1", [&frame] { ... }).
 #include "desktop/wizard/step4/comandos_etapa4.h"
 
+#include "desktop/wizard/step4/comandos_ferramentas.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 
 void instalarComandosEtapa4(TfrmFrameGetSetSelTablesConv& frame)
 {
-    (void)frame;
+    ligarComandosFerramentas(frame);
 }

@@ -230,7 +230,9 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
         QStringLiteral("RemoverDados1"), QStringLiteral("RemoverTodasTabelas1"), QStringLiteral("SelecionarTodas1"),
         QStringLiteral("SelecionarNenhum2"), QStringLiteral("VerificarTempoDecorridoConverso1"),
         QStringLiteral("CopiarTabelaparaConversao1"), QStringLiteral("SelecionarTodasTabelasOrigem1"),
-        QStringLiteral("SelecionarTodasTabelasDestino1")};
+        QStringLiteral("SelecionarTodasTabelasDestino1"), QStringLiteral("VisualizarDadosTabela1"),
+        QStringLiteral("VisualizarDadosTabelaOrigem1"), QStringLiteral("VisualizarDadosTabelaDestino1"),
+        QStringLiteral("VisualizarDiagrama1")};
     const std::pair<MenuEtapa4, QMenu*> menus[] = {{MenuEtapa4::Origem, frame->PopMenOpcoesTables()},
                                                    {MenuEtapa4::Destino, frame->PopMemOpcoesTablesDest()},
                                                    {MenuEtapa4::Grade, frame->popMenGridDest()}};
