@@ -230,8 +230,9 @@ QString DesktopUiHooks::escolherArquivoNovoOuExistente(const QString& titulo, co
 
 bool DesktopUiHooks::configurarImpressora(QPrinter& impressora)
 {
-    return noGuiAguardando([&] {
-        QPrintDialog dialogo(&impressora, pai());
+    return emDialogo([&](const DialogScope& e) {
+        QPrintDialog dialogo(&impressora, e.parent());
+        e.apply(dialogo);
         return dialogo.exec() == QDialog::Accepted;
     });
 }
