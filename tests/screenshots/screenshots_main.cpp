@@ -24,9 +24,11 @@
 #include "tests/screenshots/admin_screenshots.h"
 #include "tests/screenshots/first_steps_screenshots.h"
 #include "tests/screenshots/editors_screenshots.h"
+#include "tests/screenshots/mappings_screenshots.h"
 #include "tests/screenshots/wizard_screenshots.h"
 #include "tests/screenshots/run_screenshots.h"
 #include "tests/screenshots/step4_screenshots.h"
+#include "tests/screenshots/variables_screenshots.h"
 #include "tests/screenshots/screenshot_capture.h"
 #include "tests/support/sample_record_window.h"
 
@@ -299,6 +301,8 @@ int main(int argc, char** argv)
     salvarJanelasEditores();
     salvarJanelasEtapa4();
     salvarPrimeirosPassos();
+    salvarJanelasVariaveis();
+    salvarJanelasDepara();
     EncerrarFirebird();
     return 0;
 }

@@ -2,6 +2,8 @@
 //     frame.instalarAba(PaginaEtapa4::SQLOrigem, std::make_unique<AbaSQLOrigem>(frame));
 #include "desktop/wizard/step4/abas_etapa4.h"
 
+#include "desktop/wizard/step4/aba_depara.h"
+
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 
 void instalarAbasEtapa4(TfrmFrameGetSetSelTablesConv& frame)
@@ -11,5 +13,5 @@ void instalarAbasEtapa4(TfrmFrameGetSetSelTablesConv& frame)
 
 FabricaAbaDepara fabricaAbaDepara()
 {
-    return {};
+    return [](TfrmFrameGetSetSelTablesConv& frame, QWidget* pagina) { return std::make_unique<AbaDepara>(frame, pagina); };
 }

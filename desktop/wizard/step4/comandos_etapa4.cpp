@@ -4,10 +4,14 @@
 // where ligarComandosDDL calls frame.disponibilizar("CopiarDDL1", [&frame] { ... }).
 #include "desktop/wizard/step4/comandos_etapa4.h"
 
+#include "desktop/wizard/step4/aba_depara.h"
 #include "desktop/wizard/step4/comandos_ferramentas.h"
+#include "desktop/wizard/step4/comandos_variaveis.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 
 void instalarComandosEtapa4(TfrmFrameGetSetSelTablesConv& frame)
 {
+    ligarComandosDepara(frame);
     ligarComandosFerramentas(frame);
+    ligarComandosVariaveis(frame);
 }
