@@ -23,6 +23,7 @@
 #include "tests/support/kb_project.h"
 #include "tests/screenshots/admin_screenshots.h"
 #include "tests/screenshots/docs_screenshots.h"
+#include "tests/screenshots/first_steps_screenshots.h"
 #include "tests/screenshots/editors_screenshots.h"
 #include "tests/screenshots/mappings_screenshots.h"
 #include "tests/screenshots/wizard_screenshots.h"
@@ -75,7 +76,7 @@ void salvarMenu(TfrmPrincipalOstravelt& janela, const char* nomeMenu, const QStr
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepararTelaDasCapturas();
     QApplication app(argc, argv);
     instalarTraducaoQt(app);
     definirPastaCapturas(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
@@ -294,6 +295,7 @@ int main(int argc, char** argv)
     salvarJanelasDocumentacao();
     salvarJanelasFerramentasEsquema();
     salvarAbasEtapa4();
+    salvarPrimeirosPassos();
     salvarJanelasVariaveis();
     salvarJanelasDepara();
     EncerrarFirebird();
