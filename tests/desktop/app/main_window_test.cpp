@@ -15,6 +15,7 @@
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
 #include "tests/support/knowledge_base.h"
+#include "tests/support/gui_wait.h"
 
 #include <QAction>
 #include <QLabel>
@@ -133,7 +134,7 @@ TEST(MainWindowStartUp, AppliesTheConfigurationFile)
         EXPECT_EQ(etapas->currentWidget()->objectName(), QStringLiteral("frmSelBaseConversor"));
         // The question is asked only when there is no configuration file at all.
         if (c.perguntaCriar) {
-            QTRY_COMPARE(t.ui.perguntas, QStringList{kPerguntaCriar});
+            WAIT_EQ(t.ui.perguntas, QStringList{kPerguntaCriar});
         }
         QCoreApplication::processEvents();
         EXPECT_EQ(t.ui.perguntas.contains(kPerguntaCriar), c.perguntaCriar);
@@ -197,7 +198,7 @@ TEST(MainWindowStartUp, FilledKnowledgeBaseSectionConnectsAtFirstShowingAndAsksN
     EXPECT_EQ(campos.charSet, QStringLiteral("ISO8859_1"));
     EXPECT_EQ(campos.dialeto, QStringLiteral("3"));
     janela.show();
-    QTRY_VERIFY(t.dm.SQLConectionBaseOstravelt().connected());
+    WAIT_UNTIL(t.dm.SQLConectionBaseOstravelt().connected());
     EXPECT_TRUE(t.ui.mensagens().isEmpty()) << t.ui.mensagens().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(janela.findChild<QWidget*>(QStringLiteral("btnDuvidas"))->isHidden());
 }
@@ -406,9 +407,9 @@ TEST(MainWindowProjectTree, AgendarOpensTheSchedulesWindowForTheSelectedProject)
     apontarBaseConhecimento(t, kb);
     TfrmPrincipalOstravelt janela(t.dm);
     janela.show();
-    QTRY_VERIFY(t.dm.SQLConectionBaseOstravelt().connected());
+    WAIT_UNTIL(t.dm.SQLConectionBaseOstravelt().connected());
     ArvoreProjetos& arvore = janela.frmSelBaseConversor->arvoreProjetos();
-    QTRY_COMPARE(arvore.modelo().rowCount(), 2);
+    WAIT_EQ(arvore.modelo().rowCount(), 2);
 
     QModelIndex no;
     for (int linha = 0; linha < arvore.modelo().rowCount(); ++linha)
@@ -422,7 +423,7 @@ TEST(MainWindowProjectTree, AgendarOpensTheSchedulesWindowForTheSelectedProject)
 
     auto* agenda = janela.findChild<TfrmAgendarConversao*>();
     ASSERT_NE(agenda, nullptr);
-    QTRY_VERIFY(agenda->isVisible());
+    WAIT_UNTIL(agenda->isVisible());
     EXPECT_EQ(agenda->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), nome);
     EXPECT_EQ(t.dm.datasets().cdsAgendamento().parametro(QStringLiteral("VESK_CONVERSAO_ID")).toInt(), projeto);
     EXPECT_TRUE(t.ui.erros.isEmpty()) << t.ui.erros.join(QLatin1Char('\n')).toStdString();
@@ -439,9 +440,9 @@ TEST(MainWindowProjectTree, DocumentacaoOpensTheDocumentsOfTheSelectedProject)
     apontarBaseConhecimento(t, kb);
     TfrmPrincipalOstravelt janela(t.dm);
     janela.show();
-    QTRY_VERIFY(t.dm.SQLConectionBaseOstravelt().connected());
+    WAIT_UNTIL(t.dm.SQLConectionBaseOstravelt().connected());
     ArvoreProjetos& arvore = janela.frmSelBaseConversor->arvoreProjetos();
-    QTRY_COMPARE(arvore.modelo().rowCount(), 1);
+    WAIT_EQ(arvore.modelo().rowCount(), 1);
     arvore.visao()->setCurrentIndex(arvore.modelo().index(0, 0));
     QAction* documentacao = arvore.item(QStringLiteral("Documentao1"));
     ASSERT_TRUE(documentacao->isEnabled()) << "the documents window exists, so the item is offered";
@@ -450,7 +451,7 @@ TEST(MainWindowProjectTree, DocumentacaoOpensTheDocumentsOfTheSelectedProject)
 
     auto* lista = janela.findChild<TfrmConsDocumentacao*>();
     ASSERT_NE(lista, nullptr);
-    QTRY_VERIFY(lista->isVisible());
+    WAIT_UNTIL(lista->isVisible());
     EXPECT_EQ(lista->windowTitle(), QStringLiteral("Consulta Documentação -> Vendas"));
     EXPECT_EQ(lista->iConv_id(), projeto);
     EXPECT_EQ(lista->modelo().rowCount(), 1);
@@ -469,12 +470,12 @@ TEST(MainWindowProjectTree, NextWithoutAProjectWarnsAndPutsTheFocusOnTheTree)
     janela.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
     ArvoreProjetos& arvore = janela.frmSelBaseConversor->arvoreProjetos();
-    QTRY_COMPARE(arvore.modelo().rowCount(), 1);
+    WAIT_EQ(arvore.modelo().rowCount(), 1);
     janela.findChild<QToolButton*>(QStringLiteral("btnNext"))->setFocus();
 
     janela.findChild<QToolButton*>(QStringLiteral("btnNext"))->click();
     EXPECT_EQ(t.ui.avisos, QStringList{QStringLiteral(
                                "Selecione Uma Conversão Antes de Prosseguir! \r\nDuplo Clique para Selecionar a Conversão.")});
     EXPECT_EQ(janela.etapaAtual(), 1);
-    QTRY_VERIFY(arvore.visao()->hasFocus());
+    WAIT_UNTIL(arvore.visao()->hasFocus());
 }

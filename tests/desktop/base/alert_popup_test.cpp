@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "tests/support/gui_wait.h"
 
 TEST(AlertPopup, ShowsTheNoticeInItsCornerAndFadesOutByItself)
 {
@@ -23,7 +24,7 @@ TEST(AlertPopup, ShowsTheNoticeInItsCornerAndFadesOutByItself)
     // Still up: the next notice is dropped.
     MostrarAlerta(ui, QStringLiteral("Outra"), 0);
     EXPECT_EQ(geral.text(), QStringLiteral("Base Ostravelt Conectada com Sucesso"));
-    QTRY_VERIFY_WITH_TIMEOUT(!geral.isVisible(), 10000);
+    WAIT_UNTIL_FOR(!geral.isVisible(), 10000);
 
     MostrarAlerta(ui, QStringLiteral("Outra"), 0);
     EXPECT_EQ(geral.text(), QStringLiteral("Outra"));

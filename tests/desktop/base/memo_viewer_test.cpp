@@ -4,6 +4,7 @@
 #include "desktop/base/window_routines.h"
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
+#include "tests/support/gui_wait.h"
 
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -43,7 +44,7 @@ TEST(MemoViewer, ShowsTheFieldReadOnlyAndNothingWithoutARow)
     EXPECT_EQ(memo->textCursor().selectedText(), QStringLiteral("linha 1\u2029linha 2"));
     QPointer<TAFrm> vivo(visor);
     QTest::keyClick(memo, Qt::Key_Escape);
-    QTRY_VERIFY(vivo.isNull());   // closed and freed
+    WAIT_UNTIL(vivo.isNull());   // closed and freed
     ds.cancelar();
 }
 

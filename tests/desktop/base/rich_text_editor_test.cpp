@@ -8,6 +8,7 @@
 #include "desktop/base/tfrm_edit_rich_text.h"
 #include "richtext/rich_text.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/gui_wait.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -214,7 +215,7 @@ TEST(RichTextEditor, PrinterDialogPrintsTheTextOnAcceptance)
     janela.show();
     acao(*editor, "acaoImprimir")->trigger();
     QPrintDialog* dialogo = nullptr;
-    QTRY_VERIFY((dialogo = editor->findChild<QPrintDialog*>(QStringLiteral("dlgImprimir"))) != nullptr);
+    WAIT_UNTIL((dialogo = editor->findChild<QPrintDialog*>(QStringLiteral("dlgImprimir"))) != nullptr);
     EXPECT_TRUE(dialogo->isVisible());
     const QString arquivo = pasta.filePath(QStringLiteral("impresso.pdf"));
     // What the user would choose in the dialog: the printer that writes a PDF file.
@@ -237,11 +238,11 @@ TEST(RichTextEditor, PreviewLaysTheTextOnPagesWithTheEditorsMargins)
     EXPECT_EQ(editor->pageLayout().margins(QPageLayout::Inch), QMarginsF(1, 1, 1, 1));
     acao(*editor, "acaoVisualizarImpressao")->trigger();
     QPrintPreviewDialog* dialogo = nullptr;
-    QTRY_VERIFY((dialogo = editor->findChild<QPrintPreviewDialog*>(QStringLiteral("dlgVisualizarImpressao"))) != nullptr);
+    WAIT_UNTIL((dialogo = editor->findChild<QPrintPreviewDialog*>(QStringLiteral("dlgVisualizarImpressao"))) != nullptr);
     auto* previa = dialogo->findChild<QPrintPreviewWidget*>();
     ASSERT_NE(previa, nullptr);
     previa->updatePreview();
-    QTRY_VERIFY(previa->pageCount() >= 2);
+    WAIT_UNTIL(previa->pageCount() >= 2);
     dialogo->close();
 }
 
@@ -258,26 +259,26 @@ TEST(RichTextEditor, LargeEditorWritesBackOnlyOnSaveAndExit)
     // Escape leaves the text as it was.
     acao(*editor, "acaoEditorAmpliado")->trigger();
     TfrmEditRichText* ampliado = nullptr;
-    QTRY_VERIFY((ampliado = editor->findChild<TfrmEditRichText*>()) != nullptr);
+    WAIT_UNTIL((ampliado = editor->findChild<TfrmEditRichText*>()) != nullptr);
     EXPECT_EQ(ampliado->windowTitle(), QStringLiteral("Edit Rich Text"));
     EXPECT_EQ(ampliado->size(), QSize(695, 490)) << "the main window less 5 by 10";
     EXPECT_EQ(ampliado->document().toPlainText(), QStringLiteral("original"));
     EXPECT_EQ(ampliado->findChild<QAction*>(QStringLiteral("acaoEditorAmpliado"))->isVisible(), false);
     ampliado->editor()->textEdit()->textCursor().insertText(QStringLiteral("descartado "));
     QTest::keyClick(ampliado, Qt::Key_Escape);
-    QTRY_VERIFY(editor->findChild<TfrmEditRichText*>() == nullptr);
+    WAIT_UNTIL(editor->findChild<TfrmEditRichText*>() == nullptr);
     EXPECT_EQ(editor->textEdit()->toPlainText(), QStringLiteral("original"));
     EXPECT_FALSE(editor->textEdit()->document()->isModified());
 
     // "Salvar e Sair" writes back, as one undo step, and the text counts as changed.
     QSignalSpy salvo(editor, &RichTextEditor::largeEditorSaved);
     acao(*editor, "acaoEditorAmpliado")->trigger();
-    QTRY_VERIFY((ampliado = editor->findChild<TfrmEditRichText*>()) != nullptr);
+    WAIT_UNTIL((ampliado = editor->findChild<TfrmEditRichText*>()) != nullptr);
     QTextCursor cursor = ampliado->editor()->textEdit()->textCursor();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral(" ampliado"));
     ampliado->findChild<QAction*>(QStringLiteral("acaoSalvarSair"))->trigger();
-    QTRY_VERIFY(editor->findChild<TfrmEditRichText*>() == nullptr);
+    WAIT_UNTIL(editor->findChild<TfrmEditRichText*>() == nullptr);
     EXPECT_EQ(salvo.count(), 1);
     EXPECT_EQ(editor->textEdit()->toPlainText(), QStringLiteral("original ampliado"));
     EXPECT_TRUE(editor->textEdit()->document()->isModified());

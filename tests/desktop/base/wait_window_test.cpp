@@ -7,6 +7,7 @@
 #include "desktop/base/desktop_windows.h"
 #include "desktop/base/guarded_slot.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/gui_wait.h"
 
 #include <QLabel>
 #include <QTest>
@@ -98,9 +99,9 @@ TEST(WaitWindow, DesktopHooksShowItWhenAWorkerAsks)
     DesktopUiHooks ui;
     QThread* trabalhador = QThread::create([&ui] { ui.mensagemAguarde(QStringLiteral("Aguarde Processando..."), true); });
     trabalhador->start();
-    QTRY_VERIFY(trabalhador->isFinished());
+    WAIT_UNTIL(trabalhador->isFinished());
     delete trabalhador;
-    QTRY_VERIFY(ui.janelas().waitWindow() && ui.janelas().waitWindow()->isVisible());
+    WAIT_UNTIL(ui.janelas().waitWindow() && ui.janelas().waitWindow()->isVisible());
     EXPECT_EQ(ui.janelas().waitWindow()->textoLinha(), QStringLiteral("Aguarde Processando..."));
     ui.mensagemAguarde(QString(), false);
     EXPECT_FALSE(ui.janelas().waitWindow()->isVisible());

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include "tests/support/gui_wait.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST(SavedSettingsDialog, StepTwoLoadsTheChosenProjectsSectionAndCancelChangesNo
     ASSERT_NE(dialogo, nullptr);
     dialogo->findChild<QListWidget*>(QStringLiteral("lstConexoes"))->setCurrentRow(1);
     dialogo->findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
-    QTRY_VERIFY(frame.findChild<TfrmAuxGetIniSettingScTg*>() == nullptr);
+    WAIT_UNTIL(frame.findChild<TfrmAuxGetIniSettingScTg*>() == nullptr);
     EXPECT_EQ(frame.tipoSelecionado(TTypeConnection::tcOrigem), QStringLiteral("SQLite"));
     EXPECT_EQ(frame.findChild<QLineEdit*>(QStringLiteral("edtSQLiteFileOrg"))->text(), QStringLiteral("/meu.db"));
 
@@ -125,7 +126,7 @@ TEST(SavedSettingsDialog, StepTwoLoadsTheChosenProjectsSectionAndCancelChangesNo
     ASSERT_NE(dialogo, nullptr);
     dialogo->findChild<QListWidget*>(QStringLiteral("lstConexoes"))->setCurrentRow(1);
     dialogo->findChild<QPushButton*>(QStringLiteral("buttonSelecionar"))->click();
-    QTRY_VERIFY(frame.findChild<TfrmAuxGetIniSettingScTg*>() == nullptr);
+    WAIT_UNTIL(frame.findChild<TfrmAuxGetIniSettingScTg*>() == nullptr);
     EXPECT_EQ(frame.tipoSelecionado(TTypeConnection::tcOrigem), QStringLiteral("PostgreSQL"));
     EXPECT_EQ(frame.parametros(TTypeConnection::tcOrigem)._ACaminhoNomeBase, QStringLiteral("compras"));
     EXPECT_EQ(frame.parametros(TTypeConnection::tcOrigem)._ADialeto, QStringLiteral("5433"));

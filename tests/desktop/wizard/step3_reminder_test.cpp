@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+#include "tests/support/gui_wait.h"
 
 namespace {
 
@@ -75,10 +76,10 @@ TEST(Step3Reminder, LosingTheFocusSavesTheChangedReminder)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
     frame->GetLembrete(w.projeto);
     frame->editor()->setFocus();
-    QTRY_VERIFY(frame->editor()->hasFocus());
+    WAIT_UNTIL(frame->editor()->hasFocus());
     QTest::keyClicks(frame->editor(), QStringLiteral("anotado"));
     outro->setFocus();
-    QTRY_COMPARE(richtext::rtfToPlainText(lembreteGuardado(w).toString()), QStringLiteral("anotado"));
+    WAIT_EQ(richtext::rtfToPlainText(lembreteGuardado(w).toString()), QStringLiteral("anotado"));
 }
 
 TEST(Step3Reminder, FailedSaveReportsAndKeepsTheTextInTheEditor)
@@ -128,11 +129,11 @@ TEST(Step3Reminder, LargeEditorSavesTheReminderOnSaveAndExit)
     ASSERT_NE(ampliar, nullptr);
     ampliar->trigger();
     TfrmEditRichText* ampliado = nullptr;
-    QTRY_VERIFY((ampliado = frame->findChild<TfrmEditRichText*>()) != nullptr);
+    WAIT_UNTIL((ampliado = frame->findChild<TfrmEditRichText*>()) != nullptr);
     EXPECT_EQ(ampliado->windowTitle(), QStringLiteral("Edit Rich Text"));
     ampliado->editor()->textEdit()->textCursor().insertText(QStringLiteral("Revisar as datas de nascimento"));
     ampliado->findChild<QAction*>(QStringLiteral("acaoSalvarSair"))->trigger();
-    QTRY_VERIFY(frame->findChild<TfrmEditRichText*>() == nullptr);
+    WAIT_UNTIL(frame->findChild<TfrmEditRichText*>() == nullptr);
     EXPECT_EQ(frame->editor()->toPlainText(), QStringLiteral("Revisar as datas de nascimento"));
     EXPECT_EQ(richtext::rtfToPlainText(lembreteGuardado(w).toString()), QStringLiteral("Revisar as datas de nascimento"));
     EXPECT_TRUE(w.t.ui.erros.isEmpty());

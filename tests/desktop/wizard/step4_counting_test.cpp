@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include "tests/support/gui_wait.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(Step4Counting, BothListsGetTheirCountsFromTwoRegisteredThreadsWhileTheButto
     EXPECT_FALSE(frame->botao(QStringLiteral("btnAtualizar"))->isEnabled());
     EXPECT_FALSE(frame->botao(QStringLiteral("btnDataPump"))->isEnabled());
     EXPECT_TRUE(frame->TmChkStatus()->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(botoesLivres(*frame), kEspera);
+    WAIT_UNTIL_FOR(botoesLivres(*frame), kEspera);
     EXPECT_FALSE(frame->TmChkStatus()->isActive());
     EXPECT_EQ(frame->ThreadContagemOrigem, nullptr);
     EXPECT_EQ(frame->ThreadContagemDestino, nullptr);
@@ -112,7 +113,7 @@ TEST(Step4Counting, AnOdbcSourceIsCountedWithItsTableNamesInBrackets)
     auto frame = frameEntrado(p);
     ASSERT_EQ(frame->lstBoxTablesOrigem()->count(), 4);
     frame->btnContarClick();
-    QTRY_VERIFY_WITH_TIMEOUT(botoesLivres(*frame), kEspera);
+    WAIT_UNTIL_FOR(botoesLivres(*frame), kEspera);
     EXPECT_EQ(frame->lstBoxTablesOrigem()->linhas(),
               (QStringList{QStringLiteral("CLIENTES(3)"), QStringLiteral("LOG_ORIGEM(0)"), QStringLiteral("PEDIDOS(2)"),
                            QStringLiteral("PRODUTOS(0)")}));
@@ -124,7 +125,7 @@ TEST(Step4Counting, EmptyListsEndTheirThreadsAtOnceAndTheButtonsAreFreed)
     p.conectar();
     auto frame = frameEntrado(p);
     frame->btnContarClick();
-    QTRY_VERIFY_WITH_TIMEOUT(botoesLivres(*frame), kEspera);
+    WAIT_UNTIL_FOR(botoesLivres(*frame), kEspera);
     const std::vector<LinhaThread> linhas = p.dm().registroThreads().threads();
     ASSERT_EQ(linhas.size(), 2u);
     for (const LinhaThread& l : linhas)
@@ -144,7 +145,7 @@ TEST(Step4Counting, ATableThatCannotBeCountedShowsZeroAndTheNextOnesAreCounted)
     p.origem.executar({QStringLiteral("ALTER DATABASE \"%1\" SET statement_timeout = '300ms'")
                            .arg(p.origem.conexao().settings().database)});
     frame->btnContarClick();
-    QTRY_VERIFY_WITH_TIMEOUT(botoesLivres(*frame), kEspera);
+    WAIT_UNTIL_FOR(botoesLivres(*frame), kEspera);
     bloqueio.soltar();
     EXPECT_EQ(frame->lstBoxTablesOrigem()->linhas(),
               (QStringList{QStringLiteral("public.t01(1)"), QStringLiteral("public.t02(1)"), QStringLiteral("public.t03(0)"),
@@ -166,7 +167,7 @@ TEST(Step4Counting, StoppingTheSourceThreadFromTheThreadManagerLeavesTheLaterTab
     frame->btnContarClick();
     ASSERT_NE(frame->ThreadContagemOrigem, nullptr);
     const int numero = frame->ThreadContagemOrigem->numero();
-    QTRY_COMPARE_WITH_TIMEOUT(frame->lstBoxTablesOrigem()->item(1)->text(), QStringLiteral("public.t02(1)"), kEspera);
+    WAIT_EQ_FOR(frame->lstBoxTablesOrigem()->item(1)->text(), QStringLiteral("public.t02(1)"), kEspera);
     // The manager lists it running; its stop is asked for while it waits on T03.
     gerenciador.atualizar();
     ASSERT_TRUE(gerenciador.selecionarThread(numero));
@@ -175,7 +176,7 @@ TEST(Step4Counting, StoppingTheSourceThreadFromTheThreadManagerLeavesTheLaterTab
     EXPECT_TRUE(frame->TmChkStatus()->isActive());
     EXPECT_FALSE(botoesLivres(*frame));
     ASSERT_TRUE(bloqueio.soltar());
-    QTRY_VERIFY_WITH_TIMEOUT(botoesLivres(*frame), kEspera);
+    WAIT_UNTIL_FOR(botoesLivres(*frame), kEspera);
     EXPECT_EQ(frame->lstBoxTablesOrigem()->linhas(),
               (QStringList{QStringLiteral("public.t01(1)"), QStringLiteral("public.t02(1)"), QStringLiteral("public.t03(1)"),
                            QStringLiteral("public.t04"), QStringLiteral("public.t05")}));

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <gtest/gtest.h>
+#include "tests/support/gui_wait.h"
 
 namespace {
 
@@ -252,7 +253,7 @@ TEST_P(Step4FieldMapping, AVariableChosenInTheTreeBecomesTheFieldsDefault)
     aba->cxGridConfigCampos()->setCurrentSourceRow(nome);
     QPointer<TfrmCadVariaveis> janela = aba->SelecionarVarivelValorDefault1Click();
     ASSERT_FALSE(janela.isNull());
-    QTRY_VERIFY(janela->isVisible());
+    WAIT_UNTIL(janela->isVisible());
     janela->arvore()->expandAll();   // a group loads its variables when opened
     QTreeWidgetItem* escolhida = nullptr;
     for (QTreeWidgetItemIterator it(janela->arvore()); *it; ++it)
@@ -261,7 +262,7 @@ TEST_P(Step4FieldMapping, AVariableChosenInTheTreeBecomesTheFieldsDefault)
     ASSERT_NE(escolhida, nullptr);
     janela->arvore()->setCurrentItem(escolhida);
     janela->btnSelecionaClick();
-    QTRY_VERIFY(janela.isNull());
+    WAIT_UNTIL(janela.isNull());
     const QVariantList linha = p->kb.linhas(QStringLiteral("SELECT VESK_CONVERSAO_CAMPO_DEFAULT FROM VESK_CONVERSAO_CAMPOS "
                                                            "WHERE VESK_CONVERSAO_TABELAS_ID = ? AND "
                                                            "UPPER(VESK_CONVERSAO_CAMPO_DESTINO) = 'NOME'"),

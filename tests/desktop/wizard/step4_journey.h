@@ -14,6 +14,7 @@
 #include "desktop/wizard/project_tree/visao_arvore_projetos.h"
 #include "desktop/wizard/tfrm_frame_source_database.h"
 #include "tests/support/step4_project.h"
+#include "tests/support/gui_wait.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,7 +28,7 @@ inline void NovoProjetoNaJanela(TfrmPrincipalOstravelt& janela, DesktopFixture& 
 {
     projeto = 0;
     janela.show();
-    QTRY_VERIFY_WITH_TIMEOUT(t.dm.SQLConectionBaseOstravelt().connected(), 60000);
+    WAIT_UNTIL_FOR(t.dm.SQLConectionBaseOstravelt().connected(), 60000);
     if (TfrmMostraAtualizacoes* h = &janela.frmSelBaseConversor->historicoVersoes(); h->isVisible())
         h->close();
     ArvoreProjetos& arvore = janela.frmSelBaseConversor->arvoreProjetos();
@@ -52,9 +53,9 @@ inline void ExecutarEtapa6(TfrmPrincipalOstravelt& janela, QString& log)
 {
     janela.frmFrameExecConversaoP->ExecutarConversao(QStringLiteral("btnExecutar"));
     TfrmPrioridade* prioridade = nullptr;
-    QTRY_VERIFY((prioridade = janela.frmFrameExecConversaoP->findChild<TfrmPrioridade*>()) && prioridade->isVisible());
+    WAIT_UNTIL((prioridade = janela.frmFrameExecConversaoP->findChild<TfrmPrioridade*>()) && prioridade->isVisible());
     QTest::mouseClick(prioridade->findChild<QPushButton*>(QStringLiteral("btnExecutar")), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(janela.frmFrameExecConversaoP->execucoesAtivas() == 0, 120000);
+    WAIT_UNTIL_FOR(janela.frmFrameExecConversaoP->execucoesAtivas() == 0, 120000);
     log = janela.frmFrameExecConversaoP->findChild<QPlainTextEdit*>(QStringLiteral("cxMemLogs"))->toPlainText();
     EXPECT_TRUE(log.contains(QStringLiteral("TÉRMINO PROCESSO DATA/HORA("))) << log.toStdString();
 }

@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "tests/support/gui_wait.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST_F(Step4NotesDictionary, DictionaryOpensForTheCurrentLinkAndForTheFocusedTar
     EXPECT_TRUE(dicionario->isVisible());
     EXPECT_TRUE(dicionario->testAttribute(Qt::WA_DeleteOnClose));
     dicionario->close();
-    QTRY_VERIFY(frame->findChild<TfrmDicionarioDados*>() == nullptr);
+    WAIT_UNTIL(frame->findChild<TfrmDicionarioDados*>() == nullptr);
 
     selecionarItens(frame->lstBoxTablesDest(), {QStringLiteral("FORNECEDORES")});
     acionar("DicionariodeDadosDestino1");

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "tests/support/gui_wait.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(Step4SourceSql, SavingKeepsTheReplacedVersionInTheHistoryAndTwoVersionsCo
     grade->selectAll();
     QPointer<TfrmCompareVesk> janela = aba->CompareSQL1Click();
     ASSERT_FALSE(janela.isNull());
-    QTRY_VERIFY(janela->isVisible());
+    WAIT_UNTIL(janela->isVisible());
     EXPECT_EQ(janela->_sourceName1, QStringLiteral("SQL 1"));
     const LineDiff& d = janela->diff();
     // "CLIENTES" against "SELECT ID, NOME / FROM CLIENTES" in one order or the other.
@@ -100,7 +101,7 @@ TEST_F(Step4SourceSql, SavingKeepsTheReplacedVersionInTheHistoryAndTwoVersionsCo
     EXPECT_EQ(d.modifies, 1);
     EXPECT_EQ(d.adds + d.deletes, 1);
     janela->close();
-    QTRY_VERIFY(janela.isNull());
+    WAIT_UNTIL(janela.isNull());
 }
 
 TEST_F(Step4SourceSql, RunningShowsTheRowsOrTheErrorTextAndCancelRestoresTheStoredText)
@@ -111,7 +112,7 @@ TEST_F(Step4SourceSql, RunningShowsTheRowsOrTheErrorTextAndCancelRestoresTheStor
     aba->btnExecutarClick();
     EXPECT_TRUE(aba->painelResultadosVisivel());
     EXPECT_FALSE(aba->Panel3()->mostrandoErro());
-    QTRY_COMPARE(aba->Panel3()->grade()->model()->rowCount(), 3);
+    WAIT_EQ(aba->Panel3()->grade()->model()->rowCount(), 3);
 
     aba->cxDBMemEditorSQL()->setText(QStringLiteral("SELECT NADA FROM TABELA_QUE_NAO_EXISTE"));
     aba->btnExecutarClick();
@@ -172,7 +173,7 @@ TEST_F(Step4SourceSql, TargetFieldListStrikesTheNamesTheSourceYieldsAndClosesWit
         aba->cxDBMemEditorSQL()->setText(QString::fromLatin1(c.sql));
         QPointer<TfrmAuxShowFieldsTarget> janela = aba->MostrarCamposTabelaDestino1Click();
         ASSERT_FALSE(janela.isNull());
-        QTRY_VERIFY(janela->isVisible());
+        WAIT_UNTIL(janela->isVisible());
         EXPECT_EQ(janela->windowTitle(), QStringLiteral("Campos Destino"));
         EXPECT_TRUE(janela->windowFlags() & Qt::WindowStaysOnTopHint);
         QListWidget* lista = janela->lstCamposDest();
@@ -187,7 +188,7 @@ TEST_F(Step4SourceSql, TargetFieldListStrikesTheNamesTheSourceYieldsAndClosesWit
         EXPECT_EQ(janela->dicaDicionario(QStringLiteral("NOME")),
                   QStringLiteral("Não há informações Disponíveis no Dicionário de Dados."));
         frame->cxPgControl()->setCurrentIndex(static_cast<int>(PaginaEtapa4::CondicaoLimpar));
-        QTRY_VERIFY(janela.isNull());
+        WAIT_UNTIL(janela.isNull());
         p.t.ui.respostas = {false};
         frame->cxPgControl()->setCurrentIndex(static_cast<int>(PaginaEtapa4::SQLOrigem));
     }

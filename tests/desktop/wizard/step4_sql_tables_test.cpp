@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "tests/support/gui_wait.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST(Step4SqlTables, ATableDefinedBySqlIsCreatedRelatedAndConverted)
     janela->MemoSQL()->setText(QStringLiteral("SELECT P.ID, P.NUMERO, C.NOME AS CLIENTE_NOME, P.VALOR FROM PEDIDOS P "
                                               "JOIN CLIENTES C ON C.ID = P.CLIENTE"));
     janela->findChild<QAction*>(QStringLiteral("ExecutarSQL1"))->trigger();
-    QTRY_COMPARE(janela->painelResultado()->grade()->model()->rowCount(), 2);
+    WAIT_EQ(janela->painelResultado()->grade()->model()->rowCount(), 2);
 
     // Columns: VALOR left out, CLIENTE_NOME wider.
     itemMenu(*janela, "ConfigurarCampos1")->trigger();

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "tests/support/gui_wait.h"
 
 namespace {
 
@@ -258,7 +259,7 @@ TEST(Step4CreateTables, SettingsAndTypeReplacementChangeTheColumnsCreated)
     troca->cbbTipoCampoFind()->setCurrentText(QStringLiteral("varchar(60)"));
     troca->cbbTipoCampoSubst()->setCurrentText(QStringLiteral("VARCHAR(90)"));
     troca->findChild<QPushButton*>(QStringLiteral("btnSubstituir"))->click();
-    QTRY_VERIFY(!frame->findChild<TfrmAuxSubstTipoCampo*>());
+    WAIT_UNTIL(!frame->findChild<TfrmAuxSubstTipoCampo*>());
     EXPECT_EQ(p.kb.linhas(QStringLiteral("SELECT VESK_TMP_CONFIG_TABELA_RECRIAR, VESK_TMP_CONFIG_TABELA_CRIA_PK FROM "
                                          "VESK_TMP_CONFIG_TABELAS WHERE VESK_CONVERSAO_ID = ? AND VESK_TMP_CONFIG_TABELA = 'CIDADES'"),
                           {p.projeto}),

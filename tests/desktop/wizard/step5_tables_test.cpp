@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include "tests/support/gui_wait.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST(Step5Tables, SearchSelectsTheFirstItemBeginningWithTheTypedLetters)
     frame.entrarEtapa();
     auto* pesquisa = frame.findChild<QLineEdit*>(QStringLiteral("edtLocTableConverte"));
     pesquisa->setFocus();
-    QTRY_VERIFY(pesquisa->hasFocus());
+    WAIT_UNTIL(pesquisa->hasFocus());
     EXPECT_EQ(frame.lstBoxTablesConverte()->selectionMode(), QAbstractItemView::SingleSelection);
     struct Caso {
         const char* digitado;
@@ -129,7 +130,7 @@ TEST(Step5Tables, SearchSelectsTheFirstItemBeginningWithTheTypedLetters)
         EXPECT_EQ(frame.lstBoxTablesConverte()->currentRow(), c.linha);
     }
     frame.lstBoxTablesNacConverte()->setFocus();
-    QTRY_COMPARE(frame.lstBoxTablesConverte()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    WAIT_EQ(frame.lstBoxTablesConverte()->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
 TEST(Step5Tables, AtualizarPutsEveryFinishedTableBackIntoConverte)

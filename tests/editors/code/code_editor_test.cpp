@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/gui_wait.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(EditorCodigo, TheMenuHoldsTheSharedItemsWithTheirKeysAndTheMemoItemsOnlyO
 
     for (int vez = 0; vez < 2; ++vez) {
         editor.menu()->popup(editor.mapToGlobal(QPoint(10, 10)));
-        QTRY_VERIFY(editor.menu()->isVisible());
+        WAIT_UNTIL(editor.menu()->isVisible());
         editor.menu()->hide();
     }
     QStringList titulos;
@@ -90,7 +91,7 @@ TEST_F(EditorCodigo, TheMemoItemsActOnTheEditor)
 {
     editor.setText(QStringLiteral("SELECT 1"));
     editor.menu()->popup(editor.mapToGlobal(QPoint(10, 10)));
-    QTRY_VERIFY(editor.menu()->isVisible());
+    WAIT_UNTIL(editor.menu()->isVisible());
     editor.menu()->hide();
     acao("pmConfiguracaoSelecionarTudo1")->trigger();
     EXPECT_EQ(editor.selectedText(), QStringLiteral("SELECT 1"));
@@ -107,7 +108,7 @@ TEST_F(EditorCodigo, CtrlFOpensTheFindDialogThatSelectsEachOccurrenceInTurnAndWr
     QTest::keyClick(&editor, Qt::Key_F, Qt::ControlModifier);
     DialogoLocalizar* d = editor.dialogoLocalizar();
     ASSERT_NE(d, nullptr);
-    QTRY_VERIFY(d->isVisible());
+    WAIT_UNTIL(d->isVisible());
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Localizar"));
     EXPECT_FALSE(d->findChild<QLineEdit*>(QStringLiteral("edtSubstituir"))->isVisibleTo(d));
     d->findChild<QLineEdit*>(QStringLiteral("edtLocalizar"))->setText(QStringLiteral("nome"));
@@ -143,7 +144,7 @@ TEST_F(EditorCodigo, CtrlROpensTheReplaceDialogThatReplacesOneByOneOrAllInOneUnd
     QTest::keyClick(&editor, Qt::Key_R, Qt::ControlModifier);
     DialogoLocalizar* d = editor.dialogoLocalizar();
     ASSERT_NE(d, nullptr);
-    QTRY_VERIFY(d->isVisible());
+    WAIT_UNTIL(d->isVisible());
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Substituir"));
     d->findChild<QLineEdit*>(QStringLiteral("edtLocalizar"))->setText(QStringLiteral("nome"));
     d->findChild<QLineEdit*>(QStringLiteral("edtSubstituir"))->setText(QStringLiteral("NOME_CLIENTE"));

@@ -4,6 +4,7 @@
 #include "editors/code/modelo_comparacao.h"
 #include "editors/code/tfrm_compare_vesk.h"
 #include "tests/support/desktop_fixture.h"
+#include "tests/support/gui_wait.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -107,7 +108,7 @@ TEST(SqlComparisonWindow, ShowsBothVersionsComparedWithColoursCountsAndCaptions)
     EXPECT_EQ(janela->painel(3)->text(), QStringLiteral(" Matches: 2"));
 
     janela->findChild<QPushButton*>(QStringLiteral("btnFechar"))->click();
-    QTRY_VERIFY(janela.isNull());
+    WAIT_UNTIL(janela.isNull());
     EXPECT_TRUE(t.ui.erros.isEmpty());
 }
 
@@ -128,7 +129,7 @@ TEST(SqlComparisonWindow, AnEmptyTextRunsNoComparisonAndShowsTheOtherUncoloured)
     for (int i = 3; i < 7; ++i)
         EXPECT_TRUE(janela->painel(i)->text().isEmpty());
     QTest::keyClick(janela, Qt::Key_Escape);
-    QTRY_VERIFY(janela.isNull());
+    WAIT_UNTIL(janela.isNull());
 }
 
 TEST(SqlComparisonWindow, NextAndPreviousStepFromOneDifferenceToTheNext)

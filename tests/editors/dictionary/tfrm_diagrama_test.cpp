@@ -9,6 +9,7 @@
 #include "editors/project/tfrm_aux_consulta_dados.h"
 #include "tests/editors/editors_fixture.h"
 #include "tests/support/kb_project.h"
+#include "tests/support/gui_wait.h"
 
 #include <QFileInfo>
 #include <QGraphicsScene>
@@ -158,7 +159,7 @@ TEST_F(Diagrama, ADoubleClickOnATableBoxOpensItsTargetDataAndOnAnythingElseNothi
 
     duploClique(j, j->nosTabelas().front(), QPointF(85, 85));
     TfrmAuxConsultaDados* navegador = nullptr;
-    QTRY_VERIFY((navegador = j->findChild<TfrmAuxConsultaDados*>()) != nullptr);
+    WAIT_UNTIL((navegador = j->findChild<TfrmAuxConsultaDados*>()) != nullptr);
     EXPECT_EQ(navegador->windowTitle(), QStringLiteral("Consulta Dados Tabela CLIENTES"));
     EXPECT_EQ(navegador->FTpOrigemDestinoAux(), QStringLiteral("Destino"));
     EXPECT_TRUE(navegador->isModal());
@@ -166,7 +167,7 @@ TEST_F(Diagrama, ADoubleClickOnATableBoxOpensItsTargetDataAndOnAnythingElseNothi
 
     // In pan mode boxes are not selected, so nothing opens.
     QTest::mouseClick(botao(j, "ToolButton3"), Qt::LeftButton);
-    QTRY_VERIFY(j->findChild<TfrmAuxConsultaDados*>() == nullptr);
+    WAIT_UNTIL(j->findChild<TfrmAuxConsultaDados*>() == nullptr);
     duploClique(j, j->nosTabelas().front(), QPointF(85, 85));
     EXPECT_EQ(j->findChild<TfrmAuxConsultaDados*>(), nullptr);
     EXPECT_TRUE(ui.erros.isEmpty()) << ui.erros.join('\n').toStdString();
@@ -228,7 +229,7 @@ TEST_F(Diagrama, EditModeMovesBoxesAndReportsTheOnlySelectedOnesPlacePanModeLock
     j->visao().setZoom(100);
     const QPoint p = j->visao().mapFromScene(QPointF(300, 200));
     QTest::mouseMove(j->visao().viewport(), p);
-    QTRY_COMPARE(j->painelStatus(6), QStringLiteral("(300, 200)"));
+    WAIT_EQ(j->painelStatus(6), QStringLiteral("(300, 200)"));
 
     QTest::mouseClick(botao(j, "ToolButton1"), Qt::LeftButton);
     EXPECT_FALSE(j->visao().gradeVisivel());

@@ -4,6 +4,7 @@
 #include "dbaccess/staged/staged_csv_schema.h"
 #include "editors/mappings/tfrm_cfg_arq_csv.h"
 #include "tests/support/desktop_fixture.h"
+#include "tests/support/gui_wait.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,7 +65,7 @@ TEST(CsvFileSettings, EditedSectionIsWrittenBackAndReadWhileOtherSectionsStayByt
     EXPECT_EQ(filho<QLineEdit>(janela, "edtMaxScanRows")->text(), QStringLiteral("50"));
     filho<QPushButton>(janela, "btnOk")->click();
     EXPECT_EQ(t.ui.informacoes.value(0), QStringLiteral("Configurações Salvas Com Sucesso."));
-    QTRY_VERIFY(janela.isNull());
+    WAIT_UNTIL(janela.isNull());
 
     const QByteArray depois = ler(pasta.filePath(QStringLiteral("Schema.ini")));
     EXPECT_TRUE(depois.startsWith(outra)) << depois.toStdString();
@@ -90,7 +91,7 @@ TEST(CsvFileSettings, AFolderWithoutSchemaIniGetsTheInitialSectionAndResetRestor
     filho<QLineEdit>(janela, "edtDelimitador")->setText(QStringLiteral("#;"));   // only the first character stays
     filho<QCheckBox>(janela, "chkColNameHeader")->setChecked(true);
     janela->btnOkClick();
-    QTRY_VERIFY(janela.isNull());
+    WAIT_UNTIL(janela.isNull());
     EXPECT_TRUE(ler(ini).contains("ColNameHeader=True"));
 
     janela = new TfrmCfgArqCSV(t.dm, pasta.path(), QStringLiteral("vendas.txt"));
@@ -102,5 +103,5 @@ TEST(CsvFileSettings, AFolderWithoutSchemaIniGetsTheInitialSectionAndResetRestor
     EXPECT_EQ(filho<QLineEdit>(janela, "edtDelimitador")->text(), QStringLiteral(","));
     EXPECT_TRUE(ler(ini).contains("ColNameHeader=False"));
     filho<QPushButton>(janela, "btnFechar")->click();
-    QTRY_VERIFY(janela.isNull());
+    WAIT_UNTIL(janela.isNull());
 }

@@ -24,6 +24,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include "tests/support/gui_wait.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_F(Documentos, DocumentFromAStandardOneIsSavedAndReopensEqual)
     acionar(editor, "acaoFecharDocumento");
     EXPECT_TRUE(f.t.ui.perguntas.isEmpty());
     EXPECT_EQ(f.t.ui.informacoes, QStringList{QStringLiteral("Documento Salvo Com Sucesso.")});
-    QTRY_VERIFY(vigia.isNull());
+    WAIT_UNTIL(vigia.isNull());
     ASSERT_EQ(lista->modelo().rowCount(), 1) << "the list is reloaded";
     EXPECT_EQ(lista->modelo().index(0, 0).data().toString(), QStringLiteral("Novo Documento %1").arg(f.projeto));
     EXPECT_EQ(lista->modelo().index(0, 1).data().toString(), QStringLiteral("Vendas"));
@@ -128,7 +129,7 @@ TEST_F(Documentos, DocumentFromAStandardOneIsSavedAndReopensEqual)
     f.t.ui.informacoes.clear();
     vigia = editor;
     editor->reject();
-    QTRY_VERIFY(vigia.isNull());
+    WAIT_UNTIL(vigia.isNull());
     EXPECT_TRUE(f.t.ui.perguntas.isEmpty());
     EXPECT_TRUE(f.t.ui.informacoes.isEmpty());
     EXPECT_EQ(guardado(linhas[0][0].toInt()).toString(), rtf);
@@ -190,7 +191,7 @@ TEST_F(Documentos, OldFormatDocumentIsShownReadOnlyAndNeverOverwrittenUnasked)
     acionar(editor, "acaoSalvarDocumento");
     QPointer<TfrmEditorDocumentos> vigia(editor);
     editor->reject();
-    QTRY_VERIFY(vigia.isNull());
+    WAIT_UNTIL(vigia.isNull());
     EXPECT_TRUE(f.t.ui.perguntas.isEmpty());
     EXPECT_EQ(guardado(id).toString(), antigo);
 
@@ -208,7 +209,7 @@ TEST_F(Documentos, OldFormatDocumentIsShownReadOnlyAndNeverOverwrittenUnasked)
     doc->editor()->textEdit()->textCursor().insertText(QStringLiteral("Convertido: "));
     vigia = editor;
     editor->reject();
-    QTRY_VERIFY(vigia.isNull());
+    WAIT_UNTIL(vigia.isNull());
     EXPECT_EQ(f.t.ui.perguntas.size(), 3);
     EXPECT_EQ(f.t.ui.perguntas.last(), QStringLiteral("Deseja Salvar as Modificações Efetuadas no Documento?"));
     EXPECT_EQ(richtext::rtfToPlainText(guardado(id).toString()), QStringLiteral("Convertido: Requisito A & B\nPrazo <30 dias>"));

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include "tests/support/gui_wait.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(NavegadorDados, ACountedListItemOpensItsTableWithTheFirstHundredRows)
 
     // Esc closes the window, and closing frees it.
     QTest::keyClick(j, Qt::Key_Escape);
-    QTRY_VERIFY(j.isNull());
+    WAIT_UNTIL(j.isNull());
 }
 
 TEST_F(NavegadorDados, ABlankFirstRowsFieldLoadsTenOnRefresh)
@@ -128,7 +129,7 @@ TEST_F(NavegadorDados, ADoubleClickShowsTheCellsWholeValueTitledWithItsColumn)
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
     TAFrm* visor = nullptr;
-    QTRY_VERIFY((visor = j->findChild<TAFrm*>()) != nullptr);
+    WAIT_UNTIL((visor = j->findChild<TAFrm*>()) != nullptr);
     EXPECT_EQ(visor->windowTitle(), QStringLiteral("TEXTO"));
     EXPECT_EQ(visor->memo()->toPlainText(), QStringLiteral("uma nota bem longa que não cabe na célula"));
     delete j;
@@ -149,7 +150,7 @@ TEST_F(NavegadorDados, TheGridMenuOffersTheExportsAndTheFieldTypesOfTheTable)
                                     QStringLiteral("Mostar Tipo &Campos"), QStringLiteral("Ajustar Campos")}));
     menu->findChild<QAction*>(QStringLiteral("MostarTipoCampos1"))->trigger();
     TAFrm* campos = nullptr;
-    QTRY_VERIFY((campos = j->findChild<TAFrm*>()) != nullptr);
+    WAIT_UNTIL((campos = j->findChild<TAFrm*>()) != nullptr);
     EXPECT_TRUE(campos->memo()->toPlainText().contains(QStringLiteral("0 - ID"))) << campos->memo()->toPlainText().toStdString();
     delete j;
 }

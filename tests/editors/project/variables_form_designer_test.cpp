@@ -15,6 +15,7 @@
 #include "editors/project/tfrm_variaveis_form.h"
 #include "tests/editors/project/variables_kb.h"
 #include "tests/support/step4_project.h"
+#include "tests/support/gui_wait.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -321,13 +322,13 @@ TEST_F(DesenhoForm, TheGridMenuOpensTheFormAndTheVariablesWindow)
     QTest::keyClick(j->grid(), Qt::Key_T, Qt::ControlModifier);
     TfrmAuxFormVar* form = j->findChild<TfrmAuxFormVar*>();
     ASSERT_NE(form, nullptr);
-    QTRY_VERIFY(form->isVisible());
+    WAIT_UNTIL(form->isVisible());
     EXPECT_EQ(form->linhas().size(), 1);   // the active row of the public variable
     form->reject();
 
     QTest::keyClick(j->grid(), Qt::Key_G, Qt::ControlModifier);
     TfrmCadVariaveis* variaveis = j->findChild<TfrmCadVariaveis*>();
     ASSERT_NE(variaveis, nullptr);
-    QTRY_VERIFY(variaveis->isVisible());
+    WAIT_UNTIL(variaveis->isVisible());
     variaveis->reject();
 }

@@ -21,6 +21,7 @@
 #include "tests/support/service_process.h"
 #include "tests/support/step4_project.h"
 #include "tests/support/step6_project.h"
+#include "tests/support/gui_wait.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -256,7 +257,7 @@ TEST_F(FormVariaveis, CheckingAnotherItemStoresTheCheckedValuesInTheItemsOrder)
     ASSERT_NE(varias, nullptr);
     varias->showPopup();
     QAbstractItemView* lista = varias->view();
-    QTRY_VERIFY(lista->isVisible());
+    WAIT_UNTIL(lista->isVisible());
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(varias->model()->index(1, 0)).center());
     EXPECT_TRUE(lista->isVisible());   // the list stays open while items are checked
     EXPECT_TRUE(varias->isChecked(1));
@@ -387,7 +388,7 @@ TEST_F(FormVariaveis, WithoutActiveRowsTheFormWarnsAndStaysEmpty)
     EXPECT_TRUE(f->gridPanelVar()->findChildren<QLabel*>().isEmpty());
     QPointer<TfrmAuxFormVar> aberto(f);
     clicar(*f, "btnFechar");
-    QTRY_VERIFY(aberto.isNull());   // closed at once and deleted
+    WAIT_UNTIL(aberto.isNull());   // closed at once and deleted
 }
 
 TEST_F(FormVariaveis, TheHeightFollowsTheNumberOfRows)

@@ -12,6 +12,7 @@
 #include "tests/editors/project/variables_kb.h"
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
+#include "tests/support/gui_wait.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -209,7 +210,7 @@ TEST_F(VariaveisJanela, NewPublicAndPrivateVariablesAreStoredWithTheirGroupAndPr
     gravar(e);
     EXPECT_EQ(t.ui.informacoes, QStringList{QStringLiteral("Variável Inserida com Sucesso.")});
     EXPECT_TRUE(t.ui.avisos.isEmpty()) << t.ui.avisos.join(QLatin1Char('\n')).toStdString();
-    QTRY_VERIFY(j->editor() == nullptr);
+    WAIT_UNTIL(j->editor() == nullptr);
 
     // The tree was rebuilt with both groups; the private group gets the window's project.
     EXPECT_EQ(grupos(*j).size(), 2);
@@ -288,7 +289,7 @@ TEST_F(VariaveisJanela, TheEditorRefusesWhatCannotBeSavedAndKeepsTheEntries)
         EXPECT_EQ(e->focusWidget() ? e->focusWidget()->objectName() : QString(), QLatin1String(c.foco));
         EXPECT_EQ(campo<QLineEdit>(e, "edtVariavel")->text(), QString::fromUtf8(c.nome));
         e->close();
-        QTRY_VERIFY(j->editor() == nullptr);
+        WAIT_UNTIL(j->editor() == nullptr);
     }
     EXPECT_EQ(linhas(), antes);
     EXPECT_TRUE(t.ui.informacoes.isEmpty());
@@ -323,7 +324,7 @@ TEST_F(VariaveisJanela, AlteringLoadsEachTypeIntoItsEditorAndKeepsGroupAndProjec
                 << nome;
         EXPECT_EQ(e->height(), c.altura);
         e->close();
-        QTRY_VERIFY(j->editor() == nullptr);
+        WAIT_UNTIL(j->editor() == nullptr);
     }
 
     // Switching an S variable to another type shrinks the editor; saving alters only the row.

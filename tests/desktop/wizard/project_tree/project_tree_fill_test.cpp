@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/gui_wait.h"
 
 TEST_F(ProjectTreeTest, AnEmptyKnowledgeBaseShowsAnEmptyTreeThatOffersTheFirstFolderAndProject)
 {
@@ -219,7 +220,7 @@ TEST_F(ProjectTreeTest, TheMenuCarriesItsShortcutsWhileTheTreeHasTheFocus)
     arvore->CarregarArvore();
     QApplication::setActiveWindow(arvore.get());
     arvore->visao()->setFocus();
-    QTRY_VERIFY(arvore->visao()->hasFocus());
+    WAIT_UNTIL(arvore->visao()->hasFocus());
     ui.respostaTexto = std::nullopt;
     QTest::keyClick(arvore->visao(), Qt::Key_Insert);
     EXPECT_EQ(ui.perguntasTexto, QStringList{QStringLiteral("Nome Projeto Conversão:")});
