@@ -3,12 +3,14 @@
 #include "desktop/wizard/step4/abas_etapa4.h"
 
 #include "desktop/wizard/step4/aba_depara.h"
-
+#include "desktop/wizard/step4/aba_mapeamento_campos.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
+
+#include <memory>
 
 void instalarAbasEtapa4(TfrmFrameGetSetSelTablesConv& frame)
 {
-    (void)frame;
+    frame.instalarAba(PaginaEtapa4::MapeamentoCampos, std::make_unique<AbaMapeamentoCampos>(frame));
 }
 
 FabricaAbaDepara fabricaAbaDepara()
