@@ -5,6 +5,7 @@
 #include "desktop/wizard/step4/comandos_etapa4.h"
 
 #include "desktop/wizard/step4/aba_depara.h"
+#include "desktop/wizard/step4/comandos_codigo_campo.h"
 #include "desktop/wizard/step4/comandos_ferramentas.h"
 #include "desktop/wizard/step4/comandos_variaveis.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
@@ -14,4 +15,5 @@ void instalarComandosEtapa4(TfrmFrameGetSetSelTablesConv& frame)
     ligarComandosDepara(frame);
     ligarComandosFerramentas(frame);
     ligarComandosVariaveis(frame);
+    ligarComandosCodigoCampo(frame);
 }
