@@ -1,9 +1,11 @@
 #include "editors/code/script_editor_host.h"
 
 #include "common/runtime/dm_ostravelt.h"
+#include "editors/code/pascal_editor.h"
 
 #include <QHash>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTreeWidget>
@@ -121,6 +123,29 @@ void MemoTexto::adicionar(const QString& linha)
 {
     if (memo_)
         memo_->appendPlainText(linha);
+}
+
+void MarcarErroCompilacao(PascalEditor& editor, const QStringList& mensagens)
+{
+    constexpr int kMarcadorErro = 8;
+    editor.markerDefine(QsciScintilla::RightArrow, kMarcadorErro);
+    editor.setMarkerBackgroundColor(QColor(Qt::red), kMarcadorErro);
+    editor.markerDeleteAll(kMarcadorErro);
+    // Messages placed in a user function read "Função de usuário X (l:c)": not in this text.
+    static const QRegularExpression local(QStringLiteral("^\\[Erro\\] \\((\\d+):(\\d+)\\)"));
+    for (const QString& m : mensagens) {
+        const QRegularExpressionMatch achou = local.match(m);
+        if (!achou.hasMatch())
+            continue;
+        const int linha = achou.captured(1).toInt() - 1;
+        editor.markerAdd(linha, kMarcadorErro);
+        // Columns count characters; the editor's index counts bytes of the line.
+        const QString texto = editor.text(linha);
+        const int indice = int(texto.left(achou.captured(2).toInt() - 1).toUtf8().size());
+        editor.setCursorPosition(linha, indice);
+        editor.ensureLineVisible(linha);
+        return;
+    }
 }
 
 void CarregarArvoreFuncoes(QTreeWidget& arvore, TDMOstravelt& dm, int convId)

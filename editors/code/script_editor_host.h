@@ -32,6 +32,11 @@ private:
     QPointer<QPlainTextEdit> memo_;
 };
 
+// Puts the caret, and the error marker, at the first message that is placed in the
+// editor's own text ("(line:column)"); the marker of an earlier compile goes first.
+class PascalEditor;
+void MarcarErroCompilacao(PascalEditor& editor, const QStringList& mensagens);
+
 // The data of the tree's fixed nodes.
 enum NoArvoreFuncoes { NoFunction = 0, NoOwner = 1, NoMine = 2, NoPublic = 3, NoPrivate = 4 };
 

@@ -77,6 +77,8 @@ bool TfrmAuxCodeFunction::CompilarFuncao()
     ui_->memLogsCode->clear();
     const auto host = NovoScriptEditor(dm(), memo_.get(), FVeskConvId, FFunctionId, IdVerificarFuncao);
     const bool compilou = host->Compile(ui_->MemEditorCode->text(), true, false);
+    if (!compilou)
+        MarcarErroCompilacao(*ui_->MemEditorCode, host->LastCompileMessages());
     if (host->CountFunction() >= 2) {
         memo_->adicionar(QStringLiteral("Error: Is only allowed a function declaration at a time."));
         return false;

@@ -230,7 +230,10 @@ bool TfrmCodeImplement::CompilarCode()
     }
     const auto host = NovoScriptEditor(dm(), memo_.get(), FConvId, 0, IdCompilarCode);
     host->setClipboardSink([](const QString& t) { QGuiApplication::clipboard()->setText(t); });
-    return host->Compile(texto, true, copiarClipboard_->isChecked());
+    const bool compilou = host->Compile(texto, true, copiarClipboard_->isChecked());
+    if (!compilou)
+        MarcarErroCompilacao(*ui_->MemEditorCode, host->LastCompileMessages());
+    return compilou;
 }
 
 bool TfrmCodeImplement::GravarCode(int campoId, bool ativo)
