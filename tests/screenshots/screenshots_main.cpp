@@ -22,6 +22,7 @@
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
 #include "tests/screenshots/admin_screenshots.h"
+#include "tests/screenshots/code_editors_screenshots.h"
 #include "tests/screenshots/editors_screenshots.h"
 #include "tests/screenshots/mappings_screenshots.h"
 #include "tests/screenshots/wizard_screenshots.h"
@@ -312,6 +313,7 @@ int main(int argc, char** argv)
     salvarJanelasEtapa4();
     salvarJanelasVariaveis();
     salvarJanelasDepara();
+    salvarJanelasEditoresCodigo();
     EncerrarFirebird();
     return 0;
 }
