@@ -41,7 +41,7 @@ TfrmCodeImplement::TfrmCodeImplement(TDMOstravelt& dm, int tableId, int campoId,
     FFunctionMain = GetCodePadrao().split(QStringLiteral("\r\n"));
     ui_->MemEditorCode->ligar(dm);
     ui_->MemEditorCode->setTabWidth(4);
-    ui_->splFuncoes->setSizes({220, 780});
+    ui_->splFuncoes->setSizes({250, 750});
     ui_->splLogs->setSizes({430, 130});
     ui_->splHistorico->setSizes({300, 240});
 

@@ -31,12 +31,12 @@ QPixmap comListaCompletar(QWidget& janela)
     return fundo;
 }
 
-// Types the text at the end of the editor's line and opens the completion list.
+// Puts a line with the text before the editor's line and opens the completion list after it.
 void abrirCompletar(PascalEditor& editor, int linha, const QString& texto)
 {
     editor.setFocus();
-    editor.setCursorPosition(linha, editor.text(linha).trimmed().isEmpty() ? 0 : int(editor.text(linha).size()));
-    QTest::keyClicks(&editor, texto);
+    editor.insertAt(texto + QStringLiteral("\r\n"), linha, 0);
+    editor.setCursorPosition(linha, int(texto.toUtf8().size()));
     QTest::keyClick(&editor, Qt::Key_Space, Qt::ControlModifier);
     QTest::qWait(50);
 }
@@ -83,7 +83,7 @@ void salvarJanelasEditoresCodigo()
     }
     janela.findChild<QTreeWidget*>("twFuncoes")->expandAll();
 
-    abrirCompletar(editor, 6, QStringLiteral("  fOn"));
+    abrirCompletar(editor, 7, QStringLiteral("  Result := fOn"));
     salvarCaptura(comListaCompletar(janela), QStringLiteral("code_implement_completar"));
     QTest::keyClick(&editor, Qt::Key_Escape);
 
@@ -115,7 +115,7 @@ void salvarJanelasEditoresCodigo()
     TfrmAuxCodeFunction funcao(c.dm(), TTypeActionFunc::taCreate, 0, 2, c.projeto, &janela);
     funcao.resize(760, 520);
     assentarJanela(funcao);
-    abrirCompletar(*funcao.editor(), 2, QStringLiteral("  Result := fStr"));
+    abrirCompletar(*funcao.editor(), 3, QStringLiteral("  Result := fStr"));
     salvarCaptura(comListaCompletar(funcao), QStringLiteral("aux_code_function_completar"));
     QTest::keyClick(funcao.editor(), Qt::Key_Escape);
     funcao.editor()->setText(QStringLiteral("function fSemPrefixo(S: String): String;\r\nbegin\r\n  Result := S;\r\nend;\r\n"
