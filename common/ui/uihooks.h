@@ -46,6 +46,14 @@ public:
         return {};
     }
     virtual QString escolherPasta(const QString& titulo, const QString& pastaInicial) { return {}; }
+    // A file that may not exist yet (a database the program is to create): a new name is
+    // accepted, an existing file is taken as it is, without a question about replacing it.
+    // The dialog starts at caminhoInicial (a file or a folder).
+    virtual QString escolherArquivoNovoOuExistente(const QString& titulo, const QString& filtro,
+                                                   const QString& caminhoInicial)
+    {
+        return {};
+    }
     // The printer set-up dialog before a print job: true when confirmed, the printer then
     // set as chosen. Only windows print; without them it is cancelled.
     virtual bool configurarImpressora(QPrinter& impressora) { return false; }
@@ -57,12 +65,24 @@ public:
 class WaitGuard {
 public:
     WaitGuard(UiHooks& ui, const QString& texto) : ui_(ui) { ui_.mensagemAguarde(texto, true); }
-    ~WaitGuard() { ui_.mensagemAguarde(QString(), false); }
+    ~WaitGuard()
+    {
+        for (int i = 0; i < shown_; ++i)
+            ui_.mensagemAguarde(QString(), false);
+    }
     WaitGuard(const WaitGuard&) = delete;
     WaitGuard& operator=(const WaitGuard&) = delete;
 
+    // A new line in the window while the work goes on (each showing is closed at the end).
+    void setText(const QString& texto)
+    {
+        ui_.mensagemAguarde(texto, true);
+        ++shown_;
+    }
+
 private:
     UiHooks& ui_;
+    int shown_ = 1;
 };
 
 // The service's hooks: errors and warnings go to the daily log, questions are answered

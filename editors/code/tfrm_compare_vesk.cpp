@@ -111,7 +111,9 @@ TfrmCompareVesk::TfrmCompareVesk(TDMOstravelt& dm, QWidget* parent)
             painel->setAlignment(Qt::AlignCenter);
             painel->setText(QString::fromLatin1(kLegenda[i]));
             painel->setToolTip(QString::fromLatin1(kDicaLegenda[i]));
-            painel->setStyleSheet(QStringLiteral("QLabel { background: %1; color: navy; }").arg(kCorLegenda[i].name()));
+            // Navy on the blue legend could not be read: its sign is white.
+            painel->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; }")
+                                      .arg(kCorLegenda[i].name(), i == 1 ? QStringLiteral("white") : QStringLiteral("navy")));
         } else {
             painel->setMinimumWidth(100);
             painel->setIndent(3);

@@ -13,6 +13,7 @@
 #include "desktop/wizard/step4/modelo_mapeamento_campos.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 #include "editors/project/tfrm_aux_ocorrencia.h"
+#include "editors/project/tfrm_cad_variaveis.h"
 #include "ui_aba_mapeamento_campos.h"
 
 #include <QApplication>
@@ -233,7 +234,7 @@ void AbaMapeamentoCampos::montarMenus()
     QAction* variavel = popMapCampos_->addAction(QStringLiteral("Selecionar Variável para o Campo \"Valor Default\""));
     variavel->setObjectName(QStringLiteral("SelecionarVarivelValorDefault1"));
     variavel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    marcarAindaNaoDisponivel(variavel);
+    connect(variavel, &QAction::triggered, this, guarded(ui, [this] { SelecionarVarivelValorDefault1Click(); }));
     codeImplementation_ = item(popMapCampos_, QStringLiteral("CodeImplementation1"), QStringLiteral("Code Implementation"),
                                [this] { CodeImplementation1Click(); });
     codeImplementation_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -420,6 +421,32 @@ void AbaMapeamentoCampos::SelecionarSomenteMapeados1Click()
                              || !ds.valor(linha, QStringLiteral("VESK_CONVERSAO_CAMPO_DEFAULT")).toString().trimmed().isEmpty();
         modelo_->marcarConverte(linha, mapeado);
     }
+}
+
+TfrmCadVariaveis* AbaMapeamentoCampos::SelecionarVarivelValorDefault1Click()
+{
+    if (frame_.ligacaoFinalizada()) {
+        frame_.ui().mostrarAviso(
+            QStringLiteral("Só é possivel selecionar uma variável com Status de Não Finalizado. Caso queira selecionar "
+                           "uma variável \r\nDesmarque o Campo Finalizado na Aba [Tabelas Destino]."));
+        return nullptr;
+    }
+    const int linha = ui_->cxGridConfigCampos->currentSourceRow();
+    if (linha < 0)
+        return nullptr;
+    TDMOstravelt& dm = frame_.modulo();
+    auto* janela = new TfrmCadVariaveis(dm, 0, dm.contexto().snapshot().ConversaoAtualId, conteudo_);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    janela->mostrarSelecao();
+    const int campoId = modelo_->dataset().valor(linha, QStringLiteral("VESK_CONVERSAO_CAMPOS_ID")).toInt();
+    connect(janela, &QDialog::finished, this, [this, janela, campoId] {
+        const QString nome = janela->NameVariavel();
+        const int l = modelo_->dataset().localizar(QStringLiteral("VESK_CONVERSAO_CAMPOS_ID"), campoId);
+        if (!nome.isEmpty() && l >= 0)
+            modelo_->setData(modelo_->index(l, modelo_->columnOf(QStringLiteral("VESK_CONVERSAO_CAMPO_DEFAULT"))), nome);
+    });
+    janela->open();
+    return janela;
 }
 
 void AbaMapeamentoCampos::CodeImplementation1Click()

@@ -21,6 +21,7 @@ class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
 class QWidget;
+class TfrmCadVariaveis;
 class TfrmFrameGetSetSelTablesConv;
 namespace Ui {
 class AbaMapeamentoCampos;
@@ -43,6 +44,8 @@ public:
     void ValidarLigacoes();
     void MarcarCamposConverte(bool AMarcar);
     void SelecionarSomenteMapeados1Click();
+    // "Valor Default" from the variables tree in selection mode (Ctrl+G); the window it opened.
+    TfrmCadVariaveis* SelecionarVarivelValorDefault1Click();
     void CodeImplementation1Click();
     void btnPreviaClick();
     void btnLimparPreviaClick();

@@ -2,12 +2,16 @@
 // the closing questions, driven headless with the recording hooks.
 #include "common/config/config_file.h"
 #include "common/runtime/thread_registry.h"
+#include "desktop/admin/tfrm_login.h"
 #include "desktop/app/main_window.h"
+#include "desktop/base/kb_dataset_model.h"
+#include "desktop/base/pending_feature.h"
 #include "desktop/run/tfrm_agendar_conversao.h"
 #include "desktop/wizard/project_tree/arvore_projetos.h"
 #include "desktop/wizard/project_tree/modelo_arvore_projetos.h"
 #include "desktop/wizard/project_tree/visao_arvore_projetos.h"
 #include "desktop/wizard/tfrm_frame_source_database.h"
+#include "editors/project/tfrm_cons_documentacao.h"
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
 #include "tests/support/knowledge_base.h"
@@ -17,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -133,6 +138,48 @@ TEST(MainWindowStartUp, AppliesTheConfigurationFile)
         QCoreApplication::processEvents();
         EXPECT_EQ(t.ui.perguntas.contains(kPerguntaCriar), c.perguntaCriar);
     }
+}
+
+TEST(MainWindowStartUp, FirstWindowShowsStepOneAndTheStatusLineWithinTheScreenAndCentresItsDialogs)
+{
+    DesktopFixture t;
+    t.ui.resposta = false;   // no knowledge base is created here
+    t.dm.contexto().alterar([](ContextoExecucao& c) {
+        c.CaptionConversaoSelecionada = QStringLiteral("Projeto Selecionado: Migração Clientes ERP");
+    });
+    TfrmPrincipalOstravelt janela(t.dm);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    const QRect tela = janela.screen()->availableGeometry();
+    EXPECT_TRUE(tela.contains(janela.frameGeometry())) << "on the screen, whole";
+    EXPECT_GE(janela.width(), qMin(432, tela.width()));
+    // Nothing squeezed: the step title, the buttons and the status line keep their height.
+    for (const char* nome : {"pnlEtapa", "PnlNextBack"}) {
+        auto* painel = janela.findChild<QWidget*>(QLatin1String(nome));
+        // Wrapped texts: the height the panel needs at the width it has.
+        const int precisa = painel->hasHeightForWidth() ? painel->heightForWidth(painel->width())
+                                                         : painel->sizeHint().height();
+        EXPECT_GE(painel->height(), precisa) << nome;
+    }
+    auto* status = janela.findChild<QWidget*>(QStringLiteral("PnlNextBack"))->findChild<QLabel*>(QStringLiteral("Label1"));
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_GE(status->height(), status->fontMetrics().height());
+    EXPECT_EQ(status->text(), QStringLiteral("Projeto Selecionado: Migração Clientes ERP"));
+    // The step-1 panel's fields and buttons are all within the window, at their full height.
+    for (const char* nome : {"edtDataBase", "edtSenha", "btnConectar", "btnCriar"}) {
+        auto* w = janela.frmSelBaseConversor->findChild<QWidget*>(QLatin1String(nome));
+        ASSERT_NE(w, nullptr) << nome;
+        EXPECT_TRUE(w->isVisible()) << nome;
+        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << nome;
+        EXPECT_TRUE(janela.rect().contains(QRect(w->mapTo(&janela, QPoint()), w->size()))) << nome;
+    }
+
+    // A dialog of the program opens at the centre of the window it belongs to.
+    TfrmLogin login(t.dm, janela.menuBar(), janela.frmSelBaseConversor);
+    login.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&login));
+    const QPoint fora = login.frameGeometry().center() - janela.frameGeometry().center();
+    EXPECT_LE(fora.manhattanLength(), 2) << fora.x() << "," << fora.y();
 }
 
 TEST(MainWindowStartUp, FilledKnowledgeBaseSectionConnectsAtFirstShowingAndAsksNothing)
@@ -337,6 +384,18 @@ TEST(MainWindowClosing, SairRunsTheCloseButton)
     EXPECT_TRUE(janela.isVisible());
 }
 
+namespace {
+
+// The configuration the main window connects from at its first showing.
+void apontarBaseConhecimento(DesktopFixture& t, const BaseConhecimentoDeTeste& kb)
+{
+    t.dm.SetIni(secoes_cfg::kBaseOstravelt, QStringLiteral("Firebird"), QString(), kb.arquivo(),
+                QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), QStringLiteral("UTF8"), QStringLiteral("3"),
+                QString(), QString());
+}
+
+}  // namespace
+
 TEST(MainWindowProjectTree, AgendarOpensTheSchedulesWindowForTheSelectedProject)
 {
     DesktopFixture t;
@@ -344,9 +403,7 @@ TEST(MainWindowProjectTree, AgendarOpensTheSchedulesWindowForTheSelectedProject)
     const QString nome = QString::fromUtf8("Vendas d'Água");
     kb.criarProjeto(QStringLiteral("Outro"));
     const int projeto = kb.criarProjeto(nome);
-    t.dm.SetIni(secoes_cfg::kBaseOstravelt, QStringLiteral("Firebird"), QString(), kb.arquivo(),
-                QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), QStringLiteral("UTF8"), QStringLiteral("3"),
-                QString(), QString());
+    apontarBaseConhecimento(t, kb);
     TfrmPrincipalOstravelt janela(t.dm);
     janela.show();
     QTRY_VERIFY(t.dm.SQLConectionBaseOstravelt().connected());
@@ -372,14 +429,41 @@ TEST(MainWindowProjectTree, AgendarOpensTheSchedulesWindowForTheSelectedProject)
     agenda->close();
 }
 
+TEST(MainWindowProjectTree, DocumentacaoOpensTheDocumentsOfTheSelectedProject)
+{
+    DesktopFixture t;
+    BaseConhecimentoDeTeste kb;
+    const int projeto = kb.criarProjeto(QStringLiteral("Vendas"));
+    kb.inserir(QStringLiteral("VESK_DOCUMENTACAO"), {{QStringLiteral("VESK_CONVERSAO_ID"), projeto},
+                                                     {QStringLiteral("VESK_TITULO"), QStringLiteral("Requisitos")}});
+    apontarBaseConhecimento(t, kb);
+    TfrmPrincipalOstravelt janela(t.dm);
+    janela.show();
+    QTRY_VERIFY(t.dm.SQLConectionBaseOstravelt().connected());
+    ArvoreProjetos& arvore = janela.frmSelBaseConversor->arvoreProjetos();
+    QTRY_COMPARE(arvore.modelo().rowCount(), 1);
+    arvore.visao()->setCurrentIndex(arvore.modelo().index(0, 0));
+    QAction* documentacao = arvore.item(QStringLiteral("Documentao1"));
+    ASSERT_TRUE(documentacao->isEnabled()) << "the documents window exists, so the item is offered";
+    EXPECT_NE(documentacao->toolTip(), kAindaNaoDisponivel);
+    documentacao->trigger();
+
+    auto* lista = janela.findChild<TfrmConsDocumentacao*>();
+    ASSERT_NE(lista, nullptr);
+    QTRY_VERIFY(lista->isVisible());
+    EXPECT_EQ(lista->windowTitle(), QStringLiteral("Consulta Documentação -> Vendas"));
+    EXPECT_EQ(lista->iConv_id(), projeto);
+    EXPECT_EQ(lista->modelo().rowCount(), 1);
+    EXPECT_TRUE(t.ui.erros.isEmpty()) << t.ui.erros.join(QLatin1Char('\n')).toStdString();
+    lista->close();
+}
+
 TEST(MainWindowProjectTree, NextWithoutAProjectWarnsAndPutsTheFocusOnTheTree)
 {
     DesktopFixture t;
     BaseConhecimentoDeTeste kb;
     kb.criarProjeto(QStringLiteral("Vendas"));
-    t.dm.SetIni(secoes_cfg::kBaseOstravelt, QStringLiteral("Firebird"), QString(), kb.arquivo(),
-                QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), QStringLiteral("UTF8"), QStringLiteral("3"),
-                QString(), QString());
+    apontarBaseConhecimento(t, kb);
     TfrmPrincipalOstravelt janela(t.dm);
     janela.show();
     janela.activateWindow();
