@@ -3,7 +3,9 @@
 #include "common/runtime/dm_ostravelt.h"
 #include "editors/code/pascal_editor.h"
 
+#include <QApplication>
 #include <QHash>
+#include <QStyle>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -90,11 +92,19 @@ const QHash<QString, QStringList>& TextosHelp()
     return textos;
 }
 
+// The picture of a node by its image index: 0 a function, 1 to 4 the groups.
+QIcon IconeNo(int imagem)
+{
+    QStyle* estilo = QApplication::style();
+    return estilo->standardIcon(imagem == 0 ? QStyle::SP_FileIcon : QStyle::SP_DirIcon);
+}
+
 QTreeWidgetItem* NovoNo(QTreeWidgetItem* pai, const QString& texto, int dado, int imagem)
 {
     auto* no = new QTreeWidgetItem(pai, QStringList{texto});
     no->setData(0, Qt::UserRole, dado);
     no->setData(0, Qt::UserRole + 1, imagem);
+    no->setIcon(0, IconeNo(imagem));
     return no;
 }
 
@@ -153,6 +163,7 @@ void CarregarArvoreFuncoes(QTreeWidget& arvore, TDMOstravelt& dm, int convId)
     arvore.clear();
     auto* raiz = new QTreeWidgetItem(&arvore, QStringList{QStringLiteral("Function")});
     raiz->setData(0, Qt::UserRole, NoFunction);
+    raiz->setIcon(0, IconeNo(NoFunction));
     QTreeWidgetItem* owner = NovoNo(raiz, QStringLiteral("Owner"), NoOwner, 4);
     QTreeWidgetItem* mine = NovoNo(raiz, QStringLiteral("Mine"), NoMine, 3);
     QTreeWidgetItem* publicas = NovoNo(mine, QStringLiteral("Public"), NoPublic, 2);
@@ -184,6 +195,7 @@ void CarregarArvoreFuncoes(QTreeWidget& arvore, TDMOstravelt& dm, int convId)
         QTreeWidgetItem* no = pai ? NovoNo(pai, q.value(3).toString(), id, 0)
                                   : new QTreeWidgetItem(&arvore, QStringList{q.value(3).toString()});
         no->setData(0, Qt::UserRole, id);
+        no->setIcon(0, IconeNo(0));
         anterior = pai;
     }
 }
