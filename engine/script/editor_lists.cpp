@@ -1,41 +1,55 @@
 #include "engine/script/editor_lists.h"
 
 #include "engine/script/script_functions.h"
+#include "engine/script/symbols.h"
+
+#include <algorithm>
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
 
-const char* const kAutoCompletar[] = {
-    "and", "array", "begin", "case", "const", "div", "do", "downto", "else", "end", "file", "for", "function",
-    "goto", "if", "in", "label", "mod", "nil", "not", "of", "or", "packed", "procedure", "program", "record",
-    "repeat", "set", "then", "to", "type", "until", "var", "while", "with", "Integer", "Cardinal", "Shortint",
-    "Smallint", "Longint", "Int64", "Byte", "Word", "Longword", "Character", "Real", "Currency", "Boolean",
-    "Enumerated", "String", "Absolute", "Self", "dispose", "exit", "false", "new", "true", "as", "class", "except",
-    "exports", "finalization", "finally", "initialization", "inline", "is", "library", "on", "out", "packed",
-    "property", "raise", "try", "break", "Result", "Inc", "IntToStr", "StrToInt", "FloatToStr", "StrToFloat",
-    "VarToStr", "fStrZeroStr", "Copy", "fGetValueField", "fOnlyNumber", "fOnlyCharacter", "_AValue",
-    "fFormatDateTime", "TDateTime", "DayOfWeek", "Date", "Time", "Now", "DateToStr", "StrToDate", "fReplaceWords",
-    "rfReplaceAll", "rfIgnoreCase", "fRaiseException", "fStringReplace", "fiif", "Trim", "Length", "Forward",
-    "fRPad", "fLPad", "Skip", "fGetCompareValue", "GetIdCurrentConnection", "QuotedStr",
+// The reserved words a field code or a user function is written with (each one the
+// lexer reserves and the parser takes).
+const char* const kPalavrasReservadas[] = {
+    "and",  "array", "begin", "case", "const",  "div",  "do",  "downto", "else",   "end",  "except",
+    "finally", "for", "function", "if", "in",   "is",   "mod", "nil",    "not",    "of",   "or",
+    "procedure", "raise", "record", "repeat", "set", "shl", "shr", "then", "to",   "try",  "type",
+    "until", "var", "while", "xor",
 };
 
-const char* const kHintsPadrao[] = {
-    "IntToStr(Value: Integer): String;",
-    "StrToInt(const S: String): Integer;",
-    "FloatToStr(Value: Extended): String;",
-    "StrToFloat(const S: String): Extended;",
-    "VarToStr(const V: Variant): String;",
-    "Copy(const S: ShortString; Index, Count: Integer): ShortString;",
-    "VarToStr(const V: Variant): String;",
-    "DayOfWeek(const DateTime: TDateTime): Word;",
-    "DateToStr(D: TDateTime): String;",
-    "StrToDate(const s: String): TDateTime;",
-    "Trim(const S: string): string;",
-    "AnsiPos(const Substr, S: string): Integer;",
-    "QuotedStr(const S: string): string;",
+// The names every fMain sees beyond the SYSTEM unit: its result, its parameter and the
+// function the user-function prefix ends with, and the Skip flag of every program.
+const char* const kNomesDoCodigo[] = {"Result", "_AValue", "Skip", "GetIdCurrentConnection"};
+
+// Signatures of the built-ins the compiler resolves by their arguments (they have no
+// declaration of their own); only those the compiler knows are offered.
+const char* const kDicasIntrinsecas[] = {
+    "Copy(const S: String; Index, Count: Integer): String;",
+    "Length(const S: String): Integer;",
+    "Inc(var X: Integer; N: Integer);",
+    "Dec(var X: Integer; N: Integer);",
 };
+
+// A declaration without its leading "function " or "procedure ".
+QString SemPalavraInicial(QString d)
+{
+    if (d.startsWith(QLatin1String("function "), Qt::CaseInsensitive))
+        return d.mid(9);
+    if (d.startsWith(QLatin1String("procedure "), Qt::CaseInsensitive))
+        return d.mid(10);
+    return d;
+}
+
+// The names of the SYSTEM unit, sorted without regard to case.
+QStringList NomesDoSistema()
+{
+    QStringList nomes = script::Sistema().escopo.nomes();
+    std::sort(nomes.begin(), nomes.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return nomes;
+}
 
 QStringList ColunaDasFuncoes(DbConnection* conexao, int convId, const char* coluna)
 {
@@ -58,11 +72,25 @@ QStringList ColunaDasFuncoes(DbConnection* conexao, int convId, const char* colu
 
 }   // namespace
 
-QStringList ListaAutoCompletarCode(const QStringList* extra, DbConnection* conexaoVesk, int convId)
+QStringList PalavrasReservadasCode()
 {
     QStringList lista;
-    for (const char* p : kAutoCompletar)
+    for (const char* p : kPalavrasReservadas)
         lista << QString::fromLatin1(p);
+    return lista;
+}
+
+QStringList NomesConhecidosCode()
+{
+    QStringList lista = NomesDoSistema();
+    for (const char* p : kNomesDoCodigo)
+        lista << QString::fromLatin1(p);
+    return lista;
+}
+
+QStringList ListaAutoCompletarCode(const QStringList* extra, DbConnection* conexaoVesk, int convId)
+{
+    QStringList lista = PalavrasReservadasCode() + NomesConhecidosCode();
     if (extra)
         lista << *extra;
     lista << ColunaDasFuncoes(conexaoVesk, convId, "VESK_FUNCOES_NAME");
@@ -72,16 +100,20 @@ QStringList ListaAutoCompletarCode(const QStringList* extra, DbConnection* conex
 QStringList ListaHintsCode(DbConnection* conexaoVesk, int convId)
 {
     QStringList lista;
-    for (const char* p : kHintsPadrao)
-        lista << QString::fromLatin1(p);
-    const QStringList declaracoes = script::DeclaracoesFuncoesScript();
-    for (qsizetype k = 0; k < 12; ++k) {
-        QString d = declaracoes[k];
-        if (d.startsWith(QLatin1String("function ")))
-            d = d.mid(9);
-        else if (d.startsWith(QLatin1String("procedure ")))
-            d = d.mid(10);
-        lista << d;
+    const script::Escopo& sistema = script::Sistema().escopo;
+    for (const char* p : kDicasIntrinsecas) {
+        const QString dica = QString::fromLatin1(p);
+        if (sistema.buscar(dica.left(dica.indexOf(QLatin1Char('('))).toUpper()))
+            lista << dica;
+    }
+    // The program's own functions first, in the order the editors list them, then every
+    // other registered routine.
+    for (const QString& d : script::DeclaracoesFuncoesScript())
+        lista << SemPalavraInicial(d);
+    for (const auto& r : script::Sistema().rotinas) {
+        const QString d = SemPalavraInicial(r->declaracao);
+        if (!lista.contains(d))
+            lista << d;
     }
     lista << QStringLiteral("GetIdCurrentConnection: Integer;");
     lista << ColunaDasFuncoes(conexaoVesk, convId, "VESK_FUNCOES_HEADER");

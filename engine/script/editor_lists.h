@@ -7,9 +7,16 @@
 
 #include <QStringList>
 
+// The reserved words offered (each one the parser takes) and the names the compiler knows
+// in every field code: the SYSTEM unit's types, constants and routines, Result, _AValue
+// and GetIdCurrentConnection. The completion list is built from these alone, so that
+// what the editors offer is what the compiler accepts.
+QStringList PalavrasReservadasCode();
+QStringList NomesConhecidosCode();
+
 // CarregarAutoCompletarCode: the fixed entries, then 'extra' (the source columns), then
 // the names of the project's and the public user functions.
 QStringList ListaAutoCompletarCode(const QStringList* extra, DbConnection* conexaoVesk, int convId);
-// CarregarHintsCode: the standard signatures, the script functions' declarations without
-// "function "/"procedure ", then the headings of the project's and the public user functions.
+// CarregarHintsCode: the signatures of the built-ins, the declarations of every registered
+// routine without "function "/"procedure " (the program's own first), then the headings of the project's and the public user functions.
 QStringList ListaHintsCode(DbConnection* conexaoVesk, int convId);

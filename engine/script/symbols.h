@@ -5,6 +5,7 @@
 #include "engine/script/runtime.h"
 
 #include <QHash>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,14 @@ public:
         return it == mapa_.end() ? nullptr : &it.value();
     }
     Simbolo& declarar(const QString& upper, Simbolo s) { return mapa_[upper] = std::move(s); }
+    // The names declared in this scope (not its parents'), as declared.
+    QStringList nomes() const
+    {
+        QStringList lista;
+        for (const Simbolo& s : mapa_)
+            lista << s.nome;
+        return lista;
+    }
     const Escopo* pai() const { return pai_; }
 
 private:

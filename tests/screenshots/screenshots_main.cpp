@@ -22,6 +22,7 @@
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
 #include "tests/screenshots/admin_screenshots.h"
+#include "tests/screenshots/code_editors_screenshots.h"
 #include "tests/screenshots/docs_screenshots.h"
 #include "tests/screenshots/first_steps_screenshots.h"
 #include "tests/screenshots/editors_screenshots.h"
@@ -298,6 +299,7 @@ int main(int argc, char** argv)
     salvarPrimeirosPassos();
     salvarJanelasVariaveis();
     salvarJanelasDepara();
+    salvarJanelasEditoresCodigo();
     EncerrarFirebird();
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "desktop/wizard/step4/aba_depara.h"
 #include "desktop/wizard/step4/comandos_anotacoes_dicionario.h"
+#include "desktop/wizard/step4/comandos_codigo_campo.h"
 #include "desktop/wizard/step4/comandos_csv.h"
 #include "desktop/wizard/step4/comandos_ferramentas.h"
 #include "desktop/wizard/step4/comandos_variaveis.h"
@@ -20,4 +21,5 @@ void instalarComandosEtapa4(TfrmFrameGetSetSelTablesConv& frame)
     ligarComandosCSV(frame);
     ligarComandosVariaveis(frame);
     ligarComandosDDL(frame);
+    ligarComandosCodigoCampo(frame);
 }

@@ -423,20 +423,20 @@ TEST_F(CodeImplementTest, EditorListsNameTheLanguageTheFunctionsAndTheUserFuncti
 {
     const QStringList colunas{QStringLiteral("CPF"), QStringLiteral("NOME")};
     const QStringList auto1 = ListaAutoCompletarCode(&colunas, kb_.get(), 7);
-    ASSERT_EQ(auto1.size(), 110 + 2 + 2);
     EXPECT_EQ(auto1.first(), QStringLiteral("and"));
-    EXPECT_EQ(auto1[109], QStringLiteral("QuotedStr"));
-    EXPECT_EQ(auto1.mid(110), QStringList({"CPF", "NOME", "Dobro", "Soma"}));
-    EXPECT_EQ(auto1.count(QStringLiteral("packed")), 2);
+    EXPECT_EQ(auto1.mid(auto1.size() - 4), QStringList({"CPF", "NOME", "Dobro", "Soma"}));
+    EXPECT_EQ(auto1.mid(0, auto1.size() - 4), PalavrasReservadasCode() + NomesConhecidosCode());
+    for (const char* nome : {"fStrZeroStr", "fGetValueField", "IntToStr", "Copy", "TDateTime", "rfReplaceAll",
+                             "tcOrigem", "Result", "_AValue", "GetIdCurrentConnection"})
+        EXPECT_TRUE(auto1.contains(QString::fromLatin1(nome))) << nome;
 
     const QStringList dicas = ListaHintsCode(kb_.get(), 7);
-    ASSERT_EQ(dicas.size(), 13 + 12 + 1 + 2);
-    EXPECT_EQ(dicas[5], QStringLiteral("Copy(const S: ShortString; Index, Count: Integer): ShortString;"));
-    EXPECT_EQ(dicas[6], QStringLiteral("VarToStr(const V: Variant): String;"));
-    EXPECT_EQ(dicas[13], QStringLiteral("fStrZeroStr(_AText: String; _AQuant: Integer): String;"));
-    EXPECT_EQ(dicas[19], QStringLiteral("fRaiseException(_AMensage: String);"));
-    EXPECT_EQ(dicas[25], QStringLiteral("GetIdCurrentConnection: Integer;"));
-    EXPECT_EQ(dicas.mid(26), QStringList({"  Dobro(X: Integer): Integer;  ", "Soma(A: Integer;B: Integer): Integer;"}));
+    EXPECT_EQ(dicas.first(), QStringLiteral("Copy(const S: String; Index, Count: Integer): String;"));
+    EXPECT_TRUE(dicas.contains(QStringLiteral("fStrZeroStr(_AText: String; _AQuant: Integer): String;")));
+    EXPECT_TRUE(dicas.contains(QStringLiteral("fRaiseException(_AMensage: String);")));
+    EXPECT_EQ(dicas.mid(dicas.size() - 3),
+              QStringList({"GetIdCurrentConnection: Integer;", "  Dobro(X: Integer): Integer;  ",
+                           "Soma(A: Integer;B: Integer): Integer;"}));
 }
 
 TEST_F(CodeImplementTest, ConcurrentRunsEachFindOnlyTheirOwnObject)

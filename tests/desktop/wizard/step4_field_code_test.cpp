@@ -1,0 +1,66 @@
+// The field mapping's entry to the field-code editor: the frame's hook opens the editor
+// for the given field over the frame, and its try reads the link's source rows (a table
+// name or a SELECT with the project's variables) on the wizard's source connection.
+#include "desktop/wizard/step4/codigo_campo.h"
+#include "desktop/wizard/step4/comandos_codigo_campo.h"
+#include "editors/code/pascal_editor.h"
+#include "editors/code/tfrm_code_implement.h"
+#include "tests/desktop/wizard/step4_helpers.h"
+
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Step4FieldCode : ::testing::Test {
+    Step4FieldCode()
+    {
+        CriarTabelasPadrao(p.origem, p.destino);
+        p.conectar();
+        ligacao = incluirLigacao(p, QStringLiteral("CLIENTES"), QStringLiteral("SELECT * FROM CLIENTES ORDER BY ID"));
+        campo = p.kb.inserir(QStringLiteral("VESK_CONVERSAO_CAMPOS"),
+                             {{"VESK_CONVERSAO_TABELAS_ID", ligacao}, {"VESK_CONVERSAO_CAMPO_DESTINO", "NOME"},
+                              {"VESK_CONVERSAO_CAMPO_ORIGEM", "NOME"}, {"VESK_CONVERSAO_CONVERTE", "S"}});
+        frame = frameEntrado(p);
+    }
+    ProjetoEtapa4 p;
+    int ligacao = 0, campo = 0;
+    std::unique_ptr<TfrmFrameGetSetSelTablesConv> frame;
+};
+
+}  // namespace
+
+TEST_F(Step4FieldCode, TheMappingsEntryOpensTheEditorAndItsTryReadsTheLinksSourceRows)
+{
+    ASSERT_TRUE(static_cast<bool>(frame->AbrirCodigoCampo));
+    PedidoCodigoCampo pedido;
+    pedido.tabelaId = ligacao;
+    pedido.campoId = campo;
+    pedido.conversaoId = p.projeto;
+    pedido.camposOrigem = {QStringLiteral("ID"), QStringLiteral("NOME")};
+    pedido.sqlOrigem = QStringLiteral("SELECT * FROM CLIENTES ORDER BY ID");
+    pedido.campoOrigem = QStringLiteral("NOME");
+    frame->AbrirCodigoCampo(pedido);
+    auto* editor = frame->findChild<TfrmCodeImplement*>();
+    ASSERT_NE(editor, nullptr);
+    QTRY_VERIFY(editor->isVisible());
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Code Implementation Field [NOME]"));
+    EXPECT_TRUE(editor->editor()->fonte()->entradas().contains(QStringLiteral("NOME")));
+
+    editor->findChild<QSpinBox*>("SpEditFisrtPrevia")->setValue(5);
+    editor->findChild<QToolButton*>("btnExecutar")->click();
+    const QString memo = editor->findChild<QPlainTextEdit*>("memLogsCode")->toPlainText();
+    // Five rounds over three rows: the last row is tried again.
+    EXPECT_EQ(memo.count(QStringLiteral("Value: ")), 5) << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QStringLiteral("Value: Ana\nResult: Ana"))) << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QStringLiteral("Value: Bruno"))) << memo.toStdString();
+    EXPECT_EQ(memo.count(QStringLiteral("Value: Carla")), 3) << memo.toStdString();
+    editor->close();
+
+    // A table name stands for all its rows; a source that does not exist is an error.
+    EXPECT_EQ(PrimeirasLinhasOrigem(p.dm(), QStringLiteral("PEDIDOS"), 10).size(), 2u);
+    EXPECT_ANY_THROW(PrimeirasLinhasOrigem(p.dm(), QStringLiteral("NAO_EXISTE"), 10));
+}
