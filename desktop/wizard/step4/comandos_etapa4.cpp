@@ -5,9 +5,11 @@
 #include "desktop/wizard/step4/comandos_etapa4.h"
 
 #include "desktop/wizard/step4/comandos_ferramentas.h"
+#include "desktop/wizard/step4/comandos_scripts.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 
 void instalarComandosEtapa4(TfrmFrameGetSetSelTablesConv& frame)
 {
     ligarComandosFerramentas(frame);
+    ligarComandosScripts(frame);
 }
