@@ -7,6 +7,7 @@
 #include "dbaccess/repository/project_repository_field_mapping.h"
 #include "desktop/wizard/step4/aba_gatilhos.h"
 #include "editors/code/sql_editor.h"
+#include "editors/code/tfrm_execute_script.h"
 #include "engine/run/conversion_thread.h"
 #include "tests/desktop/wizard/step4_helpers.h"
 
@@ -429,4 +430,22 @@ TEST_F(Step4HooksFinished, AFinishedLinkIsReadOnlyAndAClickOnTheTreeSaysWhy)
     EXPECT_EQ(p.t.ui.avisos.last(),
               QStringLiteral("Só é possivel Criar Gatilhos com Status de Não Finalizado. Caso queira criar um gatilho \r\n"
                              "Desmarque o Campo Finalizado na Aba [Tabelas Destino]."));
+}
+
+TEST_F(Step4Hooks, ExecutarScriptsOpensTheProjectsSavedScriptsModally)
+{
+    p.kb.inserir(QStringLiteral("VESK_EXEC_SCRIPT"), {{"VESK_CONVERSAO_ID", p.projeto},
+                                                     {"VESK_EXEC_SCRIPT_NAME", QStringLiteral("Do projeto")},
+                                                     {"VESK_EXEC_SCRIPT_TYPE_CONECT", 1}});
+    QPushButton* botao = frame->botao(QStringLiteral("btnExecutarScript"));
+    ASSERT_NE(botao, nullptr);
+    EXPECT_TRUE(botao->isEnabled());
+    botao->click();
+    auto* janela = frame->findChild<TfrmExecuteScript*>();
+    ASSERT_NE(janela, nullptr);
+    EXPECT_TRUE(janela->isModal());
+    EXPECT_TRUE(janela->isVisible());
+    ASSERT_EQ(janela->cdsScript().size(), 1u);
+    EXPECT_EQ(janela->cdsScript().front().SCRIPT_NAME, QStringLiteral("Do projeto"));
+    janela->reject();
 }
