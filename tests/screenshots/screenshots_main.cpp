@@ -23,6 +23,7 @@
 #include "tests/support/kb_project.h"
 #include "tests/screenshots/admin_screenshots.h"
 #include "tests/screenshots/editors_screenshots.h"
+#include "tests/screenshots/hooks_screenshots.h"
 #include "tests/screenshots/wizard_screenshots.h"
 #include "tests/screenshots/run_screenshots.h"
 #include "tests/screenshots/step4_screenshots.h"
@@ -308,6 +309,7 @@ int main(int argc, char** argv)
     salvarJanelasExecucao(pastaCapturas());
     salvarJanelasEditores();
     salvarJanelasEtapa4();
+    salvarJanelasGatilhos();
     EncerrarFirebird();
     return 0;
 }

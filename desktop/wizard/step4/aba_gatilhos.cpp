@@ -386,7 +386,10 @@ void PainelGatilhos::gravar(bool recarregar)
     e.script = ui_->cxMemScript->text();
     e.ativo = ui_->Ativo->isChecked();
     e.inativarAposExecutar = ui_->chkInativaGatilhoPosExec->isChecked();
-    GravarGatilho(dm(), e);
+    // A write that failed (the runner said why) keeps the editor as it is, so that what was
+    // typed is not lost by the reload.
+    if (!GravarGatilho(dm(), e))
+        return;
     marcarGravado();
     if (recarregar)
         recarregarArvore();

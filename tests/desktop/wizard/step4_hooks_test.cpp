@@ -449,3 +449,28 @@ TEST_F(Step4Hooks, ExecutarScriptsOpensTheProjectsSavedScriptsModally)
     EXPECT_EQ(janela->cdsScript().front().SCRIPT_NAME, QStringLiteral("Do projeto"));
     janela->reject();
 }
+
+TEST_F(Step4Hooks, FailedWritesAreReportedAndLoseNothing)
+{
+    // A copy of a name of 198 characters does not fit the name column: no copy is made.
+    const QString longo(198, QLatin1Char('g'));
+    const int id = criar(1, longo);
+    selecionar(id);
+    acao("DuplicarGatilho1")->trigger();
+    ASSERT_FALSE(p.t.ui.erros.isEmpty());
+    EXPECT_TRUE(p.t.ui.erros.last().startsWith(QStringLiteral("Ocorreu o Seguinte erro ao Processar Script: ")));
+    EXPECT_EQ(gatilhos().size(), 1);
+
+    // A save the knowledge base refuses (a character its character set cannot hold) keeps
+    // the editor as it was typed.
+    selecionar(id);
+    p.t.ui.erros.clear();
+    filho<QLineEdit>("EditNomeGatilho")->setText(QStringLiteral("Custo em €"));
+    editor->setText(QStringLiteral("SELECT 1;"));
+    acao("CompilarGatilho1")->trigger();
+    ASSERT_FALSE(p.t.ui.erros.isEmpty());
+    EXPECT_TRUE(filho<QWidget>("Panel12")->isVisible());
+    EXPECT_EQ(editor->text(), QStringLiteral("SELECT 1;"));
+    EXPECT_EQ(filho<QLineEdit>("EditNomeGatilho")->text(), QStringLiteral("Custo em €"));
+    EXPECT_EQ(gatilhos(), QStringList{longo + QStringLiteral("|1|1|999|S")});
+}
