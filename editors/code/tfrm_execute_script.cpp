@@ -50,8 +50,9 @@ TfrmExecuteScript::TfrmExecuteScript(TDMOstravelt& dm, int AVeskConversaoId, con
     ui_->setupUi(this);
     ui_->SplitterScripts->setStretchFactor(1, 1);
     ui_->SplitterScripts->setSizes({240, 680});
-    ui_->SplitterEditorLog->setStretchFactor(0, 3);
+    ui_->SplitterEditorLog->setStretchFactor(0, 2);
     ui_->SplitterEditorLog->setStretchFactor(1, 1);
+    ui_->SplitterEditorLog->setSizes({360, 180});
     ui_->cbbOrigemDest->addItem(QStringLiteral("Origem"), 1);
     ui_->cbbOrigemDest->addItem(QStringLiteral("Destino"), 2);
     ui_->cbbOrigemDest->setCurrentIndex(-1);

@@ -53,7 +53,7 @@ PainelGatilhos::PainelGatilhos(TfrmFrameGetSetSelTablesConv& frame, QWidget* par
     ui_->btnCompilarGatilho->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     ui_->btnExecGatilho->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     ui_->SplitterGatilhos->setStretchFactor(1, 1);
-    ui_->SplitterGatilhos->setSizes({300, 700});
+    ui_->SplitterGatilhos->setSizes({340, 660});
 
     SqlEditor* editor = ui_->cxMemScript;
     editor->ligar(dm(), QStringLiteral("Origem"));
