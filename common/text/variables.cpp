@@ -158,45 +158,15 @@ QString substituirLendo(const QString& texto, int conversaoId, DbConnection& con
     return substituir(texto, lerVariaveis(conversaoId, conexao), regional, literal, variante);
 }
 
-// The variables whose value leads back to themselves, through their own name or through
-// the values of the variables it names: repeating the replacement would never end, and
-// a value that names its variable twice would double the text on every pass.
+// The variables whose value leads back to themselves (see VariaveisEmCirculo).
 std::vector<const Variavel*> circulares(const std::vector<Variavel>& variaveis)
 {
-    // The first variable of a name is the one replaced (public ones come first).
-    std::vector<const Variavel*> unicas;
-    for (const Variavel& v : variaveis) {
-        const bool repetida = std::any_of(unicas.begin(), unicas.end(), [&](const Variavel* u) {
-            return u->nome.compare(v.nome, Qt::CaseInsensitive) == 0;
-        });
-        if (!repetida)
-            unicas.push_back(&v);
-    }
-    const size_t n = unicas.size();
-    std::vector<std::vector<size_t>> nomeadas(n);
-    for (size_t i = 0; i < n; ++i)
-        for (size_t j = 0; j < n; ++j)
-            if (usaPalavraOuPontoVirgula(unicas[i]->valor, unicas[j]->nome))
-                nomeadas[i].push_back(j);
+    QList<NomeValorVariavel> nomesValores;
+    for (const Variavel& v : variaveis)
+        nomesValores.append({v.nome, v.valor});
     std::vector<const Variavel*> resultado;
-    for (size_t i = 0; i < n; ++i) {
-        // Is i reachable from the variables its value names?
-        std::vector<bool> visto(n, false);
-        std::vector<size_t> pendentes = nomeadas[i];
-        bool volta = false;
-        while (!pendentes.empty() && !volta) {
-            const size_t k = pendentes.back();
-            pendentes.pop_back();
-            if (k == i)
-                volta = true;
-            else if (!visto[k]) {
-                visto[k] = true;
-                pendentes.insert(pendentes.end(), nomeadas[k].begin(), nomeadas[k].end());
-            }
-        }
-        if (volta)
-            resultado.push_back(unicas[i]);
-    }
+    for (qsizetype i : IndicesEmCirculo(nomesValores))
+        resultado.push_back(&variaveis[static_cast<size_t>(i)]);
     return resultado;
 }
 
@@ -217,6 +187,63 @@ QString LiteralTextoPadrao(const QString& valor)
     QString v = valor;
     v.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+bool ValorVariavelValido(const QString& tipo, const QString& valor, const RegionalSettings& regional)
+{
+    const QString v = Aparar(valor);
+    if (tipo == QLatin1String("N")) {
+        QString numero = v;
+        numero.remove(QLatin1Char('.'));
+        numero.replace(QLatin1Char(','), QLatin1Char('.'));
+        return ehNumero(numero);
+    }
+    if (tipo == QLatin1String("I"))
+        return ehInteiro(v);
+    if (tipo == QLatin1String("D"))
+        return LerData(v, regional).has_value();
+    return true;
+}
+
+bool UsaVariavel(const QString& texto, const QString& nome) { return usaPalavraOuPontoVirgula(texto, nome); }
+
+QList<qsizetype> IndicesEmCirculo(const QList<NomeValorVariavel>& variaveis)
+{
+    // The first variable of a name is the one replaced (public ones come first).
+    QList<qsizetype> unicas;
+    for (qsizetype i = 0; i < variaveis.size(); ++i) {
+        const bool repetida = std::any_of(unicas.begin(), unicas.end(), [&](qsizetype u) {
+            return variaveis[u].nome.compare(variaveis[i].nome, Qt::CaseInsensitive) == 0;
+        });
+        if (!repetida)
+            unicas.append(i);
+    }
+    const size_t n = static_cast<size_t>(unicas.size());
+    std::vector<std::vector<size_t>> nomeadas(n);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j)
+            if (UsaVariavel(variaveis[unicas[i]].valor, variaveis[unicas[j]].nome))
+                nomeadas[i].push_back(j);
+    QList<qsizetype> resultado;
+    for (size_t i = 0; i < n; ++i) {
+        // Is i reachable from the variables its value names?
+        std::vector<bool> visto(n, false);
+        std::vector<size_t> pendentes = nomeadas[i];
+        bool volta = false;
+        while (!pendentes.empty() && !volta) {
+            const size_t k = pendentes.back();
+            pendentes.pop_back();
+            if (k == i)
+                volta = true;
+            else if (!visto[k]) {
+                visto[k] = true;
+                pendentes.insert(pendentes.end(), nomeadas[k].begin(), nomeadas[k].end());
+            }
+        }
+        if (volta)
+            resultado.append(unicas[i]);
+    }
+    return resultado;
 }
 
 QStringList GetListaVariaveis(int AConversaoId, DbConnection& AConexao)

@@ -33,6 +33,27 @@ QString LiteralTextoPadrao(const QString& valor);
 // Raises ErroVariavel when the query fails.
 QStringList GetListaVariaveis(int AConversaoId, DbConnection& AConexao);
 
+// Whether a value of the type is one the replacement can write: "N" a number once its
+// "." are removed and its "," turned into "." (1.234,56), "I" an integer, "D" a date in
+// the regional format; any value of the other types.
+bool ValorVariavelValido(const QString& tipo, const QString& valor, const RegionalSettings& regional = RegionalSettings());
+
+// A variable as "@" + name and its value, for the checks below.
+struct NomeValorVariavel {
+    QString nome;    // "@" + trimmed name
+    QString valor;
+};
+
+// Whether the text mentions the variable ("@" + name) as the replacement would find it:
+// as a whole word, or followed by ";".
+bool UsaVariavel(const QString& texto, const QString& nome);
+
+// The positions of the variables whose value leads back to themselves, through their own
+// name or through the values of the variables it names, in the order given (public ones
+// first: of two variables of one name, letter case ignored, only the first is replaced and
+// only it is looked at). Repeating the replacement of such a variable would never end.
+QList<qsizetype> IndicesEmCirculo(const QList<NomeValorVariavel>& variaveis);
+
 // The text with its variables replaced: public variables first, so a public variable
 // wins over a private one of the same name. A text without "@" is returned at once,
 // without a query. "D" values are read as dates by the regional settings (their short

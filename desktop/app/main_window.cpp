@@ -296,6 +296,9 @@ void TfrmPrincipalOstravelt::ligarEtapa1()
     connect(&arvore, &ArvoreProjetos::agendarSolicitado, this,
             [this](int projeto, const QString& nome) { runGuarded(hooks_, [&] { abrirAgendamentos(projeto, nome); }); });
     arvore.DisponibilizarItem(QStringLiteral("AgendarConverso1"));
+    // "Variáveis de Entrada": the variables window of the tree's project.
+    connect(&arvore, &ArvoreProjetos::variaveisSolicitadas, this, [this](int projeto) { abrirVariaveis(projeto); });
+    arvore.DisponibilizarItem(QStringLiteral("VariveisdeEntrada1"));
     // The login gave up: the program ends without further questions.
     connect(frmSelBaseConversor, &TfrmFrameSourceDatabase::encerramentoSolicitado, this, [this] {
         fechamentoConfirmado_ = true;

@@ -82,6 +82,11 @@ public:
     void AtualizarTimerAgendaCnv();
     // "&Agendar Projeto Conversão": the schedules window (created once) for a project.
     void abrirAgendamentos(int conversaoId, const QString& legenda);
+    // "Variáveis de Entrada" of the project tree: the variables window of a project.
+    void abrirVariaveis(int conversaoId);
+    // Entering step 4 from an earlier step with ATIVAR_FORM_VARIAVEIS "S": the input form
+    // of the project's variables, once per project, when the project's design has rows.
+    void abrirFormVariaveisDaEtapa4(bool formAtivo);
     TfrmGerenciadorThreads* gerenciadorThreads() const { return gerenciadorThreads_; }
     AgendaConversoes& agenda() const { return *agenda_; }
 

@@ -273,6 +273,7 @@ bool TfrmPrincipalOstravelt::entrarEtapa4()
                                                   dm_.SQLConectionBaseOstravelt(), hooks_);
     if (QWidget* manutencao = frmFrameGetSetSelTables->botao(QStringLiteral("btnManutVar")))
         manutencao->setVisible(formVariaveis.trimmed() == QLatin1String("S"));
+    abrirFormVariaveisDaEtapa4(formVariaveis.trimmed() == QLatin1String("S"));
     if (falha)
         std::rethrow_exception(falha);
     return true;

@@ -63,6 +63,21 @@ void KbDatasetModel::setReadOnlyFields(const QStringList& campos)
     endResetModel();
 }
 
+void KbDatasetModel::setCheckFields(const QStringList& campos, const QString& valorMarcado)
+{
+    beginResetModel();
+    checkFields_ = campos;
+    checkedValue_ = valorMarcado;
+    endResetModel();
+}
+
+void KbDatasetModel::setDisplayTexts(const QString& campo, const QMap<QString, QString>& textos)
+{
+    beginResetModel();
+    displayTexts_.insert(campo.toUpper(), textos);
+    endResetModel();
+}
+
 int KbDatasetModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !dataset_.aberto())
@@ -96,9 +111,22 @@ QVariant KbDatasetModel::data(const QModelIndex& index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const QVariant valor = dataset_.valor(index.row(), columns_.at(index.column()));
+    const QString campo = fieldName(index.column());
+    const bool marcavel = checkFields_.contains(campo, Qt::CaseInsensitive);
     switch (role) {
-    case Qt::DisplayRole:
-        return displayText(valor);
+    case Qt::DisplayRole: {
+        if (marcavel)
+            return {};
+        const QString texto = displayText(valor);
+        const auto textos = displayTexts_.constFind(campo.toUpper());
+        if (textos != displayTexts_.constEnd())
+            return textos->value(texto.trimmed(), texto);
+        return texto;
+    }
+    case Qt::CheckStateRole:
+        if (!marcavel)
+            return {};
+        return valor.toString().trimmed() == checkedValue_ ? Qt::Checked : Qt::Unchecked;
     case Qt::EditRole:
         return valor;
     case Qt::BackgroundRole:

@@ -11,6 +11,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QMap>
 #include <QStringList>
 
 class DbConnection;
@@ -36,6 +37,11 @@ public:
     void setEditable(bool editavel, DbConnection* aplicarEm = nullptr);
     // Fields never edited in the grid although they are written back.
     void setReadOnlyFields(const QStringList& campos);
+    // Fields shown as check boxes (read-only): checked when the value, trimmed, is
+    // valorMarcado ("S"), unchecked otherwise; no text.
+    void setCheckFields(const QStringList& campos, const QString& valorMarcado = QStringLiteral("S"));
+    // The text a field shows for each of its stored values (a value not listed shows itself).
+    void setDisplayTexts(const QString& campo, const QMap<QString, QString>& textos);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -63,6 +69,9 @@ private:
     bool editable_ = false;
     DbConnection* applyTo_ = nullptr;
     QStringList readOnly_;
+    QStringList checkFields_;
+    QString checkedValue_;
+    QMap<QString, QMap<QString, QString>> displayTexts_;   // by upper-cased field name
     int knownRows_ = 0;
     bool writing_ = false;
 };

@@ -15,9 +15,9 @@
 #include "dbaccess/connection/module_connections.h"
 #include "dbaccess/script/script_runner.h"
 #include "desktop/base/guarded_slot.h"
-#include "desktop/base/pending_feature.h"
 #include "editors/code/completion_source.h"
 #include "editors/code/sql_editor.h"
+#include "editors/project/tfrm_cad_variaveis.h"
 
 #include <QAction>
 #include <QMenu>
@@ -96,7 +96,9 @@ TfrmExecuteScript::TfrmExecuteScript(TDMOstravelt& dm, int AVeskConversaoId, con
     auto* variaveis = new QAction(QStringLiteral("Variáveis de Entrada"), this);
     variaveis->setObjectName(QStringLiteral("VariaveisdeEntrada1"));
     variaveis->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    marcarAindaNaoDisponivel(variaveis);
+    variaveis->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    ui_->pnScripts->addAction(variaveis);
+    connect(variaveis, &QAction::triggered, this, guarded(ui(), [this] { abrirVariaveis(); }));
     menuEditor->insertAction(primeira, variaveis);
     menuEditor->insertSeparator(primeira);
 
@@ -273,6 +275,15 @@ void TfrmExecuteScript::ExcluirScript()
     }
     mostrarLinha(-1);
     ui_->pnScripts->hide();
+}
+
+void TfrmExecuteScript::abrirVariaveis()
+{
+    // The variables of the current project, both groups; the keywords hold their names.
+    auto* janela = new TfrmCadVariaveis(dm(), 0, dm().contexto().snapshot().ConversaoAtualId, this);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    connect(janela, &QDialog::finished, this, guarded(ui(), [this] { CarregarPalavrasChaveScript(); }));
+    janela->open();
 }
 
 void TfrmExecuteScript::LimparScript()

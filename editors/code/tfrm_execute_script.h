@@ -40,6 +40,8 @@ public:
     void AlterarNomeScript();
     void ExcluirScript();
     void LimparScript();
+    // "Variáveis de Entrada": the variables window, modal; the keywords load again afterwards.
+    void abrirVariaveis();
     void ExecutarScript();
     // Writes every change; true when all of it was written (the window then closes).
     bool GravarScripts();

@@ -27,6 +27,7 @@
 #include "tests/screenshots/wizard_screenshots.h"
 #include "tests/screenshots/run_screenshots.h"
 #include "tests/screenshots/step4_screenshots.h"
+#include "tests/screenshots/variables_screenshots.h"
 #include "tests/screenshots/screenshot_capture.h"
 #include "tests/support/sample_record_window.h"
 
@@ -310,6 +311,7 @@ int main(int argc, char** argv)
     salvarJanelasEditores();
     salvarJanelasEtapa4();
     salvarJanelasGatilhos();
+    salvarJanelasVariaveis();
     EncerrarFirebird();
     return 0;
 }

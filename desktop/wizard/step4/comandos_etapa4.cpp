@@ -6,10 +6,12 @@
 
 #include "desktop/wizard/step4/comandos_ferramentas.h"
 #include "desktop/wizard/step4/comandos_scripts.h"
+#include "desktop/wizard/step4/comandos_variaveis.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 
 void instalarComandosEtapa4(TfrmFrameGetSetSelTablesConv& frame)
 {
     ligarComandosFerramentas(frame);
     ligarComandosScripts(frame);
+    ligarComandosVariaveis(frame);
 }

@@ -276,3 +276,42 @@ TEST_F(Variaveis, ListPutsPublicVariablesBeforeTheProjectsOwn)
 }
 
 }  // namespace
+
+TEST(VariaveisChecagem, AValueFitsItsTypeAsTheReplacementReadsIt)
+{
+    struct C {
+        const char* tipo;
+        const char* valor;
+        bool valido;
+    } casos[] = {{"N", "1.234,56", true}, {"N", " -0,5 ", true},  {"N", "12", true},       {"N", "12a", false},
+                 {"N", "", false},        {"N", "1,2,3", false},  {"I", "42", true},       {"I", "-7", true},
+                 {"I", "4,2", false},     {"I", "", false},       {"D", "31/12/2017", true}, {"D", "31/02/2017", false},
+                 {"D", "", false},        {"C", "", true},        {"S", "qualquer @coisa", true}, {"R", "x", true}};
+    for (const C& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " [" + c.valor + "]");
+        EXPECT_EQ(ValorVariavelValido(QLatin1String(c.tipo), QString::fromUtf8(c.valor)), c.valido);
+    }
+}
+
+TEST(VariaveisChecagem, CirclesAreFoundThroughWholeWordsAndShadowedNamesAreLeftOut)
+{
+    auto v = [](const char* nome, const char* valor) { return NomeValorVariavel{QLatin1String(nome), QLatin1String(valor)}; };
+    struct C {
+        const char* nome;
+        QList<NomeValorVariavel> variaveis;
+        QList<qsizetype> circulo;
+    } casos[] = {
+        {"self", {v("@A", "(@A)")}, {0}},
+        {"self with semicolon", {v("@A", "@a;")}, {0}},
+        {"not a whole word", {v("@A", "@AB"), v("@AB", "1")}, {}},
+        {"a name another begins with", {v("@CLIENTE", "@CLIENTE_ID"), v("@CLIENTE_ID", "7")}, {}},
+        {"two in a circle, a third leading in", {v("@A", "@B"), v("@B", "@A"), v("@C", "@A")}, {0, 1}},
+        {"a chain ends", {v("@A", "@B"), v("@B", "@C"), v("@C", "1")}, {}},
+        // Only the first of a name is replaced: the shadowed one closes no circle.
+        {"shadowed", {v("@A", "@B"), v("@B", "2"), v("@b", "@A")}, {}},
+    };
+    for (const C& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(IndicesEmCirculo(c.variaveis), c.circulo);
+    }
+}

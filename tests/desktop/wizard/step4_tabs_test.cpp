@@ -232,7 +232,8 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
         QStringLiteral("CopiarTabelaparaConversao1"), QStringLiteral("SelecionarTodasTabelasOrigem1"),
         QStringLiteral("SelecionarTodasTabelasDestino1"), QStringLiteral("VisualizarDadosTabela1"),
         QStringLiteral("VisualizarDadosTabelaOrigem1"), QStringLiteral("VisualizarDadosTabelaDestino1"),
-        QStringLiteral("VisualizarDiagrama1")};
+        QStringLiteral("VisualizarDiagrama1"), QStringLiteral("VariaveisdeEntrada1"), QStringLiteral("ConfigurarVariaveisparaForm1"),
+        QStringLiteral("ManutencaoVariaveisConfiguracoesIniciais1")};
     const std::pair<MenuEtapa4, QMenu*> menus[] = {{MenuEtapa4::Origem, frame->PopMenOpcoesTables()},
                                                    {MenuEtapa4::Destino, frame->PopMemOpcoesTablesDest()},
                                                    {MenuEtapa4::Grade, frame->popMenGridDest()}};

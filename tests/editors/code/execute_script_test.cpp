@@ -3,6 +3,7 @@
 // the source or the target of each real kind with its log.
 #include "editors/code/sql_editor.h"
 #include "editors/code/tfrm_execute_script.h"
+#include "editors/project/tfrm_cad_variaveis.h"
 #include "tests/support/step4_project.h"
 
 #include <QAbstractItemModelTester>
@@ -219,6 +220,23 @@ TEST_F(ExecuteScriptWindow, AFailingSaveKeepsTheWindowAndItsChanges)
     EXPECT_EQ(w.janela.cdsScript().front().EXIST, QStringLiteral("N"));
     EXPECT_EQ(w.janela.cdsScript().front().SCRIPT, QStringLiteral("SELECT 1"));
     EXPECT_TRUE(scriptsGuardados(p).isEmpty());
+}
+
+TEST_F(ExecuteScriptWindow, InputVariablesOpensTheProjectsVariablesAndReloadsTheKeywords)
+{
+    p.kb.inserir(QStringLiteral("VESK_VARIAVEIS"), {{"VESK_CONVERSAO_ID", p.projeto},
+                                                   {"VESK_VARIAVEIS_VAR", QStringLiteral("DATA_CORTE")},
+                                                   {"VESK_VARIAVEIS_TIPO", 2},
+                                                   {"VESK_VARIAVEIS_TYPE", QStringLiteral("S")},
+                                                   {"VESK_VARIAVEIS_VALOR", QStringLiteral("2024-01-01")}});
+    guardar(p, QStringLiteral("Com variável"), 1, QStringLiteral("SELECT @DATA_CORTE"));
+    ExecuteScript w(p);
+    w.acionar("VariaveisdeEntrada1");
+    auto* variaveis = w.janela.findChild<TfrmCadVariaveis*>();
+    ASSERT_NE(variaveis, nullptr);
+    EXPECT_TRUE(variaveis->isModal());
+    variaveis->reject();
+    EXPECT_TRUE(FonteCompletarSQL::doLado(p.dm(), QStringLiteral("Origem")).entradas().contains(QStringLiteral("@DATA_CORTE")));
 }
 
 class ExecuteScriptRun : public ::testing::TestWithParam<BaseReal> {};
