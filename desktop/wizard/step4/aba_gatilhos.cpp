@@ -343,6 +343,7 @@ void PainelGatilhos::selecionarGatilho(int id)
     carregando_ = true;
     ui_->EditCodGatilho->setText(g.id ? QString::number(g.id) : QString());
     ui_->EditNomeGatilho->setText(g.nome.trimmed());
+    ui_->EditNomeGatilho->setCursorPosition(0);   // a long name shows from its start
     ui_->EditNomeTabela->setText(g.tabelaDestino.trimmed());
     ui_->rxSpindPosit->setValue(g.posicao.trimmed().toInt());
     ui_->Ativo->setChecked(g.ativo.trimmed() == QLatin1String("S"));
