@@ -7,8 +7,18 @@
 //
 // PostgreSQL and MariaDB are taken from OSTRAVELT_TEST_PG_* / OSTRAVELT_TEST_MY_* (as
 // scripts/test-servers.sh prints them); a target whose server is not given is skipped.
+// On those two the engine sends each record's statement without waiting for the answers
+// to the previous ones.
+//
+// OSTRAVELT_BENCH_RELAY_MS=1 reaches the PostgreSQL and MariaDB targets through a loopback
+// relay that delays every piece of data by that many milliseconds each way, as a network
+// would (bench/delay_relay.h); their names get "+1ms". The floor, which waits for every
+// answer, keeps one rate all along: over the relay it is timed on its first
+// OSTRAVELT_BENCH_FLOOR_ROWS statements (default 20,000; 0: all), and the line says so.
+// OSTRAVELT_BENCH_WAITING=1 also times the engine with every record waiting for its answer.
 // Build in Release: cmake -B build-release -DCMAKE_BUILD_TYPE=Release && ninja -C build-release conversion_bench
 #include "bench/bench_support.h"
+#include "bench/delay_relay.h"
 
 #include "common/kb/firebird_create.h"
 #include "common/runtime/thread_registry.h"
@@ -24,6 +34,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -77,10 +88,32 @@ QList<Alvo> alvos(const QString& pasta)
 struct Resultado {
     double motor = 0;
     double piso = 0;
+    double esperando = 0;   // the engine with every record waiting (OSTRAVELT_BENCH_WAITING)
+    int linhasPiso = 0;     // the statements the floor was timed on
 };
 
+// Times one conversion run; 0 rows/s when it did not convert every row.
+double rodar(const ParametrosConverterTabelas& p, RegistroThreads& registro, BenchUi& ui, DbConnection& destino,
+             const QString& tabela, int linhas, const MemoLista& log)
+{
+    ExecSql(destino, QStringLiteral("DELETE FROM ") + tabela);
+    QElapsedTimer relogio;
+    relogio.start();
+    ConverterTabelas(p, {registro, ui});
+    const double taxa = linhas / (relogio.nsecsElapsed() / 1e9);
+    QSqlQuery q(destino.database());
+    q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + tabela);
+    q.next();
+    const qlonglong convertidas = q.value(0).toLongLong();
+    if (convertidas == linhas)
+        return taxa;
+    std::fprintf(stderr, "%lld de %d linhas convertidas\n%s\n", convertidas, linhas,
+                 qPrintable(log.linhas().mid(0, 40).join(QLatin1Char('\n'))));
+    return 0;
+}
+
 // One target: the engine's run, then the floor with the statements of a preview file.
-Resultado medir(const Alvo& alvo, const QString& pasta, const QString& arquivoOrigem, int linhas, BenchUi& ui)
+Resultado medir(const Alvo& alvo, const QString& pasta, const QString& arquivoOrigem, int linhas, int linhasPiso, BenchUi& ui)
 {
     DbConnection destino(LayerOf(*KindFromName(alvo.settings.kind)), QStringLiteral("destino"));
     if (alvo.settings.kind == QLatin1String("Firebird")) {
@@ -136,19 +169,12 @@ Resultado medir(const Alvo& alvo, const QString& pasta, const QString& arquivoOr
     ConverterTabelas(pp, {registro, ui});
 
     Resultado r;
-    QElapsedTimer relogio;
-    relogio.start();
-    ConverterTabelas(p, {registro, ui});
-    r.motor = linhas / (relogio.nsecsElapsed() / 1e9);
-    const qlonglong convertidas = [&] {
-        QSqlQuery q(destino.database());
-        q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + alvo.nomeTabela);
-        q.next();
-        return q.value(0).toLongLong();
-    }();
-    if (convertidas != linhas)
-        std::fprintf(stderr, "%s: %lld de %d linhas convertidas\n%s\n", qPrintable(alvo.nome), convertidas, linhas,
-                     qPrintable(log->linhas().mid(0, 40).join(QLatin1Char('\n'))));
+    r.motor = rodar(p, registro, ui, destino, alvo.nomeTabela, linhas, *log);
+    if (qEnvironmentVariableIntValue("OSTRAVELT_BENCH_WAITING") == 1) {
+        ParametrosConverterTabelas esperando = p;
+        esperando.esperarCadaComando = true;
+        r.esperando = rodar(esperando, registro, ui, destino, alvo.nomeTabela, linhas, *log);
+    }
 
     // Floor: the same statements, the same driver, the same commit interval.
     ExecSql(destino, QStringLiteral("DELETE FROM ") + alvo.nomeTabela);
@@ -156,14 +182,16 @@ Resultado medir(const Alvo& alvo, const QString& pasta, const QString& arquivoOr
     Require(arquivo.open(QIODevice::ReadOnly), previa);
     QSqlDatabase db = destino.database();
     QSqlQuery q(db);
-    relogio.restart();
+    QElapsedTimer relogio;
+    relogio.start();
     db.transaction();
     int desdeCommit = 0;
-    while (!arquivo.atEnd()) {
+    while (!arquivo.atEnd() && (linhasPiso <= 0 || r.linhasPiso < linhasPiso)) {
         const QString linha = QString::fromUtf8(arquivo.readLine()).trimmed();
         if (!linha.startsWith(QStringLiteral("INSERT")))
             continue;
         Require(q.exec(linha), q.lastError().text());
+        ++r.linhasPiso;
         if (++desdeCommit >= 1000) {
             db.commit();
             db.transaction();
@@ -171,7 +199,7 @@ Resultado medir(const Alvo& alvo, const QString& pasta, const QString& arquivoOr
         }
     }
     db.commit();
-    r.piso = linhas / (relogio.nsecsElapsed() / 1e9);
+    r.piso = r.linhasPiso / (relogio.nsecsElapsed() / 1e9);
     q.clear();
     QFile::remove(previa);
     return r;
@@ -185,12 +213,31 @@ int filho(int linhas)
     GenerateBenchSource(origem, linhas);
     // OSTRAVELT_BENCH_TARGETS (e.g. "SQLite,Firebird") limits the targets measured.
     const QStringList escolhidos = qEnvironmentVariable("OSTRAVELT_BENCH_TARGETS").split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const Alvo& alvo : alvos(pasta.path())) {
+    const int atrasoMs = qEnvironmentVariableIntValue("OSTRAVELT_BENCH_RELAY_MS");
+    const int linhasPiso = atrasoMs <= 0                                         ? 0
+        : qEnvironmentVariableIsSet("OSTRAVELT_BENCH_FLOOR_ROWS") ? qEnvironmentVariableIntValue("OSTRAVELT_BENCH_FLOOR_ROWS")
+                                                                  : 20000;
+    for (Alvo alvo : alvos(pasta.path())) {
         if (!escolhidos.isEmpty() && !escolhidos.contains(alvo.nome))
             continue;
-        const Resultado r = medir(alvo, pasta.path(), origem, linhas, ui);
-        std::printf("%-10s %9d rows  engine %9.0f rows/s  floor %9.0f rows/s  engine/floor %.2f\n", qPrintable(alvo.nome),
-                    linhas, r.motor, r.piso, r.motor / r.piso);
+        // Over the relay: the target's address becomes the relay's.
+        std::unique_ptr<DelayRelay> relay;
+        const bool servidor = alvo.nome == QLatin1String("PostgreSQL") || alvo.nome == QLatin1String("MariaDB");
+        if (atrasoMs > 0 && servidor) {
+            relay = std::make_unique<DelayRelay>(alvo.settings.server, alvo.settings.dialect.toInt(),
+                                                 std::chrono::milliseconds(atrasoMs));
+            alvo.settings.server = QStringLiteral("127.0.0.1");
+            alvo.settings.dialect = QString::number(relay->port());
+        }
+        const Resultado r = medir(alvo, pasta.path(), origem, linhas, relay ? linhasPiso : 0, ui);
+        const QString nome = relay ? alvo.nome + QStringLiteral("+%1ms").arg(atrasoMs) : alvo.nome;
+        std::printf("%-15s %9d rows  engine %9.0f rows/s  floor %9.0f rows/s  engine/floor %.2f", qPrintable(nome), linhas,
+                    r.motor, r.piso, r.motor / r.piso);
+        if (r.esperando > 0)
+            std::printf("  waiting %9.0f rows/s (%.2f)", r.esperando, r.esperando / r.piso);
+        if (r.linhasPiso < linhas)
+            std::printf("  (floor timed on its first %d statements)", r.linhasPiso);
+        std::printf("\n");
         std::fflush(stdout);
     }
     std::printf("peak resident memory at %d rows: %ld KB\n", linhas, PeakMemoryKb());

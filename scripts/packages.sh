@@ -9,7 +9,7 @@ OSTRAVELT_PACKAGES=(
   libsodium-dev
   postgresql mariadb-server libgtest-dev systemd util-linux passwd
   sqlite3   # the command-line program of the bulk benchmark's floor (bench/bulk_bench.cpp)
-  poppler-utils   # pdftotext: the tests read back what the diagram printed into a PDF file
+  poppler-utils   # pdftotext and pdftoppm: the tests read printed PDF files back, the screenshots render them
 )
 
 # Installs the missing packages when run as root; otherwise prints the command to run and fails.

@@ -25,6 +25,16 @@ KbDataset::KbDataset(DefinicaoDatasetKb definicao) : def_(std::move(definicao))
         parametros_ << QVariant(0);
 }
 
+void KbDataset::setConsulta(const QString& sql, const QStringList& parametros)
+{
+    fechar();
+    def_.sql = sql;
+    def_.parametros = parametros;
+    parametros_.clear();
+    for (int i = 0; i < def_.parametros.size(); ++i)
+        parametros_ << QVariant(0);
+}
+
 void KbDataset::setParametro(const QString& nome, const QVariant& valor)
 {
     const qsizetype i = def_.parametros.indexOf(nome);

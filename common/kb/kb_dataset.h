@@ -72,6 +72,11 @@ public:
     const DefinicaoDatasetKb& definicao() const { return def_; }
     const QString& nome() const { return def_.nome; }
 
+    // The SELECT the rows are loaded by from now on (a window narrowing the rows it shows,
+    // as CommandText is set), with its parameters (0 until set). The columns, the table
+    // written back and the provider's mode stay the definition's. Closes the dataset.
+    void setConsulta(const QString& sql, const QStringList& parametros = {});
+
     void setParametro(const QString& nome, const QVariant& valor);
     QVariant parametro(const QString& nome) const;
 

@@ -38,3 +38,22 @@ bool ProximoRegistro(QSqlQuery& consulta)
 }
 
 QVariant TextoNulo() { return QVariant(QMetaType::fromType<QString>()); }
+
+TransacaoBase::TransacaoBase(DbConnection& conexao) : db_(conexao.database())
+{
+    if (!db_.transaction())
+        throw ErroBaseConhecimento(textoErro(db_.lastError()));
+}
+
+TransacaoBase::~TransacaoBase()
+{
+    if (ativa_)
+        db_.rollback();
+}
+
+void TransacaoBase::commit()
+{
+    if (!db_.commit())
+        throw ErroBaseConhecimento(textoErro(db_.lastError()));
+    ativa_ = false;
+}

@@ -4,6 +4,7 @@
 // executed on the caller's connection. A failure raises ErroBaseConhecimento with the
 // engine's text. The query belongs to the connection's thread; let it go before the
 // connection closes.
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -19,3 +20,19 @@ bool ProximoRegistro(QSqlQuery& consulta);
 
 // A text value bound as NULL.
 QVariant TextoNulo();
+
+// A transaction of its own on the knowledge base for the life of the object: commit()
+// ends it; leaving the scope without commit (an error on the way) rolls it back. Both
+// raise ErroBaseConhecimento when the database refuses.
+class TransacaoBase {
+public:
+    explicit TransacaoBase(DbConnection& conexao);
+    ~TransacaoBase();
+    TransacaoBase(const TransacaoBase&) = delete;
+    TransacaoBase& operator=(const TransacaoBase&) = delete;
+    void commit();
+
+private:
+    QSqlDatabase db_;
+    bool ativa_ = true;
+};

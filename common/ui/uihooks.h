@@ -57,12 +57,24 @@ public:
 class WaitGuard {
 public:
     WaitGuard(UiHooks& ui, const QString& texto) : ui_(ui) { ui_.mensagemAguarde(texto, true); }
-    ~WaitGuard() { ui_.mensagemAguarde(QString(), false); }
+    ~WaitGuard()
+    {
+        for (int i = 0; i < shown_; ++i)
+            ui_.mensagemAguarde(QString(), false);
+    }
     WaitGuard(const WaitGuard&) = delete;
     WaitGuard& operator=(const WaitGuard&) = delete;
 
+    // A new line in the window while the work goes on (each showing is closed at the end).
+    void setText(const QString& texto)
+    {
+        ui_.mensagemAguarde(texto, true);
+        ++shown_;
+    }
+
 private:
     UiHooks& ui_;
+    int shown_ = 1;
 };
 
 // The service's hooks: errors and warnings go to the daily log, questions are answered

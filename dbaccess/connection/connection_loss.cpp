@@ -2,6 +2,7 @@
 
 #include "common/connection/database_kind.h"
 #include "common/connection/db_connection.h"
+#include "dbaccess/connection/native_handle.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -26,10 +27,7 @@ QString sondaDoTipo(const QString& driver, const QString& tipo)
 
 QString textoPostgres(const QSqlDatabase& db)
 {
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0)
-        return {};
-    PGconn* conexao = *static_cast<PGconn* const*>(h.constData());
+    PGconn* conexao = DriverNativeHandle<PGconn*>(db, "pg_conn*", "PGconn*");
     return conexao ? QString::fromUtf8(PQerrorMessage(conexao)).simplified() : QString();
 }
 

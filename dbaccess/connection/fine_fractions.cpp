@@ -1,6 +1,7 @@
 #include "dbaccess/connection/fine_fractions.h"
 
 #include "common/kb/kb_sql_driver.h"
+#include "dbaccess/connection/native_handle.h"
 
 #include <QSqlDriver>
 #include <QSqlResult>
@@ -28,14 +29,6 @@ bool fracaoAlemDoMilesimo(const char* texto)
         if (++casa > 3 && *p != '0')
             return true;
     return false;
-}
-
-template <typename T>
-T handleNativo(const QVariant& h, const char* nome, const char* outroNome)
-{
-    if (!h.isValid() || (qstrcmp(h.typeName(), nome) != 0 && qstrcmp(h.typeName(), outroNome) != 0))
-        return nullptr;
-    return *static_cast<T const*>(h.constData());
 }
 
 std::optional<QString> textoFinoPostgreSQL(const QSqlQuery& consulta, const PGresult* r, int coluna)
@@ -129,12 +122,12 @@ std::optional<QString> TextoFracaoFina(const QSqlQuery& consulta, int coluna)
         return std::nullopt;
     // QPSQL and QMYSQL register their handles under the C libraries' struct names.
     const QVariant h = consulta.result()->handle();
-    if (const auto* pg = handleNativo<PGresult*>(h, "pg_result*", "PGresult*"))
+    if (const auto* pg = NativeHandleOf<PGresult*>(h, "pg_result*", "PGresult*"))
         return textoFinoPostgreSQL(consulta, pg, coluna);
-    if (auto* my = handleNativo<MYSQL_RES*>(h, "st_mysql_res*", "MYSQL_RES*")) {
+    if (auto* my = NativeHandleOf<MYSQL_RES*>(h, "st_mysql_res*", "MYSQL_RES*")) {
         if (my->current_row)
             return textoFinoMySQL(my, coluna);
-        auto* conexao = handleNativo<MYSQL*>(consulta.driver()->handle(), "st_mysql*", "MYSQL*");
+        auto* conexao = NativeHandleOf<MYSQL*>(consulta.driver()->handle(), "st_mysql*", "MYSQL*");
         if (const MYSQL_STMT* comando = comandoDosMetadados(conexao, my))
             return textoFinoComando(comando, coluna);
         return std::nullopt;

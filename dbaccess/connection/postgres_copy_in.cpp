@@ -1,6 +1,7 @@
 #include "dbaccess/connection/postgres_copy_in.h"
 
 #include "common/connection/db_connection.h"
+#include "dbaccess/connection/native_handle.h"
 #include "dbaccess/connection/sql_error.h"
 
 #include <QFile>
@@ -11,14 +12,7 @@
 
 namespace {
 
-PGconn* handlePostgres(const QSqlDatabase& db)
-{
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    // QPSQL registers the handle under libpq's struct name.
-    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn* const*>(h.constData());
-}
+PGconn* handlePostgres(const QSqlDatabase& db) { return DriverNativeHandle<PGconn*>(db, "pg_conn*", "PGconn*"); }
 
 QString erroDoResultado(PGconn* h, PGresult* r)
 {

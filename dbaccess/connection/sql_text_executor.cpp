@@ -1,5 +1,8 @@
 #include "dbaccess/connection/sql_text_executor.h"
 
+#include "dbaccess/connection/native_handle.h"
+#include "dbaccess/connection/postgres_pipeline.h"
+
 #include "common/connection/db_connection.h"
 #include "dbaccess/dialect/sql_literal.h"
 #include "dbaccess/script/statement_splitter.h"
@@ -12,14 +15,7 @@
 
 namespace {
 
-template <typename T>
-T handleNativo(const QSqlDatabase& db, const char* nomeTipo)
-{
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), nomeTipo) != 0)
-        return nullptr;
-    return *static_cast<const T*>(h.constData());
-}
+sqlite3* handleSQLite(const QSqlDatabase& db) { return NativeHandle<sqlite3*>(db, "sqlite3*", "sqlite3*"); }
 
 QString textoErro(const QSqlError& e)
 {
@@ -31,7 +27,7 @@ QString textoErro(const QSqlError& e)
 
 void executarSQLite(const QSqlDatabase& db, const QString& sql)
 {
-    sqlite3* handle = handleNativo<sqlite3*>(db, "sqlite3*");
+    sqlite3* handle = handleSQLite(db);
     if (!handle)
         throw ErroExecucaoSQL(QStringLiteral("A conexão SQLite não está aberta."));
     char* erro = nullptr;
@@ -144,7 +140,7 @@ namespace {
 
 void executarPostgres(const QSqlDatabase& db, const QString& sql)
 {
-    PGconn* h = handleNativo<PGconn*>(db, "PGconn*");
+    PGconn* h = PostgresHandle(db);
     if (!h || PQtransactionStatus(h) == PQTRANS_ACTIVE) {
         // A query of the caller is still being read: one statement at a time through
         // QPSQL, which knows how to set that query aside.
@@ -172,19 +168,16 @@ void executarPostgres(const QSqlDatabase& db, const QString& sql)
             PQfreemem(linha);
         break;
     }
-    default: {
-        const char* primaria = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
-        erro = primaria ? QString::fromUtf8(primaria) : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-        if (erro.isEmpty())
-            erro = QString::fromUtf8(PQerrorMessage(h)).trimmed();
+    default:
+        // The text QPSQL gives for a failed statement, as every other statement reports it.
+        erro = PostgresDriverErrorText(r, h);
         break;
-    }
     }
     PQclear(r);
     // Whatever a COPY left behind is read, so that the connection is free again.
     while (PGresult* resto = PQgetResult(h)) {
         if (erro.isEmpty() && PQresultStatus(resto) == PGRES_FATAL_ERROR)
-            erro = QString::fromUtf8(PQresultErrorMessage(resto)).trimmed();
+            erro = PostgresDriverErrorText(resto, h);
         PQclear(resto);
     }
     if (!erro.isEmpty())
@@ -200,10 +193,10 @@ std::optional<bool> ConexaoEmTransacao(DbConnection& conexao)
         return std::nullopt;
     const QString driver = db.driverName();
     if (driver == QLatin1String("QSQLITE")) {
-        if (sqlite3* h = handleNativo<sqlite3*>(db, "sqlite3*"))
+        if (sqlite3* h = handleSQLite(db))
             return sqlite3_get_autocommit(h) == 0;
     } else if (driver == QLatin1String("QPSQL")) {
-        if (PGconn* h = handleNativo<PGconn*>(db, "PGconn*")) {
+        if (PGconn* h = PostgresHandle(db)) {
             const PGTransactionStatusType s = PQtransactionStatus(h);
             return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
         }

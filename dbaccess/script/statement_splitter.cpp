@@ -14,6 +14,11 @@ class Lexico {
 public:
     Lexico(const QString& t, DialetoScript d) : t_(t), d_(d) {}
 
+    // Whether a region found so far reached the end of the text still open (a literal or
+    // a name without its closing quote, a comment or a body without its end, or a line
+    // comment on the text's last line).
+    bool aberta() const { return aberta_; }
+
     // When a region that hides terminators and parameters starts at i, returns the index
     // just past it (or the end of the text); otherwise -1. comentario tells which kind.
     qsizetype fimDaRegiao(qsizetype i, bool& comentario, bool& corpo) const
@@ -34,6 +39,7 @@ public:
             return fimDeCitacao(i, QLatin1Char('`'), false);
         if (c == QLatin1Char('[') && d_ == DialetoScript::Generico) {
             const qsizetype f = t_.indexOf(QLatin1Char(']'), i + 1);
+            aberta_ = aberta_ || f < 0;
             return f < 0 ? t_.size() : f + 1;
         }
         if (c == QLatin1Char('-') && prox == QLatin1Char('-')) {
@@ -79,6 +85,7 @@ private:
             }
             ++j;
         }
+        aberta_ = true;
         return t_.size();
     }
 
@@ -87,6 +94,7 @@ private:
         qsizetype j = i;
         while (j < t_.size() && t_.at(j) != QLatin1Char('\n') && t_.at(j) != QLatin1Char('\r'))
             ++j;
+        aberta_ = aberta_ || j >= t_.size();
         return j;
     }
 
@@ -110,6 +118,7 @@ private:
             }
             ++j;
         }
+        aberta_ = true;
         return t_.size();
     }
 
@@ -127,11 +136,13 @@ private:
             return -1;
         const QString marca = t_.mid(i, j - i + 1);
         const qsizetype f = t_.indexOf(marca, j + 1);
+        aberta_ = aberta_ || f < 0;
         return f < 0 ? t_.size() : f + marca.size();
     }
 
     const QString& t_;
     DialetoScript d_;
+    mutable bool aberta_ = false;
 };
 
 // "SET TERM <new> <old>" at i: returns the index past it and the new terminator.
@@ -309,4 +320,44 @@ QString RemoverTerminadores(const QString& sql, DialetoScript dialeto)
         ++i;
     }
     return resultado;
+}
+
+std::optional<qsizetype> ComandoUnico(const QString& sql, DialetoScript dialeto)
+{
+    const Lexico lexico(sql, dialeto);
+    const char16_t* t = reinterpret_cast<const char16_t*>(sql.utf16());
+    const qsizetype tamanho = sql.size();
+    qsizetype fimCodigo = -1;     // just past the last character of code
+    qsizetype terminador = -1;    // the one ";" outside every region
+    qsizetype i = 0;
+    while (i < tamanho) {
+        const char16_t c = t[i];
+        // Only these characters can open a literal, a name, a comment or a body.
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[' || c == u'-' || c == u'#' || c == u'/' || c == u'$') {
+            bool comentario = false, corpo = false;
+            const qsizetype fimRegiao = lexico.fimDaRegiao(i, comentario, corpo);
+            if (fimRegiao >= 0) {
+                if (!comentario) {
+                    if (terminador >= 0)
+                        return std::nullopt;   // code after the terminator: a second statement
+                    fimCodigo = fimRegiao;
+                }
+                i = fimRegiao;
+                continue;
+            }
+        }
+        if (c == u';') {
+            if (terminador >= 0 || fimCodigo < 0)
+                return std::nullopt;
+            terminador = i;
+        } else if (c != u' ' && !ehEspaco(QChar(c))) {
+            if (terminador >= 0)
+                return std::nullopt;
+            fimCodigo = i + 1;
+        }
+        ++i;
+    }
+    if (lexico.aberta() || fimCodigo < 0)
+        return std::nullopt;
+    return fimCodigo;
 }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // What differs between the kinds' lexical rules.
 enum class DialetoScript {
@@ -49,3 +50,10 @@ QString RemoverTerminadores(const QString& sql, DialetoScript dialeto);
 // one, the name (without ":") for each distinct named one; nothing inside literals,
 // names, comments or bodies, and no "::" cast.
 QStringList ParametrosDoComando(const QString& sql, DialetoScript dialeto);
+
+// Whether the text is one statement, ended or not by ";" (blanks and comments may follow
+// it): no other ";" outside literals, names, comments and bodies, and none of those left
+// open at the end of the text (a line comment on the last line counts as open). Gives the
+// length of the statement's code without its terminator and what follows; nullopt for an
+// empty text, several statements or an open region. One pass over the text.
+std::optional<qsizetype> ComandoUnico(const QString& sql, DialetoScript dialeto);

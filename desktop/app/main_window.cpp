@@ -25,6 +25,7 @@
 #include "desktop/wizard/tfrm_frame_sel_tabelas_converte.h"
 #include "desktop/wizard/project_tree/arvore_projetos.h"
 #include "desktop/wizard/tfrm_frame_source_database.h"
+#include "editors/project/tfrm_cons_documentacao.h"
 #include "ui_main_window.h"
 
 #include <QCloseEvent>
@@ -296,6 +297,11 @@ void TfrmPrincipalOstravelt::ligarEtapa1()
     connect(&arvore, &ArvoreProjetos::agendarSolicitado, this,
             [this](int projeto, const QString& nome) { runGuarded(hooks_, [&] { abrirAgendamentos(projeto, nome); }); });
     arvore.DisponibilizarItem(QStringLiteral("AgendarConverso1"));
+    // "Documentação Projeto": the documents of the tree's project, in a list that frees itself.
+    connect(&arvore, &ArvoreProjetos::documentacaoSolicitada, this, [this](int projeto, const QString& nome) {
+        runGuarded(hooks_, [&] { (new TfrmConsDocumentacao(dm_, projeto, nome, this))->open(); });
+    });
+    arvore.DisponibilizarItem(QStringLiteral("Documentao1"));
     // "Variáveis de Entrada": the variables window of the tree's project.
     connect(&arvore, &ArvoreProjetos::variaveisSolicitadas, this, [this](int projeto) { abrirVariaveis(projeto); });
     arvore.DisponibilizarItem(QStringLiteral("VariveisdeEntrada1"));

@@ -6,12 +6,11 @@
 
 #include "common/connection/db_connection.h"
 #include "common/runtime/dm_ostravelt.h"
-#include "dbaccess/catalog/catalog_count.h"
 #include "desktop/base/guarded_slot.h"
 #include "desktop/run/tfrm_frame_exec_conversao.h"
 #include "desktop/run/tfrm_gerenciador_threads.h"
 #include "desktop/wizard/project_tree/arvore_projetos.h"
-#include "desktop/wizard/step4/abas_etapa4.h"
+#include "desktop/wizard/step4/aba_depara.h"
 #include "desktop/wizard/tfrm_frame_database_origem_destino.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 #include "desktop/wizard/tfrm_frame_sel_tabelas_converte.h"
@@ -58,26 +57,7 @@ void TfrmPrincipalOstravelt::ligarEtapa4()
 
 void TfrmPrincipalOstravelt::CreateTabSheetDepara(bool _AReconstroiTabSheet)
 {
-    TfrmFrameGetSetSelTablesConv* etapa4 = frmFrameGetSetSelTables;
-    DbConnection& base = dm_.SQLConectionBaseOstravelt();
-    const qint64 deparas =
-        GetQtdRegistros(QStringLiteral("VESK_FROMTO_SETTINGS"), QStringLiteral("Firebird"), &base,
-                        QStringLiteral("VESK_CONVERSAO_ID = ?"), false, nullptr, {dm_.contexto().snapshot().ConversaoAtualId});
-    AbaEtapa4* atual = etapa4->aba(PaginaEtapa4::Depara);
-    if (etapa4->paginaDepara() && (!atual || atual->quantidadeDeparas() != deparas))
-        DestroyTabSheetDepara();
-    if (_AReconstroiTabSheet)
-        DestroyTabSheetDepara();
-    if (deparas <= 0) {
-        DestroyTabSheetDepara();
-        return;
-    }
-    const FabricaAbaDepara fabrica = fabricaAbaDepara();
-    if (!fabrica || etapa4->paginaDepara())
-        return;
-    QWidget* pagina = etapa4->criarPaginaDepara();
-    etapa4->instalarAbaDepara(fabrica(*etapa4, pagina));
-    etapa4->cxPgControl()->setCurrentIndex(0);
+    AtualizarAbaDepara(*frmFrameGetSetSelTables, _AReconstroiTabSheet);
 }
 
 void TfrmPrincipalOstravelt::DestroyTabSheetDepara() { frmFrameGetSetSelTables->removerPaginaDepara(); }

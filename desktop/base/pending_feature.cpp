@@ -17,16 +17,26 @@ void mostrarConteudoFuturo(QWidget* etapa, const QString& texto)
     layout->addWidget(nota);
 }
 
+namespace {
+const char* const kDicaAnterior = "dicaAnterior";
+}  // namespace
+
 void marcarAindaNaoDisponivel(QWidget* comando)
 {
+    if (comando->toolTip() != kAindaNaoDisponivel)
+        comando->setProperty(kDicaAnterior, comando->toolTip());
     comando->setEnabled(false);
     comando->setToolTip(kAindaNaoDisponivel);
 }
 
 void marcarAindaNaoDisponivel(QAction* comando)
 {
+    if (comando->toolTip() != kAindaNaoDisponivel && comando->toolTip() != comando->text())
+        comando->setProperty(kDicaAnterior, comando->toolTip());
     comando->setEnabled(false);
     comando->setToolTip(kAindaNaoDisponivel);
 }
 
 bool aindaNaoDisponivel(const QAction* comando) { return comando->toolTip() == kAindaNaoDisponivel; }
+
+QString dicaAnterior(const QObject* comando) { return comando->property(kDicaAnterior).toString(); }

@@ -196,7 +196,7 @@ void TfrmFrameGetSetSelTablesConv::disponibilizar(const QString& nome, std::func
     } else if (QPushButton* b = botao(nome)) {
         b->setEnabled(true);
         if (b->toolTip() == kAindaNaoDisponivel)
-            b->setToolTip(QString());
+            b->setToolTip(dicaAnterior(b));
         connect(b, &QPushButton::clicked, this, guarded(hooks, std::move(comando)));
     }
 }

@@ -12,6 +12,7 @@
 #include "common/connection/type_connection.h"
 #include "desktop/base/tfrm_frame_principal.h"
 #include "desktop/wizard/step4/aba_etapa4.h"
+#include "desktop/wizard/step4/codigo_campo.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -157,6 +158,8 @@ public:
     std::function<void()> AtualizarPalavrasChaveEditor;
     // Empties the completion list of the shared SQL style (AdvSQLMemoStyler).
     std::function<void()> LimparListaCompletarSQL;
+    // Opens the field-code editor for the mapping's selected field (modal); empty: not available.
+    std::function<void(const PedidoCodigoCampo&)> AbrirCodigoCampo;
 
 signals:
     // The grid's row was handed to the dataset being edited (step 5's lists must go).

@@ -4,13 +4,10 @@
 #include "common/runtime/dm_ostravelt.h"
 #include "common/ui/uihooks.h"
 #include "common/errors/ostravelt_error.h"
+#include "desktop/base/rich_text_editor.h"
 #include "richtext/rich_text.h"
 
-#include <QAction>
 #include <QKeyEvent>
-#include <QTextCharFormat>
-#include <QToolBar>
-#include <functional>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -22,61 +19,15 @@ TfrmFrameLembrete::TfrmFrameLembrete(TDMOstravelt& dm, QWidget* parent) : TfrmFr
     pnlLembrete->setObjectName(QStringLiteral("pnlLembrete"));
     auto* layoutPainel = new QVBoxLayout(pnlLembrete);
     layoutPainel->setContentsMargins(0, 0, 0, 0);
-    DbRichEditLembrete = new QTextEdit(pnlLembrete);
+    // The program's rich-text editor: format bar, find, print and the large editor.
+    editorLembrete_ = new RichTextEditor(dm.ui(), pnlLembrete);
+    DbRichEditLembrete = editorLembrete_->textEdit();
     DbRichEditLembrete->setObjectName(QStringLiteral("DbRichEditLembrete"));
-    DbRichEditLembrete->setFrameShape(QFrame::NoFrame);
-    DbRichEditLembrete->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    DbRichEditLembrete->setAcceptRichText(true);
     DbRichEditLembrete->installEventFilter(this);
-    layoutPainel->addWidget(criarBarraFormato(pnlLembrete));
-    layoutPainel->addWidget(DbRichEditLembrete);
+    layoutPainel->addWidget(editorLembrete_);
     layout->addWidget(pnlLembrete);
-}
-
-QToolBar* TfrmFrameLembrete::criarBarraFormato(QWidget* pai)
-{
-    auto* barra = new QToolBar(pai);
-    barra->setObjectName(QStringLiteral("barraFormatoLembrete"));
-    barra->setFocusPolicy(Qt::NoFocus);
-    struct Formato {
-        const char* nome;
-        const char* texto;
-        QKeySequence tecla;
-        std::function<void(QTextCharFormat&, bool)> aplicar;
-        std::function<bool(const QTextCharFormat&)> ligado;
-    };
-    const Formato formatos[] = {
-        {"acaoNegrito", "N", QKeySequence::Bold,
-         [](QTextCharFormat& f, bool sim) { f.setFontWeight(sim ? QFont::Bold : QFont::Normal); },
-         [](const QTextCharFormat& f) { return f.fontWeight() >= QFont::Bold; }},
-        {"acaoItalico", "I", QKeySequence::Italic, [](QTextCharFormat& f, bool sim) { f.setFontItalic(sim); },
-         [](const QTextCharFormat& f) { return f.fontItalic(); }},
-        {"acaoSublinhado", "S", QKeySequence::Underline, [](QTextCharFormat& f, bool sim) { f.setFontUnderline(sim); },
-         [](const QTextCharFormat& f) { return f.fontUnderline(); }},
-    };
-    for (const Formato& formato : formatos) {
-        QAction* acao = barra->addAction(QLatin1String(formato.texto));
-        acao->setObjectName(QLatin1String(formato.nome));
-        acao->setCheckable(true);
-        acao->setShortcut(formato.tecla);
-        acao->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        // The keys work while typing in the editor, not only on the bar.
-        DbRichEditLembrete->addAction(acao);
-        QFont fonte = acao->font();
-        fonte.setBold(formato.tecla == QKeySequence::Bold);
-        fonte.setItalic(formato.tecla == QKeySequence::Italic);
-        fonte.setUnderline(formato.tecla == QKeySequence::Underline);
-        acao->setFont(fonte);
-        connect(acao, &QAction::triggered, this, [this, aplicar = formato.aplicar](bool sim) {
-            QTextCharFormat f;
-            aplicar(f, sim);
-            DbRichEditLembrete->mergeCurrentCharFormat(f);
-            DbRichEditLembrete->setFocus();
-        });
-        connect(DbRichEditLembrete, &QTextEdit::currentCharFormatChanged, acao,
-                [acao, ligado = formato.ligado](const QTextCharFormat& f) { acao->setChecked(ligado(f)); });
-    }
-    return barra;
+    // "Salvar e Sair" of the large editor saves the reminder at once.
+    connect(editorLembrete_, &RichTextEditor::largeEditorSaved, this, [this] { SetLembrete(); });
 }
 
 void TfrmFrameLembrete::GetLembrete(int iVeskConversao_id)

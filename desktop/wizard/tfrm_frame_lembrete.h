@@ -8,7 +8,7 @@
 #include "desktop/base/tfrm_frame_principal.h"
 
 class QTextEdit;
-class QToolBar;
+class RichTextEditor;
 
 class TfrmFrameLembrete : public TfrmFramePrincipal {
     Q_OBJECT
@@ -24,15 +24,16 @@ public:
     bool SetLembrete();
 
     QTextEdit* editor() const { return DbRichEditLembrete; }
+    // The editor with its bars; its large editor ("Edit Rich Text") writes back here and
+    // the reminder is saved at once.
+    RichTextEditor* editorRico() const { return editorLembrete_; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // Bold, italic and underline for the selection or what is typed next (Ctrl+B/I/U).
-    QToolBar* criarBarraFormato(QWidget* pai);
-
+    RichTextEditor* editorLembrete_;
     QTextEdit* DbRichEditLembrete;
     int conversaoCarregada_ = 0;
 };

@@ -1,18 +1,17 @@
 #include "engine/report/validations_report_text.h"
 
 #include "common/text/general_routines.h"
+#include "engine/report/report_header.h"
 
 namespace {
 
-const QString kCabecalho = QStringLiteral(
-    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1046{\\fonttbl{\\f0\\fnil\\fcharset0 Tahoma;}}\\viewkind4\\uc1\\pard\\b\\f0\\fs16 ");
 // A row's closing rule: 111 hyphens.
 const QString kFimRegistro = QString(111, QLatin1Char('-')) + QStringLiteral(" Fim Registro (\\b ");
 constexpr qsizetype kLarguraLinha = 100;
 
 }  // namespace
 
-RelatorioValidacoes::RelatorioValidacoes(int layout) : ladoALado_(layout == 1) { rtf_.raw(kCabecalho); }
+RelatorioValidacoes::RelatorioValidacoes(int layout) : ladoALado_(layout == 1) { rtf_.raw(kCabecalhoRelatorioRtf); }
 
 void RelatorioValidacoes::ocorrencia(const QString& descricao)
 {

@@ -15,6 +15,10 @@ struct OpcoesConversao {
     bool IgnoreExceptions = false;   // failures matching the project's ignore list are only counted
     int NumMaxErros = 0;
     int CommitarCadaRegt = 0;        // commit every N records
+    // Each record's statement waits for the server's answer before the next goes out (on
+    // PostgreSQL and MariaDB targets they otherwise go out without waiting; the outcomes,
+    // logs and rows are the same).
+    bool esperarCadaComando = false;
     QString ExportaArqText;          // preview file; empty: none
     QString TpBaseOrg;               // source and target kind names
     QString TpBaseDest;

@@ -70,7 +70,7 @@ ExecucaoConversao::~ExecucaoConversao() = default;
 LogsRegistro ExecucaoConversao::logsRegistro()
 {
     LogsRegistro l;
-    l.execucao = p_.controles.MemLogs.get();
+    l.execucao = p_.controles.MemLogs ? logs_.memo() : nullptr;
     if (p_.agendamentoId != 0)
         l.agendamento = [this](const QString& linha) { logs_.agendamento(linha); };
     return l;
@@ -106,7 +106,7 @@ void ExecucaoConversao::executar()
     if (c.Label4)
         c.Label4->setVisible(p_.ProgressBar);
     abrirConexoes();
-    script_ = CriarScriptExecucao({c.MemLogs.get(), p_.ConversaoId, vesk_, p_.threadId, p_.thread, p_.TpBaseOrg,
+    script_ = CriarScriptExecucao({c.MemLogs ? logs_.memo() : nullptr, p_.ConversaoId, vesk_, p_.threadId, p_.thread, p_.TpBaseOrg,
                                    p_.TpBaseDest, origem_, destino_});
     if (c.GaugeExecCv)
         c.GaugeExecCv->setVisible(p_.ProgressBar);

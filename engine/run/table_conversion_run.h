@@ -61,7 +61,10 @@ private:
     void limparTabela(const QString& nome, int modo, const QString& condicao);   // mode 1's clear
     void converterRegistros(TabelaEmConversao& t, bool temRegistro);             // the record loop
     void gravarRegistro(TabelaEmConversao& t, const RegistroMontado& r, LoteRegistros& lote);
-    void falhaRegistro(TabelaEmConversao& t, const RegistroMontado& r, const QString& mensagem);
+    void falhaRegistro(TabelaEmConversao& t, const QString& comando, const QString& mensagem);
+    // The outcome of a record that went out without waiting, in the records' order: its
+    // place in the logs, its error as if it had waited, and the stop request seen after it.
+    void desfechoRegistro(TabelaEmConversao& t, const QString& comando, const std::optional<QString>& erro);
     // After a failure on the target: when its server is gone, the loss in both logs, once,
     // with the driver's text, and the run ended (no later record could be written).
     void seDestinoPerdido(const QString& erro);
@@ -106,6 +109,7 @@ private:
     std::unique_ptr<TCodeImplement> script_;
     std::unique_ptr<FormatosConversao> formatos_;
     ConnectionQuery* consultaOrigem_ = nullptr;   // the table's open source query (leitura_'s)
+    LoteRegistros* lote_ = nullptr;               // the record loop's batch, while it runs
     std::unique_ptr<QFile> arquivoPrevia_;
     QString terminador_;
     QStringList tabelas_;

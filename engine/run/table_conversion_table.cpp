@@ -35,6 +35,34 @@ namespace {
 QString agora() { return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
 QString agoraFim() { return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy:HH:mm:ss")); }
 
+// While the record loop runs: the run knows its batch, and field code that reads the
+// target first lets the statements in flight be answered. Lines still held when the loop
+// ends belong to records whose outcome never came (the run ended first): they go.
+class LoteEmUso {
+public:
+    LoteEmUso(LoteRegistros*& emUso, LoteRegistros& lote, TCodeImplement* script, LogsConversao& logs)
+        : emUso_(emUso), script_(script), logs_(logs)
+    {
+        emUso_ = &lote;
+        if (script_)
+            script_->CodeConnection().antesDoDestino = [&lote] { lote.liberarConexao(); };
+    }
+    ~LoteEmUso()
+    {
+        logs_.descartarRetidas();
+        emUso_ = nullptr;
+        if (script_)
+            script_->CodeConnection().antesDoDestino = nullptr;
+    }
+    LoteEmUso(const LoteEmUso&) = delete;
+    LoteEmUso& operator=(const LoteEmUso&) = delete;
+
+private:
+    LoteRegistros*& emUso_;
+    TCodeImplement* script_;
+    LogsConversao& logs_;
+};
+
 }  // namespace
 
 AmbienteScriptSQL ExecucaoConversao::ambienteScript() const
@@ -51,6 +79,11 @@ AmbienteScriptSQL ExecucaoConversao::ambienteScript() const
 
 void ExecucaoConversao::abortar(const QString& linha)
 {
+    // Outcomes still awaited, and the lines held after them, belong to records after this
+    // end: they are dropped, as those records would never have been made.
+    if (lote_)
+        lote_->descartar();
+    logs_.descartarRetidas();
     trDestino_.rollback();
     logs_.logar(linha);
     throw FimDaExecucao{};
@@ -58,8 +91,17 @@ void ExecucaoConversao::abortar(const QString& linha)
 
 void ExecucaoConversao::verificarParada(const QString& nome)
 {
-    if (p_.thread && p_.thread->pedidoParada())
+    if (!p_.thread)
+        return;
+    // A suspended or stopped run first takes the outcomes still awaited, each followed by
+    // its own stop check: a stop then ends the table after the record it was seen at.
+    if (lote_ && lote_->pendentes() > 0 && p_.thread->ThreadStatusExec() != TThreadStatusExec::tsRunningExec)
+        lote_->resolver();
+    if (p_.thread->pedidoParada()) {
+        if (lote_)
+            lote_->resolver();
         abortar(QStringLiteral("Processo Abortado Conversão Tabela(") + nome + QLatin1Char(')') + sufixo());
+    }
 }
 
 QString ExecucaoConversao::linhaTotal(const QString& rotulo, int quantidade, const QString& nome) const
@@ -277,28 +319,46 @@ void ExecucaoConversao::converterRegistros(TabelaEmConversao& t, bool temRegistr
         logs_.agendamento(linhaModo);
     }
 
-    // The records.
-    LoteRegistros lote(destino_, trDestino_);
+    // The records. Their statements may go out without waiting for the server; each
+    // record's outcome then comes in order through desfechoRegistro, and whatever ends the
+    // loop takes the outcomes still awaited first, as if every record had waited.
+    LoteRegistros lote(
+        destino_, trDestino_,
+        [this, &t](const QString& comando, const std::optional<QString>& erro) { desfechoRegistro(t, comando, erro); },
+        p_.esperarCadaComando || previa());
+    const LoteEmUso emUso(lote_, lote, script_.get(), logs_);
     try {
         while (temRegistro) {
+            // With the error limit in force, no record is made while the outcomes awaited
+            // could reach it: the table would have ended before that record.
+            if (p_.AbortScriptErros && lote.pendentes() > 0 && t.erros + lote.pendentes() >= p_.NumMaxErros)
+                lote.resolver();
             const RegistroMontado r = registros.montar(linhaOrigem, t.gravados);
             gravarRegistro(t, r, lote);
             depoisDoRegistro(t, r, lote);
             temRegistro = consultaOrigem_->next();
         }
+        lote.resolver();
     } catch (const FimDaExecucao&) {
         throw;
     } catch (const script::ScriptAbort&) {
         // A stop request seen inside field code.
+        lote.resolver();
         abortar(QStringLiteral("Processo Abortado Conversão Tabela(") + t.nome + QLatin1Char(')') + sufixo());
     } catch (const ErroExecucaoSQL& e) {
         // A commit between records may be the first to find the target gone.
+        lote.liberarConexao();
         seDestinoPerdido(TextoErro(e));
+        lote.resolver();
         logs_.execucao(linhaErroAplicacao(TextoErro(e)));
         throw FimDaExecucao{};
     } catch (const std::exception& e) {
+        lote.resolver();
         logs_.execucao(linhaErroAplicacao(TextoErro(e)));
         throw FimDaExecucao{};
+    } catch (...) {
+        lote.resolver();
+        throw;
     }
 }
 
@@ -319,14 +379,27 @@ void ExecucaoConversao::gravarRegistro(TabelaEmConversao& t, const RegistroMonta
         return;
     }
     try {
-        lote.executar(r);
+        if (lote.executar(r))
+            logs_.marcar();   // its outcome comes later, at this place of the logs
     } catch (const ErroExecucaoSQL& e) {
         seDestinoPerdido(TextoErro(e));
-        falhaRegistro(t, r, TextoErro(e));
+        falhaRegistro(t, r.comando, TextoErro(e));
     }
 }
 
-void ExecucaoConversao::falhaRegistro(TabelaEmConversao& t, const RegistroMontado& r, const QString& mensagem)
+void ExecucaoConversao::desfechoRegistro(TabelaEmConversao& t, const QString& comando, const std::optional<QString>& erro)
+{
+    logs_.liberarMarca();
+    const LogsConversao::SaidaDireta direta(logs_);
+    if (erro) {
+        seDestinoPerdido(*erro);
+        falhaRegistro(t, comando, *erro);
+    }
+    if (p_.thread && p_.thread->ThreadStatusExec() == TThreadStatusExec::tsTerminatedExec)
+        abortar(QStringLiteral("Processo Abortado Conversão Tabela(") + t.nome + QLatin1Char(')') + sufixo());
+}
+
+void ExecucaoConversao::falhaRegistro(TabelaEmConversao& t, const QString& comando, const QString& mensagem)
 {
     const QString maiusculas = mensagem.toUpper();
     const bool oculto = p_.IgnoreExceptions
@@ -335,7 +408,7 @@ void ExecucaoConversao::falhaRegistro(TabelaEmConversao& t, const RegistroMontad
         ++t.ocultos;
         return;
     }
-    logs_.logar(QStringLiteral("Erro Ao Executar Script: ") + QLatin1Char('\r') + r.comando + QLatin1Char('\r')
+    logs_.logar(QStringLiteral("Erro Ao Executar Script: ") + QLatin1Char('\r') + comando + QLatin1Char('\r')
                 + QStringLiteral(" Erro(") + mensagem + QLatin1Char(')') + sufixo());
     ++t.erros;
     if (t.erros >= p_.NumMaxErros && p_.AbortScriptErros)
@@ -352,6 +425,7 @@ void ExecucaoConversao::depoisDoRegistro(TabelaEmConversao& t, const RegistroMon
     ++t.desdeCommit;
     verificarParada(t.nome);
     if (t.desdeCommit >= p_.CommitarCadaRegt && !previa()) {
+        lote.resolver();   // every record of the batch answered before the commit
         t.desdeCommit = 0;
         commitDestino();
         lote.confirmado();

@@ -45,5 +45,7 @@ QVariant TCodeConnection::ValorPrimeiraLinha(bool destino, const QString& sql, c
         throw std::runtime_error(QStringLiteral("Nenhuma conexão de %1 foi informada ao script.")
                                      .arg(destino ? QStringLiteral("destino") : QStringLiteral("origem"))
                                      .toStdString());
+    if (destino && antesDoDestino)
+        antesDoDestino();
     return LerPrimeiroValor(*consulta, *camada, *conexao, sql, campo);
 }

@@ -8,6 +8,7 @@
 #include "engine/script/compare_query.h"
 
 #include <QString>
+#include <functional>
 
 class TCodeConnection {
 public:
@@ -26,6 +27,9 @@ public:
     DbConnection* ZConnectonDs = nullptr;
     QString TypeConnectionOr;
     QString TypeConnectionDs;
+    // Called before a statement runs on the target: the run's statements still in flight
+    // there are answered first (none set: nothing to wait for).
+    std::function<void()> antesDoDestino;
 
     // The six connection references become none; the kind names stay. The queries are
     // released too, since they belong to those connections.

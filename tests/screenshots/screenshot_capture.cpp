@@ -1,9 +1,12 @@
 #include "tests/screenshots/screenshot_capture.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QMenu>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 
@@ -88,3 +91,21 @@ void salvarMenuFlutuante(QWidget& janela, QMenu& menu, QPoint ponto, const QStri
     salvarCaptura(imagem, arquivo);
 }
 
+void salvarDialogosDoComando(const std::function<void()>& comando, const QList<QPair<QString, int>>& dialogos)
+{
+    int proximo = 0;
+    QTimer vigia;
+    vigia.setInterval(30);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialogo || !dialogo->isVisible() || proximo >= dialogos.size())
+            return;
+        QTest::qWait(50);
+        salvarCaptura(dialogo->grab(), dialogos[proximo].first);
+        dialogo->done(dialogos[proximo].second);
+        ++proximo;
+    });
+    vigia.start();
+    comando();
+    vigia.stop();
+}

@@ -2,8 +2,11 @@
 // Saving rendered windows as PNG files for scripts/screenshots.sh: the output folder, and
 // showing a window until it is exposed before it is grabbed. Not a test helper: nothing
 // here asserts.
+#include <QList>
+#include <QPair>
 #include <QPixmap>
 #include <QString>
+#include <functional>
 
 class QMenu;
 class QWidget;
@@ -23,3 +26,7 @@ QPixmap comMenuAberto(const QPixmap& fundo, QMenu& menu, QPoint origem, QMenu* s
 // A widget with a pop-up menu (and one of its submenus) open at a point of the widget,
 // drawn where they would appear, saved under the name.
 void salvarMenuFlutuante(QWidget& janela, QMenu& menu, QPoint ponto, const QString& arquivo, QMenu* subMenu = nullptr);
+// Runs a command that opens modal dialogs one after the other: each is drawn into the next
+// file of the list and closed with the matching result (QDialog::Rejected cancels a file
+// dialog; a message box takes its button's code).
+void salvarDialogosDoComando(const std::function<void()>& comando, const QList<QPair<QString, int>>& dialogos);

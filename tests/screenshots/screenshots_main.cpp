@@ -22,11 +22,15 @@
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
 #include "tests/screenshots/admin_screenshots.h"
+#include "tests/screenshots/docs_screenshots.h"
 #include "tests/screenshots/editors_screenshots.h"
+#include "tests/screenshots/mappings_screenshots.h"
 #include "tests/screenshots/hooks_screenshots.h"
 #include "tests/screenshots/wizard_screenshots.h"
 #include "tests/screenshots/run_screenshots.h"
+#include "tests/screenshots/schema_tools_screenshots.h"
 #include "tests/screenshots/step4_screenshots.h"
+#include "tests/screenshots/step4_tabs_screenshots.h"
 #include "tests/screenshots/variables_screenshots.h"
 #include "tests/screenshots/screenshot_capture.h"
 #include "tests/support/sample_record_window.h"
@@ -66,28 +70,6 @@ void salvarMenu(TfrmPrincipalOstravelt& janela, const char* nomeMenu, const QStr
     const QPixmap imagem = comMenuAberto(fundo, *menu, origem, sub);
     menu->hide();
     salvarCaptura(imagem, arquivo);
-}
-
-// Runs a command that opens modal dialogs one after the other: each is drawn into the next
-// file of the list and closed with the matching result (QDialog::Rejected cancels a file
-// dialog; a message box takes its button's code).
-void salvarDialogosDoComando(const std::function<void()>& comando, const QList<QPair<QString, int>>& dialogos)
-{
-    int proximo = 0;
-    QTimer vigia;
-    vigia.setInterval(30);
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialogo || !dialogo->isVisible() || proximo >= dialogos.size())
-            return;
-        QTest::qWait(50);
-        salvarCaptura(dialogo->grab(), dialogos[proximo].first);
-        dialogo->done(dialogos[proximo].second);
-        ++proximo;
-    });
-    vigia.start();
-    comando();
-    vigia.stop();
 }
 
 }  // namespace
@@ -310,8 +292,12 @@ int main(int argc, char** argv)
     salvarJanelasExecucao(pastaCapturas());
     salvarJanelasEditores();
     salvarJanelasEtapa4();
+    salvarJanelasDocumentacao();
+    salvarJanelasFerramentasEsquema();
+    salvarAbasEtapa4();
     salvarJanelasGatilhos();
     salvarJanelasVariaveis();
+    salvarJanelasDepara();
     EncerrarFirebird();
     return 0;
 }

@@ -62,8 +62,12 @@ void SalvarTelasAssistente(TDMOstravelt& dm, int projeto,
     q.clear();
 
     TfrmPrincipalOstravelt janela(dm);
-    dm.contexto().alterar([&](ContextoExecucao& c) { c.ConversaoAtualId = projeto; });
     mostrar(janela, 448, 720);
+    // The window connects the knowledge base after its first showing, which empties the
+    // current project: the project is chosen once that is done.
+    QTest::qWaitFor([&] { return dm.SQLConectionBaseOstravelt().connected(); }, 20000);
+    QTest::qWait(100);
+    dm.contexto().alterar([&](ContextoExecucao& c) { c.ConversaoAtualId = projeto; });
     janela.btnNextClick();
     TfrmFrameDataBaseOrigemDestino& passo2 = *janela.frmDabaseOrigemDestino;
 

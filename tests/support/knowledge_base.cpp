@@ -3,18 +3,14 @@
 #include "common/connection/db_connection.h"
 #include "common/kb/kb_creation.h"
 #include "common/kb/kb_upgrade.h"
+#include "tests/support/shared_models.h"
 #include "tests/support/test_environment.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
-#include <cstdio>
 #include <stdexcept>
-#include <unistd.h>
 
 ConnectionSettings knowledgeBaseSettings(const QString& path)
 {
@@ -53,9 +49,7 @@ QString createKnowledgeBase(const QString& folder, const QString& name)
 
 namespace {
 
-// The upgraded model is made once per test run and shared by the test processes (each
-// test runs in a process of its own): it lies in the temporary folder under a name that
-// changes with the schema, and is made under a lock by whichever process needs it first.
+// The upgraded model is made once per test run: its name changes with the schema.
 QString modeloCompartilhado()
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
@@ -63,23 +57,11 @@ QString modeloCompartilhado()
         hash.addData(comando.toUtf8());
     for (const PassoVersao& passo : PassosVersao())
         hash.addData((QString::number(passo.numero) + passo.comando).toUtf8());
-    const QString nome = QStringLiteral("ostravelt-kb-modelo-%1-%2")
-                             .arg(QString::fromLatin1(hash.result().toHex().left(12)))
-                             .arg(::getuid());
-    const QString pasta = QDir::tempPath();
-    const QString modelo = pasta + QLatin1Char('/') + nome + QStringLiteral(".fdb");
-    QLockFile trava(pasta + QLatin1Char('/') + nome + QStringLiteral(".lock"));
-    trava.setStaleLockTime(0);
-    if (!trava.lock())
-        throw std::runtime_error("cannot lock the knowledge-base model");
-    if (!QFileInfo::exists(modelo)) {
-        QTemporaryDir temporaria(pasta + QStringLiteral("/ostravelt-kb-XXXXXX"));
-        const QString feito = createKnowledgeBase(temporaria.path(), QStringLiteral("modelo.fdb"));
-        if (!QFile::copy(feito, modelo + QStringLiteral(".tmp")) ||
-            ::rename(QFile::encodeName(modelo + QStringLiteral(".tmp")).constData(), QFile::encodeName(modelo).constData()) != 0)
-            throw std::runtime_error("cannot keep the knowledge-base model");
-    }
-    return modelo;
+    const QString nome = QStringLiteral("kb-%1.fdb").arg(QString::fromLatin1(hash.result().toHex().left(12)));
+    return sharedModel(nome, [](const QString& caminho) {
+        const QFileInfo destino(caminho);
+        createKnowledgeBase(destino.path(), destino.fileName());
+    });
 }
 
 }  // namespace
@@ -87,10 +69,5 @@ QString modeloCompartilhado()
 QString copyOfKnowledgeBase(const QString& folder, const QString& name)
 {
     static const QString modelo = modeloCompartilhado();
-    const QString path = folder + QLatin1Char('/') + name;
-    if (!QFile::copy(modelo, path))
-        throw std::runtime_error(("cannot copy the knowledge base to " + path).toStdString());
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                    QFileDevice::WriteGroup);
-    return path;
+    return copyOfSharedModel(modelo, folder + QLatin1Char('/') + name);
 }

@@ -1,7 +1,5 @@
 #include "tests/support/real_databases.h"
 
-#include "common/kb/firebird_create.h"
-
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -59,11 +57,7 @@ BaseDeTeste::BaseDeTeste(BaseReal base, int tag, const QString& charsetFirebird)
     switch (base) {
     case BaseReal::Firebird: {
         s.kind = QStringLiteral("Firebird");
-        s.database = pasta_.filePath(QStringLiteral("test.fdb"));
-        const QString erro = CriarBancoFirebird(
-            {s.database, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), 8192, charsetFirebird});
-        if (!erro.isEmpty())
-            throw std::runtime_error(("cannot create Firebird file: " + erro).toStdString());
+        s.database = createFirebirdFile(pasta_.path(), QStringLiteral("test.fdb"), charsetFirebird);
         s.user = QStringLiteral("SYSDBA");
         s.password = QStringLiteral("masterkey");
         break;

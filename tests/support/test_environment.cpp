@@ -4,14 +4,18 @@
 #include <QPrinter>
 
 #include "common/kb/firebird_create.h"
+#include "tests/support/shared_models.h"
 
+#include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QUuid>
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -151,13 +155,22 @@ ScratchDatabase::~ScratchDatabase()
     }
 }
 
-QString createFirebirdFile(const QString& folder, const QString& name)
+QString createFirebirdFile(const QString& folder, const QString& name, const QString& charSet)
 {
-    const QString path = folder + QLatin1Char('/') + name;
-    const QString erro = CriarBancoFirebird({path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")});
-    if (!erro.isEmpty())
-        throw std::runtime_error(("cannot create Firebird file: " + erro).toStdString());
-    return path;
+    QString nomeCharset = charSet;
+    nomeCharset.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
+    static std::mutex guarda;
+    static QHash<QString, QString> modelos;   // per character set, in this process
+    const std::lock_guard<std::mutex> trava(guarda);
+    QString& modelo = modelos[charSet];
+    if (modelo.isEmpty())
+        modelo = sharedModel(QStringLiteral("firebird-8192-%1.fdb").arg(nomeCharset), [&](const QString& caminho) {
+            const QString erro =
+                CriarBancoFirebird({caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), 8192, charSet});
+            if (!erro.isEmpty())
+                throw std::runtime_error(("cannot create Firebird file: " + erro).toStdString());
+        });
+    return copyOfSharedModel(modelo, folder + QLatin1Char('/') + name);
 }
 
 QString createSqliteFile(const QString& folder, const QString& name)

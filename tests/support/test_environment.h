@@ -52,8 +52,10 @@ private:
     QString name_;
 };
 
-// Creates an empty Firebird database file (SYSDBA) and returns its path.
-QString createFirebirdFile(const QString& folder, const QString& name = QStringLiteral("test.fdb"));
+// An empty Firebird database file (SYSDBA, page size 8192, the default character set given)
+// in the folder; returns its path. The file is a copy of one created once per test run.
+QString createFirebirdFile(const QString& folder, const QString& name = QStringLiteral("test.fdb"),
+                           const QString& charSet = QStringLiteral("ISO8859_1"));
 // Creates an empty SQLite database file and returns its path.
 QString createSqliteFile(const QString& folder, const QString& name = QStringLiteral("test.sqlite"));
 
@@ -74,11 +76,14 @@ int closedLocalPort();
 // Remembers what the core and the windows would have shown, and answers their questions
 // from presets, so that no test meets a modal dialog. Yes/No questions take the next of
 // respostas while it holds answers, then resposta. Text and file questions answer
-// respostaTexto and arquivo (nullopt / empty: cancelled).
+// respostaTexto and arquivo (nullopt / empty: cancelled); text questions take the next of
+// respostasTexto while it holds answers.
 class RecordingUiHooks : public UiHooks {
 public:
     QStringList erros, avisos, informacoes, perguntas, aguardes, alertas;
     QStringList perguntasTexto, dialogosArquivo;
+    QStringList textosPropostos;   // what each text question proposed
+    QList<std::optional<QString>> respostasTexto;
     QStringList nomesPropostos;   // what each save question proposed
     QList<QUrl> enderecosAbertos;
     bool resposta = true;
@@ -105,10 +110,11 @@ public:
         }
     }
     void mostrarAlerta(AlertaJanela, const QString& t) override { alertas << t; }
-    std::optional<QString> perguntarTexto(const QString&, const QString& rotulo, const QString&) override
+    std::optional<QString> perguntarTexto(const QString&, const QString& rotulo, const QString& proposto) override
     {
         perguntasTexto << rotulo;
-        return respostaTexto;
+        textosPropostos << proposto;
+        return respostasTexto.isEmpty() ? respostaTexto : respostasTexto.takeFirst();
     }
     QString escolherArquivoAbrir(const QString& titulo, const QString&, const QString&) override
     {

@@ -346,3 +346,30 @@ TEST_F(KbDatasetTest, DataModuleSetHoldsOneInstanceOfEachDataset)
     EXPECT_THROW(datasets.dataset(QStringLiteral("cdsNaoExiste")), ErroDataset);
     EXPECT_THROW(datasets.cdsCampos().setParametro(QStringLiteral("X"), 1), ErroDataset);
 }
+
+TEST_F(KbDatasetTest, AWindowsOwnQueryNarrowsTheRowsAndTheWriteBackStaysTheDefinitions)
+{
+    GeradorLinhas linhas(conexao_.database());
+    const int projeto = linhas.inserir(QStringLiteral("VESK_CONVERSAO"));
+    const int um = linhas.inserir(QStringLiteral("VESK_DOCUMENTACAO"), {{QStringLiteral("VESK_TITULO"), QStringLiteral("Um")}},
+                                  {{QStringLiteral("VESK_CONVERSAO"), projeto}});
+    linhas.inserir(QStringLiteral("VESK_DOCUMENTACAO"), {{QStringLiteral("VESK_TITULO"), QStringLiteral("Dois")}},
+                   {{QStringLiteral("VESK_CONVERSAO"), projeto}});
+    KbDataset d = abrir("cdsDocumento");
+    ASSERT_EQ(d.quantidade(), 2);
+    d.setConsulta(QStringLiteral("SELECT FD.VESK_DOCUMENTACAO_ID, FD.VESK_CONVERSAO_ID, FD.VESK_TITULO, FD.VESK_DOCUMENTO "
+                                 "FROM VESK_DOCUMENTACAO FD WHERE FD.VESK_DOCUMENTACAO_ID = :ID"),
+                  {QStringLiteral("ID")});
+    EXPECT_FALSE(d.aberto());
+    d.setParametro(QStringLiteral("ID"), um);
+    d.abrir(conexao_);
+    ASSERT_EQ(d.quantidade(), 1);
+    EXPECT_EQ(d.valor(0, QStringLiteral("VESK_TITULO")).toString(), QStringLiteral("Um"));
+    d.editar(0);
+    d.definir(QStringLiteral("VESK_DOCUMENTO"), QStringLiteral("{\\rtf1 novo}"));
+    d.postar();
+    EXPECT_EQ(d.aplicar(conexao_), QString());
+    EXPECT_EQ(escalar(QStringLiteral("SELECT VESK_DOCUMENTO FROM VESK_DOCUMENTACAO WHERE VESK_DOCUMENTACAO_ID = %1").arg(um)),
+              QStringLiteral("{\\rtf1 novo}"));
+    EXPECT_THROW(d.setParametro(QStringLiteral("VESK_CONVERSAO_ID"), projeto), ErroDataset) << "the old parameters are gone";
+}

@@ -119,3 +119,39 @@ TEST(StatementSplitter, KindNamesPickTheDialect)
 }
 
 }  // namespace
+
+TEST(StatementSplitter, OneStatementIsToldApartFromSeveralAndFromOneLeftOpen)
+{
+    using D = DialetoScript;
+    struct CasoUnico {
+        const char* nome;
+        DialetoScript dialeto;
+        const char* texto;
+        int tamanho;   // the statement's code without its terminator; -1: not one statement
+    };
+    const CasoUnico casos[] = {
+        {"ended", D::PostgreSQL, "INSERT INTO T VALUES (1);", 24},
+        {"not ended", D::PostgreSQL, "INSERT INTO T VALUES (1)", 24},
+        {"blanks and a comment after the end", D::MySQL, "INSERT INTO T VALUES (1) ; -- fim\n", 24},
+        {"terminator inside a literal", D::MySQL, "INSERT INTO T VALUES ('a;b');", 28},
+        {"escaped quote and terminator", D::MySQL, "INSERT INTO T VALUES ('a\\';b');", 30},
+        {"postgres body", D::PostgreSQL, "DO $x$ BEGIN INSERT INTO T VALUES (1); END $x$;", 46},
+        {"two statements", D::PostgreSQL, "INSERT INTO T VALUES (1); INSERT INTO T VALUES (2);", -1},
+        {"two terminators", D::MySQL, "INSERT INTO T VALUES (1);;", -1},
+        {"code after the end", D::MySQL, "INSERT INTO T VALUES (1); X", -1},
+        {"literal left open", D::MySQL, "INSERT INTO T VALUES ('a;", -1},
+        {"body left open", D::PostgreSQL, "DO $x$ BEGIN NULL; END;", -1},
+        {"block comment left open", D::PostgreSQL, "INSERT INTO T VALUES (1) /* x", -1},
+        {"line comment at the end", D::MySQL, "INSERT INTO T VALUES (1) -- x", -1},
+        {"nothing but a terminator", D::MySQL, " ; ", -1},
+        {"empty", D::MySQL, "", -1},
+    };
+    for (const CasoUnico& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::optional<qsizetype> tamanho = ComandoUnico(QString::fromUtf8(c.texto), c.dialeto);
+        if (c.tamanho < 0)
+            EXPECT_FALSE(tamanho.has_value()) << *tamanho;
+        else
+            EXPECT_EQ(tamanho.value_or(-1), c.tamanho);
+    }
+}

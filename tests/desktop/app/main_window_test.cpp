@@ -3,11 +3,14 @@
 #include "common/config/config_file.h"
 #include "common/runtime/thread_registry.h"
 #include "desktop/app/main_window.h"
+#include "desktop/base/kb_dataset_model.h"
+#include "desktop/base/pending_feature.h"
 #include "desktop/run/tfrm_agendar_conversao.h"
 #include "desktop/wizard/project_tree/arvore_projetos.h"
 #include "desktop/wizard/project_tree/modelo_arvore_projetos.h"
 #include "desktop/wizard/project_tree/visao_arvore_projetos.h"
 #include "desktop/wizard/tfrm_frame_source_database.h"
+#include "editors/project/tfrm_cons_documentacao.h"
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
 #include "tests/support/knowledge_base.h"
@@ -337,6 +340,18 @@ TEST(MainWindowClosing, SairRunsTheCloseButton)
     EXPECT_TRUE(janela.isVisible());
 }
 
+namespace {
+
+// The configuration the main window connects from at its first showing.
+void apontarBaseConhecimento(DesktopFixture& t, const BaseConhecimentoDeTeste& kb)
+{
+    t.dm.SetIni(secoes_cfg::kBaseOstravelt, QStringLiteral("Firebird"), QString(), kb.arquivo(),
+                QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), QStringLiteral("UTF8"), QStringLiteral("3"),
+                QString(), QString());
+}
+
+}  // namespace
+
 TEST(MainWindowProjectTree, AgendarOpensTheSchedulesWindowForTheSelectedProject)
 {
     DesktopFixture t;
@@ -344,9 +359,7 @@ TEST(MainWindowProjectTree, AgendarOpensTheSchedulesWindowForTheSelectedProject)
     const QString nome = QString::fromUtf8("Vendas d'Água");
     kb.criarProjeto(QStringLiteral("Outro"));
     const int projeto = kb.criarProjeto(nome);
-    t.dm.SetIni(secoes_cfg::kBaseOstravelt, QStringLiteral("Firebird"), QString(), kb.arquivo(),
-                QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), QStringLiteral("UTF8"), QStringLiteral("3"),
-                QString(), QString());
+    apontarBaseConhecimento(t, kb);
     TfrmPrincipalOstravelt janela(t.dm);
     janela.show();
     QTRY_VERIFY(t.dm.SQLConectionBaseOstravelt().connected());
@@ -372,14 +385,41 @@ TEST(MainWindowProjectTree, AgendarOpensTheSchedulesWindowForTheSelectedProject)
     agenda->close();
 }
 
+TEST(MainWindowProjectTree, DocumentacaoOpensTheDocumentsOfTheSelectedProject)
+{
+    DesktopFixture t;
+    BaseConhecimentoDeTeste kb;
+    const int projeto = kb.criarProjeto(QStringLiteral("Vendas"));
+    kb.inserir(QStringLiteral("VESK_DOCUMENTACAO"), {{QStringLiteral("VESK_CONVERSAO_ID"), projeto},
+                                                     {QStringLiteral("VESK_TITULO"), QStringLiteral("Requisitos")}});
+    apontarBaseConhecimento(t, kb);
+    TfrmPrincipalOstravelt janela(t.dm);
+    janela.show();
+    QTRY_VERIFY(t.dm.SQLConectionBaseOstravelt().connected());
+    ArvoreProjetos& arvore = janela.frmSelBaseConversor->arvoreProjetos();
+    QTRY_COMPARE(arvore.modelo().rowCount(), 1);
+    arvore.visao()->setCurrentIndex(arvore.modelo().index(0, 0));
+    QAction* documentacao = arvore.item(QStringLiteral("Documentao1"));
+    ASSERT_TRUE(documentacao->isEnabled()) << "the documents window exists, so the item is offered";
+    EXPECT_NE(documentacao->toolTip(), kAindaNaoDisponivel);
+    documentacao->trigger();
+
+    auto* lista = janela.findChild<TfrmConsDocumentacao*>();
+    ASSERT_NE(lista, nullptr);
+    QTRY_VERIFY(lista->isVisible());
+    EXPECT_EQ(lista->windowTitle(), QStringLiteral("Consulta Documentação -> Vendas"));
+    EXPECT_EQ(lista->iConv_id(), projeto);
+    EXPECT_EQ(lista->modelo().rowCount(), 1);
+    EXPECT_TRUE(t.ui.erros.isEmpty()) << t.ui.erros.join(QLatin1Char('\n')).toStdString();
+    lista->close();
+}
+
 TEST(MainWindowProjectTree, NextWithoutAProjectWarnsAndPutsTheFocusOnTheTree)
 {
     DesktopFixture t;
     BaseConhecimentoDeTeste kb;
     kb.criarProjeto(QStringLiteral("Vendas"));
-    t.dm.SetIni(secoes_cfg::kBaseOstravelt, QStringLiteral("Firebird"), QString(), kb.arquivo(),
-                QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), QStringLiteral("UTF8"), QStringLiteral("3"),
-                QString(), QString());
+    apontarBaseConhecimento(t, kb);
     TfrmPrincipalOstravelt janela(t.dm);
     janela.show();
     janela.activateWindow();

@@ -1,6 +1,9 @@
 // Step 3: the project's reminder read, edited and saved as RTF; an untouched reminder is
-// never rewritten, and a failed save keeps the text in the editor.
+// never rewritten, a failed save keeps the text in the editor, and the large editor saves
+// what it wrote back.
 #include "common/connection/db_connection.h"
+#include "desktop/base/rich_text_editor.h"
+#include "desktop/base/tfrm_edit_rich_text.h"
 #include "desktop/wizard/tfrm_frame_lembrete.h"
 #include "richtext/rich_text.h"
 #include "tests/desktop/wizard/wizard_fixture.h"
@@ -112,4 +115,25 @@ TEST(Step3Reminder, FormatBarMakesTheSelectionBoldAndTheRtfKeepsIt)
     outro.GetLembrete(w.projeto);
     outro.editor()->selectAll();
     EXPECT_GE(outro.editor()->currentCharFormat().fontWeight(), QFont::Bold);
+}
+
+TEST(Step3Reminder, LargeEditorSavesTheReminderOnSaveAndExit)
+{
+    WizardFixture w;
+    QWidget principal;
+    auto* frame = new TfrmFrameLembrete(w.t.dm, &principal);
+    principal.show();
+    frame->GetLembrete(w.projeto);
+    auto* ampliar = frame->findChild<QAction*>(QStringLiteral("acaoEditorAmpliado"));
+    ASSERT_NE(ampliar, nullptr);
+    ampliar->trigger();
+    TfrmEditRichText* ampliado = nullptr;
+    QTRY_VERIFY((ampliado = frame->findChild<TfrmEditRichText*>()) != nullptr);
+    EXPECT_EQ(ampliado->windowTitle(), QStringLiteral("Edit Rich Text"));
+    ampliado->editor()->textEdit()->textCursor().insertText(QStringLiteral("Revisar as datas de nascimento"));
+    ampliado->findChild<QAction*>(QStringLiteral("acaoSalvarSair"))->trigger();
+    QTRY_VERIFY(frame->findChild<TfrmEditRichText*>() == nullptr);
+    EXPECT_EQ(frame->editor()->toPlainText(), QStringLiteral("Revisar as datas de nascimento"));
+    EXPECT_EQ(richtext::rtfToPlainText(lembreteGuardado(w).toString()), QStringLiteral("Revisar as datas de nascimento"));
+    EXPECT_TRUE(w.t.ui.erros.isEmpty());
 }

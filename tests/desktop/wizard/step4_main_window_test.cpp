@@ -18,6 +18,7 @@
 #include "desktop/wizard/step4/modelo_ligacoes.h"
 #include "editors/project/tfrm_aux_ocorrencia.h"
 #include "tests/desktop/wizard/step4_helpers.h"
+#include "tests/desktop/wizard/step4_journey.h"
 
 #include "desktop/admin/tfrm_mostra_atualizacoes.h"
 
@@ -98,26 +99,9 @@ TEST_P(Step4JourneyTarget, FromANewKnowledgeBaseToARunWhoseTargetRowsEqualTheSou
     DesktopFixture t;
     t.ui.resposta = true;   // "Deseja Iniciar a Base de Conhecimento do Ostravelt?"
     TfrmPrincipalOstravelt janela(t.dm);
-    janela.show();
-    QTRY_VERIFY_WITH_TIMEOUT(t.dm.SQLConectionBaseOstravelt().connected(), 60000);
-    if (TfrmMostraAtualizacoes* h = &janela.frmSelBaseConversor->historicoVersoes(); h->isVisible())
-        h->close();
-
-    // A project made in the tree and chosen there.
-    ArvoreProjetos& arvore = janela.frmSelBaseConversor->arvoreProjetos();
-    t.ui.respostaTexto = QStringLiteral("Migração Clientes");
-    arvore.InserirProjeto();
-    QModelIndex no;
-    for (const QModelIndex& i : arvore.modelo().todosEmOrdem())
-        if (arvore.modelo().ehProjeto(i))
-            no = i;
-    ASSERT_TRUE(no.isValid());
-    arvore.visao()->setCurrentIndex(no);
-    arvore.SelecionarProjeto();
-    const int projeto = t.dm.contexto().snapshot().ConversaoAtualId;
+    int projeto = 0;
+    NovoProjetoNaJanela(janela, t, origem, destino, QStringLiteral("Migração Clientes"), projeto);
     ASSERT_GT(projeto, 0);
-    GravarSecaoConexao(t.config(), SecaoOrigem(projeto), ArgumentosDaBase(origem));
-    GravarSecaoConexao(t.config(), SecaoDestino(projeto), ArgumentosDaBase(destino));
 
     Jornada j{janela, t.ui};
     j.avancarAte(4);
@@ -136,13 +120,8 @@ TEST_P(Step4JourneyTarget, FromANewKnowledgeBaseToARunWhoseTargetRowsEqualTheSou
     j.avancarAte(5);
     EXPECT_EQ(janela.frmFrameSelTabelasConvertePrinc->tabelasConverte().size(), 3);
     j.avancarAte(6);
-    janela.frmFrameExecConversaoP->ExecutarConversao(QStringLiteral("btnExecutar"));
-    TfrmPrioridade* prioridade = nullptr;
-    QTRY_VERIFY((prioridade = janela.frmFrameExecConversaoP->findChild<TfrmPrioridade*>()) && prioridade->isVisible());
-    QTest::mouseClick(prioridade->findChild<QPushButton*>(QStringLiteral("btnExecutar")), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(janela.frmFrameExecConversaoP->execucoesAtivas() == 0, 120000);
-    const QString log = janela.frmFrameExecConversaoP->findChild<QPlainTextEdit*>(QStringLiteral("cxMemLogs"))->toPlainText();
-    EXPECT_TRUE(log.contains(QStringLiteral("TÉRMINO PROCESSO DATA/HORA("))) << log.toStdString();
+    QString log;
+    ExecutarEtapa6(janela, log);
 
     const QString clientes = destino.base() == BaseReal::PostgreSQL ? QStringLiteral("public.clientes") : QStringLiteral("CLIENTES");
     const QString pedidos = destino.base() == BaseReal::PostgreSQL ? QStringLiteral("public.pedidos") : QStringLiteral("PEDIDOS");

@@ -83,7 +83,8 @@ struct Step4Tabs : ::testing::Test {
 TEST_F(Step4Tabs, AnInstalledTabTakesItsPageAndHearsEnteringLeavingAndTheFlagsOfTheSwitch)
 {
     EXPECT_EQ(frame->pagina(PaginaEtapa4::SQLOrigem)->findChild<QLabel*>(QStringLiteral("lblConteudoFuturo")), nullptr);
-    EXPECT_NE(frame->pagina(PaginaEtapa4::CondicaoLimpar)->findChild<QLabel*>(QStringLiteral("lblConteudoFuturo")), nullptr);
+    // The clearing-condition page has its own tab installed by the frame: no note either.
+    EXPECT_EQ(frame->pagina(PaginaEtapa4::CondicaoLimpar)->findChild<QLabel*>(QStringLiteral("lblConteudoFuturo")), nullptr);
     QTabWidget* paginas = frame->cxPgControl();
     limpar();
     frame->RecarregarCampos = false;
@@ -233,7 +234,22 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
         QStringLiteral("SelecionarTodasTabelasDestino1"), QStringLiteral("VisualizarDadosTabela1"),
         QStringLiteral("VisualizarDadosTabelaOrigem1"), QStringLiteral("VisualizarDadosTabelaDestino1"),
         QStringLiteral("VisualizarDiagrama1"), QStringLiteral("VariaveisdeEntrada1"), QStringLiteral("ConfigurarVariaveisparaForm1"),
-        QStringLiteral("ManutencaoVariaveisConfiguracoesIniciais1")};
+        QStringLiteral("ManutencaoVariaveisConfiguracoesIniciais1"),
+        QStringLiteral("Manutencao1"), QStringLiteral("Configurao1"),
+        // The notes and the data dictionary (comandos_anotacoes_dicionario.cpp).
+        QStringLiteral("ChecarAnotacoes1"), QStringLiteral("VisualizarImprimirTodasAnotacoes1"),
+        QStringLiteral("VisualizarImprimirTodosTemposDecorridos1"), QStringLiteral("DicionariodeDados1"),
+        QStringLiteral("DicionariodeDadosDestino1"), QStringLiteral("ExportarDicionariodeDadosHTML1"),
+        // The target schema and table-settings commands.
+        QStringLiteral("CriarTabelaSelecionada1"), QStringLiteral("CopiarDDL1"),
+        QStringLiteral("CriarIndicesUniquesTabelasSelecionadas1"), QStringLiteral("CopiarDDLCreateIndexUnique1"),
+        QStringLiteral("CriarForeignKeyTabelasSelecionadas1"), QStringLiteral("CopiarDDLCreateForeignKey1"),
+        QStringLiteral("RemoverTabela1"), QStringLiteral("RemoverForeignKeyTabelasSelecionadasDropConstraint1"),
+        QStringLiteral("RemoverIndicesUniquesTabelasSelecionadasDropIndexUnique1"),
+        QStringLiteral("LimparDadosTabelasSelecionadas1"), QStringLiteral("ExcluirDadosTabelasSelecionadas1"),
+        QStringLiteral("MostrarCamposTabelaDestino1"), QStringLiteral("LimparConfiguraesTabela1"),
+        QStringLiteral("SubstituirTiposdeCamposTabelasSelecionadas1"), QStringLiteral("CriarTabeladeSQL1"),
+        QStringLiteral("ConfigurarArquivoCSV1")};
     const std::pair<MenuEtapa4, QMenu*> menus[] = {{MenuEtapa4::Origem, frame->PopMenOpcoesTables()},
                                                    {MenuEtapa4::Destino, frame->PopMemOpcoesTablesDest()},
                                                    {MenuEtapa4::Grade, frame->popMenGridDest()}};
@@ -251,7 +267,8 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
             if (a->menu())
                 continue;
             ++itens;
-            EXPECT_EQ(a->isEnabled(), prontos.contains(nome));
+            // A hidden item (the CSV settings outside a CSV source) is never enabled.
+            EXPECT_EQ(a->isEnabled(), prontos.contains(nome) && a->isVisible());
             EXPECT_EQ(aindaNaoDisponivel(a), !prontos.contains(nome));
         }
     }
@@ -262,9 +279,9 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
 
     // A later work makes an item and a button available without touching the frame.
     int chamadas = 0;
-    frame->disponibilizar(QStringLiteral("CopiarDDL1"), [&] { ++chamadas; });
+    frame->disponibilizar(QStringLiteral("CriarValidacoesGeral1"), [&] { ++chamadas; });
     frame->disponibilizar(QStringLiteral("btnExecutarScript"), [&] { chamadas += 10; });
-    QAction* ddl = frame->acao(QStringLiteral("CopiarDDL1"));
+    QAction* ddl = frame->acao(QStringLiteral("CriarValidacoesGeral1"));
     EXPECT_TRUE(ddl->isEnabled());
     EXPECT_FALSE(aindaNaoDisponivel(ddl));
     ddl->trigger();
@@ -276,7 +293,7 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
     frame->TravarBtn(true);
     EXPECT_TRUE(frame->botao(QStringLiteral("btnExecutarScript"))->isEnabled());
     EXPECT_TRUE(frame->botao(QStringLiteral("btnContar"))->isEnabled());
-    EXPECT_FALSE(frame->botao(QStringLiteral("btnCriar"))->isEnabled());
+    EXPECT_TRUE(frame->botao(QStringLiteral("btnCriar"))->isEnabled());
 }
 
 TEST_F(Step4Tabs, CopiarTabelaParaConversaoOpensThePickerForTheCurrentLink)

@@ -95,6 +95,7 @@ CamposExecutarScript ConversaoDeTeste::campos(const OpcoesExecucao& o)
     c.IgnoreExceptions = o.ignorarExcecoes;
     c.NumMaxErros = o.maxErros;
     c.CommitarCadaRegt = o.commit;
+    c.esperarCadaComando = o.esperarCadaComando;
     c.Agendamento_id = o.agendamento ? QString::number(o.agendamento) : QString();
     c.TpBaseOrg = origem_.tipoBase();
     c.TpBaseDest = destino_.tipoBase();

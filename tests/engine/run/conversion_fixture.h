@@ -24,6 +24,7 @@ struct OpcoesExecucao {
     QString arquivoPrevia;        // a preview into this file
     int agendamento = 0;
     int tipoExecucao = 1;
+    bool esperarCadaComando = false;   // every record's statement waits for its answer
     int pararAposRegistros = 0;   // ask the run to stop once this many records are logged
     // Runs on the run's thread when the statement of this record (from 1) is logged, before it runs.
     int registroDoEvento = 0;

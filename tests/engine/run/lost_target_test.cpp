@@ -33,50 +33,72 @@ class PerdaDoDestino : public ::testing::TestWithParam<CasoPerda> {};
 TEST_P(PerdaDoDestino, TheLossIsLoggedOnceWithTheDriversTextAndTheTableEnds)
 {
     const CasoPerda& caso = GetParam();
-    ConversaoDeTeste t(BaseReal::SQLite, caso.destino);
-    EXIGIR_BASE(t.destino());
-    const QString tabela = QString::fromUtf8(caso.tabela);
-    t.origem().executar({QStringLiteral("CREATE TABLE NUMEROS (ID INTEGER PRIMARY KEY, VALOR INTEGER)"),
-                         QStringLiteral("WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM S WHERE X < 20) "
-                                        "INSERT INTO NUMEROS SELECT X, X * 10 FROM S")});
-    t.destino().executar({QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, VALOR INTEGER)").arg(tabela)});
-    t.tabela(tabela, QStringLiteral("NUMEROS"), 1);
-    const QString banco = t.destino().conexao().settings().database;
-    const QString derrubar =
-        QString::fromUtf8(caso.derrubar).arg(t.destino().valor(QString::fromUtf8(caso.minhaConexao)).toLongLong());
-
-    OpcoesExecucao o;
-    o.commit = 4;
-    o.maxErros = 10;
-    o.agendamento = t.kb().incluirAgendamento(t.projeto(), QDate::currentDate(), QTime(23, 0), QStringLiteral("E"));
-    // Before record 7 runs, the server ends the run's connection to the target.
-    o.registroDoEvento = 7;
-    o.evento = [&] {
-        if (caso.destino == BaseReal::PostgreSQL)
-            execOnPostgres(*postgresServer(), banco, {derrubar});
-        else
-            execOnMariadb(*mariadbServer(), banco, {derrubar});
+    // The server ends the run's connection to the target when record 7's statement is
+    // logged. Each record waiting for its answer, or records sent without waiting: with
+    // batches of four (the loss found at a record or at a commit), and with one long batch
+    // where the records after the loss go out to a server that is gone (the error limit
+    // lets at most five records out before their answers are read).
+    struct Modo {
+        const char* nome;
+        bool esperar;
+        int commit;
+        int maxErros;
+        int gravadas;   // the rows committed before the loss
     };
-    const ResultadoExecucao r = t.executar(o);
-    ASSERT_TRUE(r.terminou);
-    const QString log = r.textoLog();
+    const Modo modos[] = {
+        {"each record waits, batches of four", true, 4, 10, 4},
+        {"records in flight, batches of four", false, 4, 10, 4},
+        {"each record waits, one batch", true, 1000, 5, 0},
+        {"records in flight, one batch", false, 1000, 5, 0},
+    };
+    for (const Modo& modo : modos) {
+        SCOPED_TRACE(modo.nome);
+        ConversaoDeTeste t(BaseReal::SQLite, caso.destino);
+        EXIGIR_BASE(t.destino());
+        const QString tabela = QString::fromUtf8(caso.tabela);
+        t.origem().executar({QStringLiteral("CREATE TABLE NUMEROS (ID INTEGER PRIMARY KEY, VALOR INTEGER)"),
+                             QStringLiteral("WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM S WHERE X < 20) "
+                                            "INSERT INTO NUMEROS SELECT X, X * 10 FROM S")});
+        t.destino().executar({QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, VALOR INTEGER)").arg(tabela)});
+        t.tabela(tabela, QStringLiteral("NUMEROS"), 1);
+        const QString banco = t.destino().conexao().settings().database;
+        const QString derrubar =
+            QString::fromUtf8(caso.derrubar).arg(t.destino().valor(QString::fromUtf8(caso.minhaConexao)).toLongLong());
 
-    const QString perda = QStringLiteral("A conexão com a base de destino foi perdida: ");
-    ASSERT_EQ(contarComeco(r.log, perda), 1) << log.toStdString();
-    const QString linha = *std::find_if(r.log.cbegin(), r.log.cend(), [&](const QString& l) { return l.startsWith(perda); });
-    EXPECT_GT(linha.size(), perda.size() + 20) << "the driver's text: " << linha.toStdString();
-    EXPECT_FALSE(log.contains(QStringLiteral("Erro()"))) << log.toStdString();
-    EXPECT_FALSE(log.contains(QStringLiteral("A conexão não está aberta."))) << log.toStdString();
-    EXPECT_EQ(contarComeco(r.log, QStringLiteral("Erro Ao Executar Script: ")), 0) << log.toStdString();
-    EXPECT_EQ(contarComeco(r.log, QStringLiteral("Total de Script´s Geradas ")), 0) << "the table ended" << log.toStdString();
-    // Only the first commit's records are there.
-    EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)).toInt(), 4);
+        OpcoesExecucao o;
+        o.commit = modo.commit;
+        o.maxErros = modo.maxErros;
+        o.esperarCadaComando = modo.esperar;
+        o.agendamento = t.kb().incluirAgendamento(t.projeto(), QDate::currentDate(), QTime(23, 0), QStringLiteral("E"));
+        o.registroDoEvento = 7;
+        o.evento = [&] {
+            if (caso.destino == BaseReal::PostgreSQL)
+                execOnPostgres(*postgresServer(), banco, {derrubar});
+            else
+                execOnMariadb(*mariadbServer(), banco, {derrubar});
+        };
+        const ResultadoExecucao r = t.executar(o);
+        ASSERT_TRUE(r.terminou);
+        const QString log = r.textoLog();
 
-    const QString doAgendamento = t.kb().valor(QStringLiteral("SELECT VESK_LOG_EXECUCAO FROM VESK_AGENDAMENTO "
-                                                              "WHERE VESK_AGENDAMENTO_ID = ?"),
-                                               {o.agendamento})
-                                      .toString();
-    EXPECT_EQ(doAgendamento.count(perda), 1) << doAgendamento.toStdString();
+        const QString perda = QStringLiteral("A conexão com a base de destino foi perdida: ");
+        ASSERT_EQ(contarComeco(r.log, perda), 1) << log.toStdString();
+        const QString linha = *std::find_if(r.log.cbegin(), r.log.cend(), [&](const QString& l) { return l.startsWith(perda); });
+        EXPECT_GT(linha.size(), perda.size() + 20) << "the driver's text: " << linha.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("Erro()"))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("A conexão não está aberta."))) << log.toStdString();
+        EXPECT_EQ(contarComeco(r.log, QStringLiteral("Erro Ao Executar Script: ")), 0) << log.toStdString();
+        EXPECT_EQ(contarComeco(r.log, QStringLiteral("Ocorreu o seguinte Erro")), 0) << log.toStdString();
+        EXPECT_EQ(contarComeco(r.log, QStringLiteral("Total de Script´s Geradas ")), 0) << "the table ended" << log.toStdString();
+        // Only what was committed before the loss is there.
+        EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)).toInt(), modo.gravadas);
+
+        const QString doAgendamento = t.kb().valor(QStringLiteral("SELECT VESK_LOG_EXECUCAO FROM VESK_AGENDAMENTO "
+                                                                  "WHERE VESK_AGENDAMENTO_ID = ?"),
+                                                   {o.agendamento})
+                                          .toString();
+        EXPECT_EQ(doAgendamento.count(perda), 1) << doAgendamento.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

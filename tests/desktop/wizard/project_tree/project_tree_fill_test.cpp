@@ -173,7 +173,8 @@ TEST_F(ProjectTreeTest, TheMenuFollowsTheSelectedNodeAndItsLevel)
             EXPECT_TRUE(arvore->item(nome)->isEnabled()) << nome.toStdString();
         for (const QString& nome : c.desabilitados)
             EXPECT_FALSE(arvore->item(nome)->isEnabled()) << nome.toStdString();
-        // Windows that this version does not have stay disabled whatever is selected.
+        // Windows the tree alone does not open stay disabled whatever is selected (the main
+        // window offers the schedules and the documents).
         for (const char* nome : {"AgendarConverso1", "Documentao1", "VariveisdeEntrada1"})
             EXPECT_FALSE(arvore->item(QLatin1String(nome))->isEnabled()) << nome;
     }

@@ -1,0 +1,295 @@
+// The value-mapping settings window driven headless over a real knowledge base and real
+// source and target bases: a new mapping with its lists, the checks that refuse a save,
+// the structure question, the marker written into the link's field mapping (and taken
+// back for an inactive or deleted mapping), the test query and "Testar Depara".
+#include "tests/support/value_mapping_project.h"
+
+#include "janela_depara_teste.h"
+
+#include "desktop/base/grid_view.h"
+#include "desktop/base/kb_dataset_model.h"
+#include "editors/mappings/tfrm_from_to_setting.h"
+#include "editors/mappings/tfrm_from_to_user.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ConfiguracaoDepara : public ::testing::Test {
+public:
+    void SetUp() override { EXIGIR_BASE(c.origem()); }
+
+    // The window of the link, over what the knowledge base holds now.
+    void abrir()
+    {
+        tester.reset();
+        janela = std::make_unique<TfrmFromToSetting>(
+            c.dm(), c.projeto, QStringLiteral("CLIENTES\rESTADOS\rLOCAIS"), QStringLiteral("CLIENTES"), c.tipoDestino(),
+            c.tipoOrigem(), QStringLiteral("CLIENTES"), QStringLiteral("CLIENTES"), c.tabela);
+        tester = std::make_unique<QAbstractItemModelTester>(&janela->model(),
+                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
+        janela->show();
+    }
+
+    template <typename T>
+    T* w(const char* nome) const
+    {
+        return FilhoDaJanela<T>(*janela, nome);
+    }
+    void clicar(const char* nome) { QTest::mouseClick(w<QAbstractButton>(nome), Qt::LeftButton); }
+    // Checks (or unchecks) the item of that text, as a click would.
+    void marcar(const char* lista, const char* item, bool marcado = true)
+    {
+        const QList<QListWidgetItem*> itens = w<QListWidget>(lista)->findItems(QLatin1String(item), Qt::MatchExactly);
+        ASSERT_EQ(itens.size(), 1) << lista << " " << item;
+        itens.first()->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
+    }
+    QStringList itens(const char* lista) const
+    {
+        QStringList r;
+        QListWidget* l = w<QListWidget>(lista);
+        for (int i = 0; i < l->count(); ++i)
+            r << l->item(i)->text() + (l->item(i)->checkState() == Qt::Checked ? QStringLiteral("*") : QString());
+        return r;
+    }
+    void escolher(const char* combo, const QString& texto)
+    {
+        QComboBox* cb = w<QComboBox>(combo);
+        cb->setCurrentIndex(cb->findText(texto));
+        emit cb->activated(cb->currentIndex());
+    }
+    // A complete new mapping: UF_ID from ESTADOS by ESTADO.
+    void preencherNovo()
+    {
+        clicar("btnNovo");
+        w<QLineEdit>("edtAlias")->setText(QStringLiteral("Estados"));
+        marcar("chkListCampoInsert", "UF_ID");
+        escolher("cbTipoConexao", QStringLiteral("Destino"));
+        w<QPlainTextEdit>("memSQL")->setPlainText(QStringLiteral("SELECT NOME, UF_ID FROM ESTADOS"));
+        clicar("btnExecutarSQL");
+        marcar("chkListFieldGet", "NOME");
+        marcar("chkListCampoRetornoDepara", "UF_ID");
+        escolher("cbTipoDepara", QStringLiteral("SQL Origem"));
+        marcar("chkListDeparaDest", "ESTADO");
+    }
+    QVariant coluna(const QString& nome, int id)
+    {
+        return c.kb.valor(QStringLiteral("SELECT %1 FROM VESK_FROMTO_SETTINGS WHERE VESK_FROMTO_SETTINGS_ID = ?").arg(nome),
+                          {id});
+    }
+    int quantidade()
+    {
+        return c.kb.valor(QStringLiteral("SELECT COUNT(*) FROM VESK_FROMTO_SETTINGS")).toInt();
+    }
+
+    CenarioDepara c{BaseReal::SQLite, BaseReal::SQLite};
+    std::unique_ptr<TfrmFromToSetting> janela;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(ConfiguracaoDepara, ANewMappingStoresItsListsAndMarksTheReceivingField)
+{
+    abrir();
+    clicar("btnNovo");
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Configuração De/para Tabela CLIENTES"));
+    EXPECT_EQ(w<QComboBox>("cbTabelaInsert")->currentText(), QStringLiteral("CLIENTES"));
+    EXPECT_FALSE(w<QComboBox>("cbTabelaInsert")->isEnabled());
+    EXPECT_TRUE(w<QCheckBox>("chkAtivo")->isChecked());
+    EXPECT_FALSE(w<QCheckBox>("chkLimparCaminho")->isChecked());
+    EXPECT_EQ(itens("chkListCampoInsert"), QStringList({"ID", "NOME", "UF_ID"}));
+
+    preencherNovo();
+    EXPECT_FALSE(w<QWidget>("pnResultado")->isHidden());
+    EXPECT_EQ(w<GridView>("cxGridResultado")->sourceModel()->rowCount(), 5);
+    EXPECT_EQ(itens("chkListFieldGet"), QStringList({"NOME*", "UF_ID"}));
+    EXPECT_EQ(itens("chkListDeparaDest"), QStringList({"CIDADE", "ESTADO*", "ID", "NOME"}));
+    c.ui().perguntas.clear();
+    clicar("btnGravar");
+    // The lists changed: the value-mapping tab will be rebuilt.
+    EXPECT_EQ(c.ui().perguntas, QStringList({QStringLiteral("Atenção houve alterações de estrutura na configuração do "
+                                                            "de/para. A Aba do de/para será reconstruida. Deseja Continuar?")}));
+    EXPECT_TRUE(janela->FReconstroiTabSheet);
+    EXPECT_EQ(c.ui().avisos, QStringList());
+    const int id = c.kb.valor(QStringLiteral("SELECT MAX(VESK_FROMTO_SETTINGS_ID) FROM VESK_FROMTO_SETTINGS")).toInt();
+    const struct {
+        const char* coluna;
+        QVariant valor;
+    } esperados[] = {
+        {"VESK_FROMTO_SETTINGS_ALIAS", "Estados"},        {"VESK_CONVERSAO_ID", c.projeto},
+        {"VESK_CONVERSAO_TABELAS_ID", c.tabela},          {"VESK_FROMTO_SETTINGS_TABLE_T", "CLIENTES"},
+        {"VESK_FROMTO_SETTINGS_FIELD_T_GT", "UF_ID"},     {"VESK_FROMTO_SETTINGS_FIELD_T_DP", "ESTADO"},
+        {"VESK_FROMTO_SETTINGS_FIELD_S_DP", "NOME"},      {"VESK_FROMTO_SETTINGS_FIELD_S_GT", "UF_ID"},
+        {"VESK_FROMTO_SETTINGS_TP_T_ST", 1},              {"VESK_FROMTO_SETTINGS_TP_S_FIND", 2},
+        {"VESK_FROMTO_SETTINGS_ACTIVE", "S"},             {"VESK_FROMTO_SETTINGS_CL_PATH", "N"},
+        {"VESK_FROMTO_SETTINGS_SQLFD_S", "SELECT NOME, UF_ID FROM ESTADOS"},
+    };
+    for (const auto& e : esperados)
+        EXPECT_EQ(coluna(QLatin1String(e.coluna), id).toString().trimmed(), e.valor.toString()) << e.coluna;
+    EXPECT_TRUE(coluna(QStringLiteral("VESK_FROMTO_SETTINGS_TP_S_COND"), id).isNull());
+    EXPECT_EQ(c.padraoDoCampo(QStringLiteral("UF_ID")).toString(), QStringLiteral("{<ESTADO>}"));
+    EXPECT_EQ(c.converteDoCampo(QStringLiteral("UF_ID")), QStringLiteral("S"));
+    EXPECT_TRUE(c.padraoDoCampo(QStringLiteral("NOME")).isNull());
+}
+
+TEST_F(ConfiguracaoDepara, ChecksRefuseTheSaveWithTheirMessageAndKeepTheRowInInsert)
+{
+    const struct {
+        const char* caso;
+        std::function<void(ConfiguracaoDepara&)> estragar;
+        const char* mensagem;
+        const char* aba;   // the tab shown afterwards; empty: not checked
+    } casos[] = {
+        {"sem comparado", [](ConfiguracaoDepara& t) { t.marcar("chkListDeparaDest", "ESTADO", false); },
+         "Atenção é obrigatório selecionar ao menos um campo na lista de Campos para o De/para", "tbDepara"},
+        {"sem sql", [](ConfiguracaoDepara& t) { t.w<QPlainTextEdit>("memSQL")->setPlainText(QStringLiteral("  ")); },
+         "Campo de preenchimento obrigatório.", "tbOrigem"},
+        {"sem campo de pesquisa", [](ConfiguracaoDepara& t) { t.marcar("chkListFieldGet", "NOME", false); },
+         "Atenção é obrigatório selecionar ao menos um campo na lista de Campos para o De/para", "tbOrigem"},
+        {"sem retorno", [](ConfiguracaoDepara& t) { t.marcar("chkListCampoRetornoDepara", "UF_ID", false); },
+         "Atenção é obrigatório ter ao menos um campo marcado na lista de \"Campos Retorno De/para\".", ""},
+        {"quantidades", [](ConfiguracaoDepara& t) { t.marcar("chkListCampoInsert", "NOME"); },
+         "Atenção a quantidade de campos selecionados no Campo \"Campo Insert De/para\" está diferente do informado no "
+         "Campo \"Campos Retorno De/para\". Verifique.",
+         ""},
+        {"reservada no calculado",
+         [](ConfiguracaoDepara& t) {
+             t.w<QLineEdit>("edtCampoCalculado")->setText(QStringLiteral("COUNT(1) AS ovt_qtde"));
+         },
+         "A seguinte palavra [OVT_QTDE] já esta reservada pelo Ostravelt. Não será possivel continuar. Verifique "
+         "\"Campo Calculado\" na posição Inicial 13.",
+         "tbDepara"},
+        {"condicional sem lado",
+         [](ConfiguracaoDepara& t) { t.escolher("cbTipoCondicional", QStringLiteral("Exists")); },
+         "Para se utilizar a rotina de condicional é necessário preencher o tipo de conexão.", "tbDepara"},
+        {"condicional sem sql",
+         [](ConfiguracaoDepara& t) {
+             t.escolher("cbTipoCondicional", QStringLiteral("Exists"));
+             t.escolher("cbTipoConexaoCond", QStringLiteral("Origem"));
+         },
+         "Para se utilizar a rotina de condicional é necessário preencher o SQL.", "tbDepara"},
+    };
+    abrir();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        preencherNovo();
+        caso.estragar(*this);
+        c.ui().avisos.clear();
+        clicar("btnGravar");
+        EXPECT_EQ(c.ui().avisos, QStringList({QString::fromUtf8(caso.mensagem)}));
+        EXPECT_TRUE(janela->editando());
+        if (*caso.aba) {
+            EXPECT_EQ(w<QTabWidget>("pgDepara")->currentWidget()->objectName(), QLatin1String(caso.aba));
+        }
+        EXPECT_EQ(quantidade(), 0);
+        clicar("btnCancelar");
+    }
+}
+
+TEST_F(ConfiguracaoDepara, AFieldAnotherMappingOfTheLinkWritesIsRefused)
+{
+    c.incluirDepara({{QStringLiteral("VESK_FROMTO_SETTINGS_ALIAS"), QStringLiteral("Outro")}});
+    abrir();
+    preencherNovo();
+    c.ui().avisos.clear();
+    clicar("btnGravar");
+    EXPECT_EQ(c.ui().avisos, QStringList({QStringLiteral("Atenção o seguinte \"Campo [UF_ID] Retorno De/para\" já é "
+                                                         "utilizado no seguinte de/para: Outro")}));
+    EXPECT_EQ(quantidade(), 1);
+}
+
+TEST_F(ConfiguracaoDepara, EditingShowsTheStoredListsAndAnInactiveSaveTakesTheMarkerBack)
+{
+    const int id = c.incluirDepara({{QStringLiteral("VESK_FROMTO_SETTINGS_COMPUTED"), QStringLiteral("COUNT(1) AS [T]")}});
+    c.kb.executar(QStringLiteral("UPDATE VESK_CONVERSAO_CAMPOS SET VESK_CONVERSAO_CAMPO_DEFAULT = '{<ESTADO>}', "
+                                 "VESK_CONVERSAO_CONVERTE = 'S' WHERE VESK_CONVERSAO_TABELAS_ID = ? AND "
+                                 "VESK_CONVERSAO_CAMPO_DESTINO = 'UF_ID'"),
+                  {c.tabela});
+    abrir();
+    ASSERT_EQ(janela->dataset().quantidade(), 1);
+    clicar("btnAlterar");
+    EXPECT_EQ(itens("chkListCampoInsert"), QStringList({"ID", "NOME", "UF_ID*"}));
+    EXPECT_EQ(itens("chkListFieldGet"), QStringList({"NOME*", "UF_ID", "SIGLA"}));
+    EXPECT_EQ(itens("chkListCampoRetornoDepara"), QStringList({"NOME", "UF_ID*", "SIGLA"}));
+    EXPECT_EQ(itens("chkListDeparaDest"), QStringList({"CIDADE", "ESTADO*", "ID", "NOME"}));
+
+    // Another computed text is a change of structure: "Não" stores nothing.
+    w<QLineEdit>("edtCampoCalculado")->setText(QStringLiteral("SUM(ID) AS [T]"));
+    c.ui().perguntas.clear();
+    c.ui().respostas = {false};
+    clicar("btnGravar");
+    EXPECT_EQ(c.ui().perguntas.size(), 1);
+    EXPECT_TRUE(janela->editando());
+    EXPECT_FALSE(janela->FReconstroiTabSheet);
+    EXPECT_EQ(coluna(QStringLiteral("VESK_FROMTO_SETTINGS_COMPUTED"), id).toString(), QStringLiteral("COUNT(1) AS [T]"));
+
+    // Inactive: the field gets its plain behaviour back (no source column: not converted).
+    w<QLineEdit>("edtCampoCalculado")->setText(QStringLiteral("COUNT(1) AS [T]"));
+    QTest::mouseClick(w<QCheckBox>("chkAtivo"), Qt::LeftButton);
+    c.ui().resposta = true;
+    clicar("btnGravar");
+    EXPECT_FALSE(janela->editando());
+    EXPECT_EQ(coluna(QStringLiteral("VESK_FROMTO_SETTINGS_ACTIVE"), id).toString(), QStringLiteral("N"));
+    EXPECT_TRUE(c.padraoDoCampo(QStringLiteral("UF_ID")).isNull());
+    EXPECT_EQ(c.converteDoCampo(QStringLiteral("UF_ID")), QStringLiteral("N"));
+}
+
+TEST_F(ConfiguracaoDepara, DeletingAMappingTakesItsMarkerBack)
+{
+    abrir();
+    preencherNovo();
+    clicar("btnGravar");
+    ASSERT_EQ(c.padraoDoCampo(QStringLiteral("UF_ID")).toString(), QStringLiteral("{<ESTADO>}"));
+    janela->FReconstroiTabSheet = false;
+    c.ui().resposta = true;
+    clicar("btnExcluir");
+    EXPECT_EQ(quantidade(), 0);
+    EXPECT_TRUE(c.padraoDoCampo(QStringLiteral("UF_ID")).isNull());
+    EXPECT_TRUE(janela->FReconstroiTabSheet);
+}
+
+TEST_F(ConfiguracaoDepara, TheTestQueryNeedsItsSideAndShowsTheDatabasesErrorInPlaceOfTheGrid)
+{
+    abrir();
+    clicar("btnNovo");
+    w<QPlainTextEdit>("memSQL")->setPlainText(QStringLiteral("SELECT * FROM ESTADOS"));
+    clicar("btnExecutarSQL");
+    EXPECT_EQ(c.ui().avisos, QStringList({QStringLiteral("Informe o Tipo de Conexão antes de executar o SQL abaixo.")}));
+    EXPECT_TRUE(w<QWidget>("pnResultado")->isHidden());
+
+    escolher("cbTipoConexao", QStringLiteral("Destino"));
+    w<QPlainTextEdit>("memSQL")->setPlainText(QStringLiteral("SELECT * FROM NENHUMA"));
+    QTest::keyClick(w<QPlainTextEdit>("memSQL"), Qt::Key_F9);
+    EXPECT_FALSE(w<QPlainTextEdit>("memErroSQL")->isHidden());
+    EXPECT_FALSE(w<QPlainTextEdit>("memErroSQL")->toPlainText().isEmpty());
+    EXPECT_TRUE(w<GridView>("cxGridResultado")->isHidden());
+
+    clicar("btnLimparSQL");
+    EXPECT_TRUE(w<QPlainTextEdit>("memSQL")->toPlainText().isEmpty());
+    EXPECT_TRUE(w<QWidget>("pnResultado")->isHidden());
+    clicar("btnCancelar");
+}
+
+TEST_F(ConfiguracaoDepara, TestarDeparaOpensTheEditorOfTheSelectedMapping)
+{
+    const int id = c.incluirDepara();
+    abrir();
+    w<QAction>("TestarDepara1")->trigger();
+    TfrmFromToUser* editor = janela->findChild<TfrmFromToUser*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FFromToSettingId, id);
+    EXPECT_TRUE(editor->isModal());
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Estados"));
+    editor->close();
+}
+
+}  // namespace
