@@ -20,6 +20,10 @@ struct Linha {
 };
 
 // The settings and their defaults; the seeded ones in the order they are created.
+// Date formats are what each target reads whatever its own settings: SQLite keeps dates as
+// text and its date functions read ISO 8601 only; SQL Server reads "mm/dd/yyyy" by the
+// login's language, but the unseparated "yyyymmdd" always the same way; an ODBC target
+// may be any of them. Firebird and InterBase always read "mm/dd/yyyy" month first.
 const Linha kConfiguracoes[] = {
     {"FORMATDATE_FIREBIRD", "mm/dd/yyyy", SIM},
     {"FORMATTIME_FIREBIRD", "hh:mm:ss", SIM},
@@ -27,9 +31,9 @@ const Linha kConfiguracoes[] = {
     {"FORMATDATE_INTERBASE", "mm/dd/yyyy", SIM},
     {"FORMATTIME_INTERBASE", "hh:mm:ss", SIM},
     {"FORMATTIMESTAMP_INTERBASE", "mm/dd/yyyy hh:mm:ss", SIM},
-    {"FORMATDATETIME_SQLSERVER", "mm/dd/yyyy hh:mm:ss", SIM},
+    {"FORMATDATETIME_SQLSERVER", "yyyymmdd hh:nn:ss", SIM},
     {"FORMATTIME_SQLSERVER", "hh:mm:ss", SIM},
-    {"FORMATDATE_SQLSERVER", "mm/dd/yyyy", SIM},
+    {"FORMATDATE_SQLSERVER", "yyyymmdd", SIM},
     {"DEFAULT_COLCHET_ODBC_ORG", "S", SIM},
     {"BLKINS_CAMARQ_FISICO_FB", nullptr, SIM},
     {"BLKINS_CAMARQ_MAPEADO_FB", nullptr, SIM},
@@ -61,14 +65,14 @@ const Linha kConfiguracoes[] = {
     {"ATIVA_CONTROLE_USUARIO", "N", SIM},
     {"ATIVAR_SERVICE", "N", SIM},
     {"OWNER_TABLE_ORACLE", "N", SIM},
-    {"FORMATDATE_SQLITE", "mm/dd/yyyy", SIM},
+    {"FORMATDATE_SQLITE", "yyyy-mm-dd", SIM},
     {"FORMATTIME_SQLITE", "hh:mm:ss", SIM},
-    {"FORMATDATETIME_SQLITE", "mm/dd/yyyy hh:mm:ss", SIM},
+    {"FORMATDATETIME_SQLITE", "yyyy-mm-dd hh:nn:ss", SIM},
     {"ATIVAR_FORM_VARIAVEIS", "N", SIM},
     {"FORMATDATE_CSV", "YYYY-MM-DD", SIM},
     {"FORMATTIME_CSV", "HH:NN:SS", SIM},
     {"FORMATDATETIME_CSV", "YYYY-MM-DD HH:NN:SS", SIM},
-    {"FORMATDATE_ODBC", "mm/dd/yyyy", SIM},
+    {"FORMATDATE_ODBC", "yyyy-mm-dd", SIM},
     {"FORMATTIME_ODBC", "hh:mm:ss", SIM},
     {"FORMATDATETIME_ODBC", "yyyy-mm-dd hh:nn:ss", SIM},
     {"BLKINS_DELIMINITADOR_SQLSVR", ";", NAO},
@@ -76,6 +80,18 @@ const Linha kConfiguracoes[] = {
     {"FORMATTIME_MYSQL", "hh:mm:ss", NAO},
     {"FORMATTIMESTAMP_MYSQL", "yyyy-mm-dd hh:mm:ss", NAO},
     {"OWNER_TABLE_SYBASE_OR", "", NAO},
+};
+
+// Seeded defaults that earlier versions stored and that read back wrong in their target.
+const struct {
+    const char* nome;
+    const char* antigo;
+} kPadroesSubstituidos[] = {
+    {"FORMATDATE_SQLITE", "mm/dd/yyyy"},
+    {"FORMATDATETIME_SQLITE", "mm/dd/yyyy hh:mm:ss"},
+    {"FORMATDATE_ODBC", "mm/dd/yyyy"},
+    {"FORMATDATE_SQLSERVER", "mm/dd/yyyy"},
+    {"FORMATDATETIME_SQLSERVER", "mm/dd/yyyy hh:mm:ss"},
 };
 
 // Firebird's codes for a duplicate in a unique index: the row is already there.
@@ -142,6 +158,17 @@ QString PadraoConfiguracao(const QString& nome)
         if (d.nome == procurado)
             return d.padraoPastaPrograma ? PastaPrograma() + QLatin1Char('/') : d.padrao;
     return {};
+}
+
+const QList<PadraoSubstituido>& PadroesSubstituidos()
+{
+    static const QList<PadraoSubstituido> lista = [] {
+        QList<PadraoSubstituido> l;
+        for (const auto& p : kPadroesSubstituidos)
+            l << PadraoSubstituido{texto(p.nome), texto(p.antigo), PadraoConfiguracao(texto(p.nome))};
+        return l;
+    }();
+    return lista;
 }
 
 QString GetConfiguracao(const QString& nome, const QString& padrao, DbConnection& conexao, UiHooks& ui)

@@ -28,6 +28,16 @@ const QList<DefinicaoConfiguracao>& ConfiguracoesBaseConhecimento();
 // The system-wide default of a setting; empty for a name that is not in the table.
 QString PadraoConfiguracao(const QString& nome);
 
+// A seeded default that an earlier version stored and this one replaced: the knowledge
+// base's upgrade moves a setting that still holds the old value to the current one (a
+// value the user chose stays).
+struct PadraoSubstituido {
+    QString nome;
+    QString antigo;
+    QString atual;
+};
+const QList<PadraoSubstituido>& PadroesSubstituidos();
+
 // The stored value, trimmed; a missing setting is stored with the trimmed default and
 // the default is returned as given. Two callers that find it missing at once both get
 // the default and one row stays (the unique name makes the second insert a no-op).

@@ -1,6 +1,8 @@
 #include "common/kb/kb_upgrade.h"
 
+#include "common/config/settings_store.h"
 #include "common/connection/db_connection.h"
+#include "common/kb/firebird_create.h"
 #include "common/kb/kb_error.h"
 #include "common/errors/ostravelt_error.h"
 #include "common/kb/kb_schema.h"
@@ -20,6 +22,7 @@ enum class Acao {
     Preencher,    // fills the rows that existed before a new column with its default
     Alargar,      // widens the column that kb_schema marks as widened by this step
     Rotina,       // runs the routine given here
+    Padroes,      // moves the settings that still hold a replaced seeded default
 };
 
 struct DefinicaoPasso {
@@ -202,6 +205,8 @@ const DefinicaoPasso kPassos[] = {
     {168, "Cria Tabela Tabelas em Execução"},
     {169, "Cria Chave Primária Tabelas em Execução"},
     {170, "Substitui Senhas Antigas dos Usuários por Hash", Acao::Rotina, nullptr, RehashSenhasLegadas},
+    {171, "Atualiza Formatos de Data Padrão que o Destino não Lê sem Ambiguidade (SQLite, ODBC, SQL Server)",
+     Acao::Padroes},
 };
 
 QString comandoPreencher(const QString& alvo)
@@ -224,6 +229,25 @@ QString comandoAlargar(int passo)
             if (c.passoAlargamento == passo)
                 return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(t.nome, c.nome, c.tipo);
     return {};
+}
+
+// One statement over the replaced seeded defaults: a setting whose value is still the old
+// default (blanks aside) takes the current one; any other value stays.
+QString comandoPadroes()
+{
+    QString casos;
+    QStringList condicoes;
+    for (const PadraoSubstituido& p : PadroesSubstituidos()) {
+        casos += QStringLiteral("    WHEN %1 THEN %2\n").arg(LiteralFirebird(p.nome), LiteralFirebird(p.atual));
+        condicoes << QStringLiteral("(FC.VESK_CONFIGURACAO_NOME = %1 AND TRIM(FC.VESK_CONFIGURACAO_VALOR) = %2)")
+                         .arg(LiteralFirebird(p.nome), LiteralFirebird(p.antigo));
+    }
+    return QStringLiteral("UPDATE VESK_CONFIGURACAO FC SET FC.VESK_CONFIGURACAO_VALOR =\n"
+                          "  CASE FC.VESK_CONFIGURACAO_NOME\n%1"
+                          "    ELSE FC.VESK_CONFIGURACAO_VALOR\n"
+                          "  END\n"
+                          "WHERE %2")
+        .arg(casos, condicoes.join(QStringLiteral("\n   OR ")));
 }
 
 QList<PassoVersao> montarPassos()
@@ -251,6 +275,9 @@ QList<PassoVersao> montarPassos()
             comando = comandoAlargar(d.numero);
             break;
         case Acao::Rotina:
+            break;
+        case Acao::Padroes:
+            comando = comandoPadroes();
             break;
         }
         passos << PassoVersao{d.numero, QString::fromUtf8(d.descricao), comando, d.rotina};

@@ -24,7 +24,7 @@ struct PassoVersao {
     RotinaVersao rotina = nullptr;
 };
 
-// Every step, in ascending order (1 to 170; 76 to 86, 162 and 163 are no steps).
+// Every step, in ascending order (1 to 171; 76 to 86, 162 and 163 are no steps).
 const QList<PassoVersao>& PassosVersao();
 
 inline constexpr const char* kAutorVersao = "MASTER";

@@ -26,6 +26,14 @@ struct ContextoExecucao {
     QString ServicoAtivo;                 // ATIVAR_SERVICE read at start
     QString ControleUsuarioAtivo;         // ATIVA_CONTROLE_USUARIO read at the connection
     QString UsuarioLogado;                // login of the signed-in user; empty when none
+    bool AdministradorLogado = false;     // the signed-in user is the built-in administrator
+
+    // Nobody is signed in any more.
+    void sairUsuario()
+    {
+        UsuarioLogado.clear();
+        AdministradorLogado = false;
+    }
 };
 
 class RunContext {

@@ -46,6 +46,14 @@ public:
         return {};
     }
     virtual QString escolherPasta(const QString& titulo, const QString& pastaInicial) { return {}; }
+    // A file that may not exist yet (a database the program is to create): a new name is
+    // accepted, an existing file is taken as it is, without a question about replacing it.
+    // The dialog starts at caminhoInicial (a file or a folder).
+    virtual QString escolherArquivoNovoOuExistente(const QString& titulo, const QString& filtro,
+                                                   const QString& caminhoInicial)
+    {
+        return {};
+    }
     // The printer set-up dialog before a print job: true when confirmed, the printer then
     // set as chosen. Only windows print; without them it is cancelled.
     virtual bool configurarImpressora(QPrinter& impressora) { return false; }

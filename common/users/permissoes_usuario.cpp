@@ -40,6 +40,36 @@ bool PermissaoConcedida(const QString& login, int tipo, const QString& nome, DbC
     return ProximoRegistro(q);
 }
 
+bool ExisteUsuarioComPermissoes(const QStringList& nomes, DbConnection& conexao)
+{
+    QStringList unicos;
+    for (const QString& nome : nomes)
+        if (!nome.trimmed().isEmpty() && !unicos.contains(nome.trimmed()))
+            unicos << nome.trimmed();
+    if (unicos.isEmpty())
+        return true;
+    QStringList marcas;
+    QVariantList valores{tipo_permissao::kMenu};
+    for (const QString& nome : unicos) {
+        marcas << QStringLiteral("CAST(? AS VARCHAR(1000))");
+        valores << nome;
+    }
+    valores << unicos.size();
+    QSqlQuery q = ExecutarNaBase(
+        conexao,
+        QStringLiteral("SELECT FIRST 1 FU.VESK_USUARIO_ID\n"
+                       "FROM VESK_USUARIO FU\n"
+                       "WHERE (SELECT COUNT(DISTINCT TRIM(FP.VESK_PERMISSAO_NAME))\n"
+                       "       FROM VESK_PERMISSAO FP\n"
+                       "       WHERE FP.VESK_GRUPO_ID = FU.VESK_GRUPO_ID\n"
+                       "         AND FP.VESK_PERMISSAO_TIPO = ?\n"
+                       "         AND TRIM(FP.VESK_PERMISSAO_ACTION) = 'S'\n"
+                       "         AND TRIM(FP.VESK_PERMISSAO_NAME) IN (%1)) = ?")
+            .arg(marcas.join(QStringLiteral(", "))),
+        valores);
+    return ProximoRegistro(q);
+}
+
 QList<LinhaPermissao> PermissoesGrupo(int grupoId, DbConnection& conexao)
 {
     QSqlQuery q = ExecutarNaBase(conexao,

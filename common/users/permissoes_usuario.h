@@ -30,6 +30,10 @@ QStringList PermissoesConcedidas(const QString& login, int tipo, DbConnection& c
 // GetPermissaoUsuario for one name: true when the login's group is granted it.
 bool PermissaoConcedida(const QString& login, int tipo, const QString& nome, DbConnection& conexao);
 
+// Whether VESK_USUARIO holds a user whose group is granted every one of the named
+// main-menu items (kind 1).
+bool ExisteUsuarioComPermissoes(const QStringList& nomes, DbConnection& conexao);
+
 // Every row of the group (kind, trimmed name, description, granted).
 QList<LinhaPermissao> PermissoesGrupo(int grupoId, DbConnection& conexao);
 

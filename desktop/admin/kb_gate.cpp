@@ -105,7 +105,7 @@ bool LerChavesBase(TDMOstravelt& dm)
     dm.contexto().alterar([&](ContextoExecucao& c) {
         c.ControleUsuarioAtivo = controle;
         c.ServicoAtivo = servico;
-        c.UsuarioLogado.clear();
+        c.sairUsuario();
     });
     return controle.trimmed() == QLatin1String("S");
 }
@@ -118,14 +118,14 @@ void DesconectarBaseConhecimento(TDMOstravelt& dm)
     dm.contexto().alterar([](ContextoExecucao& c) {
         c.ConversaoAtualId = 0;
         c.NomeConversaoAtual.clear();
-        c.UsuarioLogado.clear();
+        c.sairUsuario();
     });
 }
 
 bool UsuarioPodeAcessarEtapa(TDMOstravelt& dm, int etapa)
 {
     const ContextoExecucao c = dm.contexto().snapshot();
-    if (c.ControleUsuarioAtivo.trimmed() != QLatin1String("S"))
+    if (c.ControleUsuarioAtivo.trimmed() != QLatin1String("S") || c.AdministradorLogado)
         return true;
     if (c.UsuarioLogado.trimmed().isEmpty())
         return false;

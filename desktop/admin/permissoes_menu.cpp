@@ -46,6 +46,12 @@ void restaurar(const QList<QAction*>& itens)
 
 }  // namespace
 
+QStringList ItensMenuSeguranca()
+{
+    return {QStringLiteral("Opes1"), QStringLiteral("Segurana1"), QStringLiteral("GrupoUsurios1"),
+            QStringLiteral("Permisses1"), QStringLiteral("Usurios1")};
+}
+
 QString NomeItemMenu(const QAction* item)
 {
     return item->menu() && item->objectName().isEmpty() ? item->menu()->objectName() : item->objectName();

@@ -9,6 +9,11 @@ class DbConnection;
 class QAction;
 class QMenuBar;
 
+// The main-menu items through which the users, the groups, their permissions and the user
+// control itself (the options) are reached: someone must be granted them all before user
+// control may be switched on.
+QStringList ItensMenuSeguranca();
+
 // The component name of a menu item (empty for separators and unnamed items).
 QString NomeItemMenu(const QAction* item);
 

@@ -3,6 +3,7 @@
 #include "common/runtime/dm_ostravelt.h"
 #include "common/ui/uihooks.h"
 #include "common/ui/silent_cancel.h"
+#include "common/users/administrador_embutido.h"
 #include "common/users/login_usuario.h"
 #include "desktop/admin/permissoes_menu.h"
 #include "desktop/admin/rounded_window.h"
@@ -71,9 +72,20 @@ void TfrmLogin::btnGravarClick()
         return;
     }
     const ResultadoLogin r = ValidarLogin(login, senha, dm().SQLConectionBaseOstravelt());
+    if (!r.valido && EhAdministradorEmbutido(login, senha, dm().SQLConectionBaseOstravelt().settings())) {
+        // The built-in administrator holds every right: no group narrows the menu.
+        dm().contexto().alterar([&](ContextoExecucao& c) {
+            c.UsuarioLogado = login;
+            c.AdministradorLogado = true;
+        });
+        RestaurarItensMenu(menu_);
+        concluido_ = true;
+        accept();
+        return;
+    }
     if (!r.valido) {
         ++iTentativa;
-        dm().contexto().alterar([](ContextoExecucao& c) { c.UsuarioLogado.clear(); });
+        dm().contexto().alterar([](ContextoExecucao& c) { c.sairUsuario(); });
         ui().mostrarAviso(QStringLiteral("Usuário ou Senha inválidos."));
         if (iTentativa > kTentativasPermitidas)
             encerrar();
@@ -90,7 +102,10 @@ void TfrmLogin::btnGravarClick()
         alterarSenha_->open();
         return;
     }
-    dm().contexto().alterar([&](ContextoExecucao& c) { c.UsuarioLogado = login; });
+    dm().contexto().alterar([&](ContextoExecucao& c) {
+        c.UsuarioLogado = login;
+        c.AdministradorLogado = false;
+    });
     AplicarPermissoesMenu(login, menu_, dm().SQLConectionBaseOstravelt());
     concluido_ = true;
     accept();
@@ -100,7 +115,7 @@ void TfrmLogin::btnFecharClick() { encerrar(); }
 
 void TfrmLogin::encerrar()
 {
-    dm().contexto().alterar([](ContextoExecucao& c) { c.UsuarioLogado.clear(); });
+    dm().contexto().alterar([](ContextoExecucao& c) { c.sairUsuario(); });
     emit encerramentoSolicitado();
     throw CancelamentoSilencioso();
 }

@@ -1,10 +1,12 @@
 #include "desktop/admin/tfrm_opcoes.h"
 
 #include "common/config/settings_store.h"
+#include "common/users/permissoes_usuario.h"
 #include "common/runtime/dm_ostravelt.h"
 #include "common/ui/uihooks.h"
 #include "common/ui/silent_cancel.h"
 #include "dbaccess/catalog/catalog_count.h"
+#include "desktop/admin/permissoes_menu.h"
 #include "desktop/base/guarded_slot.h"
 #include "ui_tfrm_opcoes.h"
 
@@ -55,6 +57,11 @@ const Pagina& pagina(T tipo)
 }
 
 QString s(const char* texto) { return QString::fromUtf8(texto); }
+
+const QString kAvisoSemAdministrador = QStringLiteral(
+    "Atenção o Controle de Usuário e Senha não pode ser ativado: nenhum usuário cadastrado pertence a um grupo "
+    "com acesso às janelas de segurança (Opções, Segurança, Grupo Usuários, Permissões e Usuários), e todos "
+    "ficariam sem acesso ao sistema.\r\nCadastre um usuário em um grupo com essas permissões antes de ativá-lo.");
 
 }  // namespace
 
@@ -252,6 +259,12 @@ bool TfrmOpcoes::gravarPagina(T tipo)
         return false;
     }
     DbConnection& kb = dm().SQLConectionBaseOstravelt();
+    if (tipo == T::tbGeral && !controleUsuarioPodeSerAtivado()) {
+        mostrarPagina(tipo);
+        ui().mostrarAviso(kAvisoSemAdministrador);
+        ui_->chkControlLogin->setFocus();
+        return false;
+    }
     for (const ConfiguracaoTela& c : configuracoes()) {
         if (c.pagina != tipo)
             continue;
@@ -278,6 +291,17 @@ bool TfrmOpcoes::gravarPagina(T tipo)
             throw CancelamentoSilencioso();
     }
     return true;
+}
+
+bool TfrmOpcoes::controleUsuarioPodeSerAtivado()
+{
+    if (!ui_->chkControlLogin->isChecked())
+        return true;
+    DbConnection& kb = dm().SQLConectionBaseOstravelt();
+    // Only switching it on is checked: a base already under user control stays so.
+    if (GetConfiguracao(QStringLiteral("ATIVA_CONTROLE_USUARIO"), kb, ui()) == QLatin1String("S"))
+        return true;
+    return ExisteUsuarioComPermissoes(ItensMenuSeguranca(), kb);
 }
 
 void TfrmOpcoes::btnGravarClick()

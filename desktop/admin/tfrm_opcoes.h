@@ -29,6 +29,8 @@ public:
     bool mudarPagina(TTypeBaseTarget pagina);
     // Saves a page: false (the user told why) when a required field is empty.
     bool gravarPagina(TTypeBaseTarget pagina);
+    // User control may be switched on only while someone can still reach the security windows.
+    bool controleUsuarioPodeSerAtivado();
     void btnGravarClick();
 
     // The settings of a page, in the order they are loaded and stored.

@@ -29,8 +29,10 @@
 #include "ui_main_window.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScreen>
 #include <QStyle>
 #include <QUrl>
 
@@ -134,9 +136,24 @@ TfrmPrincipalOstravelt::TfrmPrincipalOstravelt(TDMOstravelt& dm, QWidget* parent
     aplicarEstadoJanela();
     ui_->Label1->setText(dm_.contexto().snapshot().CaptionConversaoSelecionada);
 
-    // The client area is 432 x 600 at first.
-    ui_->centralwidget->setMinimumSize(0, 0);
-    resize(432, 600 + menuBar()->sizeHint().height());
+    aplicarTamanhoInicial();
+}
+
+void TfrmPrincipalOstravelt::aplicarTamanhoInicial()
+{
+    // A client area of 432 x 600 at least, grown to what step 1's controls and the status
+    // line need (the other steps set their own size when they are entered), within the
+    // screen and at its centre.
+    const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+    const int menu = menuBar()->sizeHint().height();
+    const QSize etapa = frmSelBaseConversor->sizeHint().expandedTo(frmSelBaseConversor->minimumSizeHint());
+    QSize tamanho(std::max({432, etapa.width(), ui_->PnlNextBack->sizeHint().width(), ui_->pnlEtapa->minimumSizeHint().width()}),
+                  menu + ui_->pnlEtapa->sizeHint().height() + etapa.height() + ui_->PnlNextBack->sizeHint().height());
+    tamanho = tamanho.expandedTo(QSize(432, 600 + menu)).expandedTo(minimumSizeHint());
+    // Room for the window's frame, which the window manager adds around it.
+    tamanho = tamanho.boundedTo(area.size() - QSize(16, 48));
+    resize(tamanho);
+    move(area.center() - QRect(QPoint(), tamanho).center());
 }
 
 TfrmPrincipalOstravelt::~TfrmPrincipalOstravelt() { TimerAgendaCnv->stop(); }
@@ -282,6 +299,11 @@ void TfrmPrincipalOstravelt::ligarEtapa1()
         TimerAgendaCnv->stop();
         sListCnvHrAgend.clear();
         ui_->Label1->setText(dm_.contexto().snapshot().CaptionConversaoSelecionada);
+    });
+    // The end of a run of step 6 shows on the status line, under the chosen project.
+    connect(frmFrameExecConversaoP, &TfrmFrameExecConversao::execucaoFinalizada, this, [this](const QString& resumo) {
+        ui_->lblStatusExecucao->setText(resumo);
+        ui_->lblStatusExecucao->setVisible(!resumo.isEmpty());
     });
     connect(frmSelBaseConversor, &TfrmFrameSourceDatabase::baseCriada, this,
             [this] { SetConfigAplicMaxNorm(QStringLiteral("M")); });

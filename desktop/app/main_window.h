@@ -78,6 +78,7 @@ public:
     // TimerAgendaCnv's tick: runs today's due schedules when the service is not in charge
     // (ATIVAR_SERVICE "N"), on connections of its own; off when nothing is left for today.
     void TimerAgendaCnvTimer();
+    void aplicarTamanhoInicial();
     // After the knowledge base connected: the timer on when a schedule of today is pending.
     void AtualizarTimerAgendaCnv();
     // "&Agendar Projeto Conversão": the schedules window (created once) for a project.

@@ -9,7 +9,7 @@
 #include "common/kb/kb_dataset.h"
 #include "common/runtime/dm_ostravelt.h"
 #include "common/config/settings_store.h"
-#include "common/users/permissoes_usuario.h"
+#include "desktop/admin/kb_gate.h"
 #include "dbaccess/catalog/catalog_count.h"
 #include "dbaccess/connection/access_layers.h"
 #include "desktop/base/guarded_slot.h"
@@ -46,10 +46,7 @@ void TfrmPrincipalOstravelt::ligarNavegacao()
     ui_->btnNext->setEnabled(true);
     ui_->btnBack->setEnabled(true);
     // GetPermissaoUsuario of the signed-in user for the step ("Etapa<n>de6", kind 2).
-    permissaoEtapa = [this](int etapa) {
-        return PermissaoConcedida(dm_.contexto().snapshot().UsuarioLogado, tipo_permissao::kEtapa,
-                                  NomePermissaoEtapa(etapa), dm_.SQLConectionBaseOstravelt());
-    };
+    permissaoEtapa = [this](int etapa) { return UsuarioPodeAcessarEtapa(dm_, etapa); };
     connect(ui_->btnNext, &QToolButton::clicked, this, guarded(hooks_, [this] { btnNextClick(); }));
     connect(ui_->btnBack, &QToolButton::clicked, this, guarded(hooks_, [this] { btnBackClick(); }));
     // F7 and F6 are the buttons' own shortcuts (window-wide), set in the form.

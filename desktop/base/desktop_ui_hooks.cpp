@@ -1,5 +1,7 @@
 #include "desktop/base/desktop_ui_hooks.h"
 
+#include "desktop/base/dialog_scope.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
@@ -73,10 +75,11 @@ QString DesktopUiHooks::textoParaJanela(const QString& texto)
 
 namespace {
 // Message texts are shown as written: a "<" in a database's message is no markup.
-QMessageBox::StandardButton caixa(QWidget* pai, QMessageBox::Icon icone, const QString& titulo, const QString& texto,
-                                  QMessageBox::StandardButtons botoes)
+QMessageBox::StandardButton caixa(const DialogScope& escopo, QMessageBox::Icon icone, const QString& titulo,
+                                  const QString& texto, QMessageBox::StandardButtons botoes)
 {
-    QMessageBox dialogo(icone, titulo, DesktopUiHooks::textoParaJanela(texto), botoes, pai);
+    QMessageBox dialogo(icone, titulo, DesktopUiHooks::textoParaJanela(texto), botoes, escopo.parent());
+    escopo.apply(dialogo);
     dialogo.setTextFormat(Qt::PlainText);
     const std::pair<QMessageBox::StandardButton, const char*> textos[] = {
         {QMessageBox::Yes, "&Sim"}, {QMessageBox::No, "&Não"}, {QMessageBox::Ok, "OK"}};
@@ -85,29 +88,57 @@ QMessageBox::StandardButton caixa(QWidget* pai, QMessageBox::Icon icone, const Q
             b->setText(QString::fromUtf8(rotulo));
     return static_cast<QMessageBox::StandardButton>(dialogo.exec());
 }
+
+// A file dialog starts at a folder, or at a file (selected) in its folder.
+void comecarEm(QFileDialog& dialogo, const QString& caminho)
+{
+    if (caminho.isEmpty())
+        return;
+    if (QFileInfo(caminho).isDir())
+        dialogo.setDirectory(caminho);
+    else
+        dialogo.selectFile(caminho);
+}
+
+// A file dialog's choice; empty when cancelled.
+QString escolhaArquivo(QFileDialog& dialogo)
+{
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return QString();
+    return dialogo.selectedFiles().constFirst();
+}
 }  // namespace
+
+template <typename F>
+auto DesktopUiHooks::emDialogo(F f)
+{
+    return noGuiAguardando([&] {
+        const DialogScope escopo(janelas_ ? janelas_->waitWindow() : nullptr, pai());
+        return f(escopo);
+    });
+}
 
 void DesktopUiHooks::mostrarErro(const QString& texto)
 {
-    noGuiAguardando([&] { return caixa(pai(), QMessageBox::Critical, QStringLiteral("Erro"), texto, QMessageBox::Ok); });
+    emDialogo([&](const DialogScope& e) { return caixa(e, QMessageBox::Critical, QStringLiteral("Erro"), texto, QMessageBox::Ok); });
 }
 
 void DesktopUiHooks::mostrarAviso(const QString& texto)
 {
-    noGuiAguardando([&] { return caixa(pai(), QMessageBox::Warning, QStringLiteral("Atenção"), texto, QMessageBox::Ok); });
+    emDialogo([&](const DialogScope& e) { return caixa(e, QMessageBox::Warning, QStringLiteral("Atenção"), texto, QMessageBox::Ok); });
 }
 
 void DesktopUiHooks::mostrarInformacao(const QString& texto)
 {
-    noGuiAguardando(
-        [&] { return caixa(pai(), QMessageBox::Information, QStringLiteral("Informação"), texto, QMessageBox::Ok); });
+    emDialogo([&](const DialogScope& e) {
+        return caixa(e, QMessageBox::Information, QStringLiteral("Informação"), texto, QMessageBox::Ok);
+    });
 }
 
 bool DesktopUiHooks::perguntar(const QString& texto)
 {
-    return noGuiAguardando([&] {
-        return caixa(pai(), QMessageBox::Question, QStringLiteral("Confirmação"), texto,
-                     QMessageBox::Yes | QMessageBox::No)
+    return emDialogo([&](const DialogScope& e) {
+        return caixa(e, QMessageBox::Question, QStringLiteral("Confirmação"), texto, QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes;
     });
 }
@@ -131,47 +162,77 @@ void DesktopUiHooks::mostrarAlerta(AlertaJanela janela, const QString& texto)
 std::optional<QString> DesktopUiHooks::perguntarTexto(const QString& titulo, const QString& rotulo,
                                                       const QString& valorInicial)
 {
-    return noGuiAguardando([&]() -> std::optional<QString> {
-        bool ok = false;
-        const QString texto = QInputDialog::getText(pai(), titulo, textoParaJanela(rotulo), QLineEdit::Normal,
-                                                    valorInicial, &ok);
-        if (!ok)
+    return emDialogo([&](const DialogScope& e) -> std::optional<QString> {
+        QInputDialog dialogo(e.parent());
+        e.apply(dialogo);
+        dialogo.setWindowTitle(titulo);
+        dialogo.setLabelText(textoParaJanela(rotulo));
+        dialogo.setTextValue(valorInicial);
+        // Wide enough for its own title and for a name of some length.
+        const int larguraTitulo = dialogo.fontMetrics().horizontalAdvance(titulo) + 120;
+        dialogo.resize(qMax(dialogo.sizeHint().width(), qMax(larguraTitulo, 420)), dialogo.sizeHint().height());
+        if (dialogo.exec() != QDialog::Accepted)
             return std::nullopt;
-        return texto;
+        return dialogo.textValue();
     });
 }
 
 QString DesktopUiHooks::escolherArquivoAbrir(const QString& titulo, const QString& filtro,
                                              const QString& pastaInicial)
 {
-    return noGuiAguardando([&] { return QFileDialog::getOpenFileName(pai(), titulo, pastaInicial, filtro); });
+    return emDialogo([&](const DialogScope& e) {
+        QFileDialog dialogo(e.parent(), titulo, QString(), filtro);
+        e.apply(dialogo);
+        dialogo.setFileMode(QFileDialog::ExistingFile);
+        comecarEm(dialogo, pastaInicial);
+        return escolhaArquivo(dialogo);
+    });
 }
 
 QString DesktopUiHooks::escolherArquivoSalvar(const QString& titulo, const QString& filtro,
                                               const QString& extensaoPadrao, const QString& nomeProposto)
 {
-    return noGuiAguardando([&] {
-        QFileDialog dialogo(pai(), titulo, QString(), filtro);
+    return emDialogo([&](const DialogScope& e) {
+        QFileDialog dialogo(e.parent(), titulo, QString(), filtro);
+        e.apply(dialogo);
         dialogo.setAcceptMode(QFileDialog::AcceptSave);
         dialogo.setDefaultSuffix(extensaoPadrao.startsWith(QLatin1Char('.')) ? extensaoPadrao.mid(1)
                                                                               : extensaoPadrao);
         if (!nomeProposto.isEmpty())
             dialogo.selectFile(nomeProposto);
-        if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-            return QString();
-        return dialogo.selectedFiles().constFirst();
+        return escolhaArquivo(dialogo);
     });
 }
 
 QString DesktopUiHooks::escolherPasta(const QString& titulo, const QString& pastaInicial)
 {
-    return noGuiAguardando([&] { return QFileDialog::getExistingDirectory(pai(), titulo, pastaInicial); });
+    return emDialogo([&](const DialogScope& e) {
+        QFileDialog dialogo(e.parent(), titulo, pastaInicial);
+        e.apply(dialogo);
+        dialogo.setFileMode(QFileDialog::Directory);
+        dialogo.setOption(QFileDialog::ShowDirsOnly);
+        return escolhaArquivo(dialogo);
+    });
+}
+
+QString DesktopUiHooks::escolherArquivoNovoOuExistente(const QString& titulo, const QString& filtro,
+                                                      const QString& caminhoInicial)
+{
+    return emDialogo([&](const DialogScope& e) {
+        QFileDialog dialogo(e.parent(), titulo, QString(), filtro);
+        e.apply(dialogo);
+        dialogo.setAcceptMode(QFileDialog::AcceptSave);
+        dialogo.setOption(QFileDialog::DontConfirmOverwrite);
+        comecarEm(dialogo, caminhoInicial);
+        return escolhaArquivo(dialogo);
+    });
 }
 
 bool DesktopUiHooks::configurarImpressora(QPrinter& impressora)
 {
-    return noGuiAguardando([&] {
-        QPrintDialog dialogo(&impressora, pai());
+    return emDialogo([&](const DialogScope& e) {
+        QPrintDialog dialogo(&impressora, e.parent());
+        e.apply(dialogo);
         return dialogo.exec() == QDialog::Accepted;
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's side of UiHooks: message boxes and the text and file questions on the GUI
-// thread, web pages and files opened with the user's programs, and the wait window and
+// thread, each above the window that asked for it and never under the wait window
+// (DialogScope), web pages and files opened with the user's programs, and the wait window and
 // alerts through the core's rules (AguardeEAlertasDesktop) over DesktopWindows.
 // A question asked from a worker thread is queued to the GUI thread and waits for the
 // answer there; wait and alert requests from a worker are queued without waiting. Tests
@@ -39,6 +40,8 @@ public:
     QString escolherArquivoSalvar(const QString& titulo, const QString& filtro, const QString& extensaoPadrao,
                                   const QString& nomeProposto = QString()) override;
     QString escolherPasta(const QString& titulo, const QString& pastaInicial) override;
+    QString escolherArquivoNovoOuExistente(const QString& titulo, const QString& filtro,
+                                           const QString& caminhoInicial) override;
     bool configurarImpressora(QPrinter& impressora) override;
     void abrirExterno(const QUrl& endereco) override;
     bool respondeNestaThread() const override;
@@ -48,6 +51,10 @@ public:
 
 private:
     QWidget* pai() const { return pai_.data(); }
+    // Runs a dialog on the GUI thread inside a DialogScope (above the window that asked,
+    // the wait window out of its way) and returns its answer.
+    template <typename F>
+    auto emDialogo(F f);
 
     QPointer<QWidget> pai_;
     std::unique_ptr<DesktopWindows> janelas_;

@@ -39,6 +39,9 @@ void WaitWindow::setTextoLinha(const QString& texto) { ui_->Label1->setText(text
 
 void WaitWindow::mostrar()
 {
+    wanted_ = true;
+    if (suspensions_ > 0)
+        return;
     loadAnimation();
     // 362 x 88, taller only when a long message needs more lines.
     const int altura = layout()->hasHeightForWidth() ? layout()->heightForWidth(362) : 0;
@@ -56,10 +59,29 @@ void WaitWindow::mostrar()
 
 void WaitWindow::fechar()
 {
+    wanted_ = false;
     busyTimer_.stop();
     if (movie_)
         movie_->stop();
     hide();
+}
+
+void WaitWindow::suspender()
+{
+    if (suspensions_++ > 0)
+        return;
+    busyTimer_.stop();
+    if (movie_)
+        movie_->stop();
+    hide();
+}
+
+void WaitWindow::retomar()
+{
+    if (suspensions_ == 0 || --suspensions_ > 0)
+        return;
+    if (wanted_)
+        mostrar();
 }
 
 void WaitWindow::loadAnimation()

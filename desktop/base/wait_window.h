@@ -32,6 +32,12 @@ public:
     void mostrar() override;
     void fechar() override;
 
+    // While a dialog is open the window keeps out of its way: suspended, it is hidden, and
+    // mostrar()/fechar() only record whether it is wanted; when the last dialog is gone it
+    // shows again if it is still wanted. Nested dialogs count.
+    void suspender();
+    void retomar();
+
 private:
     void loadAnimation();
     void paintBusyFrame();
@@ -41,4 +47,6 @@ private:
     QMovie* movie_ = nullptr;
     QTimer busyTimer_;
     int busyStep_ = 0;
+    int suspensions_ = 0;
+    bool wanted_ = false;
 };

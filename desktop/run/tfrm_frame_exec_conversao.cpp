@@ -186,6 +186,9 @@ void TfrmFrameExecConversao::iniciarExecucao(const DecisaoExecucao& decisao, int
     CopiarConexoesExecucao(dm(), contexto, c);
 
     Execucao e;
+    e.relogio.start();
+    e.comRegistros = decisao.modo == 1;
+    mostrandoFinais_ = false;
     e.buffer = RunWriteBuffer::create();
     c.controles = e.buffer->controls(log_);
     e.thread = TExecutarScript::criar(std::move(c), dm().registroThreads(), hooks_);
@@ -231,8 +234,12 @@ void TfrmFrameExecConversao::pintar()
             barra->setValue(barra->maximum());
     }
 
-    bool label1 = false;
-    bool label4 = false;
+    for (std::size_t i = 0; i < execucoes_.size(); ++i)
+        if (terminadas[i])
+            concluirExecucao(execucoes_[i]);
+
+    bool label1 = mostrandoFinais_ && !ui_->Label1->text().isEmpty();
+    bool label4 = mostrandoFinais_;
     for (const Execucao& e : execucoes_) {
         label1 = label1 || e.buffer->label1Visible();
         label4 = label4 || e.buffer->label4Visible();
@@ -260,6 +267,25 @@ void TfrmFrameExecConversao::pintar()
     std::erase_if(execucoes_, [&](const Execucao&) { return terminadas[i++]; });
     if (execucoes_.empty())
         pintura_.stop();
+}
+
+void TfrmFrameExecConversao::concluirExecucao(const Execucao& e)
+{
+    const FigurasFinais f = CalcularFigurasFinais(QDateTime::currentDateTime(), e.relogio.elapsed(),
+                                                  e.buffer->progress().RegistrosExecucao(), e.comRegistros,
+                                                  e.thread->numero());
+    ui_->Label4->setText(f.tempo);
+    ui_->Label1->setText(f.registros);
+    mostrandoFinais_ = true;
+    if (f.registros.isEmpty())
+        ui_->Label1->clear();
+    QPlainTextEdit* memo = ui_->cxMemLogs;
+    QScrollBar* barra = memo->verticalScrollBar();
+    const bool noFim = barra->value() == barra->maximum();
+    memo->appendPlainText(f.linhaLog);
+    if (noFim)
+        barra->setValue(barra->maximum());
+    emit execucaoFinalizada(f.status);
 }
 
 void TfrmFrameExecConversao::Timer1Timer()

@@ -11,6 +11,7 @@
 #include "desktop/base/tfrm_frame_principal.h"
 #include "desktop/run/run_command.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
@@ -49,12 +50,20 @@ public:
     int execucoesAtivas() const { return static_cast<int>(execucoes_.size()); }
     std::vector<std::shared_ptr<TExecutarScript>> threads() const;
     QMenu* PopScript() const { return popScript_; }
+
+signals:
+    // A run ended; the text is its summary for the main window's status line.
+    void execucaoFinalizada(const QString& resumo);
+
+public:
     QMenu* PopMemo() const { return popMemo_; }
 
 private:
     struct Execucao {
         std::shared_ptr<TExecutarScript> thread;
         std::shared_ptr<RunWriteBuffer> buffer;
+        QElapsedTimer relogio;          // since the run started
+        bool comRegistros = true;       // a conversion counts its records
     };
 
     void criarMenus();
@@ -66,6 +75,8 @@ private:
     void ListadeExceesIgnoradas1Click();
     void chboxProgressoClick(bool marcado);
     const Execucao* execucaoMostrada() const;
+    // A run has ended: its last figures stay on the frame, and the end is logged and told.
+    void concluirExecucao(const Execucao& e);
 
     std::unique_ptr<Ui::TfrmFrameExecConversao> ui_;
     UiHooks& hooks_;
@@ -76,4 +87,5 @@ private:
     QPointer<TfrmPrioridade> prioridade_;
     std::shared_ptr<SharedLogBuffer> log_;
     std::vector<Execucao> execucoes_;
+    bool mostrandoFinais_ = false;   // the labels hold a finished run's figures
 };

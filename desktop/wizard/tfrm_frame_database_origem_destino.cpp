@@ -6,6 +6,8 @@
 #include "common/ui/wait_and_alerts.h"
 #include "dbaccess/connection/access_layers.h"
 #include "dbaccess/connection/odbc_sources.h"
+#include "dbaccess/connection/sqlite_file.h"
+#include "common/ui/silent_cancel.h"
 #include "desktop/base/file_dialog_filter.h"
 #include "desktop/base/guarded_slot.h"
 #include "desktop/wizard/paineis_conexao_widgets.h"
@@ -183,9 +185,15 @@ void TfrmFrameDataBaseOrigemDestino::ligarComandos()
         connect(botao, &QAbstractButton::clicked, this, guarded(h, comando));
     };
     clique(ui_->btnTestar, [this] { btnTestarClick(); });
-    clique(ui_->btnTestDest, [this] { btnTestDestClick(); });
+    clique(ui_->btnTestDest, [this] {
+        oferecerCriacaoSQLiteDestino();
+        btnTestDestClick();
+    });
     clique(ui_->btnConectar, [this] { btnConectarClick(); });
-    clique(ui_->btnConectDest, [this] { btnConectDestClick(); });
+    clique(ui_->btnConectDest, [this] {
+        oferecerCriacaoSQLiteDestino();
+        btnConectDestClick();
+    });
     clique(ui_->btnCarregarConexoesOrg, [this] { btnCarregarConexoesOrgClick(); });
     clique(ui_->btnCarregarConexoesDest, [this] { btnCarregarConexoesDestClick(); });
     clique(ui_->btnSelBase, [this] { escolherArquivoBase(L::tcOrigem, "edtDataBase"); });
@@ -346,11 +354,38 @@ void TfrmFrameDataBaseOrigemDestino::versaoMudou(TTypeConnection lado)
 void TfrmFrameDataBaseOrigemDestino::escolherArquivoBase(TTypeConnection lado, const char* campo)
 {
     Dialogo& d = dialogo(lado);
-    const QString escolhido = dm().ui().escolherArquivoAbrir(d.titulo, d.filtro, QString());
-    if (!escolhido.isEmpty())
-        d.arquivo = escolhido;
-    // The field takes the dialog's file name whether or not a file was chosen this time.
-    findChild<QLineEdit*>(QLatin1String(campo))->setText(d.arquivo);
+    auto* edit = findChild<QLineEdit*>(QLatin1String(campo));
+    const QString digitado = edit->text().trimmed();
+    const QString inicio = digitado.isEmpty() ? d.arquivo : digitado;
+    // A SQLite target may be a file still to be created: its picker takes a new name.
+    const bool novo = edit == ui_->edtSQLiteFileDest;
+    const QString escolhido = novo ? dm().ui().escolherArquivoNovoOuExistente(d.titulo, d.filtro, inicio)
+                                   : dm().ui().escolherArquivoAbrir(d.titulo, d.filtro, inicio);
+    // A cancelled dialog keeps the path that was typed.
+    if (escolhido.isEmpty())
+        return;
+    d.arquivo = escolhido;
+    edit->setText(escolhido);
+}
+
+void TfrmFrameDataBaseOrigemDestino::oferecerCriacaoSQLiteDestino()
+{
+    if (conectado(TTypeConnection::tcDestino) || !IsKind(tipoSelecionado(TTypeConnection::tcDestino), DatabaseKind::SQLite))
+        return;
+    const QString arquivo = ui_->edtSQLiteFileDest->text().trimmed();
+    // A file that is there, or one that cannot be made here: the connection says what is wrong.
+    if (!PodeCriarArquivoSQLite(arquivo))
+        return;
+    UiHooks& h = dm().ui();
+    if (!h.perguntar(QStringLiteral("O arquivo SQLite \"%1\" não existe.\r\nDeseja criar uma nova base de dados SQLite "
+                                    "vazia neste caminho?")
+                         .arg(arquivo)))
+        throw CancelamentoSilencioso();
+    const QString erro = CriarArquivoSQLite(arquivo);
+    if (!erro.isEmpty()) {
+        h.mostrarErro(QStringLiteral("Não foi possível criar o arquivo SQLite \"%1\": %2").arg(arquivo, erro));
+        throw CancelamentoSilencioso();
+    }
 }
 
 void TfrmFrameDataBaseOrigemDestino::escolherArquivoAccess(TTypeConnection lado, const char* campo)

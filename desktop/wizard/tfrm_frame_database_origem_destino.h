@@ -84,6 +84,10 @@ private:
 
     void testar(TTypeConnection lado);
     void conectarOuDesconectar(TTypeConnection lado);
+    // The target's Test and Connect buttons: a SQLite target file that does not exist yet, in
+    // a folder that may be written, is created empty when the user agrees (No ends the
+    // command); a source never gets a new file.
+    void oferecerCriacaoSQLiteDestino();
     bool conectarBase(TTypeConnection lado, const ArgumentosConexao& a, bool testar);
     void gravarSecao(TTypeConnection lado, const ArgumentosConexao& a);
     void aplicarEstadoConexao(TTypeConnection lado);

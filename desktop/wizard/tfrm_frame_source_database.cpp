@@ -1,6 +1,7 @@
 #include "desktop/wizard/tfrm_frame_source_database.h"
 
 #include "common/config/config_file.h"
+#include "common/kb/kb_upgrade.h"
 #include "common/runtime/dm_ostravelt.h"
 #include "common/ui/uihooks.h"
 #include "common/ui/silent_cancel.h"
@@ -152,7 +153,7 @@ void TfrmFrameSourceDatabase::btnConectarClick()
     conectar();
 }
 
-void TfrmFrameSourceDatabase::conectar()
+void TfrmFrameSourceDatabase::conectar(bool baseNova)
 {
     const CamposBaseConhecimento c = campos();
     const std::pair<const QString&, const char*> obrigatorios[] = {
@@ -175,7 +176,16 @@ void TfrmFrameSourceDatabase::conectar()
         break;
     }
     try {
+        // Connected from here on: the panel says so before anything else is shown.
+        legendaConectar(true);
+        definirEstadoCampos();
         dm().ui().mostrarAlerta(AlertaJanela::Geral, kAlertaConectada);
+        if (baseNova) {
+            ObservadorVersoesNulo semLista;
+            AtualizarEsquemaBase(dm(), semLista);
+            continuarConexao(c);
+            return;
+        }
         // The upgrade runs before anything else reads the knowledge base.
         TfrmMostraAtualizacoes& historico = historicoVersoes();
         historico.limpar();
@@ -332,7 +342,7 @@ void TfrmFrameSourceDatabase::btnCriarClick()
     }
     if (!CriarNovaBaseConhecimento(dm(), c))
         return;
-    btnConectarClick();
+    conectar(true);
     emit baseCriada();
     SetConfig(QStringLiteral("N"));
 }

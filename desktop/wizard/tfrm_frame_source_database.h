@@ -80,7 +80,9 @@ signals:
 
 private:
     CamposBaseConhecimento campos() const;
-    void conectar();
+    // baseNova: the base was just created here; the upgrade that brings it to the current
+    // schema belongs to its creation and is not listed.
+    void conectar(bool baseNova = false);
     void continuarConexao(const CamposBaseConhecimento& c);
     void concluirConexao();
     void desconectar();

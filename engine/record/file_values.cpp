@@ -13,7 +13,7 @@ QString TextoNumeroArquivo(const QVariant& valor, const QString& campo, NaoFinit
         if (d == 0)
             return std::signbit(d) ? QStringLiteral("-0") : QStringLiteral("0");   // Qt writes both as "0"
         if (std::isfinite(d))
-            return QString::number(d, 'g', QLocale::FloatingPointShortest);
+            return DecimalCanonico(QString::number(d, 'g', QLocale::FloatingPointShortest));
         const QString texto = std::isnan(d) ? QStringLiteral("NaN") : d > 0 ? QStringLiteral("Infinity")
                                                                             : QStringLiteral("-Infinity");
         if (naoFinitos == NaoFinitos::Recusar)
@@ -33,7 +33,10 @@ QString TextoNumeroArquivo(const QVariant& valor, const QString& campo, NaoFinit
     if (naoFinitos == NaoFinitos::Escrever
         && (t == QLatin1String("NaN") || t == QLatin1String("Infinity") || t == QLatin1String("-Infinity")))
         return t;
-    return TextoNumerico(texto, campo);
+    // Plain decimal notation, as every reader of the file takes it: an exponent form (a
+    // driver's text of a floating value) is written out in full.
+    const QString numero = TextoNumerico(texto, campo);
+    return numero.contains(QLatin1Char('e'), Qt::CaseInsensitive) ? DecimalCanonico(numero) : numero;
 }
 
 QString TextoDataArquivo(const QVariant& valor, TFieldType tipoOrigem, const QString& formato,

@@ -14,8 +14,9 @@
 // PostgreSQL and CSV readers take), or refused where the target holds no such value.
 enum class NaoFinitos { Escrever, Recusar };
 
-// A number as a file holds it. A text (numerics fetched exactly arrive as text) must be
-// a plain decimal number, "," taken as its decimal point. Raises ErroValorCampo naming
+// A number as a file holds it: plain decimal notation (never an exponent), every digit
+// that reads the value back. A text (numerics fetched exactly arrive as text) must be a
+// decimal number, "," taken as its decimal point. Raises ErroValorCampo naming
 // the field for a text that is no number, and for an infinite float when refused.
 QString TextoNumeroArquivo(const QVariant& valor, const QString& campo, NaoFinitos naoFinitos = NaoFinitos::Escrever);
 

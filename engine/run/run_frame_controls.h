@@ -57,8 +57,14 @@ public:
 class ProgressoConversao {
 public:
     void setRegistrosProcessados(int valor) { registros_.store(valor); }
-    void incrementarRegistrosProcessados() { registros_.fetch_add(1); }
+    void incrementarRegistrosProcessados()
+    {
+        registros_.fetch_add(1);
+        registrosExecucao_.fetch_add(1);
+    }
     int RegistrosProcessados() const { return registros_.load(); }
+    // Every record processed since the run started, over all its tables (never reset).
+    qint64 RegistrosExecucao() const { return registrosExecucao_.load(); }
     void setHoraInicioTabela(const QTime& hora)
     {
         std::lock_guard lock(mutex_);
@@ -72,6 +78,7 @@ public:
 
 private:
     std::atomic<int> registros_{0};
+    std::atomic<qint64> registrosExecucao_{0};
     mutable std::mutex mutex_;
     QTime hora_;
 };

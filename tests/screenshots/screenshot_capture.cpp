@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -33,6 +34,27 @@ void salvarCaptura(const QPixmap& imagem, const QString& nome)
         std::fprintf(stderr, "could not write %s\n", qPrintable(arquivo));
     else
         std::printf("%s\n", qPrintable(arquivo));
+}
+
+int tratarDialogosDoComando(const std::function<void()>& comando, int quantos,
+                            const std::function<int(QDialog& dialogo, int ordem)>& cadaDialogo)
+{
+    int proximo = 0;
+    QTimer vigia;
+    vigia.setInterval(30);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialogo || !dialogo->isVisible() || proximo >= quantos)
+            return;
+        QTest::qWait(50);
+        const int resultado = cadaDialogo(*dialogo, proximo);
+        dialogo->done(resultado);
+        ++proximo;
+    });
+    vigia.start();
+    comando();
+    vigia.stop();
+    return proximo;
 }
 
 void assentarJanela(QWidget& w)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
 class QMenu;
 class QWidget;
 
@@ -16,6 +17,11 @@ void definirPastaCapturas(const QString& pasta);
 QString pastaCapturas();
 // Writes the picture as <folder>/<nome>.png and prints the file's path.
 void salvarCaptura(const QPixmap& imagem, const QString& nome);
+// Runs a command that opens modal dialogs one after the other (at most quantos): each one,
+// once shown, is handed to cadaDialogo with its place in the order and then closed with the
+// result that cadaDialogo returns. Returns how many opened.
+int tratarDialogosDoComando(const std::function<void()>& comando, int quantos,
+                            const std::function<int(QDialog& dialogo, int ordem)>& cadaDialogo);
 // Shows the window and waits until it is exposed and painted.
 void assentarJanela(QWidget& w);
 // Both: shows the window, then saves what it draws.

@@ -23,6 +23,7 @@
 #include "tests/support/kb_project.h"
 #include "tests/screenshots/admin_screenshots.h"
 #include "tests/screenshots/docs_screenshots.h"
+#include "tests/screenshots/first_steps_screenshots.h"
 #include "tests/screenshots/editors_screenshots.h"
 #include "tests/screenshots/mappings_screenshots.h"
 #include "tests/screenshots/hooks_screenshots.h"
@@ -76,7 +77,7 @@ void salvarMenu(TfrmPrincipalOstravelt& janela, const char* nomeMenu, const QStr
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepararTelaDasCapturas();
     QApplication app(argc, argv);
     instalarTraducaoQt(app);
     definirPastaCapturas(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
@@ -295,6 +296,7 @@ int main(int argc, char** argv)
     salvarJanelasDocumentacao();
     salvarJanelasFerramentasEsquema();
     salvarAbasEtapa4();
+    salvarPrimeirosPassos();
     salvarJanelasGatilhos();
     salvarJanelasVariaveis();
     salvarJanelasDepara();

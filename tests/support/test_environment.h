@@ -84,6 +84,7 @@ public:
     QStringList perguntasTexto, dialogosArquivo;
     QStringList textosPropostos;   // what each text question proposed
     QList<std::optional<QString>> respostasTexto;
+    QStringList dialogosNovoArquivo;   // the dialogs that also accept a new file name
     QStringList nomesPropostos;   // what each save question proposed
     QList<QUrl> enderecosAbertos;
     bool resposta = true;
@@ -131,6 +132,12 @@ public:
     QString escolherPasta(const QString& titulo, const QString&) override
     {
         dialogosArquivo << titulo;
+        return arquivo;
+    }
+    QString escolherArquivoNovoOuExistente(const QString& titulo, const QString&, const QString&) override
+    {
+        dialogosArquivo << titulo;
+        dialogosNovoArquivo << titulo;
         return arquivo;
     }
     // Counts the printer dialogs; confirms with a PDF file as the printer when

@@ -103,7 +103,7 @@ TEST(ConectarBaseOdbc, AnUnknownDataSourceGivesTheOdbcDiagnostic)
     const QString comum = QStringLiteral("Atenção Ocorreu o Seguinte exceção ao Conectar Base de Dados ") + CR + erroDriver
         + CR + QStringLiteral("Possiveis Causa.") + CR + QStringLiteral("1 - Verifique o Caminho do Banco de dados.") + CR
         + QStringLiteral("2 - Verifique o Usuário e Senha do Banco de Dados se estão Corretos.") + CR
-        + QStringLiteral("3 - Verifique as informações registradas no ODBC(32/64) do Windows. ") + CR;
+        + QStringLiteral("3 - Verifique as informações registradas no unixODBC (~/.odbc.ini, /etc/odbc.ini e os drivers em /etc/odbcinst.ini). ") + CR;
     const QString fechamento = QStringLiteral("Dúvidas entre em contato no seguinte e-mail ") + QLatin1String(kEmailSuporte);
     const struct {
         Programa programa;
@@ -112,7 +112,7 @@ TEST(ConectarBaseOdbc, AnUnknownDataSourceGivesTheOdbcDiagnostic)
         {Programa::Desktop, comum + fechamento},
         {Programa::Servico,
          comum
-             + QStringLiteral("4 - Verifique se sua fonte de dados esta registrada no ODBC(32/64) na opção de [DSN de Sistema].")
+             + QStringLiteral("4 - Verifique se sua fonte de dados esta registrada como [DSN de Sistema] no arquivo /etc/odbc.ini.")
              + CR + QStringLiteral("    O [OstraveltService] irá validar conexões de ODBC registras na opção de [DSN de Sistema]. ")
              + CR + fechamento},
     };

@@ -213,14 +213,63 @@ TEST(ConectarBase, FirebirdDiagnosticIsExact)
         + QStringLiteral("\rPossiveis Causa.\r"
                          "1 - Verifique o Usuário e Senha do Banco de Dados se estão Corretos.\r"
                          "2 - Verifique o Caminho da Base de Dados.\r"
-                         "3 - Verifique se a DLL(fbcliente) é compativel com a Versão Instalada do Firebird.\r"
-                         "4 - Verifique se a DLL(fbcliente) encontra-se disponível na System32 e/ou SysWOW64.\r"
-                         "5 - Verifique na Firewall do Windows se a porta 3050 a mesma esta com permissão.\r"
+                         "3 - Verifique se a biblioteca cliente (libfbclient.so.2) é compativel com a Versão Instalada do Firebird.\r"
+                         "4 - Verifique se os pacotes libfbclient2 e libqt6sql6-ibase estão instalados (e firebird3.0-server-core para uma Base local).\r"
+                         "5 - Verifique no firewall (nftables/ufw) do servidor e desta estação se a porta do Firebird (3050 por padrão) está liberada.\r"
                          "6 - Caso retorne o seguinte erro: Error while trying to open file. \r"
-                         "      Tente abrir a aplicação clicando com o botão direito do mouse sobre o atalho e mande executar como administrador. \r"
+                         "      Verifique se o usuário que executa o Ostravelt tem permissão de leitura e escrita no arquivo da Base de Dados e na sua pasta. \r"
                          "Dúvidas entre em contato no seguinte e-mail ")
         + QLatin1String(kEmailSuporte);
     EXPECT_EQ(f.ui.erros.first(), esperado);
+}
+
+// No kind's hints send a user of this platform to Windows: libraries are Debian packages,
+// the firewall is the server's, files and folders need the user's permissions. The
+// numbered hints keep their numbers.
+TEST(ConectarBase, DiagnosticHintsSpeakOfThisPlatform)
+{
+    const QStringList doWindows = {QStringLiteral("Windows"), QStringLiteral("System32"), QStringLiteral("SysWOW64"),
+                                   QStringLiteral(".dll"), QStringLiteral(".exe"), QStringLiteral("administrador"),
+                                   QStringLiteral("C:\\"), QStringLiteral("32 Bits"), QStringLiteral("Microsoft.ACE")};
+    struct Caso {
+        DatabaseKind kind;
+        QString versao;
+        QStringList numeros;   // the hints' numbers, in order
+    };
+    const QList<Caso> casos = {
+        {DatabaseKind::Firebird, {}, {"1", "2", "3", "4", "5", "6"}},
+        {DatabaseKind::SQLServer, {}, {"1", "2", "3", "4", "5", "6"}},
+        {DatabaseKind::Interbase, {}, {"1", "2", "3"}},
+        {DatabaseKind::Excel, QStringLiteral("XLS"), {"1"}},
+        {DatabaseKind::Excel, QStringLiteral("XLSX"), {"1", "2", "3"}},
+        {DatabaseKind::Access, QStringLiteral("MDB"), {"1", "2", "3"}},
+        {DatabaseKind::ODBC, {}, {"1", "2", "3"}},
+        {DatabaseKind::SyBase90, {}, {"1", "3", "4", "5", "6"}},
+        {DatabaseKind::MySQL, {}, {"1", "2", "3", "4", "5", "6"}},
+        {DatabaseKind::PostgreSQL, {}, {"1", "2", "3", "4", "5", "6"}},
+        {DatabaseKind::Oracle, {}, {"1", "2", "3", "4", "5°", "6°"}},
+        {DatabaseKind::SQLite, {}, {"1", "2", "3"}},
+        {DatabaseKind::CSV, {}, {"1"}},
+    };
+    for (const Caso& c : casos) {
+        for (const Programa programa : {Programa::Desktop, Programa::Servico}) {
+            SCOPED_TRACE(KindName(c.kind).toStdString() + " " + c.versao.toStdString());
+            const QString texto = MontarDiagnosticoConexao({c.kind, QStringLiteral("falhou"), programa, false, c.versao});
+            for (const QString& termo : doWindows)
+                EXPECT_FALSE(texto.contains(termo, Qt::CaseInsensitive)) << termo.toStdString() << "\n" << texto.toStdString();
+            QStringList numeros;
+            const QStringList linhas = texto.split(CR);
+            for (const QString& linha : linhas.mid(linhas.indexOf(QStringLiteral("Possiveis Causa.")) + 1)) {
+                const QString numero = linha.section(QStringLiteral(" - "), 0, 0);
+                if (!linha.startsWith(QLatin1Char(' ')) && linha.contains(QStringLiteral(" - ")) && numero.size() <= 2)
+                    numeros << numero;
+            }
+            if (programa == Programa::Servico && c.kind == DatabaseKind::ODBC)
+                EXPECT_EQ(numeros, c.numeros + QStringList{QStringLiteral("4")});
+            else
+                EXPECT_EQ(numeros, c.numeros);
+        }
+    }
 }
 
 TEST(ConectarBase, ServiceDiagnosticsCarryTheServiceLines)
@@ -235,7 +284,7 @@ TEST(ConectarBase, ServiceDiagnosticsCarryTheServiceLines)
          QStringLiteral("7 - Recomenda-se utilizar a forma de autenticação por [SQL Server Autentication] para que o ServiceOstravelt conecte corretamente.\r")},
         {DatabaseKind::SQLServer, false, QStringLiteral("\r")},
         {DatabaseKind::ODBC, false,
-         QStringLiteral("4 - Verifique se sua fonte de dados esta registrada no ODBC(32/64) na opção de [DSN de Sistema].\r"
+         QStringLiteral("4 - Verifique se sua fonte de dados esta registrada como [DSN de Sistema] no arquivo /etc/odbc.ini.\r"
                         "    O [OstraveltService] irá validar conexões de ODBC registras na opção de [DSN de Sistema]. \r")},
     };
     for (const Caso& c : casos) {

@@ -120,17 +120,17 @@ TEST(KbCreation, FailureDialogHasTheFixedLinesOfPossibleCauses)
     const QStringList esperado = {
         QStringLiteral("Ocorreu o Seguinte erro ao Criar Base de conhecimento: erro X"),
         QStringLiteral("Possíveis Causa."),
-        QStringLiteral("1 - Verifique se a DLL(fbcliente) é compativel com a Versão Instalada do Firebird."),
-        QStringLiteral("2 - Verifique se a DLL(fbcliente) encontra-se disponível na System32 e/ou SysWOW64."),
-        QStringLiteral("3 - Verifique na Firewall do Windows se a porta 3050 a mesma esta com permissão de acesso."),
+        QStringLiteral("1 - Verifique se a biblioteca cliente (libfbclient.so.2) é compativel com a Versão Instalada do Firebird."),
+        QStringLiteral("2 - Verifique se os pacotes libfbclient2 e firebird3.0-server-core encontram-se instalados."),
+        QStringLiteral("3 - Verifique no firewall (nftables/ufw) do servidor se a porta 3050 a mesma esta com permissão de acesso."),
         QStringLiteral("4 - Verifique se a versão do Firebird é igual ou superior a versão 2.0 "),
         QStringLiteral("5 - Verifique se existe a instalação do Interbase caso exista deverá remove-la. "),
         QStringLiteral("6 - Verifique se a Base de Conhecimento já existe no caminho informado acima, "),
         QStringLiteral("      caso exista não será possivel recria-la."),
         QStringLiteral("7 - Verifique se existe duas instalação do Firebird na mesma estação caso exista"),
         QStringLiteral("      deverá remover as duas instalar somente uma. "),
-        QStringLiteral("8 - Verifique se iniciou o Ostravelt com a opção de \"Executar Como Administrador\" Caso "),
-        QStringLiteral("      esteja habilitado as configurações de controle de usuário."),
+        QStringLiteral("8 - Verifique se o usuário que executa o Ostravelt tem permissão de escrita na pasta da Base "),
+        QStringLiteral("      de Conhecimento (num servidor Firebird, o usuário firebird do servidor)."),
         QStringLiteral("Dúvidas entre em contato no seguinte e-mail suporte@ostravelt.com.br"),
     };
     EXPECT_EQ(texto.split(QLatin1Char('\r')), esperado);

@@ -110,7 +110,7 @@ TEST_F(KbUpgradeTest, NewKnowledgeBaseRecordsEveryStepWithItsResult)
     }
     EXPECT_EQ(gravados.first().id, 1);
     EXPECT_EQ(gravados.first().descricao, QStringLiteral("Inicio Versões"));
-    EXPECT_EQ(gravados.last().id, 170);
+    EXPECT_EQ(gravados.last().id, 171);
 }
 
 TEST_F(KbUpgradeTest, RunningTheUpgradeAgainChangesNothing)
@@ -161,7 +161,7 @@ TEST_F(KbUpgradeTest, FailedStepIsRecordedAndTheStepsAfterItStillRun)
     ObservadorGravador historico;
     CarregarHistoricoVersoes(conexao_, historico);
     ASSERT_EQ(historico.linhas.size(), registros().size());
-    EXPECT_EQ(historico.linhas.first().numero, 170) << "newest step first";
+    EXPECT_EQ(historico.linhas.first().numero, 171) << "newest step first";
     for (const LinhaHistoricoVersao& linha : historico.linhas) {
         if (linha.numero == 3) {
             EXPECT_EQ(linha.descricao, QStringLiteral("(Erro)Cria Tabela Agendamento"));
@@ -254,4 +254,48 @@ TEST_F(KbUpgradeTest, LogObserverWritesOneLinePerStep)
     atualizar(log);
     ASSERT_EQ(linhas.size(), PassosVersao().size());
     EXPECT_TRUE(linhas.first().startsWith(QStringLiteral("Versão 1 - Inicio Versões - ")));
+}
+
+TEST_F(KbUpgradeTest, UpgradeMovesOnlyTheOldSeededDateFormats)
+{
+    ObservadorGravador primeira;
+    atualizar(primeira);
+    // A base of an earlier version: the step not yet run, the settings as it seeded them,
+    // some of them changed by the user since.
+    struct Caso {
+        const char* nome;
+        const char* guardado;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"FORMATDATE_SQLITE", "mm/dd/yyyy", "yyyy-mm-dd"},
+        {"FORMATDATETIME_SQLITE", " mm/dd/yyyy hh:mm:ss ", "yyyy-mm-dd hh:nn:ss"},
+        {"FORMATTIME_SQLITE", "hh:mm:ss", "hh:mm:ss"},
+        {"FORMATDATE_ODBC", "dd/mm/yyyy", "dd/mm/yyyy"},   // the user's own choice stays
+        {"FORMATDATETIME_ODBC", "yyyy-mm-dd hh:nn:ss", "yyyy-mm-dd hh:nn:ss"},
+        {"FORMATDATE_SQLSERVER", "mm/dd/yyyy", "yyyymmdd"},
+        {"FORMATDATETIME_SQLSERVER", "mm/dd/yyyy hh:mm:ss", "yyyymmdd hh:nn:ss"},
+        {"FORMATDATE_FIREBIRD", "mm/dd/yyyy", "mm/dd/yyyy"},   // Firebird reads it month first
+        {"FORMATDATE_ACCESS", "MM/DD/YYYY", "MM/DD/YYYY"},
+    };
+    exec(QStringLiteral("DELETE FROM VESK_CONFIGURACAO"));
+    for (const Caso& c : casos)
+        exec(QStringLiteral("INSERT INTO VESK_CONFIGURACAO (VESK_CONFIGURACAO_NOME, VESK_CONFIGURACAO_VALOR) "
+                            "VALUES ('%1', '%2')")
+                 .arg(QLatin1String(c.nome), QLatin1String(c.guardado)));
+    exec(QStringLiteral("DELETE FROM VESK_VERSAO WHERE VESK_VERSAO_ID = 171"));
+
+    ObservadorGravador observador;
+    atualizar(observador);
+    ASSERT_EQ(observador.linhas.size(), 1);
+    EXPECT_EQ(observador.linhas.first().numero, 171);
+    EXPECT_FALSE(observador.linhas.first().falhou) << observador.linhas.first().mensagem.toStdString();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QSqlQuery q(conexao_.database());
+        q.prepare(QStringLiteral("SELECT VESK_CONFIGURACAO_VALOR FROM VESK_CONFIGURACAO WHERE VESK_CONFIGURACAO_NOME = ?"));
+        q.addBindValue(QLatin1String(c.nome));
+        ASSERT_TRUE(q.exec() && q.next());
+        EXPECT_EQ(q.value(0).toString().trimmed(), QLatin1String(c.esperado));
+    }
 }

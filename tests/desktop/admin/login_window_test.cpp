@@ -5,10 +5,13 @@
 #include "common/users/login_usuario.h"
 #include "common/users/password_hash.h"
 #include "desktop/admin/tfrm_aut_senha_login.h"
+#include "desktop/admin/kb_gate.h"
 #include "desktop/admin/tfrm_login.h"
 #include "tests/desktop/admin/admin_fixture.h"
 
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -193,4 +196,53 @@ TEST(PasswordChangeWindow, RefusalsInOrderAndNothingStored)
     EXPECT_TRUE(t.ui.informacoes.isEmpty());
     EXPECT_EQ(t.ui.erros.size(), 1);
     EXPECT_TRUE(troca.isVisible());
+}
+
+TEST_F(LoginWindowTest, BuiltInAdministratorSignsInWithTheKnowledgeBaseAccountAndHoldsEveryRight)
+{
+    // User control on; ana's group is granted nothing, so she reaches no menu item and no step.
+    t.dm.contexto().alterar([](ContextoExecucao& c) { c.ControleUsuarioAtivo = QStringLiteral("S"); });
+    QMenuBar menu;
+    QMenu* ajuda = menu.addMenu(QStringLiteral("Ajuda"));
+    ajuda->setObjectName(QStringLiteral("mnuAjuda"));
+    QAction* permissoes = ajuda->addAction(QStringLiteral("Permissões"));
+    permissoes->setObjectName(QStringLiteral("Permisses1"));
+    {
+        TfrmLogin restrito(t.dm, &menu);
+        restrito.show();
+        edit(restrito, "edtLogin")->setText(QStringLiteral("ana"));
+        edit(restrito, "edtSenha")->setText(QStringLiteral("segredo"));
+        botao(restrito, "btnGravar")->click();
+    }
+    ASSERT_EQ(logado(), QStringLiteral("ana"));
+    EXPECT_FALSE(permissoes->isEnabled());
+    EXPECT_FALSE(UsuarioPodeAcessarEtapa(t.dm, 2));
+
+    // The knowledge base's own account (its connection's user and password) holds every right.
+    const ConnectionSettings base = kb().settings();
+    struct Caso {
+        QString usuario;
+        QString senha;
+        bool entra;
+    };
+    const Caso casos[] = {{base.user.toLower(), QStringLiteral("errada"), false},
+                          {QStringLiteral("outro"), base.password, false},
+                          {QStringLiteral(" ") + base.user.toLower() + QStringLiteral(" "), base.password, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.usuario.toStdString());
+        TfrmLogin administrador(t.dm, &menu);
+        QSignalSpy aceitou(&administrador, &QDialog::accepted);
+        administrador.show();
+        t.ui.avisos.clear();
+        edit(administrador, "edtLogin")->setText(c.usuario);
+        edit(administrador, "edtSenha")->setText(c.senha);
+        botao(administrador, "btnGravar")->click();
+        EXPECT_EQ(aceitou.count(), c.entra ? 1 : 0);
+        EXPECT_EQ(t.ui.avisos.isEmpty(), c.entra);
+        EXPECT_EQ(t.dm.contexto().snapshot().AdministradorLogado, c.entra);
+    }
+    EXPECT_EQ(logado(), base.user.toLower());
+    EXPECT_TRUE(permissoes->isEnabled());
+    for (int etapa = 1; etapa <= 6; ++etapa)
+        EXPECT_TRUE(UsuarioPodeAcessarEtapa(t.dm, etapa)) << etapa;
 }

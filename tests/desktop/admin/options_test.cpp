@@ -2,6 +2,7 @@
 // written back, pages saved when left, required fields refused, and the switches' rules.
 #include "common/config/settings_store.h"
 #include "common/users/login_usuario.h"
+#include "desktop/admin/permissoes_menu.h"
 #include "desktop/admin/tfrm_opcoes.h"
 #include "tests/desktop/admin/admin_fixture.h"
 
@@ -33,6 +34,14 @@ protected:
     void pagina(const char* botao) { controle<QAbstractButton>(botao)->click(); }
     QString paginaVisivel() { return controle<QStackedWidget>("pgOpcoes")->currentWidget()->objectName(); }
     void ok() { controle<QAbstractButton>("btnGravar")->click(); }
+    // The group is granted every security item (and, with faltando, all but that one).
+    void concederSeguranca(int grupoId, const QString& faltando = QString())
+    {
+        QList<LinhaPermissao> linhas;
+        for (const QString& nome : ItensMenuSeguranca())
+            linhas << LinhaPermissao{tipo_permissao::kMenu, nome, nome, nome != faltando};
+        conceder(grupoId, linhas);
+    }
 
     TfrmOpcoes janela{t.dm};
 };
@@ -178,7 +187,9 @@ TEST_F(OptionsTest, UserControlNeedsAUserAndLoadingAStoredYesAsksNothing)
                                "Para Ativar o Controle de Acesso precisa-se ter pelo menos um usuário cadastro.")});
     EXPECT_FALSE(controle<QCheckBox>("chkControlLogin")->isChecked());
 
-    usuario(grupo(QStringLiteral("G")), QStringLiteral("u"), SenhaArmazenada(QStringLiteral("p")));
+    const int g = grupo(QStringLiteral("G"));
+    usuario(g, QStringLiteral("u"), SenhaArmazenada(QStringLiteral("p")));
+    concederSeguranca(g);
     t.ui.avisos.clear();
     controle<QCheckBox>("chkControlLogin")->click();
     EXPECT_TRUE(t.ui.avisos.isEmpty());
@@ -247,4 +258,35 @@ TEST_F(OptionsTest, StoredCaseMatchingNoItemIsKeptByOk)
     EXPECT_EQ(controle<QComboBox>("cbCharCase")->currentIndex(), -1);
     ok();
     EXPECT_EQ(configuracao("CONVERT_STRING_LOWER_UPPER"), QStringLiteral("Estranho"));
+}
+
+TEST_F(OptionsTest, UserControlIsRefusedWhileNoUserCanReachTheSecurityWindows)
+{
+    // Users exist, but their groups would lock everybody out of the security windows.
+    const int semNada = grupo(QStringLiteral("Sem permissões"));
+    usuario(semNada, QStringLiteral("ana"), SenhaArmazenada(QStringLiteral("p")));
+    const int quase = grupo(QStringLiteral("Quase"));
+    usuario(quase, QStringLiteral("bia"), SenhaArmazenada(QStringLiteral("p")));
+    concederSeguranca(quase, QStringLiteral("Permisses1"));
+    // A group with every right but no user in it reaches nothing either.
+    concederSeguranca(grupo(QStringLiteral("Vazio")));
+
+    pagina("btnGeral");
+    controle<QCheckBox>("chkControlLogin")->click();
+    ASSERT_TRUE(controle<QCheckBox>("chkControlLogin")->isChecked());
+    t.ui.avisos.clear();
+    ok();
+    ASSERT_EQ(t.ui.avisos.size(), 1);
+    EXPECT_TRUE(t.ui.avisos.first().startsWith(QStringLiteral("Atenção o Controle de Usuário e Senha não pode ser ativado")));
+    EXPECT_TRUE(janela.isVisible()) << "the window stays open with the box ticked";
+    EXPECT_EQ(paginaVisivel(), QStringLiteral("pnOpcoesGeral"));
+    EXPECT_EQ(configuracao("ATIVA_CONTROLE_USUARIO"), QStringLiteral("N"));
+
+    // Once a user's group reaches them all, the same Ok switches it on.
+    concederSeguranca(quase);
+    t.ui.avisos.clear();
+    ok();
+    EXPECT_TRUE(t.ui.avisos.isEmpty());
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(configuracao("ATIVA_CONTROLE_USUARIO"), QStringLiteral("S"));
 }

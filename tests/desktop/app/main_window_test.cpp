@@ -2,6 +2,7 @@
 // the closing questions, driven headless with the recording hooks.
 #include "common/config/config_file.h"
 #include "common/runtime/thread_registry.h"
+#include "desktop/admin/tfrm_login.h"
 #include "desktop/app/main_window.h"
 #include "desktop/base/kb_dataset_model.h"
 #include "desktop/base/pending_feature.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -136,6 +138,48 @@ TEST(MainWindowStartUp, AppliesTheConfigurationFile)
         QCoreApplication::processEvents();
         EXPECT_EQ(t.ui.perguntas.contains(kPerguntaCriar), c.perguntaCriar);
     }
+}
+
+TEST(MainWindowStartUp, FirstWindowShowsStepOneAndTheStatusLineWithinTheScreenAndCentresItsDialogs)
+{
+    DesktopFixture t;
+    t.ui.resposta = false;   // no knowledge base is created here
+    t.dm.contexto().alterar([](ContextoExecucao& c) {
+        c.CaptionConversaoSelecionada = QStringLiteral("Projeto Selecionado: Migração Clientes ERP");
+    });
+    TfrmPrincipalOstravelt janela(t.dm);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    const QRect tela = janela.screen()->availableGeometry();
+    EXPECT_TRUE(tela.contains(janela.frameGeometry())) << "on the screen, whole";
+    EXPECT_GE(janela.width(), qMin(432, tela.width()));
+    // Nothing squeezed: the step title, the buttons and the status line keep their height.
+    for (const char* nome : {"pnlEtapa", "PnlNextBack"}) {
+        auto* painel = janela.findChild<QWidget*>(QLatin1String(nome));
+        // Wrapped texts: the height the panel needs at the width it has.
+        const int precisa = painel->hasHeightForWidth() ? painel->heightForWidth(painel->width())
+                                                         : painel->sizeHint().height();
+        EXPECT_GE(painel->height(), precisa) << nome;
+    }
+    auto* status = janela.findChild<QWidget*>(QStringLiteral("PnlNextBack"))->findChild<QLabel*>(QStringLiteral("Label1"));
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_GE(status->height(), status->fontMetrics().height());
+    EXPECT_EQ(status->text(), QStringLiteral("Projeto Selecionado: Migração Clientes ERP"));
+    // The step-1 panel's fields and buttons are all within the window, at their full height.
+    for (const char* nome : {"edtDataBase", "edtSenha", "btnConectar", "btnCriar"}) {
+        auto* w = janela.frmSelBaseConversor->findChild<QWidget*>(QLatin1String(nome));
+        ASSERT_NE(w, nullptr) << nome;
+        EXPECT_TRUE(w->isVisible()) << nome;
+        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << nome;
+        EXPECT_TRUE(janela.rect().contains(QRect(w->mapTo(&janela, QPoint()), w->size()))) << nome;
+    }
+
+    // A dialog of the program opens at the centre of the window it belongs to.
+    TfrmLogin login(t.dm, janela.menuBar(), janela.frmSelBaseConversor);
+    login.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&login));
+    const QPoint fora = login.frameGeometry().center() - janela.frameGeometry().center();
+    EXPECT_LE(fora.manhattanLength(), 2) << fora.x() << "," << fora.y();
 }
 
 TEST(MainWindowStartUp, FilledKnowledgeBaseSectionConnectsAtFirstShowingAndAsksNothing)

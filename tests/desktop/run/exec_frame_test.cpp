@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -72,6 +73,7 @@ TEST(Step6Frame, ATwoTableRunLogsCountsAndRegistersAsItRan)
 {
     ProjetoEtapa6 p(30, 20);
     TfrmFrameExecConversao frame(p.dm());
+    QSignalSpy finalizada(&frame, &TfrmFrameExecConversao::execucaoFinalizada);
     frame.show();
     frame.entrarEtapa();
     EXPECT_EQ(textoLog(frame), QStringLiteral("Log´s das Execuções"));
@@ -110,9 +112,20 @@ TEST(Step6Frame, ATwoTableRunLogsCountsAndRegistersAsItRan)
     }
     tabelas.sort();
     EXPECT_EQ(tabelas, (QStringList{QStringLiteral("CLIENTES"), QStringLiteral("PEDIDOS")}));
-    // The labels and the gauge were never asked for: they stay hidden.
-    EXPECT_FALSE(filho<QLabel>(frame, "Label1")->isVisible());
+    // The progress was never asked for: no gauge. The run's last figures stay on the frame
+    // after its end, and the end is the log's last line and told to the status line.
     EXPECT_FALSE(filho<TextGauge>(frame, "GaugeExecCv")->isVisible());
+    EXPECT_TRUE(filho<QLabel>(frame, "Label4")->isVisible());
+    EXPECT_TRUE(filho<QLabel>(frame, "Label4")->text().startsWith(QStringLiteral("Tempo: 00:00:")));
+    EXPECT_TRUE(filho<QLabel>(frame, "Label1")->isVisible());
+    EXPECT_TRUE(filho<QLabel>(frame, "Label1")->text().startsWith(QStringLiteral("Registros: 50 - Registros por Segundo: ")))
+        << filho<QLabel>(frame, "Label1")->text().toStdString();
+    const QString ultima = log.section(QLatin1Char('\n'), -1);
+    EXPECT_TRUE(ultima.startsWith(QStringLiteral("Execução Finalizada Data/Hora("))) << ultima.toStdString();
+    EXPECT_TRUE(ultima.contains(QStringLiteral(" Registros: 50 Tempo: 00:00:"))) << ultima.toStdString();
+    EXPECT_TRUE(ultima.endsWith(QStringLiteral("Thread(") + th + QLatin1Char(')'))) << ultima.toStdString();
+    ASSERT_EQ(finalizada.count(), 1);
+    EXPECT_TRUE(finalizada.first().first().toString().contains(QStringLiteral("50 registros"))) << ultima.toStdString();
 }
 
 TEST(Step6Frame, OptionsOfTheFrameReachTheRun)

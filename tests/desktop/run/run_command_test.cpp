@@ -89,6 +89,38 @@ TEST(RunCommand, BulkInsertOfTheLogMenuOnlyForFirebirdSqlServerAndPostgres)
         EXPECT_FALSE(BulkInsertDisponivel(QString::fromUtf8(tipo))) << tipo;
 }
 
+TEST(RunFigures, AFinishedRunKeepsItsWholeTimeRecordsAndRate)
+{
+    const QDateTime fim(QDate(2026, 12, 14), QTime(7, 40, 5));
+    struct Caso {
+        qint64 milissegundos;
+        qint64 registros;
+        bool comRegistros;
+        const char* tempo;
+        const char* registrosTexto;
+        const char* linha;
+    };
+    const Caso casos[] = {
+        {12000, 600000, true, "Tempo: 00:00:12", "Registros: 600000 - Registros por Segundo: 50000",
+         "Execução Finalizada Data/Hora(14/12/2026 07:40:05) Registros: 600000 Tempo: 00:00:12 Registros por Segundo: 50000 Thread(4)"},
+        // Shorter than a second: the rate comes from the real duration.
+        {250, 50, true, "Tempo: 00:00:00", "Registros: 50 - Registros por Segundo: 200",
+         "Execução Finalizada Data/Hora(14/12/2026 07:40:05) Registros: 50 Tempo: 00:00:00 Registros por Segundo: 200 Thread(4)"},
+        {3723000, 0, true, "Tempo: 01:02:03", "Registros: 0 - Registros por Segundo: 0",
+         "Execução Finalizada Data/Hora(14/12/2026 07:40:05) Registros: 0 Tempo: 01:02:03 Registros por Segundo: 0 Thread(4)"},
+        // An export counts no records: its time only.
+        {5000, 0, false, "Tempo: 00:00:05", "", "Execução Finalizada Data/Hora(14/12/2026 07:40:05) Tempo: 00:00:05 Thread(4)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linha);
+        const FigurasFinais f = CalcularFigurasFinais(fim, c.milissegundos, c.registros, c.comRegistros, 4);
+        EXPECT_EQ(f.tempo, QString::fromUtf8(c.tempo));
+        EXPECT_EQ(f.registros, QString::fromUtf8(c.registrosTexto));
+        EXPECT_EQ(f.linhaLog, QString::fromUtf8(c.linha));
+        EXPECT_TRUE(f.status.startsWith(QStringLiteral("Execução finalizada em 14/12/2026 07:40:05")));
+    }
+}
+
 TEST(RunFigures, ElapsedTimeAndRecordsPerSecond)
 {
     struct Caso {

@@ -36,11 +36,29 @@ TEST_F(Step1Test, CriarWithABlankDatabaseCreatesTheLocalBaseAndConnectsInOneClic
     ASSERT_TRUE(QFileInfo::exists(esperado)) << t.ui.erros.join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(conectada()) << t.ui.erros.join(QLatin1Char('\n')).toStdString();
 
-    // The new base is brought to the current schema: every step is listed, then it goes on.
-    ASSERT_TRUE(frame.historicoVersoes().isVisible());
-    EXPECT_GT(frame.historicoVersoes().quantidadeLinhas(), 0);
-    fecharHistorico();
+    // The new base is at the current schema from its creation: connected at once, with no
+    // list of upgrade steps to close, and the panel says so.
+    EXPECT_FALSE(frame.historicoVersoes().isVisible());
+    EXPECT_EQ(frame.historicoVersoes().quantidadeLinhas(), 0);
     EXPECT_EQ(conectadaSpy.count(), 1);
+    EXPECT_EQ(botao("btnConectar")->text(), QStringLiteral("&Desconectar"));
+    EXPECT_TRUE(estado().startsWith(QStringLiteral("Base de Conhecimento conectada")));
+    EXPECT_EQ(t.ui.informacoes, QStringList{QStringLiteral("Base de Conhecimento Criada com Sucesso.")});
+    EXPECT_EQ(t.ui.alertas.size(), 1);
+    EXPECT_EQ(t.ui.aguardesAbertos, 0);
+    {
+        QSqlQuery q(t.dm.SQLConectionBaseOstravelt().database());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*), MAX(VESK_VERSAO_ID) FROM VESK_VERSAO WHERE VESK_ERRO = 'N'")) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), PassosVersao().size()) << "it holds every step";
+        EXPECT_EQ(q.value(1).toInt(), PassosVersao().constLast().numero);
+    }
+    // Connecting it again lists nothing either.
+    botao("btnConectar")->click();
+    ASSERT_FALSE(conectada());
+    botao("btnConectar")->click();
+    ASSERT_TRUE(conectada());
+    EXPECT_FALSE(frame.historicoVersoes().isVisible());
+    EXPECT_EQ(conectadaSpy.count(), 2);
     EXPECT_EQ(criada.count(), 1);
     EXPECT_EQ(mostraConfig(t.dm), QStringLiteral("N"));
     EXPECT_EQ(t.dm.GetIni(QStringLiteral("BaseOstravelt")).split(QStringLiteral("\r\n")).value(2), esperado);

@@ -8,6 +8,8 @@
 #include "tests/support/desktop_fixture.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QSqlQuery>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -226,4 +228,61 @@ TEST(Step2Connect, KindsServedByStandInsOrMissingDriversShowTheirDiagnostic)
         EXPECT_EQ(p.t.ui.erros.size(), 1);
         EXPECT_TRUE(p.t.ui.alertas.isEmpty());
     }
+}
+
+TEST(Step2Connect, NewSqliteTargetFileIsCreatedOnConfirmationAndASourceStillRefusesIt)
+{
+    struct Caso {
+        const char* nome;
+        const char* botao;
+        bool sim;             // the answer to the question
+        bool criado;
+        bool conectado;
+    };
+    const Caso casos[] = {
+        {"connect, yes", "btnConectDest", true, true, true},
+        {"test, yes", "btnTestDest", true, true, false},
+        {"connect, no", "btnConectDest", false, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Passo2 p;
+        TfrmFrameDataBaseOrigemDestino frame(p.t.dm);
+        const QString arquivo = p.pasta.filePath(QStringLiteral("nova.sqlite"));
+        frame.escolherTipo(TTypeConnection::tcDestino, QStringLiteral("SQLite"));
+        texto(frame, "edtSQLiteFileDest", arquivo);
+        p.t.ui.resposta = c.sim;
+        botao(frame, c.botao)->click();
+        ASSERT_EQ(p.t.ui.perguntas.size(), 1);
+        EXPECT_TRUE(p.t.ui.perguntas.first().contains(arquivo));
+        EXPECT_EQ(QFileInfo::exists(arquivo), c.criado);
+        EXPECT_EQ(frame.conectado(TTypeConnection::tcDestino), c.conectado);
+        EXPECT_TRUE(p.t.ui.erros.isEmpty()) << p.t.ui.erros.join(QLatin1Char('\n')).toStdString();
+        if (c.criado) {
+            // An empty SQLite database: it opens, and tables can be made in it.
+            if (!c.conectado)
+                botao(frame, "btnConectDest")->click();
+            ASSERT_TRUE(frame.conectado(TTypeConnection::tcDestino));
+            QSqlQuery q(p.t.dm.ZConnectionDestino().database());
+            EXPECT_TRUE(q.exec(QStringLiteral("CREATE TABLE T (ID INTEGER)")));
+            EXPECT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && q.next() && q.value(0).toInt() == 1);
+            EXPECT_EQ(p.t.ui.perguntas.size(), 1) << "an existing file is not asked about";
+        }
+    }
+
+    // A folder that is not there, and a source: no question, the connection's diagnostic.
+    Passo2 p;
+    TfrmFrameDataBaseOrigemDestino frame(p.t.dm);
+    frame.escolherTipo(TTypeConnection::tcDestino, QStringLiteral("SQLite"));
+    texto(frame, "edtSQLiteFileDest", p.pasta.filePath(QStringLiteral("sem-pasta/nova.sqlite")));
+    botao(frame, "btnConectDest")->click();
+    frame.escolherTipo(TTypeConnection::tcOrigem, QStringLiteral("SQLite"));
+    const QString origem = p.pasta.filePath(QStringLiteral("origem.sqlite"));
+    texto(frame, "edtSQLiteFileOrg", origem);
+    botao(frame, "btnConectar")->click();
+    EXPECT_TRUE(p.t.ui.perguntas.isEmpty());
+    EXPECT_EQ(p.t.ui.erros.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(origem));
+    EXPECT_FALSE(frame.conectado(TTypeConnection::tcOrigem));
+    EXPECT_FALSE(frame.conectado(TTypeConnection::tcDestino));
 }

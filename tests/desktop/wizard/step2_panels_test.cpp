@@ -261,23 +261,43 @@ TEST(Step2Panels, VersionListShowsOnlyForKindsWithVersions)
     EXPECT_TRUE(achar(frame, QStringLiteral("edtSystemDatabaseAccessOrg"))->isVisible());
 }
 
-TEST(Step2Panels, FilePickersKeepTheLastFileOrLeaveTheFieldAsTheKindWants)
+TEST(Step2Panels, FilePickersTakeTheChosenFileAndACancelKeepsWhatWasTyped)
 {
     Passo2 p;
     TfrmFrameDataBaseOrigemDestino frame(p.t.dm);
     auto* base = achar<QLineEdit>(frame, QStringLiteral("edtDataBase"));
     base->setText(QStringLiteral("digitado.fdb"));
-    // Cancelled before any file was ever chosen: the field takes the dialog's empty name.
+    // Cancelled: the typed path stays.
     achar<QToolButton>(frame, QStringLiteral("btnSelBase"))->click();
-    EXPECT_TRUE(base->text().isEmpty());
+    EXPECT_EQ(base->text(), QStringLiteral("digitado.fdb"));
     p.t.ui.arquivo = QStringLiteral("/dados/a.fdb");
     achar<QToolButton>(frame, QStringLiteral("btnSelBase"))->click();
     EXPECT_EQ(base->text(), QStringLiteral("/dados/a.fdb"));
     p.t.ui.arquivo.clear();
     base->clear();
     achar<QToolButton>(frame, QStringLiteral("btnSelBase"))->click();
-    EXPECT_EQ(base->text(), QStringLiteral("/dados/a.fdb"));
+    EXPECT_TRUE(base->text().isEmpty());
     EXPECT_EQ(p.t.ui.dialogosArquivo.value(0), QStringLiteral("Selecione a Base de Dados"));
+    EXPECT_TRUE(p.t.ui.dialogosNovoArquivo.isEmpty()) << "a source's file must exist";
+
+    // The SQLite pickers: the target's takes a new name, the source's only an existing file;
+    // a cancel keeps the typed path on both.
+    for (const TTypeConnection lado : {TTypeConnection::tcOrigem, TTypeConnection::tcDestino}) {
+        const bool origem = lado == TTypeConnection::tcOrigem;
+        SCOPED_TRACE(origem ? "source" : "target");
+        frame.escolherTipo(lado, QStringLiteral("SQLite"));
+        auto* arquivo = achar<QLineEdit>(frame, origem ? QStringLiteral("edtSQLiteFileOrg") : QStringLiteral("edtSQLiteFileDest"));
+        auto* seletor = achar<QToolButton>(frame, origem ? QStringLiteral("btnCaminhoSQLiteOrg") : QStringLiteral("btnCaminhoSQLiteDest"));
+        arquivo->setText(QStringLiteral("/dados/digitado.sqlite"));
+        p.t.ui.dialogosNovoArquivo.clear();
+        seletor->click();
+        EXPECT_EQ(arquivo->text(), QStringLiteral("/dados/digitado.sqlite"));
+        EXPECT_EQ(p.t.ui.dialogosNovoArquivo.size(), origem ? 0 : 1);
+        p.t.ui.arquivo = QStringLiteral("/dados/nova.sqlite");
+        seletor->click();
+        EXPECT_EQ(arquivo->text(), QStringLiteral("/dados/nova.sqlite"));
+        p.t.ui.arquivo.clear();
+    }
 
     frame.escolherTipo(TTypeConnection::tcOrigem, QStringLiteral("Access"));
     auto* access = achar<QLineEdit>(frame, QStringLiteral("edtDataBaseAccess"));

@@ -169,12 +169,9 @@ TEST_P(ConversionScenario, TargetRowsEqualTheExpectedRows)
         t.kb().editarCampo(produtos, QStringLiteral("descricao"), {{"VESK_CONVERSAO_CAMPOS_MATCH", QStringLiteral("S")}});
         t.kb().editarCampo(produtos, QStringLiteral("preco"), {{"VESK_CONVERSAO_CAMPOS_MATCH", QStringLiteral("S")}});
     }
-    if (d == BaseReal::SQLite) {
-        // SQLite keeps dates as the text the run writes: ask for ISO dates, as a user would.
+    // SQLite keeps dates as the text the run writes: the seeded formats are ISO dates.
+    if (d == BaseReal::SQLite)
         CriarConfiguracoesPadrao(t.kb().conexao(), t.ui());
-        SetConfiguracao(QStringLiteral("FORMATDATE_SQLITE"), QStringLiteral("yyyy-mm-dd"), t.kb().conexao(), t.ui());
-        SetConfiguracao(QStringLiteral("FORMATDATETIME_SQLITE"), QStringLiteral("yyyy-mm-dd hh:nn:ss"), t.kb().conexao(), t.ui());
-    }
     Q_UNUSED(produtos);
     Q_UNUSED(pedidos);
     Q_UNUSED(estoque);
