@@ -27,6 +27,7 @@
 #include "tests/screenshots/first_steps_screenshots.h"
 #include "tests/screenshots/editors_screenshots.h"
 #include "tests/screenshots/mappings_screenshots.h"
+#include "tests/screenshots/hooks_screenshots.h"
 #include "tests/screenshots/wizard_screenshots.h"
 #include "tests/screenshots/run_screenshots.h"
 #include "tests/screenshots/schema_tools_screenshots.h"
@@ -297,6 +298,7 @@ int main(int argc, char** argv)
     salvarJanelasFerramentasEsquema();
     salvarAbasEtapa4();
     salvarPrimeirosPassos();
+    salvarJanelasGatilhos();
     salvarJanelasVariaveis();
     salvarJanelasDepara();
     salvarJanelasEditoresCodigo();

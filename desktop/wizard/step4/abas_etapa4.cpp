@@ -4,6 +4,7 @@
 
 #include "desktop/wizard/step4/aba_condicao_limpar.h"
 #include "desktop/wizard/step4/aba_depara.h"
+#include "desktop/wizard/step4/aba_gatilhos.h"
 #include "desktop/wizard/step4/aba_mapeamento_campos.h"
 #include "desktop/wizard/step4/aba_sql_origem.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
@@ -15,6 +16,7 @@ void instalarAbasEtapa4(TfrmFrameGetSetSelTablesConv& frame)
     frame.instalarAba(PaginaEtapa4::SQLOrigem, std::make_unique<AbaSQLOrigem>(frame));
     frame.instalarAba(PaginaEtapa4::MapeamentoCampos, std::make_unique<AbaMapeamentoCampos>(frame));
     frame.instalarAba(PaginaEtapa4::CondicaoLimpar, std::make_unique<AbaCondicaoLimpar>(frame));
+    frame.instalarAba(PaginaEtapa4::Gatilhos, std::make_unique<AbaGatilhos>(frame));
 }
 
 FabricaAbaDepara fabricaAbaDepara()

@@ -9,6 +9,7 @@
 #include "desktop/wizard/step4/comandos_codigo_campo.h"
 #include "desktop/wizard/step4/comandos_csv.h"
 #include "desktop/wizard/step4/comandos_ferramentas.h"
+#include "desktop/wizard/step4/comandos_scripts.h"
 #include "desktop/wizard/step4/comandos_variaveis.h"
 #include "desktop/wizard/step4/ddl_destino.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
@@ -19,6 +20,7 @@ void instalarComandosEtapa4(TfrmFrameGetSetSelTablesConv& frame)
     ligarComandosAnotacoesDicionario(frame);
     ligarComandosFerramentas(frame);
     ligarComandosCSV(frame);
+    ligarComandosScripts(frame);
     ligarComandosVariaveis(frame);
     ligarComandosDDL(frame);
     ligarComandosCodigoCampo(frame);
