@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include "tests/support/gui_wait.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_F(Step4FieldCode, TheMappingsEntryOpensTheEditorAndItsTryReadsTheLinksSourc
     frame->AbrirCodigoCampo(pedido);
     auto* editor = frame->findChild<TfrmCodeImplement*>();
     ASSERT_NE(editor, nullptr);
-    QTRY_VERIFY(editor->isVisible());
+    WAIT_UNTIL(editor->isVisible());
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("Code Implementation Field [NOME]"));
     EXPECT_TRUE(editor->editor()->fonte()->entradas().contains(QStringLiteral("NOME")));
 

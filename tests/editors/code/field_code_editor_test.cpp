@@ -10,6 +10,7 @@
 #include "desktop/base/grid_view.h"
 #include "desktop/base/kb_dataset_model.h"
 #include "tests/support/value_mapping_project.h"
+#include "tests/support/gui_wait.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -239,7 +240,7 @@ TEST_P(EditorCodigoCampo, TwoSavedVersionsAreComparedSideBySide)
     EXPECT_EQ(compare->_sourceName1, QStringLiteral("SQL 1"));
     EXPECT_EQ(QStringList({compare->_sourceCode1, compare->_sourceCode2}).join('|').count(QStringLiteral("Result :=")), 2);
     EXPECT_NE(compare->_sourceCode1, compare->_sourceCode2);
-    QTRY_VERIFY(compare->isVisible());
+    WAIT_UNTIL(compare->isVisible());
     compare->close();
 }
 

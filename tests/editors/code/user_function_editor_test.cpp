@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTreeWidget>
+#include "tests/support/gui_wait.h"
 
 namespace {
 
@@ -151,11 +152,11 @@ TEST_F(EditorFuncaoUsuario, CreatingFromTheTreeRebuildsTheTreeAndTheCompletion)
     codigo->CriarFuncao();
     auto* janela = codigo->findChild<TfrmAuxCodeFunction*>();
     ASSERT_NE(janela, nullptr);
-    QTRY_VERIFY(janela->isVisible());
+    WAIT_UNTIL(janela->isVisible());
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Function Private"));
     janela->editor()->setText(QStringLiteral("function CalcularDigito(S: String): Integer;\r\nbegin\r\n  Result := Length(S) mod 10;\r\nend;"));
     janela->findChild<QPushButton*>("btnGravar")->click();
-    QTRY_VERIFY(codigo->findChild<TfrmAuxCodeFunction*>() == nullptr);
+    WAIT_UNTIL(codigo->findChild<TfrmAuxCodeFunction*>() == nullptr);
 
     privadas = arvore->topLevelItem(0)->child(1)->child(1);
     ASSERT_EQ(privadas->childCount(), 1);
