@@ -26,6 +26,7 @@ class KbDataset;
 class ListaTabelasEtapa4;
 class ModeloLigacoes;
 class QAction;
+class QDialog;
 class QMenu;
 class QPushButton;
 class QTabWidget;
@@ -158,8 +159,9 @@ public:
     std::function<void()> AtualizarPalavrasChaveEditor;
     // Empties the completion list of the shared SQL style (AdvSQLMemoStyler).
     std::function<void()> LimparListaCompletarSQL;
-    // Opens the field-code editor for the mapping's selected field (modal); empty: not available.
-    std::function<void(const PedidoCodigoCampo&)> AbrirCodigoCampo;
+    // Opens the field-code editor for the mapping's selected field and returns its window,
+    // which stays open beside the wizard; empty: not available.
+    std::function<QDialog*(const PedidoCodigoCampo&)> AbrirCodigoCampo;
 
 signals:
     // The grid's row was handed to the dataset being edited (step 5's lists must go).

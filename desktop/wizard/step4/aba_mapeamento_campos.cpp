@@ -470,9 +470,14 @@ void AbaMapeamentoCampos::CodeImplementation1Click()
     pedido.camposOrigem = FListFieldSoutce;
     pedido.sqlOrigem = ligacaoAtual().origem;
     pedido.campoOrigem = ds.valor(linha, kCampoOrigem).toString().trimmed();
-    frame_.AbrirCodigoCampo(pedido);
-    reabrirCampos();
-    ui_->cxGridConfigCampos->setCurrentSourceRow(qMin(linha, modelo_->rowCount() - 1));
+    QDialog* janela = frame_.AbrirCodigoCampo(pedido);
+    if (!janela)
+        return;
+    // The editor stays open beside the wizard: the grid shows what it saved once it closes.
+    connect(janela, &QDialog::finished, this, [this, linha] {
+        reabrirCampos();
+        ui_->cxGridConfigCampos->setCurrentSourceRow(qMin(linha, modelo_->rowCount() - 1));
+    });
 }
 
 void AbaMapeamentoCampos::btnPreviaClick()

@@ -337,8 +337,55 @@ TfrmAuxShowFieldsTarget* AbaSQLOrigem::MostrarCamposTabelaDestino1Click()
     return camposDestino_;
 }
 
+void AbaSQLOrigem::soltarTabelaOrigem(const QString& textoItem, const QPoint& ponto)
+{
+    if (frame_.ligacaoFinalizada())
+        return;
+    const QString nome = ListaTabelasEtapa4::nomeTabela(textoItem);
+    const bool estavaNavegando = !texto_.pendente();
+    SqlEditor* editor = ui_->cxDBMemEditorSQL;
+    const long posicao = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(ponto.x()),
+                                               static_cast<long>(ponto.y()));
+    int linha = 0;
+    int indice = 0;
+    editor->lineIndexFromPosition(static_cast<int>(posicao), &linha, &indice);
+    editor->setCursorPosition(linha, indice);
+    if (!editor->text().isEmpty()) {
+        editor->replaceSelectedText(nome);
+    } else if (!nome.isEmpty()) {
+        const QString quebra = editor->eolMode() == QsciScintilla::EolWindows ? QStringLiteral("\r\n")
+                               : editor->eolMode() == QsciScintilla::EolMac   ? QStringLiteral("\r")
+                                                                               : QStringLiteral("\n");
+        editor->replaceSelectedText(QStringLiteral("SELECT * ") + quebra + QStringLiteral("FROM ") + nome);
+        editor->setModified(true);
+        modificado_ = true;
+        editor->setFocus();
+        frame_.RecarregarCampos = true;
+    }
+    if (estavaNavegando && texto_.pendente())
+        texto_.postar();
+}
+
 bool AbaSQLOrigem::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // Tables dragged from the source list: the editor takes them while the link is open.
+    if (objeto == ui_->cxDBMemEditorSQL->viewport()
+        && (evento->type() == QEvent::DragEnter || evento->type() == QEvent::DragMove || evento->type() == QEvent::Drop)) {
+        auto* arraste = static_cast<QDropEvent*>(evento);
+        ListaTabelasEtapa4* origem = frame_.lstBoxTablesOrigem();
+        if (origem && arraste->source() == origem) {
+            if (frame_.ligacaoFinalizada()) {
+                arraste->ignore();
+                return true;
+            }
+            arraste->acceptProposedAction();
+            if (evento->type() == QEvent::Drop && origem->currentItem())
+                runGuarded(frame_.ui(), [this, texto = origem->currentItem()->text(), ponto = arraste->position().toPoint()] {
+                    soltarTabelaOrigem(texto, ponto);
+                });
+            return true;
+        }
+    }
     // A name dropped from the target-field list is struck out there (the editor inserts it).
     if (objeto == ui_->cxDBMemEditorSQL->viewport() && evento->type() == QEvent::Drop && camposDestino_
         && !frame_.ligacaoFinalizada()) {

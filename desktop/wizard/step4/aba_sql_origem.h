@@ -4,7 +4,8 @@
 // results grid ("Executar SQL", F9), saved with a history row of the replaced version
 // ("Comitar SQL", Ctrl+Alt+C), cancelled or cleared; the history of saved versions, two
 // of which "Compare SQL" (Ctrl+P) opens side by side; Ctrl+click on a source table opens
-// the data browser. Installed by abas_etapa4.cpp.
+// the data browser; a table dragged from the source list is dropped into the text.
+// Installed by abas_etapa4.cpp.
 #include "desktop/wizard/step4/aba_etapa4.h"
 #include "desktop/wizard/step4/texto_ligacao.h"
 #include "editors/project/tfrm_aux_show_fields_target.h"
@@ -50,6 +51,10 @@ public:
     // "Mostrar Campos Tabela Destino" (Ctrl+M): the target-field list, not modal.
     TfrmAuxShowFieldsTarget* MostrarCamposTabelaDestino1Click();
     TfrmAuxShowFieldsTarget* frmAuxShowFieldsTarget() const { return camposDestino_; }
+    // An item of the source list (its text, "CLIENTES(12)") dropped on the editor at a point
+    // of its viewport: the table name goes in there; an empty editor gets "SELECT * FROM"
+    // with the name. The row is posted when it was not being edited before.
+    void soltarTabelaOrigem(const QString& textoItem, const QPoint& ponto);
 
     SqlEditor* cxDBMemEditorSQL() const;
     PainelResultadoConsulta* Panel3() const;

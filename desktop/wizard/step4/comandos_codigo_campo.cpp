@@ -34,7 +34,7 @@ std::vector<QSqlRecord> PrimeirasLinhasOrigem(TDMOstravelt& dm, const QString& o
 
 void ligarComandosCodigoCampo(TfrmFrameGetSetSelTablesConv& frame)
 {
-    frame.AbrirCodigoCampo = [&frame](const PedidoCodigoCampo& pedido) {
+    frame.AbrirCodigoCampo = [&frame](const PedidoCodigoCampo& pedido) -> QDialog* {
         TDMOstravelt& dm = frame.modulo();
         auto* janela = new TfrmCodeImplement(dm, pedido.tabelaId, pedido.campoId, pedido.conversaoId, &frame);
         janela->ListFieldsSource() = pedido.camposOrigem;
@@ -43,5 +43,6 @@ void ligarComandosCodigoCampo(TfrmFrameGetSetSelTablesConv& frame)
             return PrimeirasLinhasOrigem(dm, origem, primeiros);
         };
         janela->open();
+        return janela;
     };
 }

@@ -34,8 +34,9 @@ TEST_P(Step4ListsPerKind, EnteringTheStepListsBothSidesSortedAndAtualizarListsTh
     EXPECT_EQ(nomesComparaveis(frame->lstBoxTablesDest()), destino);
     // PostgreSQL lists its tables under their schema.
     for (auto [lista, base] : {std::pair{frame->lstBoxTablesOrigem(), &p.origem}, std::pair{frame->lstBoxTablesDest(), &p.destino}})
-        if (base->base() == BaseReal::PostgreSQL)
+        if (base->base() == BaseReal::PostgreSQL) {
             EXPECT_TRUE(lista->linhas().contains(QStringLiteral("public.clientes"))) << lista->linhas().join(QLatin1Char(' ')).toStdString();
+        }
 
     // A table made meanwhile shows after "&Atualizar", which also puts the first page in front.
     p.destino.executar({QStringLiteral("CREATE TABLE ZONAS (ID INTEGER NOT NULL PRIMARY KEY)")});
@@ -73,8 +74,9 @@ TEST(Step4Lists, TypingInTheFilterSelectsOneItemAndAClickInTheListSelectsSeveral
         filtro->clear();
         QTest::keyClicks(filtro, QLatin1String(c.digitado));
         EXPECT_EQ(lista->selectionMode(), QAbstractItemView::SingleSelection);
-        if (c.selecionado)
+        if (c.selecionado) {
             EXPECT_EQ(lista->nomeFocado(), QLatin1String(c.selecionado));
+        }
         EXPECT_EQ(lista->selectedItems().size(), 1);
     }
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(0)).center());

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -192,4 +193,38 @@ TEST_F(Step4SourceSql, TargetFieldListStrikesTheNamesTheSourceYieldsAndClosesWit
         p.t.ui.respostas = {false};
         frame->cxPgControl()->setCurrentIndex(static_cast<int>(PaginaEtapa4::SQLOrigem));
     }
+}
+
+TEST_F(Step4SourceSql, ASourceTableDroppedOnTheEditorGoesIntoTheTextAndIsSaved)
+{
+    ASSERT_NE(aba, nullptr);
+    SqlEditor* editor = aba->cxDBMemEditorSQL();
+    const auto pontoDaPosicao = [editor](long posicao) {
+        const long x = editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, posicao);
+        const long y = editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, posicao);
+        return QPoint(static_cast<int>(x) + 1, static_cast<int>(y) + 2);
+    };
+
+    // An empty editor gets a whole SELECT, and the link's row is written at once.
+    escreverESalvar(QString());
+    ASSERT_EQ(origemGravada(), QString());
+    frame->RecarregarCampos = false;
+    aba->soltarTabelaOrigem(QStringLiteral("CLIENTES(3)"), QPoint(5, 5));
+    EXPECT_EQ(editor->text().split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))),
+              (QStringList{QStringLiteral("SELECT * "), QStringLiteral("FROM CLIENTES")}));
+    EXPECT_EQ(origemGravada(), editor->text());
+    EXPECT_TRUE(frame->RecarregarCampos);
+
+    // In a text the name goes in at the drop point only.
+    escreverESalvar(QStringLiteral("SELECT * FROM  WHERE 1 = 1"));
+    aba->soltarTabelaOrigem(QStringLiteral("PEDIDOS(2)"), pontoDaPosicao(14));
+    EXPECT_EQ(editor->text(), QStringLiteral("SELECT * FROM PEDIDOS WHERE 1 = 1"));
+    EXPECT_EQ(origemGravada(), QStringLiteral("SELECT * FROM PEDIDOS WHERE 1 = 1"));
+
+    // A text being edited stays an edit: the user saves or cancels it.
+    editor->setText(QStringLiteral("SELECT * FROM "));
+    aba->soltarTabelaOrigem(QStringLiteral("CLIENTES"), pontoDaPosicao(14));
+    EXPECT_EQ(editor->text(), QStringLiteral("SELECT * FROM CLIENTES"));
+    EXPECT_EQ(origemGravada(), QStringLiteral("SELECT * FROM PEDIDOS WHERE 1 = 1"));
+    EXPECT_TRUE(aba->edicaoPendente());
 }
