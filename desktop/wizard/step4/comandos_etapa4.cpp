@@ -10,6 +10,7 @@
 #include "desktop/wizard/step4/comandos_csv.h"
 #include "desktop/wizard/step4/comandos_ferramentas.h"
 #include "desktop/wizard/step4/comandos_scripts.h"
+#include "desktop/wizard/step4/comandos_validacoes.h"
 #include "desktop/wizard/step4/comandos_variaveis.h"
 #include "desktop/wizard/step4/ddl_destino.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
@@ -24,4 +25,5 @@ void instalarComandosEtapa4(TfrmFrameGetSetSelTablesConv& frame)
     ligarComandosVariaveis(frame);
     ligarComandosDDL(frame);
     ligarComandosCodigoCampo(frame);
+    ligarComandosValidacoes(frame);
 }

@@ -6,14 +6,17 @@
 #include "common/runtime/dm_ostravelt.h"
 #include "desktop/base/pending_feature.h"
 #include "desktop/wizard/step4/menus_etapa4.h"
+#include "editors/project/tfrm_cad_validacoes.h"
 #include "editors/project/tfrm_sel_conversao.h"
 #include "tests/desktop/wizard/step4_helpers.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <gtest/gtest.h>
+#include "tests/support/gui_wait.h"
 
 namespace {
 
@@ -249,7 +252,7 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
         QStringLiteral("LimparDadosTabelasSelecionadas1"), QStringLiteral("ExcluirDadosTabelasSelecionadas1"),
         QStringLiteral("MostrarCamposTabelaDestino1"), QStringLiteral("LimparConfiguraesTabela1"),
         QStringLiteral("SubstituirTiposdeCamposTabelasSelecionadas1"), QStringLiteral("CriarTabeladeSQL1"),
-        QStringLiteral("ConfigurarArquivoCSV1")};
+        QStringLiteral("ConfigurarArquivoCSV1"), QStringLiteral("CriarValidacoesGeral1")};
     const std::pair<MenuEtapa4, QMenu*> menus[] = {{MenuEtapa4::Origem, frame->PopMenOpcoesTables()},
                                                    {MenuEtapa4::Destino, frame->PopMemOpcoesTablesDest()},
                                                    {MenuEtapa4::Grade, frame->popMenGridDest()}};
@@ -316,4 +319,22 @@ TEST_F(Step4Tabs, CopiarTabelaParaConversaoOpensThePickerForTheCurrentLink)
     EXPECT_EQ(p.t.ui.perguntas.last(),
               QStringLiteral("Deseja Realmente Copiar os Dados da Tabela PRODUTOS\r\npara as conversões selecionadas?"));
     EXPECT_EQ(ligacoesDoProjeto(p).size(), 2);
+}
+
+TEST_F(Step4Tabs, CriarValidacoesGeralOpensTheProjectsValidationsAndReloadsTheEditorsWordsAfterwards)
+{
+    int recarregadas = 0;
+    frame->AtualizarPalavrasChaveEditor = [&] { ++recarregadas; };
+    QAction* item = frame->acao(QStringLiteral("CriarValidacoesGeral1"));
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    QPointer<TfrmCadValidacoes> janela = frame->findChild<TfrmCadValidacoes*>();
+    ASSERT_FALSE(janela.isNull());
+    WAIT_UNTIL(janela->isVisible());
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Validações Cadastras para Conversão.: ")
+                                         + p.dm().contexto().snapshot().NomeConversaoAtual.trimmed());
+    EXPECT_EQ(recarregadas, 0);
+    janela->close();
+    WAIT_UNTIL(janela.isNull());
+    EXPECT_EQ(recarregadas, 1);
 }
