@@ -7,6 +7,7 @@
 #include "editors/code/sql_editor.h"
 #include "editors/code/tfrm_execute_script.h"
 #include "tests/screenshots/screenshot_capture.h"
+#include "tests/screenshots/wizard_at_step.h"
 #include "tests/support/step4_project.h"
 
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <cstdio>
 
 namespace {
 
@@ -54,24 +54,8 @@ void salvarJanelasGatilhos()
             QStringLiteral("UPDATE CLIENTES SET NOME = TRIM(NOME);"));
 
     TfrmPrincipalOstravelt janela(p.dm());
-    const int projeto = p.projeto;
-    p.dm().contexto().alterar([projeto](ContextoExecucao& c) {
-        c.ConversaoAtualId = projeto;
-        c.CaptionConversaoSelecionada = QStringLiteral("Projeto Selecionado: 1 - Migração Clientes ERP");
-    });
-    janela.resize(1366, 768);
-    assentarJanela(janela);
-    auto* avancar = janela.findChild<QToolButton*>(QStringLiteral("btnNext"));
-    while (janela.etapaAtual() < 4) {
-        const int antes = janela.etapaAtual();
-        avancar->click();
-        if (janela.etapaAtual() <= antes) {
-            std::fprintf(stderr, "the wizard did not reach step 4\n");
-            return;
-        }
-    }
-    janela.setWindowState(Qt::WindowNoState);
-    janela.resize(1366, 768);
+    if (!mostrarAssistenteNaEtapa(janela, p, 4))
+        return;
     TfrmFrameGetSetSelTablesConv* etapa4 = janela.frmFrameGetSetSelTables;
     etapa4->selecionarLinha(0);
     etapa4->cxPgControl()->setCurrentIndex(static_cast<int>(PaginaEtapa4::Gatilhos));

@@ -7,28 +7,15 @@
 #include "editors/project/tfrm_aux_ocorrencia.h"
 #include "editors/project/tfrm_sel_conversao.h"
 #include "tests/screenshots/screenshot_capture.h"
+#include "tests/screenshots/wizard_at_step.h"
 #include "tests/support/step4_project.h"
 
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <cstdio>
 
 namespace {
-
-void avancarAte(TfrmPrincipalOstravelt& janela, int etapa)
-{
-    auto* avancar = janela.findChild<QToolButton*>(QStringLiteral("btnNext"));
-    while (janela.etapaAtual() < etapa) {
-        const int antes = janela.etapaAtual();
-        avancar->click();
-        if (janela.etapaAtual() <= antes) {
-            std::fprintf(stderr, "the wizard did not reach step %d\n", etapa);
-            return;
-        }
-    }
-}
 
 // The point of a list's item, in the window's coordinates.
 QPoint pontoDoItem(QWidget& janela, ListaTabelasEtapa4* lista, int linha)
@@ -52,16 +39,8 @@ void salvarJanelasEtapa4()
     p.kb.criarProjeto(QStringLiteral("Integração Filiais"));
 
     TfrmPrincipalOstravelt janela(p.dm());
-    const int projeto = p.projeto;
-    p.dm().contexto().alterar([projeto](ContextoExecucao& c) {
-        c.ConversaoAtualId = projeto;
-        c.CaptionConversaoSelecionada = QStringLiteral("Projeto Selecionado: 1 - Migração Clientes ERP");
-    });
-    janela.resize(1366, 768);
-    assentarJanela(janela);
-    avancarAte(janela, 4);
-    janela.setWindowState(Qt::WindowNoState);
-    janela.resize(1366, 768);
+    if (!mostrarAssistenteNaEtapa(janela, p, 4))
+        return;
     QTest::qWait(100);
     TfrmFrameGetSetSelTablesConv* etapa4 = janela.frmFrameGetSetSelTables;
 
@@ -76,7 +55,7 @@ void salvarJanelasEtapa4()
     salvarCaptura(janela.grab(), QStringLiteral("step4_links"));
 
     etapa4->botao(QStringLiteral("btnContar"))->click();
-    QTest::qWaitFor([&] { return etapa4->botao(QStringLiteral("btnContar"))->isEnabled(); }, 20000);
+    (void)QTest::qWaitFor([&] { return etapa4->botao(QStringLiteral("btnContar"))->isEnabled(); }, 20000);
     etapa4->selecionarLinha(1);
     QTest::qWait(50);
     salvarCaptura(janela.grab(), QStringLiteral("step4_counts"));
