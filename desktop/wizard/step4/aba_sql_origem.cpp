@@ -378,7 +378,9 @@ bool AbaSQLOrigem::eventFilter(QObject* objeto, QEvent* evento)
                 arraste->ignore();
                 return true;
             }
-            arraste->acceptProposedAction();
+            // Always a copy: a move would take the items out of the source list.
+            arraste->setDropAction(Qt::CopyAction);
+            arraste->accept();
             if (evento->type() == QEvent::Drop && origem->currentItem())
                 runGuarded(frame_.ui(), [this, texto = origem->currentItem()->text(), ponto = arraste->position().toPoint()] {
                     soltarTabelaOrigem(texto, ponto);
