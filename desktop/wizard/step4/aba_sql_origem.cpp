@@ -356,9 +356,8 @@ void AbaSQLOrigem::soltarTabelaOrigem(const QString& textoItem, const QPoint& po
         const QString quebra = editor->eolMode() == QsciScintilla::EolWindows ? QStringLiteral("\r\n")
                                : editor->eolMode() == QsciScintilla::EolMac   ? QStringLiteral("\r")
                                                                                : QStringLiteral("\n");
+        // The insert marks the text modified (textChanged).
         editor->replaceSelectedText(QStringLiteral("SELECT * ") + quebra + QStringLiteral("FROM ") + nome);
-        editor->setModified(true);
-        modificado_ = true;
         editor->setFocus();
         frame_.RecarregarCampos = true;
     }

@@ -3,11 +3,14 @@
 #include "common/runtime/dm_ostravelt.h"
 #include "common/ui/silent_cancel.h"
 #include "common/ui/uihooks.h"
+#include "desktop/base/guarded_slot.h"
 #include "desktop/wizard/step4/lista_tabelas_etapa4.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 #include "editors/code/completion_source.h"
 #include "editors/dictionary/tfrm_diagrama.h"
 #include "editors/project/tfrm_aux_consulta_dados.h"
+
+#include <QDialog>
 
 namespace {
 
@@ -69,4 +72,12 @@ void ligarComandosFerramentas(TfrmFrameGetSetSelTablesConv& frame)
             .carregar(frame.campoAtual(QStringLiteral("VESK_CONVERSAO_TABELA_DESTINO")).toString().trimmed(),
                       frame.lstBoxTablesOrigem()->texto(), false, QStringLiteral("Destino"));
     };
+}
+
+void recarregarPalavrasAoFechar(TfrmFrameGetSetSelTablesConv& frame, QDialog& janela)
+{
+    QObject::connect(&janela, &QDialog::finished, &frame, [&frame] {
+        if (frame.AtualizarPalavrasChaveEditor)
+            runGuarded(frame.ui(), frame.AtualizarPalavrasChaveEditor);
+    });
 }

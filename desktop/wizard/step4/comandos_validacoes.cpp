@@ -1,7 +1,7 @@
 #include "desktop/wizard/step4/comandos_validacoes.h"
 
 #include "common/runtime/dm_ostravelt.h"
-#include "desktop/base/guarded_slot.h"
+#include "desktop/wizard/step4/comandos_ferramentas.h"
 #include "desktop/wizard/step4/lista_tabelas_etapa4.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 #include "editors/project/tfrm_cad_validacoes.h"
@@ -14,11 +14,7 @@ TfrmCadValidacoes* abrirValidacoesProjeto(TfrmFrameGetSetSelTablesConv& frame)
                                          c.ConversaoAtualId, &frame);
     janela->setAttribute(Qt::WA_DeleteOnClose);
     janela->setWindowTitle(QStringLiteral("Validações Cadastras para Conversão.: ") + c.NomeConversaoAtual.trimmed());
-    // The validations' queries may have taught the completion new names.
-    QObject::connect(janela, &QDialog::finished, &frame, [&frame] {
-        if (frame.AtualizarPalavrasChaveEditor)
-            runGuarded(frame.ui(), frame.AtualizarPalavrasChaveEditor);
-    });
+    recarregarPalavrasAoFechar(frame, *janela);
     janela->open();
     return janela;
 }

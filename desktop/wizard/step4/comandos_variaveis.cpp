@@ -1,7 +1,7 @@
 #include "desktop/wizard/step4/comandos_variaveis.h"
 
 #include "common/runtime/dm_ostravelt.h"
-#include "desktop/base/guarded_slot.h"
+#include "desktop/wizard/step4/comandos_ferramentas.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 #include "editors/project/tfrm_aux_form_var.h"
 #include "editors/project/tfrm_cad_variaveis.h"
@@ -15,11 +15,8 @@ void abrirVariaveis(TfrmFrameGetSetSelTablesConv& frame)
     TDMOstravelt& dm = frame.modulo();
     auto* janela = new TfrmCadVariaveis(dm, 0, dm.contexto().snapshot().ConversaoAtualId, frame.window());
     janela->setAttribute(Qt::WA_DeleteOnClose);
-    // The SQL editor's keywords hold the variables' names: they load again afterwards.
-    QObject::connect(janela, &QDialog::finished, &frame, [&frame] {
-        if (frame.AtualizarPalavrasChaveEditor)
-            runGuarded(frame.ui(), frame.AtualizarPalavrasChaveEditor);
-    });
+    // The SQL editor's keywords hold the variables' names.
+    recarregarPalavrasAoFechar(frame, *janela);
     janela->open();
 }
 
