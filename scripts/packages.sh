@@ -3,6 +3,7 @@ OSTRAVELT_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-ibase libqt6sql6-psql libqt6sql6-mysql libqt6sql6-sqlite libqt6sql6-odbc
   firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
+  firebird3.0-server   # the private Firebird server of the tests (scripts/test-servers.sh)
   libqscintilla2-qt6-dev libzip-dev libdtl-dev unixodbc-dev odbc-postgresql odbc-mariadb libsqliteodbc
   tdsodbc odbc-mdbtools mdbtools mdbtools-dev pxlib-dev libfreexl-dev libpq-dev libsqlite3-dev libmariadb-dev
   libxlsxwriter-dev qt6-translations-l10n

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up everything the tests need on a Debian 12 machine and runs them:
-# packages, build, a private PostgreSQL and MariaDB, then ctest. The servers are
+# packages, build, a private PostgreSQL, MariaDB and Firebird server, then ctest. The servers are
 # stopped by pid whatever happens.
 set -euo pipefail
 cd "$(dirname "$0")/.."
