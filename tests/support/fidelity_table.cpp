@@ -133,7 +133,10 @@ std::vector<FidelityRow> montarLinhas()
 }
 
 bool ehMariaDB(FidelityKind k) { return k == FidelityKind::MariaDB || k == FidelityKind::MariaDBBinary; }
-bool ehFirebird(FidelityKind k) { return k == FidelityKind::Firebird || k == FidelityKind::FirebirdLatin1; }
+bool ehFirebird(FidelityKind k)
+{
+    return k == FidelityKind::Firebird || k == FidelityKind::FirebirdLatin1 || k == FidelityKind::FirebirdServer;
+}
 
 QString nomeColuna(FidelityKind k, const FidelityColumn& c)
 {
@@ -317,6 +320,7 @@ std::string fidelityKindName(FidelityKind kind)
     case FidelityKind::MariaDBBinary: return "MariaDBBinaryCollation";
     case FidelityKind::Firebird: return "Firebird";
     case FidelityKind::FirebirdLatin1: return "FirebirdLatin1";
+    case FidelityKind::FirebirdServer: return "FirebirdServer";
     }
     return "?";
 }
@@ -330,6 +334,7 @@ BaseReal fidelityDatabase(FidelityKind kind)
     case FidelityKind::MariaDBBinary: return BaseReal::MariaDB;
     case FidelityKind::Firebird:
     case FidelityKind::FirebirdLatin1: return BaseReal::Firebird;
+    case FidelityKind::FirebirdServer: return BaseReal::FirebirdServer;
     }
     return BaseReal::SQLite;
 }

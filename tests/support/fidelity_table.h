@@ -28,8 +28,9 @@
 
 // The kinds the table is made in. MariaDBBinary is MariaDB with utf8mb4_bin text columns;
 // FirebirdLatin1 a Firebird database in ISO8859_1, whose texts hold Latin-1 only (a target
-// that must refuse the others; not one of allFidelityKinds()).
-enum class FidelityKind { SQLite, PostgreSQL, MariaDB, MariaDBBinary, Firebird, FirebirdLatin1 };
+// that must refuse the others; not one of allFidelityKinds()); FirebirdServer the UTF8
+// database on the test Firebird server, reached through the server (not one of them either).
+enum class FidelityKind { SQLite, PostgreSQL, MariaDB, MariaDBBinary, Firebird, FirebirdLatin1, FirebirdServer };
 
 std::vector<FidelityKind> allFidelityKinds();
 std::string fidelityKindName(FidelityKind kind);

@@ -3,8 +3,10 @@
 #include "common/kb/kb_dataset_definitions.h"
 #include "common/kb/kb_schema.h"
 #include "tests/support/knowledge_base.h"
+#include "tests/support/test_environment.h"
 
 #include <QSet>
+#include <QUuid>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -44,6 +46,18 @@ BaseConhecimentoDeTeste::BaseConhecimentoDeTeste()
     caminhoPasta_ = pasta_.path();
     arquivo_ = copyOfKnowledgeBase(caminhoPasta_);
     conexao_.open(knowledgeBaseSettings(arquivo_));
+}
+
+BaseConhecimentoDeTeste::BaseConhecimentoDeTeste(const ServerCoordinates& servidorFirebird)
+{
+    caminhoPasta_ = firebirdServerDataFolder();
+    // Made in the server's folder, so of the server's group: the server opens it as its own account.
+    arquivo_ = copyOfKnowledgeBase(caminhoPasta_, QStringLiteral("kb_%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    ConnectionSettings s = knowledgeBaseSettings(arquivo_);
+    s.server = firebirdServerName(servidorFirebird);
+    s.user = servidorFirebird.user;
+    s.password = servidorFirebird.password;
+    conexao_.open(s);
 }
 
 BaseConhecimentoDeTeste::~BaseConhecimentoDeTeste() { conexao_.close(); }

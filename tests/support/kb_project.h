@@ -26,9 +26,13 @@ struct TabelaDeTeste {
     QVariant condicao;            // the clear's condition; null: none
 };
 
+struct ServerCoordinates;
+
 class BaseConhecimentoDeTeste {
 public:
     BaseConhecimentoDeTeste();
+    // The copy in the data folder of the test Firebird server, opened through the server.
+    explicit BaseConhecimentoDeTeste(const ServerCoordinates& servidorFirebird);
     ~BaseConhecimentoDeTeste();
 
     DbConnection& conexao() { return conexao_; }

@@ -46,6 +46,8 @@ std::string NomeBaseReal(BaseReal base)
         return "ODBC";
     case BaseReal::OdbcMariaDB:
         return "OdbcMariaDB";
+    case BaseReal::FirebirdServer:
+        return "FirebirdServer";
     }
     return "?";
 }
@@ -60,6 +62,17 @@ BaseDeTeste::BaseDeTeste(BaseReal base, int tag, const QString& charsetFirebird)
         s.database = createFirebirdFile(pasta_.path(), QStringLiteral("test.fdb"), charsetFirebird);
         s.user = QStringLiteral("SYSDBA");
         s.password = QStringLiteral("masterkey");
+        break;
+    }
+    case BaseReal::FirebirdServer: {
+        const auto coords = firebirdServer();
+        if (!coords)
+            return;
+        s.kind = QStringLiteral("Firebird");
+        s.server = firebirdServerName(*coords);
+        s.database = createFirebirdOnServer(*coords, charsetFirebird);
+        s.user = coords->user;
+        s.password = coords->password;
         break;
     }
     case BaseReal::PostgreSQL:

@@ -14,10 +14,12 @@
 #include <ostream>
 #include <vector>
 
-enum class BaseReal { Firebird, PostgreSQL, MariaDB, SQLite, ODBC, OdbcMariaDB };
+enum class BaseReal { Firebird, PostgreSQL, MariaDB, SQLite, ODBC, OdbcMariaDB, FirebirdServer };
 
-// Every base but OdbcMariaDB: an ODBC data source of the MariaDB driver, on the test
-// MariaDB server, for the rules that depend on the server behind the driver.
+// Every base but OdbcMariaDB (an ODBC data source of the MariaDB driver, on the test
+// MariaDB server, for the rules that depend on the server behind the driver) and
+// FirebirdServer (a database on the test Firebird server, opened through the server,
+// where the embedded engine's file is opened in the process).
 std::vector<BaseReal> TodasBasesReais();
 std::string NomeBaseReal(BaseReal base);
 inline void PrintTo(BaseReal base, std::ostream* os) { *os << NomeBaseReal(base); }

@@ -95,6 +95,8 @@ void salvarBaseConhecimento(const QString& arquivo)
     salvar(secoes_cfg::kBaseOstravelt, l);
 }
 
+void salvarBaseConhecimento(const ConnectionSettings& s) { salvar(secoes_cfg::kBaseOstravelt, ladoSalvo(s)); }
+
 void salvarOrigem(int projeto, const LadoSalvo& lado) { salvar(SecaoOrigem(projeto), lado); }
 void salvarDestino(int projeto, const LadoSalvo& lado) { salvar(SecaoDestino(projeto), lado); }
 

@@ -28,8 +28,10 @@ LadoSalvo csvSalvo(const QString& pasta, const QString& delimitador, bool cabeca
 // The side a test database is open with (any kind), as the step-2 frame would save it.
 LadoSalvo ladoSalvo(const ConnectionSettings& s);
 
-// Writes the section BaseOstravelt for the knowledge-base file.
+// Writes the section BaseOstravelt for the knowledge-base file (embedded), or for the
+// knowledge base a connection is open with (a server's).
 void salvarBaseConhecimento(const QString& arquivo);
+void salvarBaseConhecimento(const ConnectionSettings& s);
 void salvarOrigem(int projeto, const LadoSalvo& lado);
 void salvarDestino(int projeto, const LadoSalvo& lado);
 

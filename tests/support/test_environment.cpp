@@ -1,9 +1,15 @@
 #include "tests/support/test_environment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "common/kb/firebird_create.h"
+#include "common/kb/firebird_environment.h"
 #include "tests/support/shared_models.h"
 
 #include <QHash>
@@ -84,6 +90,33 @@ std::optional<ServerCoordinates> postgresServer() { return fromEnv("OSTRAVELT_TE
 std::optional<ServerCoordinates> mariadbServer() { return fromEnv("OSTRAVELT_TEST_MY_"); }
 bool serversRequired() { return qEnvironmentVariable("OSTRAVELT_TEST_REQUIRE_SERVERS") == QLatin1String("1"); }
 
+std::optional<ServerCoordinates> firebirdServer() { return fromEnv("OSTRAVELT_TEST_FB_"); }
+
+QString firebirdServerName(const ServerCoordinates& c) { return c.host + QLatin1Char('/') + QString::number(c.port); }
+
+QString firebirdServerDataFolder() { return qEnvironmentVariable("OSTRAVELT_TEST_FB_DATA"); }
+QString firebirdServerWorkFolder() { return qEnvironmentVariable("OSTRAVELT_TEST_FB_WORK"); }
+QString firebirdServerGroup() { return qEnvironmentVariable("OSTRAVELT_TEST_FB_GROUP"); }
+
+QString createFirebirdOnServer(const ServerCoordinates& c, const QString& charSet)
+{
+    const QString path = firebirdServerDataFolder() + QStringLiteral("/t_%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QString erro = CriarBancoFirebird({firebirdServerName(c) + QLatin1Char(':') + path, c.user, c.password, 8192, charSet});
+    if (!erro.isEmpty())
+        throw std::runtime_error(("cannot create a database on the Firebird server: " + erro).toStdString());
+    return path;
+}
+
+QString firebirdServerWorkFolderForTest()
+{
+    const QString path = firebirdServerWorkFolder() + QStringLiteral("/w_%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const group* grupo = ::getgrnam(firebirdServerGroup().toLocal8Bit().constData());
+    if (!QDir().mkpath(path) || !grupo || ::chown(QFile::encodeName(path).constData(), static_cast<uid_t>(-1), grupo->gr_gid) != 0
+        || ::chmod(QFile::encodeName(path).constData(), 02750) != 0)
+        throw std::runtime_error(("cannot set up the work folder " + path).toStdString());
+    return path;
+}
+
 void execOnPostgres(const ServerCoordinates& c, const QString& database, const QStringList& statements)
 {
     withConnection(
@@ -126,6 +159,20 @@ void execOnFirebird(const QString& file, const QStringList& statements)
             db.setDatabaseName(file);
             db.setUserName(QStringLiteral("SYSDBA"));
             db.setPassword(QStringLiteral("masterkey"));
+        },
+        statements);
+}
+
+void execOnFirebirdServer(const ServerCoordinates& c, const QString& file, const QStringList& statements)
+{
+    PrepararAmbienteFirebird();
+    withConnection(
+        QStringLiteral("QIBASE"),
+        [&](QSqlDatabase& db) {
+            db.setHostName(firebirdServerName(c));
+            db.setDatabaseName(file);
+            db.setUserName(c.user);
+            db.setPassword(c.password);
         },
         statements);
 }

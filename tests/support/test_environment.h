@@ -38,6 +38,23 @@ std::optional<ServerCoordinates> postgresServer();
 std::optional<ServerCoordinates> mariadbServer();
 bool serversRequired();
 
+// The private Firebird server (OSTRAVELT_TEST_FB_*), which opens files of this machine:
+// its databases go in its data folder, and it reads external files only under its work
+// folder, as the server's own account (a member of firebirdServerGroup()).
+std::optional<ServerCoordinates> firebirdServer();
+// "host/port": the server name a Firebird connection to it is given.
+QString firebirdServerName(const ServerCoordinates& c);
+QString firebirdServerDataFolder();
+QString firebirdServerWorkFolder();
+QString firebirdServerGroup();
+// A new empty database made through the server in its data folder (page size 8192, the
+// default character set given); returns its path as the server sees it.
+QString createFirebirdOnServer(const ServerCoordinates& c, const QString& charSet = QStringLiteral("ISO8859_1"));
+// A new folder under the server's work folder set up as an administrator sets up a bulk
+// work folder for a Firebird server: the server account's group and the setgid bit
+// (chgrp GROUP DIR; chmod 2750 DIR). Removed with the test run's folder.
+QString firebirdServerWorkFolderForTest();
+
 // A new empty database on the server, dropped when the object goes.
 class ScratchDatabase {
 public:
@@ -64,6 +81,7 @@ void execOnPostgres(const ServerCoordinates& c, const QString& database, const Q
 void execOnMariadb(const ServerCoordinates& c, const QString& database, const QStringList& statements);
 void execOnSqlite(const QString& file, const QStringList& statements);
 void execOnFirebird(const QString& file, const QStringList& statements);
+void execOnFirebirdServer(const ServerCoordinates& c, const QString& file, const QStringList& statements);
 
 // The bytes of a file (empty when it cannot be read); a file written with the bytes
 // (raises std::runtime_error when it cannot be).
@@ -157,6 +175,15 @@ public:
         if (serversRequired())                                                                  \
             FAIL() << "PostgreSQL coordinates missing (OSTRAVELT_TEST_PG_*)";                   \
         GTEST_SKIP() << "PostgreSQL not available; run scripts/test.sh";                        \
+    }                                                                                           \
+    const ServerCoordinates& var = *var##_opt
+
+#define REQUIRE_FIREBIRD_SERVER(var)                                                            \
+    auto var##_opt = firebirdServer();                                                          \
+    if (!var##_opt) {                                                                           \
+        if (serversRequired())                                                                  \
+            FAIL() << "Firebird server coordinates missing (OSTRAVELT_TEST_FB_*)";              \
+        GTEST_SKIP() << "Firebird server not available; run scripts/test.sh";                   \
     }                                                                                           \
     const ServerCoordinates& var = *var##_opt
 

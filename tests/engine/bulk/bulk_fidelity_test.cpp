@@ -61,4 +61,11 @@ INSTANTIATE_TEST_SUITE_P(EveryRealSource, BulkFidelity, ::testing::ValuesIn(carg
 INSTANTIATE_TEST_SUITE_P(IntoALatin1Database, BulkFidelity, ::testing::Values(Carga{FidelityKind::PostgreSQL, FidelityKind::FirebirdLatin1}),
                          nomeCarga);
 
+// The Firebird cases through a Firebird server: loaded through its external table, the
+// work files read by the server's own account; and read from it into PostgreSQL.
+INSTANTIATE_TEST_SUITE_P(ThroughAFirebirdServer, BulkFidelity,
+                         ::testing::Values(Carga{FidelityKind::SQLite, FidelityKind::FirebirdServer},
+                                           Carga{FidelityKind::FirebirdServer, FidelityKind::PostgreSQL}),
+                         nomeCarga);
+
 }  // namespace

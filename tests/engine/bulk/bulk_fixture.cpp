@@ -63,26 +63,37 @@ QString ResultadoCarga::arquivoTrabalho() const
 CargaDeTeste::CargaDeTeste(BaseReal origem, BaseReal destino, const QString& charsetFirebird)
     : ConversaoDeTeste(origem, destino, charsetFirebird)
 {
-    const bool firebird = destino == BaseReal::Firebird;
-    // The embedded engine reads external files only under the program folder's bulk folder.
-    const QString base = firebird ? PastaPrograma() + QLatin1Char('/') + QLatin1String(kSubpastaBulkFirebird) : QDir::tempPath();
-    QDir().mkpath(base);
-    pasta_ = std::make_unique<QTemporaryDir>(base + QStringLiteral("/carga-XXXXXX"));
-    // The PostgreSQL server reads the file as its own user.
-    QFile::setPermissions(pasta_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                              | QFileDevice::ExeOther);
+    if (destino == BaseReal::FirebirdServer) {
+        // The server reads the files as its own account: a folder it may read (its group,
+        // setgid) where its configuration allows external files. The server runs on this
+        // machine, so it sees the folder under the same path.
+        if (firebirdServer())
+            caminhoPasta_ = firebirdServerWorkFolderForTest();
+    } else {
+        const bool firebird = destino == BaseReal::Firebird;
+        // The embedded engine reads external files only under the program folder's bulk folder.
+        const QString base = firebird ? PastaPrograma() + QLatin1Char('/') + QLatin1String(kSubpastaBulkFirebird) : QDir::tempPath();
+        QDir().mkpath(base);
+        pasta_ = std::make_unique<QTemporaryDir>(base + QStringLiteral("/carga-XXXXXX"));
+        caminhoPasta_ = pasta_->path();
+        // The PostgreSQL server reads the file as its own user.
+        QFile::setPermissions(caminhoPasta_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                 | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                 | QFileDevice::ExeOther);
+    }
+    if (!this->destino().disponivel())
+        return;
     const QString tipo = this->destino().tipoBase();
     const QString sufixo = tipo == QLatin1String("Firebird")  ? QStringLiteral("FB")
                            : tipo == QLatin1String("SQLServer") ? QStringLiteral("SQLSVR")
                                                                 : QStringLiteral("POSTGRES");
-    configurar(QStringLiteral("BLKINS_CAMARQ_FISICO_") + sufixo, pasta_->path());
-    configurar(QStringLiteral("BLKINS_CAMARQ_MAPEADO_") + sufixo, pasta_->path());
+    configurar(QStringLiteral("BLKINS_CAMARQ_FISICO_") + sufixo, caminhoPasta_);
+    configurar(QStringLiteral("BLKINS_CAMARQ_MAPEADO_") + sufixo, caminhoPasta_);
 }
 
 QString CargaDeTeste::pastaProjeto() const
 {
-    return PastaTrabalhoBulk(pasta_->path(), const_cast<CargaDeTeste*>(this)->destino().tipoBase(), projeto());
+    return PastaTrabalhoBulk(caminhoPasta_, const_cast<CargaDeTeste*>(this)->destino().tipoBase(), projeto());
 }
 
 void CargaDeTeste::configurar(const QString& nome, const QString& valor)
@@ -91,12 +102,13 @@ void CargaDeTeste::configurar(const QString& nome, const QString& valor)
     SetConfiguracao(nome, valor, kb().conexao(), ui());
 }
 
-QString CargaDeTeste::pastaBase() const { return pasta_->path(); }
+QString CargaDeTeste::pastaBase() const { return caminhoPasta_; }
 
-void CargaDeTeste::conectarDestinoComo(const QString& usuario, const QString& senha)
+void CargaDeTeste::conectarDestinoComo(const QString& usuario, const QString& senha, const QString& servidor)
 {
     usuarioDestino_ = usuario;
     senhaDestino_ = senha;
+    servidorDestino_ = servidor;
 }
 
 ResultadoCarga CargaDeTeste::executarBulk(const QStringList& tabelas, const QString& pararEm, int maxErros, bool abortar)
@@ -127,6 +139,8 @@ ResultadoCarga CargaDeTeste::executarCarga(const QStringList& tabelas, const QSt
         p.conexaoDestino->settings.user = usuarioDestino_;
         p.conexaoDestino->settings.password = senhaDestino_;
     }
+    if (!servidorDestino_.isEmpty())
+        p.conexaoDestino->settings.server = servidorDestino_;
     p.conexaoVesk = CopiarConexao(kb().conexao());
     p.TpBaseOrg = origem().tipoBase();
     p.TipoBaseDestino = destino().tipoBase();

@@ -3,7 +3,9 @@
 // the fixture of the conversion run (knowledge base, source, target, mappings made by
 // the synchronisation) plus a work folder that the target server can read (for
 // PostgreSQL a folder open to the server's own user; for the embedded Firebird a folder
-// under the bulk folder that the private root allows) and the settings that point there.
+// under the bulk folder that the private root allows; for the Firebird server a folder of
+// the server's group under the folder its configuration allows) and the settings that
+// point there.
 #include "common/ui/memo_log.h"
 #include "engine/run/run_status.h"
 #include "tests/engine/run/conversion_fixture.h"
@@ -66,14 +68,17 @@ public:
     ResultadoCarga executarBulkCom(const QString& linha, std::function<void()> evento);
     // The folder the work folders of the project are made in (the settings point there).
     QString pastaBase() const;
-    // The run connects to the target as this role instead of the fixture's own.
-    void conectarDestinoComo(const QString& usuario, const QString& senha);
+    // The run connects to the target as this role instead of the fixture's own (and,
+    // when given, through this server).
+    void conectarDestinoComo(const QString& usuario, const QString& senha, const QString& servidor = QString());
 
 private:
     ResultadoCarga executarCarga(const QStringList& tabelas, const QString& pararEm, int maxErros, bool abortar,
                             const QString& linhaEvento, std::function<void()> evento);
 
     std::unique_ptr<QTemporaryDir> pasta_;
+    QString caminhoPasta_;
     QString usuarioDestino_;
     QString senhaDestino_;
+    QString servidorDestino_;
 };

@@ -71,4 +71,10 @@ INSTANTIATE_TEST_SUITE_P(IntoALatin1Database, FidelityConversion,
                                            Par{FidelityKind::MariaDBBinary, FidelityKind::FirebirdLatin1}),
                          nomePar);
 
+// The Firebird cases through a Firebird server: a target and a source the server opens.
+INSTANTIATE_TEST_SUITE_P(ThroughAFirebirdServer, FidelityConversion,
+                         ::testing::Values(Par{FidelityKind::PostgreSQL, FidelityKind::FirebirdServer},
+                                           Par{FidelityKind::FirebirdServer, FidelityKind::MariaDB}),
+                         nomePar);
+
 }  // namespace

@@ -1,7 +1,8 @@
 // A target server that goes away in the middle of a table: the loss is logged once, with
 // the driver's own text, in the run's log and in the schedule's; the table ends there
 // (no later record could be written) and what was committed before stays. PostgreSQL's
-// driver closes the connection itself; MariaDB's is found out by asking the server.
+// driver closes the connection itself; MariaDB's is found out by asking the server; a
+// Firebird server ends the attachment and answers its next request with the shutdown.
 #include "conversion_fixture.h"
 
 #include <gtest/gtest.h>
@@ -74,8 +75,10 @@ TEST_P(PerdaDoDestino, TheLossIsLoggedOnceWithTheDriversTextAndTheTableEnds)
         o.evento = [&] {
             if (caso.destino == BaseReal::PostgreSQL)
                 execOnPostgres(*postgresServer(), banco, {derrubar});
-            else
+            else if (caso.destino == BaseReal::MariaDB)
                 execOnMariadb(*mariadbServer(), banco, {derrubar});
+            else
+                execOnFirebirdServer(*firebirdServer(), banco, {derrubar});
         };
         const ResultadoExecucao r = t.executar(o);
         ASSERT_TRUE(r.terminou);
@@ -109,5 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "AND pid <> pg_backend_pid() AND pid <> %1"},
         CasoPerda{"MariaDB", BaseReal::MariaDB, "NUMEROS", "SELECT CONNECTION_ID()",
                   "BEGIN NOT ATOMIC FOR c IN (SELECT ID FROM information_schema.PROCESSLIST WHERE DB = DATABASE() "
-                  "AND ID <> CONNECTION_ID() AND ID <> %1) DO EXECUTE IMMEDIATE CONCAT('KILL ', c.ID); END FOR; END"}),
+                  "AND ID <> CONNECTION_ID() AND ID <> %1) DO EXECUTE IMMEDIATE CONCAT('KILL ', c.ID); END FOR; END"},
+        CasoPerda{"FirebirdServer", BaseReal::FirebirdServer, "NUMEROS", "SELECT CURRENT_CONNECTION FROM RDB$DATABASE",
+                  "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$ATTACHMENT_ID <> %1"}),
     [](const ::testing::TestParamInfo<CasoPerda>& info) { return std::string(info.param.nome); });
