@@ -112,7 +112,7 @@ CREATE USER SYSDBA PASSWORD '$PASSWORD';" |
     chgrp firebird "$dir/fb/data"
   fi
   as_user "$fbuser" env FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" \
-    sh -c 'echo $$ > "$1"; exec /usr/sbin/firebird' sh "$dir/fb/root/firebird.pid" >"$dir/fb/server.log" 2>&1 &
+    sh -c 'echo $$ > "$1" && exec /usr/sbin/firebird' sh "$dir/fb/root/firebird.pid" >"$dir/fb/server.log" 2>&1 &
   for _ in $(seq 1 300); do
     port_in_use "$port" && return 0
     sleep 0.1
