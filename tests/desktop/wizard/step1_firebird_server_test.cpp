@@ -11,6 +11,7 @@
 #include "desktop/wizard/project_tree/modelo_arvore_projetos.h"
 #include "tests/desktop/wizard/step1_fixture.h"
 #include "tests/support/kb_project.h"
+#include "tests/support/knowledge_base.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -139,14 +140,10 @@ TEST_F(Step1ServerTest, CriarWithAServerCreatesTheBaseThereAndEverythingAfterGoe
 TEST_F(Step1ServerTest, AWrongPasswordOrAServerThatIsDownIsRefusedWithTheDiagnosticAndNothingIsSaved)
 {
     REQUIRE_FIREBIRD_SERVER(fb);
-    // A knowledge base of the server's, so that only the password or the server is wrong.
-    const QString caminho = novoCaminhoNoServidor();
-    preencherServidor(fb, caminho, fb.password);
-    botao("btnCriar")->click();
-    ASSERT_TRUE(conectada()) << t.ui.erros.join(QLatin1Char('\n')).toStdString();
-    botao("btnConectar")->click();
-    ASSERT_FALSE(conectada());
-    t.dm.RemoveIni(QStringLiteral("BaseOstravelt"));
+    // A knowledge base in the server's folder (so of its group), so that only the password
+    // or the server is wrong.
+    const QString caminho = copyOfKnowledgeBase(firebirdServerDataFolder(),
+                                                QFileInfo(novoCaminhoNoServidor()).fileName());
     const int conectadas = conectadaSpy.count();
 
     struct Caso {
