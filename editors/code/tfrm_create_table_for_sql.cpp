@@ -60,6 +60,8 @@ TfrmCreateTableForSQL::TfrmCreateTableForSQL(TDMOstravelt& dm, QWidget* parent)
     painel->btnExecutar()->setToolTip(QStringLiteral("Executar SQL (F9)"));
     painel->grade()->setToolTip(QStringLiteral("Clique com o Botão direito para Checar as Opções Disponíveis"));
     painel->textoConsulta = [this] { return ui_->MemoSQL->text().trimmed(); };
+    // The panel's "Executar SQL" runs the definition's preview, as F9 does.
+    disconnect(painel->btnExecutar(), &QPushButton::clicked, painel, nullptr);
     painel->lblRegistros()->setText(QStringLiteral("Registros:"));
     ui_->pnCriarSQL->hide();
 
@@ -71,6 +73,7 @@ TfrmCreateTableForSQL::TfrmCreateTableForSQL(TDMOstravelt& dm, QWidget* parent)
     ui_->MemoSQL->addAction(executar);
     ui_->MemoSQL->menu()->insertAction(ui_->MemoSQL->menu()->actions().value(0), executar);
     connect(executar, &QAction::triggered, this, guarded(hooks, [this] { ExecutarSQL(); }));
+    connect(painel->btnExecutar(), &QPushButton::clicked, this, guarded(hooks, [this] { ExecutarSQL(); }));
     connect(ui_->btnLimparSQL, &QPushButton::clicked, this, guarded(hooks, [this] { LimparSQL(); }));
 
     // The editor and the check boxes show the selected definition and write into it.

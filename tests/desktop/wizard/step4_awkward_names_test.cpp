@@ -61,6 +61,7 @@ TEST(Step4AwkwardNames, ANameHoldingAParenthesisIsLinkedCountedStruckThroughAndE
     ASSERT_NE(item, nullptr);
     selecionarSo(destino, item);
     EXPECT_EQ(destino->nomeFocado(), kVendas);
+    QTest::mouseClick(destino->viewport(), Qt::LeftButton, {}, destino->visualItemRect(item).center());
     QTest::mouseDClick(destino->viewport(), Qt::LeftButton, {}, destino->visualItemRect(item).center());
     EXPECT_EQ(ligacoesDoProjeto(p), QStringList{kVendas + QStringLiteral("||999|1|N")});
     auto* desenho = qobject_cast<DesenharItemLista*>(destino->itemDelegate());
@@ -72,6 +73,7 @@ TEST(Step4AwkwardNames, ANameHoldingAParenthesisIsLinkedCountedStruckThroughAndE
     QListWidgetItem* itemOrigem = itemDoNome(origem, kVendas);
     ASSERT_NE(itemOrigem, nullptr);
     selecionarSo(origem, itemOrigem);
+    QTest::mouseClick(origem->viewport(), Qt::LeftButton, {}, origem->visualItemRect(itemOrigem).center());
     QTest::mouseDClick(origem->viewport(), Qt::LeftButton, {}, origem->visualItemRect(itemOrigem).center());
     EXPECT_EQ(ligacoesDoProjeto(p), QStringList{kVendas + QLatin1Char('|') + kVendas + QStringLiteral("|999|1|N")});
 

@@ -180,9 +180,8 @@ TEST(Step4DataPump, PostgreSQLTargetTablesInLowerAndInQuotedMixedCaseAreStruckTh
         frame->frmAuxOcorrencia()->close();
 
     const QStringList ligacoes = ligacoesDoProjeto(p);
-    EXPECT_TRUE(ligacoes.contains(QStringLiteral("public.ALBUM|Album|1|1|N"))) << ligacoes.join(' ').toStdString();
-    EXPECT_TRUE(ligacoes.contains(QStringLiteral("public.\"MinhaTabela\"|MinhaTabela|2|1|N"))) << ligacoes.join(' ').toStdString();
-    EXPECT_EQ(ligacoes.size(), 2) << ligacoes.join(' ').toStdString();
+    EXPECT_EQ(ligacoes, (QStringList{QStringLiteral("public.\"MinhaTabela\"|MinhaTabela|1|1|N"),
+                                     QStringLiteral("public.ALBUM|Album|2|1|N")}));
 
     // The target list strikes the linked tables through, and only them.
     ListaTabelasEtapa4* lista = frame->lstBoxTablesDest();

@@ -227,6 +227,8 @@ TEST(Step4SqlTables, TheWindowShowsItsFirstStepsAndTheListCommandsAsButtons)
     EXPECT_FALSE(vazia->isVisible());
     QListWidget* lista = janela->lstTabelas();
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(0)).center());
+    // The panel shown since the last show is laid out by the event loop.
+    QCoreApplication::processEvents();
     EXPECT_TRUE(janela->pnCriarSQL()->isVisible());
     EXPECT_FALSE(semDefinicao->isVisible());
     PainelResultadoConsulta* painel = janela->painelResultado();
