@@ -337,7 +337,12 @@ TfrmAuxShowFieldsTarget* AbaSQLOrigem::MostrarCamposTabelaDestino1Click()
     return camposDestino_;
 }
 
-void AbaSQLOrigem::soltarTabelaOrigem(const QString& nomeTabela, const QPoint& ponto)
+void AbaSQLOrigem::soltarTabelaOrigem(const QString& textoItem, const QPoint& ponto)
+{
+    soltarNomeTabelaOrigem(ListaTabelasEtapa4::nomeTabela(textoItem), ponto);
+}
+
+void AbaSQLOrigem::soltarNomeTabelaOrigem(const QString& nomeTabela, const QPoint& ponto)
 {
     if (frame_.ligacaoFinalizada())
         return;
@@ -383,7 +388,7 @@ bool AbaSQLOrigem::eventFilter(QObject* objeto, QEvent* evento)
             if (evento->type() == QEvent::Drop && origem->currentItem())
                 runGuarded(frame_.ui(), [this, nome = ListaTabelasEtapa4::nomeDoItem(origem->currentItem()),
                                          ponto = arraste->position().toPoint()] {
-                    soltarTabelaOrigem(nome, ponto);
+                    soltarNomeTabelaOrigem(nome, ponto);
                 });
             return true;
         }
