@@ -4,6 +4,7 @@
 #include "common/connection/db_connection.h"
 #include "dbaccess/connection/firebird_names.h"
 #include "dbaccess/dialect/qualified_names.h"
+#include "dbaccess/dialect/target_identifiers.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -139,7 +140,11 @@ std::optional<ConsultaChavePrimaria> MontarConsultaChavePrimaria(const QString& 
     } else {
         return std::nullopt;
     }
-    c.parametros.prepend(qMakePair(kTabela, texto(SemAspasIdentificador(nome))));
+    // The kinds that fold bare names find the table as their catalogue keeps it: a link
+    // named PUBLIC.CLIENTES on PostgreSQL is the table clientes, one named "Clientes"
+    // (quoted) the table Clientes.
+    const bool dobra = IsKind(tipo, DatabaseKind::PostgreSQL) || IsFirebirdFamily(tipo) || IsKind(tipo, DatabaseKind::Oracle);
+    c.parametros.prepend(qMakePair(kTabela, texto(dobra ? NomeNoCatalogo(nome, tipo) : SemAspasIdentificador(nome))));
     return c;
 }
 

@@ -46,6 +46,7 @@ struct Argumentos {
     QString descricao;   // trimmed
     bool substituir;
     bool transacao;      // the runner owns a transaction (always for the log runner)
+    AcaoComandoSQL acao = AcaoComandoSQL::PelasPalavras;
 };
 
 class ExecucaoScript {
@@ -95,13 +96,10 @@ private:
             MensagemAguarde(a_.ambiente.ui, kTextoAguarde, QLatin1Char('A'));
         if (a_.memo) {
             log(QStringLiteral("Iniciando Processo ") + a_.descricao + QStringLiteral("..."));
-            static const std::pair<const char*, const char*> palavras[] = {
-                {"CREATE", "Criando "}, {"PRIMARY", "Criando "}, {"DROP", "Removendo "}, {"DELETE", "Excluindo Dados "}};
-            for (const auto& [palavra, frase] : palavras)
-                if (script_.contains(QLatin1String(palavra), Qt::CaseSensitive)) {
-                    log(QString());
-                    log(QString::fromUtf8(frase) + a_.descricao + QStringLiteral("..."));
-                }
+            for (const QString& frase : frasesDaAcao()) {
+                log(QString());
+                log(frase + a_.descricao + QStringLiteral("..."));
+            }
         }
 
         const auto tipo = conexao->kind();
@@ -132,6 +130,24 @@ private:
             transacao_->commit();
             log(QStringLiteral("Script Executado com Sucesso... ") + a_.descricao);
         }
+    }
+
+    // The lines that say what the statement does.
+    QStringList frasesDaAcao() const
+    {
+        switch (a_.acao) {
+        case AcaoComandoSQL::Criar: return {QStringLiteral("Criando ")};
+        case AcaoComandoSQL::Remover: return {QStringLiteral("Removendo ")};
+        case AcaoComandoSQL::ExcluirDados: return {QStringLiteral("Excluindo Dados ")};
+        case AcaoComandoSQL::PelasPalavras: break;
+        }
+        static const std::pair<const char*, const char*> palavras[] = {
+            {"CREATE", "Criando "}, {"PRIMARY", "Criando "}, {"DROP", "Removendo "}, {"DELETE", "Excluindo Dados "}};
+        QStringList frases;
+        for (const auto& [palavra, frase] : palavras)
+            if (script_.contains(QLatin1String(palavra), Qt::CaseSensitive))
+                frases << QString::fromUtf8(frase);
+        return frases;
     }
 
     void iniciarTransacao(DbConnection& conexao)
@@ -256,10 +272,10 @@ AmbienteScriptSQL AmbienteDoModulo(TDMOstravelt& dm)
 bool ExecutarScriptSQL(const AmbienteScriptSQL& ambiente, const QString& AScript, DbConnection* AConexao,
                        const QStringList& ATipos, const QVariantList& AValores, bool ASeparar, bool AAguarde,
                        MemoLog* AMemo, const QString& ADescricao, DbConnection* AZConnection,
-                       bool ASubstituirVariaveis, bool ATransacao)
+                       bool ASubstituirVariaveis, bool ATransacao, AcaoComandoSQL AAcao)
 {
     return ExecucaoScript({Runner::Comum, ambiente, AScript, AConexao, AZConnection, ATipos, AValores, ASeparar,
-                           AAguarde, AMemo, ADescricao.trimmed(), ASubstituirVariaveis, ATransacao})
+                           AAguarde, AMemo, ADescricao.trimmed(), ASubstituirVariaveis, ATransacao, AAcao})
         .executar();
 }
 

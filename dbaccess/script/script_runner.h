@@ -40,13 +40,20 @@ struct AmbienteScriptSQL {
 // knowledge-base connection.
 AmbienteScriptSQL AmbienteDoModulo(TDMOstravelt& dm);
 
+// What a statement that a command built does, as the log memo names it before running it
+// ("Criando ", "Removendo ", "Excluindo Dados "). A command that knows what it runs says
+// so; only a text the user wrote is described by the words it holds (CREATE, PRIMARY,
+// DROP, DELETE), since a table or column name may hold any of them.
+enum class AcaoComandoSQL { PelasPalavras, Criar, Remover, ExcluirDados };
+
 // AConexao picks the access layer; without it AZConnection (a ZeosLib-layer connection)
 // is used. Without either nothing runs and the result is true. ATipos/AValores bind the
 // parameters of an unsplit text by position ("ftString", "ftMemo", "ftInteger").
 bool ExecutarScriptSQL(const AmbienteScriptSQL& ambiente, const QString& AScript, DbConnection* AConexao,
                        const QStringList& ATipos, const QVariantList& AValores, bool ASeparar, bool AAguarde,
                        MemoLog* AMemo, const QString& ADescricao, DbConnection* AZConnection,
-                       bool ASubstituirVariaveis, bool ATransacao);
+                       bool ASubstituirVariaveis, bool ATransacao,
+                       AcaoComandoSQL AAcao = AcaoComandoSQL::PelasPalavras);
 
 bool ExecutarScriptSQLLog(const AmbienteScriptSQL& ambiente, const QString& AScript, DbConnection* AConexao,
                           const QStringList& ATipos, const QVariantList& AValores, bool ASeparar, bool AAguarde,

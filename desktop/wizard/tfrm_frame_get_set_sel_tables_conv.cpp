@@ -242,7 +242,7 @@ void TfrmFrameGetSetSelTablesConv::ligarListas()
     auto* desenhoOrigem = new DesenharItemLista({}, ui_->lstBoxTablesOrigem);
     ui_->lstBoxTablesOrigem->setItemDelegate(desenhoOrigem);
     auto* desenhoDestino = new DesenharItemLista(
-        [this](const QString& nome) { return ListTabelasSel.contains(nome, Qt::CaseSensitive); }, ui_->lstBoxTablesDest);
+        [this](const QString& nome) { return tabelaVinculada(nome); }, ui_->lstBoxTablesDest);
     ui_->lstBoxTablesDest->setItemDelegate(desenhoDestino);
     for (ListaTabelasEtapa4* lista : {ui_->lstBoxTablesOrigem, ui_->lstBoxTablesDest}) {
         lista->setMinimumWidth(180);

@@ -102,6 +102,9 @@ public:
     QString exigirTabelaFocada(ListaTabelasEtapa4* lista, const QString& aviso) const;
     // Refills ListTabelasSel and repaints the target list.
     void atualizarTabelasSelecionadas();
+    // Whether a listed target table is linked: a link names it when the target kind takes
+    // the link's name and the listed one for the same table.
+    bool tabelaVinculada(const QString& nome) const;
 
     // --- Entering the step (the main window's navigation runs these in its order).
     struct EntradaEtapa4 {

@@ -13,6 +13,7 @@
 #include "dbaccess/ddl/ddl_data_module.h"
 #include "dbaccess/dialect/qualified_names.h"
 #include "dbaccess/dialect/table_select.h"
+#include "dbaccess/dialect/target_name_folding.h"
 #include "dbaccess/dialect/target_table_statements.h"
 #include "dbaccess/repository/project_repository_field_mapping.h"
 #include "dbaccess/script/script_runner.h"
@@ -36,10 +37,10 @@ DbConnection* daCamada(DbConnection* c, bool zeos)
     return c && (c->layer() == Layer::Zeos) == zeos ? c : nullptr;
 }
 
-bool listada(const QStringList& tabelas, const QString& nome)
+bool listada(const QStringList& tabelas, const QString& nome, const QString& tipoDestino)
 {
     for (const QString& t : tabelas)
-        if (t.trimmed().compare(nome, Qt::CaseInsensitive) == 0)
+        if (MesmaTabelaNoDestino(t, nome, tipoDestino))
             return true;
     return false;
 }
@@ -95,10 +96,10 @@ private:
         return GetNomeTabelaSchema(contexto_.TipoBaseDestino, nome, 1, configuracao_).trimmed();
     }
 
-    bool rodar(const QString& comando, DbConnection* conexao, const QString& descricao)
+    bool rodar(const QString& comando, DbConnection* conexao, const QString& descricao, AcaoComandoSQL acao)
     {
-        const bool ok =
-            ExecutarScriptSQL(ambiente_, comando, conexao, {}, {}, false, false, &log_, descricao, nullptr, false, true);
+        const bool ok = ExecutarScriptSQL(ambiente_, comando, conexao, {}, {}, false, false, &log_, descricao, nullptr,
+                                          false, true, acao);
         log_.adicionar(QString());
         return ok;
     }
@@ -122,10 +123,11 @@ private:
             return true;
         const QString descricao = QStringLiteral("Tabela: ") + nome;
         const QString alvo = prefixo(nome) + nome;
-        if (d->recriar == kSim && listada(tabelasDestino_, alvo)
-            && !rodar(GetSQLDropTable(QString(), contexto_.TipoBaseDestino, nome, configuracao_), destino_, descricao))
+        if (d->recriar == kSim && listada(tabelasDestino_, alvo, contexto_.TipoBaseDestino)
+            && !rodar(GetSQLDropTable(QString(), contexto_.TipoBaseDestino, nome, configuracao_), destino_, descricao,
+                      AcaoComandoSQL::Remover))
             return false;
-        if (!rodar(create, destino_, descricao))
+        if (!rodar(create, destino_, descricao, AcaoComandoSQL::Criar))
             return false;
         if (d->etl == kSim) {
             const bool ok = ExecutarScriptSQL(

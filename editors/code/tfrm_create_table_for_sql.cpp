@@ -15,7 +15,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -48,7 +50,9 @@ TfrmCreateTableForSQL::TfrmCreateTableForSQL(TDMOstravelt& dm, QWidget* parent)
 {
     ui_->setupUi(this);
     setModal(true);
+    // The list, then the hint that stands in for the definition while none is shown, the definition.
     ui_->splitter->setStretchFactor(1, 1);
+    ui_->splitter->setStretchFactor(2, 1);
     ui_->MemoSQL->ligar(dm, QStringLiteral("Origem"));
     PainelResultadoConsulta* painel = ui_->pnlResultado;
     painel->ligar(dm, QStringLiteral("Origem"));
@@ -56,6 +60,9 @@ TfrmCreateTableForSQL::TfrmCreateTableForSQL(TDMOstravelt& dm, QWidget* parent)
     painel->btnExecutar()->setToolTip(QStringLiteral("Executar SQL (F9)"));
     painel->grade()->setToolTip(QStringLiteral("Clique com o Botão direito para Checar as Opções Disponíveis"));
     painel->textoConsulta = [this] { return ui_->MemoSQL->text().trimmed(); };
+    // The panel's "Executar SQL" runs the definition's preview, as F9 does.
+    disconnect(painel->btnExecutar(), &QPushButton::clicked, painel, nullptr);
+    painel->lblRegistros()->setText(QStringLiteral("Registros:"));
     ui_->pnCriarSQL->hide();
 
     UiHooks& hooks = ui();
@@ -66,6 +73,7 @@ TfrmCreateTableForSQL::TfrmCreateTableForSQL(TDMOstravelt& dm, QWidget* parent)
     ui_->MemoSQL->addAction(executar);
     ui_->MemoSQL->menu()->insertAction(ui_->MemoSQL->menu()->actions().value(0), executar);
     connect(executar, &QAction::triggered, this, guarded(hooks, [this] { ExecutarSQL(); }));
+    connect(painel->btnExecutar(), &QPushButton::clicked, this, guarded(hooks, [this] { ExecutarSQL(); }));
     connect(ui_->btnLimparSQL, &QPushButton::clicked, this, guarded(hooks, [this] { LimparSQL(); }));
 
     // The editor and the check boxes show the selected definition and write into it.
@@ -92,10 +100,15 @@ TfrmCreateTableForSQL::TfrmCreateTableForSQL(TDMOstravelt& dm, QWidget* parent)
     };
     const std::function<void()> comandos[] = {[this] { NovaTabelaClick(); }, [this] { ExcluirTabelas(); },
                                               [this] { ConfigurarCampos(); }, [this] { ExcluirConfiguracaoCampos(); }};
+    // Each item of the list's menu is also a button under the list: the same action.
+    QPushButton* const botoes[] = {ui_->btnCriarConfiguracao, ui_->btnExcluirConfiguracao, ui_->btnConfigurarCampos,
+                                   ui_->btnExcluirConfiguracaoCampos};
     for (int i = 0; i < 4; ++i) {
         QAction* a = popMenuTabelas_->addAction(QString::fromUtf8(itens[i].second));
         a->setObjectName(QLatin1String(itens[i].first));
         connect(a, &QAction::triggered, this, guarded(hooks, comandos[i]));
+        connect(botoes[i], &QPushButton::clicked, a, &QAction::trigger);
+        connect(a, &QAction::changed, botoes[i], [a, b = botoes[i]] { b->setEnabled(a->isEnabled()); });
     }
     connect(ui_->lstTabelas, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popMenuTabelas_->popup(ui_->lstTabelas->viewport()->mapToGlobal(p)); });
@@ -109,10 +122,27 @@ TfrmCreateTableForSQL::TfrmCreateTableForSQL(TDMOstravelt& dm, QWidget* parent)
     connect(this, &QDialog::finished, this, [this] {
         ui_->pnCriarSQL->hide();
         ui_->pnlResultado->fechar();
+        atualizarDicas();
     });
 }
 
 TfrmCreateTableForSQL::~TfrmCreateTableForSQL() = default;
+
+void TfrmCreateTableForSQL::atualizarDicas()
+{
+    // The first step is said where the user looks: under an empty list, and in place of
+    // the definition while none is shown.
+    ui_->lblListaVazia->setVisible(ui_->lstTabelas->count() == 0);
+    ui_->lblSemDefinicao->setVisible(ui_->pnCriarSQL->isHidden());
+}
+
+void TfrmCreateTableForSQL::esconderResultado()
+{
+    // The tool row ("Primeiros:", "Executar SQL") stays: only the result goes.
+    ui_->pnlResultado->fechar();
+    ui_->pnlResultado->grade()->hide();
+    ui_->pnlResultado->memoErros()->hide();
+}
 
 QListWidget* TfrmCreateTableForSQL::lstTabelas() const { return ui_->lstTabelas; }
 QWidget* TfrmCreateTableForSQL::pnCriarSQL() const { return ui_->pnCriarSQL; }
@@ -138,6 +168,7 @@ void TfrmCreateTableForSQL::CarregarTabelas()
     carregando_ = false;
     ui_->pnCriarSQL->hide();
     setWindowTitle(kCaption);
+    atualizarDicas();
 }
 
 DefinicaoTabelaSQL* TfrmCreateTableForSQL::definicaoAtual()
@@ -160,14 +191,15 @@ void TfrmCreateTableForSQL::SelecionarTabela()
         setWindowTitle(kCaption);
         nomeAtual_.clear();
         ui_->pnCriarSQL->hide();
+        atualizarDicas();
         return;
     }
     nomeAtual_ = item->text();
     setWindowTitle(kCaption + QStringLiteral(" - Tabela ") + nomeAtual_);
     mostrarDefinicao(definicaoAtual());
     ui_->pnCriarSQL->show();
-    ui_->pnlResultado->fechar();
-    ui_->pnlResultado->hide();
+    esconderResultado();
+    atualizarDicas();
 }
 
 void TfrmCreateTableForSQL::mostrarDefinicao(const DefinicaoTabelaSQL* d)
@@ -183,14 +215,14 @@ void TfrmCreateTableForSQL::ExecutarSQL()
 {
     ui_->pnlResultado->fechar();
     ui_->pnlResultado->show();
+    ui_->pnlResultado->grade()->show();
     ui_->pnlResultado->executar(ui_->MemoSQL->text().trimmed());
 }
 
 void TfrmCreateTableForSQL::LimparSQL()
 {
     ui_->MemoSQL->clear();
-    ui_->pnlResultado->fechar();
-    ui_->pnlResultado->hide();
+    esconderResultado();
 }
 
 void TfrmCreateTableForSQL::NovaTabelaClick()
@@ -225,11 +257,13 @@ void TfrmCreateTableForSQL::NovaTabelaClick()
     nomeAtual_ = d.nome;
     mostrarDefinicao(definicaoAtual());
     ui_->pnCriarSQL->hide();
+    atualizarDicas();
 }
 
 void TfrmCreateTableForSQL::ExcluirTabelas()
 {
     ui_->pnCriarSQL->hide();
+    atualizarDicas();
     if (!ui_->lstTabelas->currentItem()) {
         ui().mostrarAviso(QStringLiteral("Selecione uma tabela para ser Excluída"));
         return;
@@ -245,6 +279,7 @@ void TfrmCreateTableForSQL::ExcluirTabelas()
     }
     carregando_ = false;
     nomeAtual_.clear();
+    atualizarDicas();
 }
 
 void TfrmCreateTableForSQL::ConfigurarCampos()

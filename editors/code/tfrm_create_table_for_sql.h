@@ -66,6 +66,8 @@ private:
     DefinicaoTabelaSQL* definicaoAtual();
     QString nomeAtualSelecionado() const;
     void mostrarDefinicao(const DefinicaoTabelaSQL* d);
+    void atualizarDicas();
+    void esconderResultado();
 
     std::unique_ptr<Ui::TfrmCreateTableForSQL> ui_;
     TabelasSQL dados_;

@@ -21,7 +21,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -50,11 +52,14 @@ TfrmExecuteScript::TfrmExecuteScript(TDMOstravelt& dm, int AVeskConversaoId, con
     ui_->setupUi(this);
     ui_->SplitterScripts->setStretchFactor(1, 1);
     ui_->SplitterScripts->setSizes({240, 680});
-    ui_->SplitterEditorLog->setStretchFactor(0, 2);
-    ui_->SplitterEditorLog->setStretchFactor(1, 1);
-    ui_->SplitterEditorLog->setSizes({360, 180});
+    // The hint that stands in for the editor while no script is shown, the editor, the log.
+    ui_->SplitterEditorLog->setStretchFactor(0, 1);
+    ui_->SplitterEditorLog->setStretchFactor(1, 2);
+    ui_->SplitterEditorLog->setStretchFactor(2, 1);
+    ui_->SplitterEditorLog->setSizes({360, 360, 180});
     ui_->cbbOrigemDest->addItem(QStringLiteral("Origem"), 1);
     ui_->cbbOrigemDest->addItem(QStringLiteral("Destino"), 2);
+    ui_->cbbOrigemDest->setPlaceholderText(QStringLiteral("Origem/Destino"));
     ui_->cbbOrigemDest->setCurrentIndex(-1);
     EditorScript()->ligar(dm, QStringLiteral("Origem"));
     EditorScript()->setTabWidth(4);
@@ -63,18 +68,24 @@ TfrmExecuteScript::TfrmExecuteScript(TDMOstravelt& dm, int AVeskConversaoId, con
     auto* tree = ui_->twListScript;
     auto* menuArvore = new QMenu(this);
     menuArvore->setObjectName(QStringLiteral("popMenuScript"));
-    auto item = [this, tree, menuArvore](const char* nome, const QString& texto, const QKeySequence& tecla, auto comando) {
+    // Each item of the tree's menu is also a button under the tree: the same action.
+    auto item = [this, tree, menuArvore](const char* nome, const QString& texto, const QKeySequence& tecla,
+                                         QPushButton* botao, auto comando) {
         QAction* a = menuArvore->addAction(texto);
         a->setObjectName(QLatin1String(nome));
         a->setShortcut(tecla);
         a->setShortcutContext(Qt::WidgetShortcut);
         tree->addAction(a);
         connect(a, &QAction::triggered, this, guarded(ui(), comando));
+        connect(botao, &QPushButton::clicked, a, &QAction::trigger);
+        connect(a, &QAction::changed, botao, [a, botao] { botao->setEnabled(a->isEnabled()); });
     };
-    item("CriarScript1", QStringLiteral("&Criar Script"), QKeySequence(Qt::Key_Insert), [this] { CriarScript(); });
+    item("CriarScript1", QStringLiteral("&Criar Script"), QKeySequence(Qt::Key_Insert), ui_->btnCriarScript,
+         [this] { CriarScript(); });
     item("AlterarNomeScript1", QStringLiteral("&Alterar Nome Script"), QKeySequence(Qt::Key_F2),
-         [this] { AlterarNomeScript(); });
-    item("ExcluirScript1", QStringLiteral("&Excluir Script"), QKeySequence(Qt::Key_Delete), [this] { ExcluirScript(); });
+         ui_->btnAlterarNomeScript, [this] { AlterarNomeScript(); });
+    item("ExcluirScript1", QStringLiteral("&Excluir Script"), QKeySequence(Qt::Key_Delete), ui_->btnExcluirScript,
+         [this] { ExcluirScript(); });
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tree, &QWidget::customContextMenuRequested, this,
             [tree, menuArvore](const QPoint& p) { menuArvore->popup(tree->viewport()->mapToGlobal(p)); });
@@ -120,6 +131,15 @@ TfrmExecuteScript::TfrmExecuteScript(TDMOstravelt& dm, int AVeskConversaoId, con
     ui_->pnScripts->hide();
     ui_->pnLogs->hide();
     runGuarded(ui(), [this] { CarregarScripts(); });
+    atualizarDicas();
+}
+
+void TfrmExecuteScript::atualizarDicas()
+{
+    // The first step is said where the user looks: under an empty list, and in place of
+    // the editor while no script is shown.
+    ui_->lblListaVazia->setVisible(ui_->twListScript->topLevelItemCount() == 0);
+    ui_->lblSemScript->setVisible(ui_->pnScripts->isHidden());
 }
 
 TfrmExecuteScript::~TfrmExecuteScript() = default;
@@ -160,6 +180,7 @@ void TfrmExecuteScript::CarregarScripts()
         ui_->twListScript->setCurrentItem(ui_->twListScript->topLevelItem(0));
     }
     CarregarPalavrasChaveScript();
+    atualizarDicas();
 }
 
 int TfrmExecuteScript::linhaDoId(int id) const
@@ -200,6 +221,7 @@ void TfrmExecuteScript::SelecionarScript(QTreeWidgetItem* item)
     mostrarLinha(linhaDoId(item->data(0, Qt::UserRole).toInt()));
     ui_->pnScripts->show();
     ui_->pnLogs->hide();
+    atualizarDicas();
     CarregarPalavrasChaveScript();
 }
 
@@ -234,6 +256,9 @@ void TfrmExecuteScript::CriarScript()
     no->setData(0, Qt::UserRole, id);
     ui_->twListScript->setCurrentItem(no);
     ui_->pnScripts->show();
+    atualizarDicas();
+    // What the user types next goes into the new script.
+    EditorScript()->setFocus();
 }
 
 void TfrmExecuteScript::AlterarNomeScript()
@@ -275,6 +300,7 @@ void TfrmExecuteScript::ExcluirScript()
     }
     mostrarLinha(-1);
     ui_->pnScripts->hide();
+    atualizarDicas();
 }
 
 void TfrmExecuteScript::abrirVariaveis()

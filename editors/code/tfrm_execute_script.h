@@ -54,6 +54,7 @@ public:
 private:
     void SelecionarScript(QTreeWidgetItem* item);
     void CarregarPalavrasChaveScript();
+    void atualizarDicas();
     void postar();
     int linhaDoId(int id) const;
     void mostrarLinha(int indice);

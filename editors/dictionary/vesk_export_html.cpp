@@ -100,7 +100,7 @@ QString GetCabecalhoHtml()
     QString h;
     for (const char* linha : {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">", "<HTML>", "<HEAD>",
                               "<TITLE>Dicionário de Dados Tabelas</TITLE>",
-                              "<META http-equiv=\"content-type\" content=\"text/html\" charset=ISO8859>",
+                              "<META http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">",
                               "<STYLE TYPE=\"text/css\"><!--"})
         h += QString::fromUtf8(linha) + CR;
     for (const char* estilo : kEstilos)
@@ -137,7 +137,34 @@ QString GetLinhaCampoHtml(const ItemDicionario& item)
     return h;
 }
 
-QString ExportarDicionarioDadosHtml(const QStringList& linhasSelecionadas, DbConnection& kb, UiHooks& ui)
+QList<ItemDicionario> ItensParaExportar(const QList<ItemDicionario>& guardados, const TabelaViva& viva)
+{
+    QList<ItemDicionario> itens;
+    if (viva.campos.isEmpty()) {
+        for (const ItemDicionario& item : guardados)
+            if (Aparar(item.excluido) != QLatin1String("S"))
+                itens << item;
+        return itens;
+    }
+    for (qsizetype i = 0; i < viva.campos.size(); ++i) {
+        const CampoTabelaViva& campo = viva.campos[i];
+        ItemDicionario item;
+        item.posicao = static_cast<int>(i);
+        item.chave = viva.chavePrimaria.contains(campo.nome) ? QStringLiteral("S") : QStringLiteral("N");
+        item.campo = campo.nome;
+        item.tipo = campo.tipo;
+        item.obrigatorio = campo.obrigatorio;
+        item.excluido = QStringLiteral("N");
+        for (const ItemDicionario& guardado : guardados)
+            if (Aparar(guardado.campo) == campo.nome)
+                item.comentario = guardado.comentario;
+        itens << item;
+    }
+    return itens;
+}
+
+QString ExportarDicionarioDadosHtml(const QStringList& linhasSelecionadas, DbConnection& kb, UiHooks& ui,
+                                    const LeitorTabelaViva& tabelaViva)
 {
     QString html = GetCabecalhoHtml();
     QString corpo;
@@ -153,9 +180,9 @@ QString ExportarDicionarioDadosHtml(const QStringList& linhasSelecionadas, DbCon
                                          {entrada.id});
             const QString comentario = ProximoRegistro(q) ? q.value(0).toString() : QString();
             corpo += GetTabelaHtml(comentario, entrada.tabela);
-            for (const ItemDicionario& item : LerItensDicionario(entrada.id, kb))
-                if (Aparar(item.excluido) != QLatin1String("S"))
-                    corpo += GetLinhaCampoHtml(item);
+            const TabelaViva viva = tabelaViva ? tabelaViva(entrada.tabela) : TabelaViva{};
+            for (const ItemDicionario& item : ItensParaExportar(LerItensDicionario(entrada.id, kb), viva))
+                corpo += GetLinhaCampoHtml(item);
             corpo += CR + QStringLiteral("</TABLE>") + CR;
         }
     } catch (const std::exception& e) {
@@ -168,14 +195,7 @@ QString ExportarDicionarioDadosHtml(const QStringList& linhasSelecionadas, DbCon
 
 QString GravarArquivoHtml(const QString& arquivo, const QString& html)
 {
-    QByteArray bytes;
-    const QString texto = html + QLatin1Char('\n');
-    bytes.reserve(texto.size());
-    for (QChar c : texto) {
-        const int b = rtf::cp1252Byte(c);
-        // Only the fixed texts reach here unescaped, and they are all in the code page.
-        bytes.append(b < 0 ? '?' : char(b));
-    }
+    const QByteArray bytes = (html + QLatin1Char('\n')).toUtf8();
     QSaveFile arquivoHtml(arquivo);
     if (!arquivoHtml.open(QIODevice::WriteOnly) || arquivoHtml.write(bytes) != bytes.size() || !arquivoHtml.commit())
         return arquivoHtml.errorString();

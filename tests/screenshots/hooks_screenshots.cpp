@@ -80,6 +80,15 @@ void salvarJanelasGatilhos()
     p.kb.inserir(QStringLiteral("VESK_EXEC_SCRIPT"),
                  {{"VESK_CONVERSAO_ID", p.projeto}, {"VESK_EXEC_SCRIPT_NAME", QStringLiteral("Ajustar nomes")},
                   {"VESK_EXEC_SCRIPT_TYPE_CONECT", 1}, {"VESK_EXEC_SCRIPT_SQL", QStringLiteral("UPDATE CLIENTES SET NOME = UPPER(NOME);")}});
+    {
+        // A project without scripts: the first step is said in the window.
+        TfrmExecuteScript vazia(p.dm(), p.projeto + 1000, p.origem.tipoBase(), p.destino.tipoBase(), QString(), QString(),
+                                &janela);
+        vazia.show();
+        QTest::qWait(50);
+        salvarJanela(vazia, QStringLiteral("saved_sql_scripts_empty"));
+        vazia.hide();
+    }
     TfrmExecuteScript scripts(p.dm(), p.projeto, p.origem.tipoBase(), p.destino.tipoBase(),
                               etapa4->lstBoxTablesOrigem()->texto(), etapa4->lstBoxTablesDest()->texto(), &janela);
     scripts.show();

@@ -113,6 +113,8 @@ void salvarJanelasFerramentasEsquema()
     frame.acao(QStringLiteral("CriarTabeladeSQL1"))->trigger();
     if (auto* janela = frame.findChild<TfrmCreateTableForSQL*>()) {
         janela->resize(1100, 640);
+        QTest::qWait(50);
+        salvarJanela(*janela, QStringLiteral("schema_sql_tables_empty"));
         p.t.ui.respostasTexto = {QStringLiteral("RESUMO_PEDIDOS")};
         janela->popMenuTabelas()->findChild<QAction*>(QStringLiteral("CriarConfiguracaoTabeladeSQL1"))->trigger();
         janela->lstTabelas()->setCurrentRow(0);

@@ -360,9 +360,7 @@ void PainelGatilhos::carregarPalavrasChave(int lado)
 {
     // The side's reserved words, the project's variables and the side's table list.
     ListaTabelasEtapa4* lista = lado == 1 ? frame_.lstBoxTablesOrigem() : frame_.lstBoxTablesDest();
-    QStringList nomes;
-    for (const QString& linha : lista->linhas())
-        nomes << ListaTabelasEtapa4::nomeTabela(linha);
+    const QStringList nomes = lista->nomes();
     const QString nomeLado = lado == 1 ? QStringLiteral("Origem") : QStringLiteral("Destino");
     ui_->cxMemScript->ligar(dm(), nomeLado);
     FonteCompletarSQL::doLado(dm(), nomeLado).carregar(QString(), nomes.join(QLatin1Char('\n')), true);

@@ -318,7 +318,7 @@ void AbaSQLOrigem::cxDBMemEditorSQLClick(const QString& palavra)
     const QString nome = palavra.trimmed();
     ListaTabelasEtapa4* origem = frame_.lstBoxTablesOrigem();
     for (int i = 0; i < origem->count(); ++i)
-        if (origem->item(i)->text() == nome) {
+        if (ListaTabelasEtapa4::nomeDoItem(origem->item(i)) == nome) {
             auto* janela = new TfrmAuxConsultaDados(frame_.modulo(), nome, QStringLiteral("Origem"), conteudo_);
             janela->setAttribute(Qt::WA_DeleteOnClose);
             janela->open();
@@ -339,9 +339,14 @@ TfrmAuxShowFieldsTarget* AbaSQLOrigem::MostrarCamposTabelaDestino1Click()
 
 void AbaSQLOrigem::soltarTabelaOrigem(const QString& textoItem, const QPoint& ponto)
 {
+    soltarNomeTabelaOrigem(ListaTabelasEtapa4::nomeTabela(textoItem), ponto);
+}
+
+void AbaSQLOrigem::soltarNomeTabelaOrigem(const QString& nomeTabela, const QPoint& ponto)
+{
     if (frame_.ligacaoFinalizada())
         return;
-    const QString nome = ListaTabelasEtapa4::nomeTabela(textoItem);
+    const QString nome = nomeTabela.trimmed();
     const bool estavaNavegando = !texto_.pendente();
     SqlEditor* editor = ui_->cxDBMemEditorSQL;
     const long posicao = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(ponto.x()),
@@ -381,8 +386,9 @@ bool AbaSQLOrigem::eventFilter(QObject* objeto, QEvent* evento)
             arraste->setDropAction(Qt::CopyAction);
             arraste->accept();
             if (evento->type() == QEvent::Drop && origem->currentItem())
-                runGuarded(frame_.ui(), [this, texto = origem->currentItem()->text(), ponto = arraste->position().toPoint()] {
-                    soltarTabelaOrigem(texto, ponto);
+                runGuarded(frame_.ui(), [this, nome = ListaTabelasEtapa4::nomeDoItem(origem->currentItem()),
+                                         ponto = arraste->position().toPoint()] {
+                    soltarNomeTabelaOrigem(nome, ponto);
                 });
             return true;
         }

@@ -55,6 +55,8 @@ public:
     // of its viewport: the table name goes in there; an empty editor gets "SELECT * FROM"
     // with the name. The row is posted when it was not being edited before.
     void soltarTabelaOrigem(const QString& textoItem, const QPoint& ponto);
+    // The same for a table name as the list item keeps it (a " (" inside it stays).
+    void soltarNomeTabelaOrigem(const QString& nomeTabela, const QPoint& ponto);
 
     SqlEditor* cxDBMemEditorSQL() const;
     PainelResultadoConsulta* Panel3() const;

@@ -5,10 +5,12 @@
 #include "common/ui/uihooks.h"
 #include "desktop/wizard/step4/lista_tabelas_etapa4.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
+#include "editors/dictionary/dicionario_dados_base.h"
 #include "editors/dictionary/tfrm_dicionario_dados.h"
 #include "editors/dictionary/vesk_export_html.h"
 #include "editors/project/tfrm_anotacoes_tabelas.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -48,12 +50,19 @@ void exportarDicionarioHtml(TfrmFrameGetSetSelTablesConv& frame)
                                                      QStringLiteral("HTML (*.HTML)"), QStringLiteral(".HTML"));
     if (arquivo.trimmed().isEmpty())
         return;
-    const QString html = ExportarDicionarioDadosHtml(lista->nomesSelecionados(), frame.modulo().SQLConectionBaseOstravelt(), ui);
+    TDMOstravelt& dm = frame.modulo();
+    // Each table's columns as the target has them now: a table whose column page was never
+    // opened still prints its columns.
+    const QString html = ExportarDicionarioDadosHtml(lista->nomesSelecionados(), dm.SQLConectionBaseOstravelt(), ui,
+                                                     [&dm](const QString& tabela) { return LerTabelaDestino(dm, tabela); });
     const QString erro = GravarArquivoHtml(arquivo, html);
     if (!erro.isEmpty()) {
         ui.mostrarErro(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo + QStringLiteral(": ") + erro);
         return;
     }
+    // Where the file went is said even when no browser opens it.
+    ui.mostrarInformacao(QStringLiteral("Dicionário de Dados exportado para o arquivo:\r\n")
+                         + QFileInfo(arquivo).absoluteFilePath());
     ui.abrirExterno(QUrl::fromLocalFile(arquivo));
 }
 

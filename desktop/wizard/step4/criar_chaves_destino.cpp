@@ -103,7 +103,8 @@ void criarObjetos(TfrmFrameGetSetSelTablesConv& frame, ModoDDL modo, const Objet
                 log.exibir(comando);
                 continue;
             }
-            ExecutarComandoDestino(ambiente, destino, comando, log, objetos.descricao(comando, tabela));
+            ExecutarComandoDestino(ambiente, destino, comando, log, objetos.descricao(comando, tabela),
+                                   AcaoComandoSQL::Criar);
             log.adicionar(QString());
         }
     }

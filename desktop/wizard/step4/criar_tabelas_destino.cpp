@@ -10,6 +10,7 @@
 #include "dbaccess/ddl/create_table_settings.h"
 #include "dbaccess/ddl/ddl_data_module.h"
 #include "dbaccess/dialect/qualified_names.h"
+#include "dbaccess/dialect/target_name_folding.h"
 #include "dbaccess/dialect/target_table_statements.h"
 #include "dbaccess/script/script_runner.h"
 #include "desktop/base/guarded_slot.h"
@@ -28,11 +29,11 @@ namespace {
 
 const QString kSim = QStringLiteral("S");
 
-// Whether the target list shows the table (its bare item names, letter case ignored).
-bool destinoListado(const ListaTabelasEtapa4* lista, const QString& nome)
+// Whether the target list shows the table (the items' names, as the target kind takes names).
+bool destinoListado(const ListaTabelasEtapa4* lista, const QString& nome, const QString& tipoDestino)
 {
-    for (const QString& linha : lista->linhas())
-        if (ListaTabelasEtapa4::nomeTabela(linha).compare(nome.trimmed(), Qt::CaseInsensitive) == 0)
+    for (const QString& listado : lista->nomes())
+        if (MesmaTabelaNoDestino(listado, nome, tipoDestino))
             return true;
     return false;
 }
@@ -62,14 +63,14 @@ public:
         RegistroOcorrencias log(frame_, modo_ == ModoDDL::Executar ? kCaptionOcorrencias : kCaptionScripts,
                                 {QString(), kProcessoFinalizado});
         std::unique_ptr<DbConnection> origem = clonarOrigem(dm_);
-        const QStringList linhas = frame_.lstBoxTablesOrigem()->linhas();
+        const QStringList linhas = frame_.lstBoxTablesOrigem()->nomes();
         QList<int> selecionados;
         for (QListWidgetItem* item : frame_.lstBoxTablesOrigem()->selectedItems())
             selecionados << frame_.lstBoxTablesOrigem()->row(item);
         int desdeLiberacao = 0;
         for (int i = 0; i < linhas.size(); ++i) {
             if (selecionados.contains(i)) {
-                const QString nome = ListaTabelasEtapa4::nomeTabela(linhas[i]);
+                const QString nome = linhas[i].trimmed();
                 if (!nome.isEmpty() && !criarTabela(nome, origem.get(), log))
                     return;
             }
@@ -94,9 +95,9 @@ private:
 
         if (GetConfigTabela(projeto, 1, nome, kb) == kSim) {
             const QString derivado = NomeTabelaDestinoDerivado(tipoOrigem, tipoDestino, nome, configuracao_);
-            if (destinoListado(frame_.lstBoxTablesDest(), derivado))
+            if (destinoListado(frame_.lstBoxTablesDest(), derivado, tipoDestino))
                 rodarOuExibir(GetSQLDropTable(QString(), tipoDestino, derivado, SemPrefixoTabelas(configuracao_)),
-                              descricao, log);
+                              descricao, log, AcaoComandoSQL::Remover);
         }
 
         const bool zeos = origem && origem->layer() == Layer::Zeos;
@@ -108,7 +109,7 @@ private:
                           + QStringLiteral(") para o Destino (") + tipoDestino + QLatin1Char(')'));
             return false;
         }
-        rodarOuExibir(create, descricao, log);
+        rodarOuExibir(create, descricao, log, AcaoComandoSQL::Criar);
 
         if (GetConfigTabela(projeto, 2, nome, kb) == kSim && !IsKind(tipoDestino, DatabaseKind::SQLite) && origem) {
             // A MySQL source whose driver version was never set reads its key as version 5 does.
@@ -119,18 +120,18 @@ private:
             if (chave.left(5) == QLatin1String("Erro:"))
                 log.exibir(chave);
             else if (!chave.trimmed().isEmpty())
-                rodarOuExibir(chave, QStringLiteral("Chave Primária Tabela: ") + nome, log);
+                rodarOuExibir(chave, QStringLiteral("Chave Primária Tabela: ") + nome, log, AcaoComandoSQL::Criar);
         }
         return true;
     }
 
-    void rodarOuExibir(const QString& comando, const QString& descricao, RegistroOcorrencias& log)
+    void rodarOuExibir(const QString& comando, const QString& descricao, RegistroOcorrencias& log, AcaoComandoSQL acao)
     {
         if (modo_ == ModoDDL::Exibir) {
             log.exibir(comando);
             return;
         }
-        ExecutarComandoDestino(ambiente_, destino_, comando, log, descricao);
+        ExecutarComandoDestino(ambiente_, destino_, comando, log, descricao, acao);
         log.adicionar(QString());
     }
 

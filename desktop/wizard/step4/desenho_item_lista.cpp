@@ -1,5 +1,7 @@
 #include "desktop/wizard/step4/desenho_item_lista.h"
 
+#include "desktop/wizard/step4/lista_tabelas_etapa4.h"
+
 #include <QPainter>
 
 PartesItemLista PartesDoItem(const QString& textoItem)
@@ -12,6 +14,26 @@ PartesItemLista PartesDoItem(const QString& textoItem)
     return {texto.left(abre), fecha < 0 ? texto.mid(abre) : texto.mid(abre, fecha - abre + 1)};
 }
 
+PartesItemLista PartesDoItem(const QString& textoItem, const QString& nome)
+{
+    const QString texto = textoItem.trimmed();
+    const QString n = nome.trimmed();
+    if (n.isEmpty() || !texto.startsWith(n))
+        return PartesDoItem(textoItem);
+    return {n, texto.mid(n.size()).trimmed()};
+}
+
+namespace {
+
+PartesItemLista partesDoIndice(const QModelIndex& index)
+{
+    const QVariant nome = index.data(ListaTabelasEtapa4::PapelNome);
+    const QString texto = index.data().toString();
+    return nome.isValid() ? PartesDoItem(texto, nome.toString()) : PartesDoItem(texto);
+}
+
+}  // namespace
+
 DesenharItemLista::DesenharItemLista(std::function<bool(const QString&)> vinculada, QObject* parent)
     : DesenhoItemBase(parent), vinculada_(std::move(vinculada))
 {
@@ -21,6 +43,11 @@ bool DesenharItemLista::riscado(const QString& textoItem) const
 {
     const QString texto = textoItem.trimmed();
     return vinculada_ && !texto.contains(QLatin1Char('(')) && vinculada_(texto);
+}
+
+bool DesenharItemLista::riscado(const PartesItemLista& partes) const
+{
+    return vinculada_ && partes.contagem.isEmpty() && vinculada_(partes.nome.trimmed());
 }
 
 QColor DesenharItemLista::corDaContagem(const QString& contagem)
@@ -33,7 +60,7 @@ QSize DesenharItemLista::sizeHint(const QStyleOptionViewItem& option, const QMod
     // Room for the name and, after it, the smaller count part.
     QSize s = QStyledItemDelegate::sizeHint(option, index);
     s.setHeight(s.height() + 4);
-    const PartesItemLista partes = PartesDoItem(index.data().toString());
+    const PartesItemLista partes = partesDoIndice(index);
     if (!partes.contagem.isEmpty()) {
         QFont pequena = option.font;
         pequena.setPointSizeF(8);
@@ -49,13 +76,13 @@ void DesenharItemLista::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QString& texto = item.texto;
     const QRect& area = item.area;
     const QColor& corTexto = item.corTexto;
-    const PartesItemLista partes = PartesDoItem(texto);
+    const PartesItemLista partes = partesDoIndice(index);
 
     painter->save();
     QFont fonte = item.fonte;
     painter->setPen(corTexto);
     if (partes.contagem.isEmpty()) {
-        fonte.setStrikeOut(riscado(texto));
+        fonte.setStrikeOut(riscado(partes));
         painter->setFont(fonte);
         painter->drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, texto);
     } else {

@@ -19,6 +19,9 @@ struct PartesItemLista {
     QString contagem;
 };
 PartesItemLista PartesDoItem(const QString& textoItem);
+// The same for an item that keeps its table name: the name as kept (a " (" inside it is
+// part of the name), the count the rest of the text.
+PartesItemLista PartesDoItem(const QString& textoItem, const QString& nome);
 
 class DesenharItemLista : public DesenhoItemBase {
     Q_OBJECT
@@ -32,6 +35,7 @@ public:
 
     // Whether the item is drawn struck through.
     bool riscado(const QString& textoItem) const;
+    bool riscado(const PartesItemLista& partes) const;
     // The colour of a count part.
     static QColor corDaContagem(const QString& contagem);
 

@@ -16,13 +16,7 @@
 
 namespace {
 
-QStringList nomesDaLista(const ListaTabelasEtapa4* lista)
-{
-    QStringList nomes;
-    for (int i = 0; i < lista->count(); ++i)
-        nomes << ListaTabelasEtapa4::nomeTabela(lista->item(i)->text());
-    return nomes;
-}
+QStringList nomesDaLista(const ListaTabelasEtapa4* lista) { return lista->nomes(); }
 
 }  // namespace
 
@@ -70,9 +64,9 @@ void TfrmFrameGetSetSelTablesConv::aplicarContagens(ContagemTabelas& thread, Lis
             continue;
         QListWidgetItem* item = lista->item(c.indice);
         const QString nome = thread.tabela(c.indice);
-        if (ListaTabelasEtapa4::nomeTabela(item->text()) != nome)
+        if (ListaTabelasEtapa4::nomeDoItem(item) != nome)
             continue;
-        item->setText(nome + QLatin1Char('(') + QString::number(c.registros) + QLatin1Char(')'));
+        lista->mostrarContagem(c.indice, c.registros);
     }
 }
 

@@ -81,7 +81,7 @@ void TfrmFrameGetSetSelTablesConv::IncluirTabelaDestino()
     const QListWidgetItem* focado = lstBoxTablesDest()->currentItem();
     if (!focado)
         return;
-    const QString nome = ListaTabelasEtapa4::nomeTabela(focado->text());
+    const QString nome = ListaTabelasEtapa4::nomeDoItem(focado).trimmed();
     if (nome.isEmpty())
         return;
     KbDataset& ds = cdsConvTabelas();
@@ -106,7 +106,7 @@ void TfrmFrameGetSetSelTablesConv::lstBoxTablesOrigemDblClick()
     if (linha < 0 || !focado || !ds.valor(linha, kOrigem).toString().isEmpty())
         return;
     ds.editar(linha);
-    ds.definir(kOrigem, ListaTabelasEtapa4::nomeTabela(focado->text()));
+    ds.definir(kOrigem, ListaTabelasEtapa4::nomeDoItem(focado).trimmed());
     postarOuCancelar(ds);
     RecarregarCampos = true;
 }

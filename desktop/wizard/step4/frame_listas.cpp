@@ -5,6 +5,7 @@
 #include "common/repository/project_repository_tables.h"
 #include "common/runtime/dm_ostravelt.h"
 #include "common/ui/uihooks.h"
+#include "dbaccess/dialect/target_name_folding.h"
 #include "desktop/base/grid_view.h"
 #include "desktop/wizard/step4/lista_tabelas_etapa4.h"
 #include "desktop/wizard/step4/listas_etapa4.h"
@@ -58,6 +59,17 @@ void TfrmFrameGetSetSelTablesConv::atualizarTabelasSelecionadas()
     const QString tabelas = GetTabelasConversao(projeto, dm().SQLConectionBaseOstravelt());
     ListTabelasSel = tabelas.isEmpty() ? QStringList() : tabelas.split(QLatin1Char('\r'));
     lstBoxTablesDest()->viewport()->update();
+}
+
+bool TfrmFrameGetSetSelTablesConv::tabelaVinculada(const QString& nome) const
+{
+    // A link may spell the name otherwise than the list (upper case, without quotes): it
+    // is the listed table when the target takes both for the same one.
+    const QString tipo = dm().contexto().snapshot().TipoBaseDestino;
+    for (const QString& ligada : ListTabelasSel)
+        if (MesmaTabelaNoDestino(ligada, nome, tipo))
+            return true;
+    return false;
 }
 
 void TfrmFrameGetSetSelTablesConv::esvaziarListas()

@@ -22,6 +22,14 @@ QString ListaTabelasEtapa4::nomeTabela(const QString& textoItem)
     return (parentese < 0 ? textoItem : textoItem.left(parentese)).trimmed();
 }
 
+QString ListaTabelasEtapa4::nomeDoItem(const QListWidgetItem* item)
+{
+    if (!item)
+        return {};
+    const QVariant nome = item->data(PapelNome);
+    return nome.isValid() ? nome.toString() : nomeTabela(item->text());
+}
+
 void ListaTabelasEtapa4::carregar(const QStringList& nomes)
 {
     QStringList ordenados;
@@ -33,7 +41,16 @@ void ListaTabelasEtapa4::carregar(const QStringList& nomes)
     std::stable_sort(ordenados.begin(), ordenados.end(),
                      [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
     clear();
-    addItems(ordenados);
+    for (const QString& nome : ordenados) {
+        auto* item = new QListWidgetItem(nome, this);
+        item->setData(PapelNome, nome);
+    }
+}
+
+void ListaTabelasEtapa4::mostrarContagem(int linha, qint64 registros)
+{
+    if (QListWidgetItem* it = item(linha))
+        it->setText(nomeDoItem(it) + QLatin1Char('(') + QString::number(registros) + QLatin1Char(')'));
 }
 
 QStringList ListaTabelasEtapa4::linhas() const
@@ -44,10 +61,18 @@ QStringList ListaTabelasEtapa4::linhas() const
     return r;
 }
 
+QStringList ListaTabelasEtapa4::nomes() const
+{
+    QStringList r;
+    for (int i = 0; i < count(); ++i)
+        r << nomeDoItem(item(i));
+    return r;
+}
+
 QString ListaTabelasEtapa4::texto() const
 {
     QString r;
-    for (const QString& l : linhas())
+    for (const QString& l : nomes())
         r += l + QStringLiteral("\r\n");
     return r;
 }
@@ -56,22 +81,22 @@ QStringList ListaTabelasEtapa4::nomesSelecionados() const
 {
     QStringList r;
     for (int i = 0; i < count(); ++i)
-        if (item(i)->isSelected() && !item(i)->text().trimmed().isEmpty())
-            r << nomeTabela(item(i)->text());
+        if (item(i)->isSelected() && !nomeDoItem(item(i)).trimmed().isEmpty())
+            r << nomeDoItem(item(i));
     return r;
 }
 
 QString ListaTabelasEtapa4::nomeFocado() const
 {
     const QListWidgetItem* atual = currentItem();
-    return atual && atual->isSelected() ? nomeTabela(atual->text()) : QString();
+    return atual && atual->isSelected() ? nomeDoItem(atual) : QString();
 }
 
 int ListaTabelasEtapa4::indiceDoNome(const QString& nome, Qt::CaseSensitivity caso) const
 {
     const QString procurado = nome.trimmed();
     for (int i = 0; i < count(); ++i)
-        if (item(i)->text().trimmed().compare(procurado, caso) == 0)
+        if (nomeDoItem(item(i)).trimmed().compare(procurado, caso) == 0)
             return i;
     return -1;
 }

@@ -31,9 +31,10 @@ void RegistroOcorrencias::exibir(const QString& comando)
 }
 
 bool ExecutarComandoDestino(const AmbienteScriptSQL& ambiente, DbConnection* destino, const QString& comando,
-                            MemoLog& log, const QString& descricao)
+                            MemoLog& log, const QString& descricao, AcaoComandoSQL acao)
 {
-    return ExecutarScriptSQL(ambiente, comando, destino, {}, {}, false, false, &log, descricao, nullptr, false, true);
+    return ExecutarScriptSQL(ambiente, comando, destino, {}, {}, false, false, &log, descricao, nullptr, false, true,
+                             acao);
 }
 
 QStringList ComandosDoGerador(const std::function<QString()>& gerador, const QString& tipoDestino,

@@ -4,6 +4,7 @@
 // sent after the user closed the window are dropped. When it goes (however the command
 // ended) it writes the command's closing lines. GUI thread only.
 #include "common/ui/memo_log.h"
+#include "dbaccess/script/script_runner.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -32,10 +33,11 @@ private:
 };
 
 // One statement on the target connection, in a transaction of its own, unsplit, without
-// variables or wait window, logged under the description; false when it failed (the
-// runner logged why).
+// variables or wait window, logged under the description and as what the command does
+// (never guessed from the statement's words: a name may hold them); false when it failed
+// (the runner logged why).
 bool ExecutarComandoDestino(const AmbienteScriptSQL& ambiente, DbConnection* destino, const QString& comando,
-                            MemoLog& log, const QString& descricao);
+                            MemoLog& log, const QString& descricao, AcaoComandoSQL acao);
 
 // The statements a catalogue generator gives for one table, cut for the target kind; none
 // when it gave a message (written to the log) or could not read the catalogue (its error

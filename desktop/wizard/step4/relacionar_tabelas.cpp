@@ -11,6 +11,8 @@
 #include "dbaccess/catalog/catalog_fields.h"
 #include "dbaccess/connection/connection_clone.h"
 #include "dbaccess/dialect/qualified_names.h"
+#include "dbaccess/dialect/target_identifiers.h"
+#include "dbaccess/dialect/target_name_folding.h"
 #include "dbaccess/repository/project_repository_field_mapping.h"
 #include "dbaccess/script/script_runner.h"
 #include "desktop/base/guarded_slot.h"
@@ -74,10 +76,11 @@ std::optional<CorrespondenciaTabela> CorresponderTabela(const QString& nomeDesti
     const bool destinoMaiusculo = IsKind(tipoDestino, DatabaseKind::PostgreSQL) || IsKind(tipoDestino, DatabaseKind::Oracle);
     if (origem.isEmpty()) {
         // The target's schema goes; PostgreSQL and Oracle targets compare in upper case.
+        // A listed name in quotes is looked up by what is inside them.
         if (IsKind(tipoDestino, DatabaseKind::SQLServer))
-            nome = ParteAposPonto(nome);
+            nome = NomeSemAspas(ParteAposPonto(nome));
         else if (destinoMaiusculo)
-            nome = ParteAposPonto(nome).toUpper();
+            nome = NomeSemAspas(ParteAposPonto(nome)).toUpper();
         origem = localizarOrigem(nome, itensOrigem);
         if (origem.isEmpty() && origemComSchema(tipoOrigem))
             for (const QString& prefixo : prefixos) {
@@ -107,6 +110,10 @@ std::optional<CorrespondenciaTabela> CorresponderTabela(const QString& nomeDesti
     // A name that already carries the schema keeps it once.
     if (!schema.isEmpty() && nome.startsWith(schema, Qt::CaseInsensitive))
         schema.clear();
+    // The upper-cased name must still name the listed table: a table the target keeps in
+    // mixed case (listed in quotes) is linked under the name its catalogue lists.
+    if (nome != item && !MesmaTabelaNoDestino(schema + nome, item, tipoDestino))
+        return CorrespondenciaTabela{origem, item};
     return CorrespondenciaTabela{origem, schema + nome};
 }
 
@@ -144,13 +151,13 @@ public:
 
     void faseTabelas()
     {
-        const QStringList origens = frame_.lstBoxTablesOrigem()->linhas();
+        const QStringList origens = frame_.lstBoxTablesOrigem()->nomes();
         const QStringList prefixos = PrefixosSchemaOrigem(origens, contexto_.TipoBaseOrigem);
         processarEventos();
         const LeitorConfiguracao configuracao = LeitorConfiguracaoBase(dm_.SQLConectionBaseOstravelt(), ui_);
         int ordem = 1;
-        for (const QString& linha : frame_.lstBoxTablesDest()->linhas()) {
-            const QString nome = ListaTabelasEtapa4::nomeTabela(linha);
+        for (const QString& listado : frame_.lstBoxTablesDest()->nomes()) {
+            const QString nome = listado.trimmed();
             try {
                 const std::optional<CorrespondenciaTabela> c =
                     CorresponderTabela(nome, origens, prefixos, contexto_.TipoBaseOrigem, contexto_.TipoBaseDestino,

@@ -34,7 +34,7 @@ QStringList confirmarTabelasDestino(TfrmFrameGetSetSelTablesConv& frame, const Q
 
 // Drop tables, delete rows: one statement per table, then the lists are loaded again.
 void removerPorTabela(TfrmFrameGetSetSelTablesConv& frame, const QString& aviso, const QString& pergunta,
-                      const std::function<QString(const QString& tabela)>& comando)
+                      AcaoComandoSQL acao, const std::function<QString(const QString& tabela)>& comando)
 {
     const QStringList tabelas = confirmarTabelasDestino(frame, aviso, pergunta);
     if (tabelas.isEmpty())
@@ -57,7 +57,7 @@ void removerPorTabela(TfrmFrameGetSetSelTablesConv& frame, const QString& aviso,
                           + dm.contexto().snapshot().TipoBaseDestino + QLatin1Char(')'));
             return;
         }
-        ExecutarComandoDestino(ambiente, destino, texto, log, QStringLiteral("Tabela: ") + tabela);
+        ExecutarComandoDestino(ambiente, destino, texto, log, QStringLiteral("Tabela: ") + tabela, acao);
     }
 }
 
@@ -86,7 +86,7 @@ void removerObjetos(TfrmFrameGetSetSelTablesConv& frame, const RemocaoObjetos& r
     for (const QString& tabela : tabelas) {
         const QStringList comandos = ComandosDoGerador([&] { return r.gerador(dm, tipo, tabela); }, tipo, log);
         for (const QString& comando : comandos) {
-            ExecutarComandoDestino(ambiente, destino, comando, log, r.descricao(comando, tabela));
+            ExecutarComandoDestino(ambiente, destino, comando, log, r.descricao(comando, tabela), AcaoComandoSQL::Remover);
             log.adicionar(QString());
         }
     }
@@ -102,7 +102,7 @@ void RemoverTabelasDestino(TfrmFrameGetSetSelTablesConv& frame)
     const QString tipo = dm.contexto().snapshot().TipoBaseDestino;
     removerPorTabela(frame,
                      QStringLiteral("Selecione uma Tabela para ser Removida. Selecione em (Tabelas Base de Destino)."),
-                     QStringLiteral("Deseja Realmente Remover a(s) Tabela(s) Selecionada(s)?"),
+                     QStringLiteral("Deseja Realmente Remover a(s) Tabela(s) Selecionada(s)?"), AcaoComandoSQL::Remover,
                      [&](const QString& tabela) { return GetSQLDropTable(QString(), tipo, tabela, configuracao); });
 }
 
@@ -112,6 +112,7 @@ void ExcluirDadosTabelasDestino(TfrmFrameGetSetSelTablesConv& frame)
                      QStringLiteral("Selecione uma Tabela para ser Excluído os Dados. Selecione em (Tabelas Base de "
                                     "Destino)."),
                      QStringLiteral("Deseja Realmente Excluir os Dados da(s) Tabela(s) Selecionada(s)?"),
+                     AcaoComandoSQL::ExcluirDados,
                      [](const QString& tabela) { return QStringLiteral("DELETE FROM ") + tabela.trimmed() + QLatin1Char(';'); });
 }
 

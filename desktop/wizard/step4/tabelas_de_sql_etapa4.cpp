@@ -13,12 +13,7 @@ void AbrirTabelasDeSQL(TfrmFrameGetSetSelTablesConv& frame)
     if (!janela) {
         janela = new TfrmCreateTableForSQL(frame.modulo(), &frame);
         TfrmFrameGetSetSelTablesConv* f = &frame;
-        janela->tabelasDestino = [f] {
-            QStringList nomes;
-            for (const QString& linha : f->lstBoxTablesDest()->linhas())
-                nomes << ListaTabelasEtapa4::nomeTabela(linha);
-            return nomes;
-        };
+        janela->tabelasDestino = [f] { return f->lstBoxTablesDest()->nomes(); };
         QObject::connect(janela, &QDialog::finished, &frame,
                          guarded(frame.ui(), [f] { f->btnAtualizar1Click(); }));
     }

@@ -42,6 +42,9 @@ TEST(MontarConsultaChavePrimaria, NamesGoInAsParametersPerKind)
         {"PostgreSQL", "vendas.clientes", "", "", {}, LeituraChave::CampoChaveEPkName, "clientes", "vendas", ausente},
         {"PostgreSQL", "clientes", "", "", {}, LeituraChave::CampoChaveEPkName, "clientes", "public", ausente},
         {"PostgreSQL", "public.\"Itens\"", "", "", {}, LeituraChave::CampoChaveEPkName, "Itens", "public", ausente},
+        // A bare name is found as the kind folds it (a link may keep it in upper case).
+        {"PostgreSQL", "public.ALBUM", "", "", {}, LeituraChave::CampoChaveEPkName, "album", "public", ausente},
+        {"Firebird", "pedido", "", "", {}, LeituraChave::CampoChaveEPkName, "PEDIDO", ausente, ausente},
         {"Oracle", "CLIENTES", "", "", {}, LeituraChave::CampoChaveEPkName, "CLIENTES", ausente, ausente},
         {"Oracle", "CLIENTES", "", "", {ownerS}, LeituraChave::CampoChaveEPkName, "CLIENTES", "system", ausente},
         {"Oracle", "HR.CLIENTES", "", "", {ownerS}, LeituraChave::CampoChaveEPkName, "CLIENTES", "HR", ausente},

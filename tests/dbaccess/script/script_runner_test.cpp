@@ -252,6 +252,31 @@ TEST(ScriptRunner, LogNamesWhatTheScriptCreatesRemovesAndDeletes)
                                           QStringLiteral("Script Executado com Sucesso... Tabela CLIENTES")}));
 }
 
+TEST(ScriptRunner, ACommandThatSaysWhatItsStatementDoesIsLoggedByThatAloneWhateverTheNamesHold)
+{
+    BaseDeTeste base(BaseReal::SQLite);
+    RecordingUiHooks ui;
+    const struct {
+        AcaoComandoSQL acao;
+        const char* script;
+        const char* linha;
+    } casos[] = {
+        {AcaoComandoSQL::Criar, "CREATE TABLE \"DROP TABLE x; DELETE\" (ID INTEGER NOT NULL PRIMARY KEY)", "Criando "},
+        {AcaoComandoSQL::ExcluirDados, "DELETE FROM \"DROP TABLE x; DELETE\"", "Excluindo Dados "},
+        {AcaoComandoSQL::Remover, "DROP TABLE \"DROP TABLE x; DELETE\"", "Removendo "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.script);
+        MemoLista memo;
+        EXPECT_TRUE(ExecutarScriptSQL(AmbienteScriptSQL{ui}, QString::fromUtf8(c.script), &base.conexao(), {}, {}, false,
+                                      false, &memo, QStringLiteral("Tabela: t"), nullptr, false, true, c.acao));
+        EXPECT_EQ(memo.linhas(), (QStringList{QStringLiteral("Iniciando Processo Tabela: t..."), QString(),
+                                              QString::fromUtf8(c.linha) + QStringLiteral("Tabela: t..."),
+                                              QStringLiteral("Script Executado com Sucesso... Tabela: t")}));
+    }
+    EXPECT_TRUE(ui.erros.isEmpty()) << ui.erros.join('\n').toStdString();
+}
+
 TEST(ScriptRunner, ScriptsThatSetTheirOwnTerminatorOrHoldBodies)
 {
     const struct {

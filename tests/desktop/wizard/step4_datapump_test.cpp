@@ -2,9 +2,11 @@
 // tables without a partner left alone, each link's fields mapped to the same-named source
 // fields, progress written to the occurrence window; and the question before existing
 // links are replaced.
+#include "desktop/wizard/step4/desenho_item_lista.h"
 #include "desktop/wizard/step4/relacionar_tabelas.h"
 #include "editors/project/tfrm_aux_ocorrencia.h"
 #include "tests/desktop/wizard/step4_helpers.h"
+#include "tests/desktop/wizard/step4_schema_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,9 @@ TEST(Step4DataPump, TargetTablesFindTheirSourceAcrossSchemasAndLetterCase)
         {"CLIENTES", {"clientes", "pedidos"}, "SQLite", "SQLite", "clientes", "CLIENTES"},
         {"dbo.CLIENTES", {"vendas.clientes", "vendas.pedidos"}, "PostgreSQL", "SQLServer", "vendas.clientes", "dbo.CLIENTES"},
         {"public.clientes", {"CLIENTES"}, "SQLite", "PostgreSQL", "CLIENTES", "public.CLIENTES"},
+        // A table kept in mixed case (listed in quotes): the upper-cased name would be
+        // another table, so the link keeps the listed name.
+        {"public.\"MinhaTabela\"", {"MinhaTabela"}, "SQLite", "PostgreSQL", "MinhaTabela", "public.\"MinhaTabela\""},
         {"public.clientes", {"public.clientes"}, "PostgreSQL", "PostgreSQL", "public.clientes", "public.clientes"},
         {"public.clientes", {"vendas.clientes"}, "PostgreSQL", "PostgreSQL", "vendas.clientes", "public.CLIENTES"},
         {"erp.clientes", {"CLIENTES"}, "MySQL", "PostgreSQL", "CLIENTES", "erp.CLIENTES"},
@@ -154,4 +159,60 @@ TEST(Step4DataPump, ExistingLinksAreReplacedOnlyAfterTheQuestionAndDecliningChan
     EXPECT_EQ(frame->ListTabelasSel,
               (QStringList{QStringLiteral("CLIENTES"), QStringLiteral("PEDIDOS"), QStringLiteral("PRODUTOS")}));
     frame->frmAuxOcorrencia()->close();
+}
+
+TEST(Step4DataPump, PostgreSQLTargetTablesInLowerAndInQuotedMixedCaseAreStruckThroughKeyedAndRun)
+{
+    ProjetoEtapa4 p(BaseReal::SQLite, BaseReal::PostgreSQL);
+    EXIGIR_BASE(p.destino);
+    p.origem.executar({QStringLiteral("CREATE TABLE Album (AlbumId INTEGER NOT NULL PRIMARY KEY, Title VARCHAR(60))"),
+                       QStringLiteral("CREATE TABLE MinhaTabela (Codigo INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(60))"),
+                       QStringLiteral("INSERT INTO Album VALUES (1, 'Um')"), QStringLiteral("INSERT INTO Album VALUES (2, 'Dois')"),
+                       QStringLiteral("INSERT INTO MinhaTabela VALUES (7, 'Sete')")});
+    p.destino.executar({QStringLiteral("CREATE TABLE album (albumid INTEGER NOT NULL PRIMARY KEY, title VARCHAR(60))"),
+                        QStringLiteral("CREATE TABLE \"MinhaTabela\" (codigo INTEGER NOT NULL PRIMARY KEY, nome VARCHAR(60))"),
+                        QStringLiteral("CREATE TABLE outra (x INTEGER)")});
+    p.conectar();
+    auto frame = frameEntrado(p);
+    frame->botao(QStringLiteral("btnDataPump"))->click();
+    EXPECT_TRUE(p.t.ui.erros.isEmpty()) << p.t.ui.erros.join(QLatin1Char('\n')).toStdString();
+    if (frame->frmAuxOcorrencia())
+        frame->frmAuxOcorrencia()->close();
+
+    const QStringList ligacoes = ligacoesDoProjeto(p);
+    EXPECT_EQ(ligacoes, (QStringList{QStringLiteral("public.\"MinhaTabela\"|MinhaTabela|1|1|N"),
+                                     QStringLiteral("public.ALBUM|Album|2|1|N")}));
+
+    // The target list strikes the linked tables through, and only them.
+    ListaTabelasEtapa4* lista = frame->lstBoxTablesDest();
+    auto* desenho = qobject_cast<DesenharItemLista*>(lista->itemDelegate());
+    ASSERT_NE(desenho, nullptr);
+    auto riscado = [&](const QString& nome) {
+        const int i = lista->indiceDoNome(nome, Qt::CaseSensitive);
+        EXPECT_GE(i, 0) << nome.toStdString();
+        return i >= 0 && desenho->riscado(PartesDoItem(lista->item(i)->text(), ListaTabelasEtapa4::nomeDoItem(lista->item(i))));
+    };
+    EXPECT_TRUE(riscado(QStringLiteral("public.album")));
+    EXPECT_TRUE(riscado(QStringLiteral("public.\"MinhaTabela\"")));
+    EXPECT_FALSE(riscado(QStringLiteral("public.outra")));
+
+    // The mapping ticks the key column of both tables.
+    const QList<QVariantList> chaves = p.kb.linhas(
+        QStringLiteral("SELECT T.VESK_CONVERSAO_TABELA_DESTINO, C.VESK_CONVERSAO_CAMPO_DESTINO, C.VESK_CONVERSAO_CAMPO_PK "
+                       "FROM VESK_CONVERSAO_CAMPOS C JOIN VESK_CONVERSAO_TABELAS T "
+                       "ON T.VESK_CONVERSAO_TABELAS_ID = C.VESK_CONVERSAO_TABELAS_ID WHERE T.VESK_CONVERSAO_ID = ? "
+                       "ORDER BY 1, 2"),
+        {p.projeto});
+    QStringList pk;
+    for (const QVariantList& c : chaves)
+        pk << c[0].toString().trimmed() + QLatin1Char('.') + c[1].toString().trimmed() + QLatin1Char('=')
+                  + c[2].toString().trimmed();
+    EXPECT_EQ(pk, (QStringList{QStringLiteral("public.\"MinhaTabela\".codigo=S"), QStringLiteral("public.\"MinhaTabela\".nome=N"),
+                               QStringLiteral("public.ALBUM.albumid=S"), QStringLiteral("public.ALBUM.title=N")}));
+
+    // The run arrives in the right tables.
+    const QStringList run = ConverterLigacoes(p);
+    EXPECT_FALSE(run.join(QLatin1Char('\n')).contains(QStringLiteral("Erro"))) << run.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ConteudoDaTabela(p.destino, QStringLiteral("public.album")), (QStringList{QStringLiteral("1|Um"), QStringLiteral("2|Dois")}));
+    EXPECT_EQ(ConteudoDaTabela(p.destino, QStringLiteral("public.\"MinhaTabela\"")), QStringList{QStringLiteral("7|Sete")});
 }

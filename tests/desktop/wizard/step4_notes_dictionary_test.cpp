@@ -8,7 +8,9 @@
 #include "editors/project/tfrm_anotacoes_tabelas.h"
 #include "tests/desktop/wizard/step4_helpers.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -140,4 +142,39 @@ TEST_F(Step4NotesDictionary, HtmlExportOfTheSelectedTargetTablesIsWrittenAndOpen
     EXPECT_TRUE(html.contains("Cadastro &lt;b&gt;geral&lt;/b&gt;"));
     EXPECT_FALSE(html.contains("PEDIDOS")) << "not selected";
     EXPECT_TRUE(p.t.ui.erros.isEmpty()) << p.t.ui.erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(Step4NotesDictionary, HtmlExportListsEveryColumnOfATableDocumentedByItsCommentAloneInUtf8AndSaysWhere)
+{
+    // Only the table comment was written: the column page was never opened, so no item is stored.
+    p.kb.inserir(QStringLiteral("VESK_DICIONARIO"),
+                 {{QStringLiteral("VESK_DICIONARIO_TABELA"), QStringLiteral("CLIENTES")},
+                  {QStringLiteral("VESK_DICIONARIO_DESCRICAO"), QStringLiteral("{\\rtf1\\ansi Cadastro \\u937? \\u8364?\\par}")}});
+    selecionarItens(frame->lstBoxTablesDest(), {QStringLiteral("CLIENTES")});
+    QTemporaryDir pasta;
+    p.t.ui.arquivo = pasta.filePath(QStringLiteral("dicionario.HTML"));
+    acionar("ExportarDicionariodeDadosHTML1");
+    EXPECT_TRUE(p.t.ui.erros.isEmpty()) << p.t.ui.erros.join(QLatin1Char('\n')).toStdString();
+
+    const QByteArray bytes = readFile(p.t.ui.arquivo);
+    const QString html = QString::fromUtf8(bytes);
+    EXPECT_EQ(html.toUtf8(), bytes) << "the file is UTF-8";
+    EXPECT_TRUE(html.contains(QStringLiteral("<TITLE>Dicionário de Dados Tabelas</TITLE>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("content=\"text/html; charset=UTF-8\"")));
+    EXPECT_FALSE(html.contains(QStringLiteral("ISO8859")));
+    const QString celula = QStringLiteral("<TD ALIGN=\"LEFT\" CLASS=\"Style3\" HEIGHT=\"18px\">");
+    EXPECT_TRUE(html.contains(celula + QStringLiteral("S</TD>\r") + celula + QStringLiteral("ID</TD>"))) << "key ticked";
+    EXPECT_TRUE(html.contains(celula + QStringLiteral("N</TD>\r") + celula + QStringLiteral("NOME</TD>")));
+    EXPECT_EQ(html.count(QStringLiteral("<TD ALIGN=\"RIGHT\" CLASS=\"Style2\"")), 2) << "one row per column";
+
+    // A browser reads the comment back, characters beyond Latin-1 included.
+    QTextDocument pagina;
+    pagina.setHtml(html);
+    EXPECT_TRUE(pagina.toPlainText().contains(QStringLiteral("Cadastro Ω €"))) << pagina.toPlainText().toStdString();
+
+    // The user is told where the file is, then it is opened.
+    ASSERT_EQ(p.t.ui.informacoes.size(), 1);
+    EXPECT_EQ(p.t.ui.informacoes.front(),
+              QStringLiteral("Dicionário de Dados exportado para o arquivo:\r\n") + QFileInfo(p.t.ui.arquivo).absoluteFilePath());
+    EXPECT_EQ(p.t.ui.enderecosAbertos, QList<QUrl>{QUrl::fromLocalFile(p.t.ui.arquivo)});
 }

@@ -15,6 +15,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
@@ -179,5 +183,70 @@ TEST(Step4SqlTables, AnExistingListedTableIsDroppedFirstAndAnUnrelatedOneGetsNoL
     EXPECT_TRUE(p.t.ui.informacoes.contains(QStringLiteral("Configurações Salvas com Sucesso.")));
     EXPECT_FALSE(janela->isVisible());
     EXPECT_EQ(p.kb.valor(QStringLiteral("SELECT COUNT(*) FROM VESK_CREATE_TABLE_SQL")).toInt(), 0);
+    EXPECT_TRUE(p.t.ui.erros.isEmpty()) << p.t.ui.erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(Step4SqlTables, TheWindowShowsItsFirstStepsAndTheListCommandsAsButtons)
+{
+    ProjetoEtapa4 p(BaseReal::SQLite, BaseReal::SQLite);
+    CriarEsquemaEncadeado(p.origem);
+    p.conectar();
+    auto frame = frameEntrado(p);
+    TfrmCreateTableForSQL* janela = abrirJanela(*frame);
+    ASSERT_NE(janela, nullptr);
+    auto* vazia = janela->findChild<QLabel*>(QStringLiteral("lblListaVazia"));
+    auto* semDefinicao = janela->findChild<QLabel*>(QStringLiteral("lblSemDefinicao"));
+    ASSERT_NE(vazia, nullptr);
+    ASSERT_NE(semDefinicao, nullptr);
+    EXPECT_TRUE(vazia->isVisible());
+    EXPECT_TRUE(vazia->text().contains(QStringLiteral("\"Criar Configuração Tabela de SQL\""))) << vazia->text().toStdString();
+    EXPECT_TRUE(semDefinicao->isVisible());
+
+    // Every item of the list's menu is a visible button with the same action.
+    const std::pair<const char*, const char*> comandos[] = {
+        {"btnCriarConfiguracao", "CriarConfiguracaoTabeladeSQL1"},
+        {"btnExcluirConfiguracao", "ExcluirConfiguracaoTabeladeSQL1"},
+        {"btnConfigurarCampos", "ConfigurarCampos1"},
+        {"btnExcluirConfiguracaoCampos", "ExcluirConfiguracaoCampos1"}};
+    for (const auto& [botao, item] : comandos) {
+        SCOPED_TRACE(botao);
+        auto* b = janela->findChild<QPushButton*>(QLatin1String(botao));
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_EQ(b->text(), itemMenu(*janela, item)->text().remove(QLatin1Char('&')));
+        EXPECT_EQ(b->isEnabled(), itemMenu(*janela, item)->isEnabled());
+    }
+    janela->findChild<QPushButton*>(QStringLiteral("btnConfigurarCampos"))->click();
+    EXPECT_EQ(p.t.ui.avisos, QStringList{QStringLiteral("Selecione uma tabela para configurar os Campos.")});
+
+    // The button creates the definition; clicked in the list it shows its SQL with the
+    // labels and the run button of the definition.
+    p.t.ui.respostasTexto = {QStringLiteral("RESUMO")};
+    janela->findChild<QPushButton*>(QStringLiteral("btnCriarConfiguracao"))->click();
+    ASSERT_EQ(janela->lstTabelas()->count(), 1);
+    EXPECT_FALSE(vazia->isVisible());
+    QListWidget* lista = janela->lstTabelas();
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(0)).center());
+    // The panel shown since the last show is laid out by the event loop.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(janela->pnCriarSQL()->isVisible());
+    EXPECT_FALSE(semDefinicao->isVisible());
+    PainelResultadoConsulta* painel = janela->painelResultado();
+    EXPECT_TRUE(painel->btnExecutar()->isVisible());
+    EXPECT_EQ(painel->btnExecutar()->toolTip(), QStringLiteral("Executar SQL (F9)"));
+    EXPECT_TRUE(painel->lblPrimeiros()->isVisible());
+    EXPECT_EQ(painel->lblPrimeiros()->text(), QStringLiteral("Primeiros:"));
+    EXPECT_EQ(painel->rxFirst()->text(), QStringLiteral("100"));
+    EXPECT_EQ(painel->lblRegistros()->text(), QStringLiteral("Registros:"));
+    EXPECT_FALSE(painel->grade()->isVisible()) << "no result before a run";
+    EXPECT_EQ(janela->MemoSQL()->toolTip(), QStringLiteral("Pressione F9 para Executar SQL"));
+
+    // What the user types goes into the definition's SQL, and the button runs it.
+    QTest::keyClicks(janela->MemoSQL(), QStringLiteral("SELECT UF FROM CIDADES"));
+    EXPECT_EQ(janela->dados().definicao(QStringLiteral("RESUMO"))->sql, QStringLiteral("SELECT UF FROM CIDADES"));
+    QTest::mouseClick(painel->btnExecutar(), Qt::LeftButton);
+    EXPECT_TRUE(painel->grade()->isVisible());
+    EXPECT_FALSE(painel->mostrandoErro()) << painel->memoErros()->toPlainText().toStdString();
+    WAIT_UNTIL(painel->grade()->model() && painel->grade()->model()->rowCount() > 0);
     EXPECT_TRUE(p.t.ui.erros.isEmpty()) << p.t.ui.erros.join(QLatin1Char('\n')).toStdString();
 }

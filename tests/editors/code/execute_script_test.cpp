@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -300,3 +301,80 @@ TEST_P(ExecuteScriptRun, AScriptRunsOnTheChosenSideWithItsLog)
 INSTANTIATE_TEST_SUITE_P(Bases, ExecuteScriptRun,
                          ::testing::Values(BaseReal::SQLite, BaseReal::Firebird, BaseReal::PostgreSQL, BaseReal::MariaDB),
                          [](const ::testing::TestParamInfo<BaseReal>& info) { return NomeBaseReal(info.param); });
+
+TEST_F(ExecuteScriptWindow, AnEmptyWindowShowsItsFirstStepAndTheListCommandsAsButtons)
+{
+    ExecuteScript w(p);
+    auto* vazia = w.filho<QLabel>("lblListaVazia");
+    auto* semScript = w.filho<QLabel>("lblSemScript");
+    EXPECT_TRUE(vazia->isVisible());
+    EXPECT_TRUE(vazia->text().contains(QStringLiteral("\"Criar Script\" (Ins)"))) << vazia->text().toStdString();
+    EXPECT_TRUE(semScript->isVisible());
+    EXPECT_FALSE(w.filho<QWidget>("pnScripts")->isVisible());
+    // Each item of the tree's menu is a visible button with the same action.
+    const struct {
+        const char* botao;
+        const char* acao;
+        const char* tecla;
+    } comandos[] = {{"btnCriarScript", "CriarScript1", "Ins"},
+                    {"btnAlterarNomeScript", "AlterarNomeScript1", "F2"},
+                    {"btnExcluirScript", "ExcluirScript1", "Del"}};
+    for (const auto& c : comandos) {
+        SCOPED_TRACE(c.botao);
+        auto* botao = w.filho<QPushButton>(c.botao);
+        auto* acao = w.filho<QAction>(c.acao);
+        EXPECT_TRUE(botao->isVisible());
+        EXPECT_EQ(botao->isEnabled(), acao->isEnabled());
+        EXPECT_EQ(acao->shortcut().toString(), QLatin1String(c.tecla));
+        EXPECT_TRUE(botao->toolTip().contains(QLatin1String(c.tecla)));
+    }
+    p.t.ui.avisos.clear();
+    QTest::mouseClick(w.filho<QPushButton>("btnExcluirScript"), Qt::LeftButton);
+    EXPECT_EQ(p.t.ui.avisos, QStringList{QStringLiteral("Selecione um item para excluí-lo.")});
+
+    p.t.ui.respostaTexto = QStringLiteral("Primeiro");
+    QTest::mouseClick(w.filho<QPushButton>("btnCriarScript"), Qt::LeftButton);
+    EXPECT_EQ(w.nomes(), QStringList{QStringLiteral("Primeiro")});
+    EXPECT_FALSE(vazia->isVisible());
+    EXPECT_FALSE(semScript->isVisible());
+    EXPECT_TRUE(w.filho<QWidget>("pnScripts")->isVisible());
+    EXPECT_TRUE(w.filho<QPushButton>("btnExecutarScript")->isVisible());
+    EXPECT_TRUE(w.filho<QComboBox>("cbbOrigemDest")->isVisible());
+}
+
+TEST(ExecuteScriptJourney, CreateWriteRunOnTheTargetSaveAndReopen)
+{
+    ProjetoEtapa4 p(BaseReal::SQLite, BaseReal::PostgreSQL);
+    EXIGIR_BASE(p.destino);
+    p.conectar();
+    {
+        ExecuteScript w(p);
+        // The visible first step: a new script, its name asked.
+        p.t.ui.respostaTexto = QStringLiteral("Criar tabela auxiliar");
+        QTest::mouseClick(w.filho<QPushButton>("btnCriarScript"), Qt::LeftButton);
+        // What the user types lands in the script's editor.
+        QTest::keyClicks(w.janela.EditorScript(), QStringLiteral("CREATE TABLE aux_script (id integer)"));
+        EXPECT_EQ(w.janela.EditorScript()->text(), QStringLiteral("CREATE TABLE aux_script (id integer)"));
+        w.lado(QStringLiteral("Destino"));
+        p.t.ui.resposta = true;
+        w.janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.janela));
+        w.janela.EditorScript()->setFocus();
+        QTest::keyClick(w.janela.EditorScript(), Qt::Key_F9);
+        EXPECT_TRUE(p.t.ui.erros.isEmpty()) << p.t.ui.erros.join('|').toStdString();
+        EXPECT_TRUE(p.t.ui.perguntas.contains(QStringLiteral("Confirma a Execução do Script?")));
+        EXPECT_EQ(p.destino.valor(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_name = "
+                                                 "'aux_script'"))
+                      .toInt(),
+                  1);
+        EXPECT_TRUE(w.filho<QPlainTextEdit>("MemoOcorrencia")->toPlainText().contains(QStringLiteral("TÉRMINO EXECUÇÃO SCRIPT.")));
+        QTest::mouseClick(w.filho<QPushButton>("btnSalvarSair"), Qt::LeftButton);
+        EXPECT_EQ(w.janela.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(scriptsGuardados(p), QStringList{QStringLiteral("Criar tabela auxiliar|2|CREATE TABLE aux_script (id integer)")});
+    ExecuteScript reaberta(p);
+    EXPECT_EQ(reaberta.nomes(), QStringList{QStringLiteral("Criar tabela auxiliar")});
+    EXPECT_EQ(reaberta.janela.EditorScript()->text(), QStringLiteral("CREATE TABLE aux_script (id integer)"));
+    EXPECT_EQ(reaberta.filho<QComboBox>("cbbOrigemDest")->currentText(), QStringLiteral("Destino"));
+    EXPECT_FALSE(reaberta.filho<QLabel>("lblListaVazia")->isVisible());
+}

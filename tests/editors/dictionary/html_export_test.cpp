@@ -2,7 +2,8 @@
 // in any letter case, their blocks in name order with live columns by position, the
 // exact row and head texts, and every stored text escaped, so that a comment holding
 // markup, script, quotes or accents reads back as that text and never as markup. The
-// file is written in the code page its head was written for.
+// file is written in UTF-8, as its head declares; a table documented by its comment alone
+// prints the columns the live table has.
 #include "common/text/rtf_writer.h"
 #include "editors/dictionary/dicionario_dados_base.h"
 #include "editors/dictionary/vesk_export_html.h"
@@ -53,7 +54,7 @@ TEST_F(DicionarioHtml, HeadIsTheFixedTextWithItsFourStyles)
               (QStringList{QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">"),
                            QStringLiteral("<HTML>"), QStringLiteral("<HEAD>"),
                            QStringLiteral("<TITLE>Dicionário de Dados Tabelas</TITLE>"),
-                           QStringLiteral("<META http-equiv=\"content-type\" content=\"text/html\" charset=ISO8859>"),
+                           QStringLiteral("<META http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">"),
                            QStringLiteral("<STYLE TYPE=\"text/css\"><!--")}));
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(linhas.at(6 + 2 * i).startsWith(QStringLiteral(".Style%1 { border-style: solid;").arg(i)));
@@ -140,12 +141,10 @@ TEST_F(DicionarioHtml, StoredTextsCannotInjectMarkupAndReadBackAsTheirText)
     const QString arquivo = pasta.filePath(QStringLiteral("dicionario.HTML"));
     ASSERT_EQ(GravarArquivoHtml(arquivo, html), QString());
     const QByteArray bytes = readFile(arquivo);
-    EXPECT_TRUE(bytes.contains("Dicion\xe1rio de Dados")) << "Windows-1252";
-    EXPECT_TRUE(bytes.contains("Observa\xe7\xe3o &quot;cr\xedtica&quot; &amp; &#39;aspas&#39;"));
+    EXPECT_TRUE(bytes.contains("Dicion\xc3\xa1rio de Dados")) << "UTF-8";
+    EXPECT_TRUE(bytes.contains("Observa\xc3\xa7\xc3\xa3o &quot;cr\xc3\xadtica&quot; &amp; &#39;aspas&#39;"));
     EXPECT_TRUE(bytes.endsWith("</HTML>\n"));
-    QString lido;
-    for (char b : bytes)
-        lido += rtf::cp1252Char(static_cast<unsigned char>(b));
+    const QString lido = QString::fromUtf8(bytes);
     QTextDocument pagina;
     pagina.setHtml(lido);
     const QString texto = pagina.toPlainText();
@@ -169,4 +168,33 @@ TEST(EscaparHtml, EntitiesForMarkupAndReferencesBeyondTheCodePage)
 {
     EXPECT_EQ(EscaparHtml(QStringLiteral("a<b>&\"c\"'d' é € Ω 😀")),
               QStringLiteral("a&lt;b&gt;&amp;&quot;c&quot;&#39;d&#39; é € &#937; &#128512;"));
+}
+
+TEST(ItensParaExportar, LiveColumnsByPositionWithTheirStoredCommentsElseTheStoredItems)
+{
+    const QList<ItemDicionario> guardados{
+        ItemDicionario{0, QStringLiteral("N"), QStringLiteral("NOME"), QStringLiteral("VARCHAR(10)"), QStringLiteral("N"),
+                       QStringLiteral("Nome completo"), QStringLiteral("N")},
+        ItemDicionario{1, QStringLiteral("N"), QStringLiteral("FAX"), QStringLiteral("VARCHAR(20)"), QStringLiteral("N"),
+                       QString(), QStringLiteral("S")},
+    };
+    TabelaViva viva;
+    viva.campos = {CampoTabelaViva{QStringLiteral("ID"), QStringLiteral("INTEGER"), QStringLiteral("S")},
+                   CampoTabelaViva{QStringLiteral("NOME"), QStringLiteral("VARCHAR(60)"), QStringLiteral("N")}};
+    viva.chavePrimaria = {QStringLiteral("ID")};
+    const QList<ItemDicionario> itens = ItensParaExportar(guardados, viva);
+    ASSERT_EQ(itens.size(), 2);
+    EXPECT_EQ(itens[0].posicao, 0);
+    EXPECT_EQ(itens[0].campo, QStringLiteral("ID"));
+    EXPECT_EQ(itens[0].chave, QStringLiteral("S"));
+    EXPECT_EQ(itens[0].obrigatorio, QStringLiteral("S"));
+    EXPECT_TRUE(itens[0].comentario.isEmpty());
+    EXPECT_EQ(itens[1].posicao, 1);
+    EXPECT_EQ(itens[1].tipo, QStringLiteral("VARCHAR(60)"));
+    EXPECT_EQ(itens[1].comentario, QStringLiteral("Nome completo"));
+
+    // A table that cannot be read: the stored columns not marked deleted.
+    const QList<ItemDicionario> semTabela = ItensParaExportar(guardados, TabelaViva{});
+    ASSERT_EQ(semTabela.size(), 1);
+    EXPECT_EQ(semTabela[0].campo, QStringLiteral("NOME"));
 }
