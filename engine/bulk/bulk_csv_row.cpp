@@ -187,6 +187,16 @@ QString LinhaCsvBulk::campoAtual() const
     return e_->atual >= 0 && size_t(e_->atual) < e_->campos.size() ? e_->campos[size_t(e_->atual)].c.origem : QString();
 }
 
+bool LinhaCsvBulk::executaCodigo() const
+{
+    if (!e_->script)
+        return false;
+    for (const Campo& campo : e_->campos)
+        if (campo.c.codigoAtivo == QLatin1String("S") && !Aparar(campo.c.codigo).isEmpty())
+            return true;
+    return false;
+}
+
 std::optional<QString> LinhaCsvBulk::montar(const LinhaOrigem& linha, int gravados)
 {
     Estado& e = *e_;
