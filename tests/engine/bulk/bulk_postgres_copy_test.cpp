@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QUuid>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -70,12 +71,14 @@ QByteArray arquivoSemCopia(CargaDeTeste& t, int tabelaId, const QString& nome)
     return bytes;
 }
 
-// Copies of this test's database that are running now (seen from another connection).
-int copiasEmCurso(CargaDeTeste& t)
+// Copies into a table of this test's database that are running now (seen from another
+// connection).
+int copiasEmCurso(CargaDeTeste& t, const QString& tabela = QStringLiteral("numeros"))
 {
     return t.destino()
         .valor(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                              "AND state = 'active' AND query LIKE 'COPY numeros %'"))
+                              "AND state = 'active' AND query LIKE 'COPY %1 %'")
+                   .arg(tabela))
         .toInt();
 }
 
@@ -90,7 +93,7 @@ TEST(BulkPostgresCopy, FileWrittenWhileLoadingIsTheFileTheFileStepWritesAlone)
     EXIGIR_BASE(t.destino());
     t.origem().executar(
         {QStringLiteral("CREATE TABLE valores (ID INTEGER PRIMARY KEY, TEXTO VARCHAR(60), VALOR NUMERIC(12,2), DATA DATE)"),
-         QStringLiteral("WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM S WHERE X < 6000) "
+         QStringLiteral("WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM S WHERE X < 9000) "
                         "INSERT INTO valores SELECT X, CASE X % 8 WHEN 0 THEN 'a;b' WHEN 1 THEN 'diz \"oi\"' "
                         "WHEN 2 THEN 'linha' || char(13, 10) || 'dois' WHEN 3 THEN 'Conceição ' || char(128512) || ' ' || X "
                         "WHEN 4 THEN '' WHEN 5 THEN NULL WHEN 6 THEN '  espaços  ' ELSE '\\.' END, "
@@ -100,17 +103,17 @@ TEST(BulkPostgresCopy, FileWrittenWhileLoadingIsTheFileTheFileStepWritesAlone)
     const int id = t.tabela(QStringLiteral("valores"), QStringLiteral("valores"), 1);
     t.configurar(QStringLiteral("BLKINS_REMOV_ARQCSV_POSTGRES"), QStringLiteral("N"));
     const QByteArray sozinho = arquivoSemCopia(t, id, QStringLiteral("valores"));
-    ASSERT_GT(sozinho.size(), 4 * 64 * 1024);
+    ASSERT_GT(sozinho.size(), 4 * 64 * 1024);   // several blocks
 
     int copiasAoFimDoArquivo = -1;
-    const ResultadoCarga r = t.executarBulkCom(QStringLiteral("Total de Registros (6000) Exportados Tabela: valores"),
-                                               [&] { copiasAoFimDoArquivo = copiasEmCurso(t); });
+    const ResultadoCarga r = t.executarBulkCom(QStringLiteral("Total de Registros (9000) Exportados Tabela: valores"),
+                                               [&] { copiasAoFimDoArquivo = copiasEmCurso(t, QStringLiteral("valores")); });
 
     EXPECT_EQ(copiasAoFimDoArquivo, 1) << "the copy runs while the file is written";
     const QByteArray carregado = readFile(r.arquivoTrabalho());
     EXPECT_EQ(carregado.size(), sozinho.size());
     EXPECT_TRUE(carregado == sozinho) << "the files differ";
-    EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM valores")).toInt(), 6000) << r.textoLog().toStdString();
+    EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM valores")).toInt(), 9000) << r.textoLog().toStdString();
     EXPECT_EQ(LinhasDaConsulta(t.destino(), QStringLiteral("SELECT texto FROM valores WHERE id IN (1, 2, 3, 4, 5, 6, 7, 8) "
                                                            "ORDER BY id")),
               (QList<QStringList>{{"diz \"oi\""}, {"linha\r\ndois"}, {QStringLiteral("Conceição \U0001F600 3")}, {""}, {"NULL"},
@@ -130,14 +133,14 @@ TEST(BulkPostgresCopy, TableWithFieldCodeLoadsFromItsCompleteFile)
                                    "VESK_CONVERSAO_CAMPOS_CODE = ? WHERE VESK_CONVERSAO_TABELAS_ID = ? AND "
                                    "UPPER(VESK_CONVERSAO_CAMPO_DESTINO) = 'NOME'"),
                     {QStringLiteral("function fMain(_AValue: Variant): Variant;\nbegin\n"
-                                    "  Result := '[' + VarToStr(_AValue) + ']';\nend;"),
+                                    "  Result := '#' + VarToStr(_AValue);\nend;"),
                      id});
     int copiasAoFimDoArquivo = -1;
     const ResultadoCarga r = t.executarBulkCom(QStringLiteral("Total de Registros (300) Exportados Tabela: numeros"),
                                                [&] { copiasAoFimDoArquivo = copiasEmCurso(t); });
     EXPECT_EQ(copiasAoFimDoArquivo, 0);
     EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM numeros")).toInt(), 302) << r.textoLog().toStdString();
-    EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT nome FROM numeros WHERE id = 7")).toString(), QStringLiteral("[n7]"));
+    EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT nome FROM numeros WHERE id = 7")).toString(), QStringLiteral("#n7"));
 }
 
 // Each way a table can fail or be stopped, early, midway or late in the table (the file
@@ -153,6 +156,7 @@ TEST(BulkPostgresCopy, FailuresAndStopsLeaveTheTargetAsItWas)
         int maxErros;
         QStringList linhas;     // each exactly once; %1 the run, %2 the work file
         bool termina;           // the run's closing line comes
+        bool soInsercao = false;   // the run's role may only insert (the writer knows no column)
     };
     const QString erroFonte = QStringLiteral(
         "SELECT ID, CASE WHEN ID = %1 THEN abs(-9223372036854775808) ELSE VALOR END AS VALOR, NOME FROM numeros");
@@ -163,12 +167,14 @@ TEST(BulkPostgresCopy, FailuresAndStopsLeaveTheTargetAsItWas)
                                   QStringLiteral("Tabela (numeros) Abortada.")};
     const QString linhaRuim = QStringLiteral("SELECT ID, CASE WHEN ID = 10000 THEN 'x' ELSE VALOR END AS VALOR, NOME FROM numeros");
     const Caso casos[] = {
+        // A row that cannot be read is reported with the number of the row read before it.
         {"erro da origem no inicio", erroFonte.arg(2), {}, 10,
-         QStringList{QStringLiteral("Erro Gerar Linha (2) Tabela(numeros) Thread (%1)")} + cancelada, true},
+         QStringList{QStringLiteral("Erro Gerar Linha (1) Tabela(numeros) Thread (%1)")} + cancelada, true},
         {"erro da origem no meio", erroFonte.arg(10000), {}, 10,
-         QStringList{QStringLiteral("Erro Gerar Linha (10000) Tabela(numeros) Thread (%1)")} + cancelada, true},
+         QStringList{QStringLiteral("Erro Gerar Linha (9999) Tabela(numeros) Thread (%1)")} + cancelada, true},
         {"erro da origem no fim", erroFonte.arg(kLinhas), {}, 10,
-         QStringList{QStringLiteral("Erro Gerar Linha (") + QString::number(kLinhas) + QStringLiteral(") Tabela(numeros) Thread (%1)")}
+         QStringList{QStringLiteral("Erro Gerar Linha (") + QString::number(kLinhas - 1)
+                     + QStringLiteral(") Tabela(numeros) Thread (%1)")}
              + cancelada,
          true},
         {"linha recusada com abortar", linhaRuim, {}, 1,
@@ -180,7 +186,7 @@ TEST(BulkPostgresCopy, FailuresAndStopsLeaveTheTargetAsItWas)
          true},
         {"valor longo demais no meio",
          QStringLiteral("SELECT ID, VALOR, CASE WHEN ID = 10000 THEN 'abcdefgh' ELSE NOME END AS NOME FROM numeros"), {}, 10,
-         recusada, true},
+         recusada, true, true},
         {"parada no meio do arquivo", linhaRuim, QStringLiteral("Mensagem de Erro: "), 10,
          {QStringLiteral("Processo Abortado Bulk Insert Tabela(numeros) Thread (%1)")}, false},
         {"parada entre o arquivo e a carga", QStringLiteral("numeros"),
@@ -199,9 +205,23 @@ TEST(BulkPostgresCopy, FailuresAndStopsLeaveTheTargetAsItWas)
         numeros(t, kLinhas);
         const QList<QStringList> antes = conteudoDestino(t);
         t.tabela(QStringLiteral("numeros"), c.origem, 1, 2);   // keep the target's rows and insert
+        const QString papel = QStringLiteral("carga_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+        const QString banco = t.destino().conexao().settings().database;
+        if (c.soInsercao) {
+            execOnPostgres(*postgresServer(), banco,
+                           {QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'senha_carga'").arg(papel),
+                            QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(papel),
+                            QStringLiteral("GRANT INSERT ON numeros TO %1").arg(papel)});
+            t.conectarDestinoComo(papel, QStringLiteral("senha_carga"));
+        }
 
         const ResultadoCarga r = t.executarBulk({}, c.pararEm, c.maxErros, true);
 
+        if (c.soInsercao)
+            execOnPostgres(*postgresServer(), banco,
+                           {QStringLiteral("REVOKE ALL ON numeros FROM %1").arg(papel),
+                            QStringLiteral("REVOKE ALL ON SCHEMA public FROM %1").arg(papel),
+                            QStringLiteral("DROP ROLE %1").arg(papel)});
         EXPECT_EQ(conteudoDestino(t), antes) << r.textoLog().toStdString();
         const QString th = QString::number(r.threadId);
         for (const QString& modelo : todas) {
