@@ -7,8 +7,10 @@
 #include "dbaccess/connection/connection_transaction.h"
 #include "dbaccess/connection/postgres_copy_in.h"
 #include "dbaccess/connection/sql_text_executor.h"
+#include "engine/bulk/bulk_csv_load.h"
 #include "engine/bulk/bulk_csv_row.h"
 #include "engine/bulk/bulk_table.h"
+#include "engine/bulk/postgres_copy_stream.h"
 #include "engine/record/source_row.h"
 #include "engine/record/target_columns.h"
 #include "engine/run/run_status.h"
@@ -19,15 +21,112 @@
 #include "engine/script/script_error.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <memory>
 
 namespace {
 
+// The work file, written in blocks of UTF-8, each line ended by CR LF. When the table's
+// copy runs while the file is written, each block goes to the copy as soon as it is in
+// the file: the server loads the rows while the next ones are read from the source, and
+// the file ends as it would without the copy. Runs in the run's thread.
+class ArquivoTrabalho {
+public:
+    // Creates the file, a new one readable by its owner (and the owner's group when
+    // grupoLe). Raises TextFileError.
+    ArquivoTrabalho(const QString& caminho, bool grupoLe) : arquivo_(caminho)
+    {
+        QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (grupoLe)
+            p |= QFileDevice::ReadGroup;
+        if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, p))
+            throw TextFileError(arquivo_.errorString());
+        bloco_.reserve(kBloco + 4096);
+    }
+    ~ArquivoTrabalho() { descartar(); }
+    ArquivoTrabalho(const ArquivoTrabalho&) = delete;
+    ArquivoTrabalho& operator=(const ArquivoTrabalho&) = delete;
+
+    // The copy that takes each block (none: the file alone).
+    void enviarPara(CopiaPostgreSQL* copia) { copia_ = copia; }
+    // Whether the server refused the copy: the rest of the table need not be written.
+    bool copiaRecusada() const { return recusada_; }
+
+    // Appends the line and CR LF. Raises TextFileError.
+    void escrever(QStringView linha)
+    {
+        const qsizetype antes = bloco_.size();
+        bloco_.resize(antes + utf8_.requiredSpace(linha.size()) + 2);
+        char* fim = utf8_.appendToBuffer(bloco_.data() + antes, linha);
+        *fim++ = '\r';
+        *fim++ = '\n';
+        bloco_.resize(fim - bloco_.constData());
+        if (bloco_.size() >= kBloco)
+            despejar();
+    }
+
+    // Writes (and sends) what is left and closes the file. Raises TextFileError (the file
+    // is then discarded).
+    void concluir()
+    {
+        try {
+            despejar();
+            if (!arquivo_.flush())
+                throw TextFileError(arquivo_.errorString());
+        } catch (const TextFileError&) {
+            descartar();
+            throw;
+        }
+        arquivo_.close();
+        feito_ = true;
+    }
+
+    // Closes and removes the file. Never raises.
+    void descartar() noexcept
+    {
+        if (feito_)
+            return;
+        feito_ = true;
+        arquivo_.close();
+        arquivo_.remove();
+    }
+
+private:
+    static constexpr qsizetype kBloco = 64 * 1024;
+
+    void despejar()
+    {
+        if (bloco_.isEmpty())
+            return;
+        if (arquivo_.write(bloco_) != bloco_.size())
+            throw TextFileError(arquivo_.errorString());
+        if (copia_ && !recusada_ && !copia_->enviar(bloco_))
+            recusada_ = true;
+        bloco_.resize(0);   // the capacity stays for the next block
+    }
+
+    QFile arquivo_;
+    QByteArray bloco_;
+    QStringEncoder utf8_{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+    CopiaPostgreSQL* copia_ = nullptr;
+    bool recusada_ = false;
+    bool feito_ = false;
+};
+
+// Whether a line holds anything but blanks.
+bool temConteudo(const QString& linha)
+{
+    for (const QChar c : linha)
+        if (!c.isSpace())
+            return true;
+    return false;
+}
+
 // The steps of one file, with what they share.
 class ArquivoCsvBulk {
 public:
-    explicit ArquivoCsvBulk(const TabelaBulk& t)
-        : t_(t), logs_(*t.logs), th_(t.th()), caminho_(ArquivoCSVBulk(t.configuracao->pastaMapeada, t.arquivo))
+    ArquivoCsvBulk(const TabelaBulk& t, CopiaPostgreSQL* copia)
+        : t_(t), logs_(*t.logs), th_(t.th()), caminho_(ArquivoCSVBulk(t.configuracao->pastaMapeada, t.arquivo)), copia_(copia)
     {
     }
 
@@ -70,7 +169,7 @@ public:
                             + QStringLiteral(") Thread (") + th_ + QLatin1Char(')'));
                 logs_.logar(QString());
             } else if (criarArquivo() && escreverLinhas(consulta)) {
-                arquivo_->commit();
+                arquivo_->concluir();
             } else {
                 descartarArquivo();
                 leitura.fechar();
@@ -109,9 +208,7 @@ private:
     bool criarArquivo()
     {
         try {
-            arquivo_ = std::make_unique<TextFileWriter>(caminho_, TextFileWriter::Creation::New,
-                                                        t_.servidorLeArquivos ? TextFileWriter::Readers::OwnerAndGroup
-                                                                              : TextFileWriter::Readers::Owner);
+            arquivo_ = std::make_unique<ArquivoTrabalho>(caminho_, t_.servidorLeArquivos);
             return true;
         } catch (const TextFileError& e) {
             logs_.logar(QStringLiteral("Erro ao tentar criar arquivo CSV Tabela (") + t_.nome + QStringLiteral(") Thread (") + th_
@@ -126,9 +223,23 @@ private:
         }
     }
 
-    // False when the file must not be loaded (stop, abort, a failing loop); the lines are logged.
+    // The table's copy begins with the file, so that the server loads each block as soon
+    // as it is written. Field code may query the target, which cannot run a statement
+    // while a copy is open: such a table is loaded once its file is complete, as is any
+    // table whose copy cannot begin now (the load then tells why).
+    void iniciarCopia()
+    {
+        if (!copia_ || linha_->executaCodigo())
+            return;
+        if (copia_->iniciar(ComandoCopyPostgreSQL(t_.nome, colunas_, t_.configuracao->delimitador)))
+            arquivo_->enviarPara(copia_);
+    }
+
+    // False when the file must not be loaded (stop, abort, a failing loop); the lines are
+    // logged. A copy the server refused ends the loop too: the load reports it.
     bool escreverLinhas(ConnectionQuery& consulta)
     {
+        iniciarCopia();
         LinhaOrigem origem(consulta);
         int numero = 0;
         int erros = 0;
@@ -137,9 +248,8 @@ private:
             ++numero;
             try {
                 try {
-                    if (const std::optional<QString> linha = linha_->montar(origem, escritos_);
-                        linha && !linha->trimmed().isEmpty()) {
-                        arquivo_->writeLine(*linha);
+                    if (const std::optional<QString> linha = linha_->montar(origem, escritos_); linha && temConteudo(*linha)) {
+                        arquivo_->escrever(*linha);
                         ++escritos_;
                     }
                 } catch (const ErroCampoLinha& erro) {
@@ -155,6 +265,8 @@ private:
                 }
                 if (t_.thread && t_.thread->pedidoParada())
                     return parado();
+                if (arquivo_->copiaRecusada())
+                    return true;
                 tem = consulta.next();
             } catch (const script::ScriptAbort&) {
                 return parado();
@@ -183,9 +295,11 @@ private:
 
     void descartarArquivo()
     {
+        if (copia_)
+            copia_->abandonar();   // the target keeps what it held
         if (!arquivo_)
             return;
-        arquivo_->discard();
+        arquivo_->descartar();
         arquivo_.reset();
         QFile::remove(caminho_);   // also when it was complete: the step did not end well
     }
@@ -197,7 +311,8 @@ private:
     std::unique_ptr<TCodeImplement> script_;
     ColunasDestino colunasDestino_;
     std::unique_ptr<LinhaCsvBulk> linha_;
-    std::unique_ptr<TextFileWriter> arquivo_;
+    CopiaPostgreSQL* const copia_;
+    std::unique_ptr<ArquivoTrabalho> arquivo_;
     QString colunas_;
     int escritos_ = 0;
 };
@@ -206,7 +321,7 @@ private:
 
 QString ArquivoCSVBulk(const QString& pasta, const QString& arquivo) { return pasta + arquivo + QStringLiteral(".csv"); }
 
-QString ExportarCSVBulkInsert(const TabelaBulk& tabela)
+QString ExportarCSVBulkInsert(const TabelaBulk& tabela, CopiaPostgreSQL* copia)
 {
-    return ArquivoCsvBulk(tabela).executar();
+    return ArquivoCsvBulk(tabela, copia).executar();
 }

@@ -8,12 +8,21 @@
 // errors reach the maximum with the abort option on, or the row loop fails, or the run
 // is asked to stop, the partial file is deleted, so that the load never reads half a
 // table. Runs in the run's thread, on the run's connections.
+//
+// Given a PostgreSQL target's copy, the file step begins it with the file and sends it
+// each block as soon as the block is written (postgres_copy_stream.h), so that writing
+// the file and loading it overlap; the load step then only ends the copy. Whatever
+// discards the file gives the copy up, leaving the target as it was; a copy the server
+// refuses ends the file where it is, and the load reports the refusal. A table whose
+// field code runs, or whose copy cannot begin, is loaded from its complete file as
+// before.
 #include <QString>
 
+class CopiaPostgreSQL;
 struct TabelaBulk;
 
 // The target columns the COPY statement names (empty when the mapping could not be read).
-QString ExportarCSVBulkInsert(const TabelaBulk& tabela);
+QString ExportarCSVBulkInsert(const TabelaBulk& tabela, CopiaPostgreSQL* copia = nullptr);
 
 // The work file of a table: the folder (with its separator), the base name of the run's
 // work files of the table (bulk_work_files.h) and ".csv".

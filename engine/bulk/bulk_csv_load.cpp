@@ -9,6 +9,7 @@
 #include "dbaccess/dialect/sql_literal.h"
 #include "engine/bulk/bulk_csv_file.h"
 #include "engine/bulk/bulk_table.h"
+#include "engine/bulk/postgres_copy_stream.h"
 #include "engine/run/run_logs.h"
 
 #include <QFile>
@@ -117,10 +118,17 @@ void ExecutarBulkInsertSQLServer(const TabelaBulk& t, TransacaoConexao& transaca
     carregar(t, executar, {QStringLiteral("SQLServer"), QStringLiteral("SQL Server"), true}, transacao);
 }
 
-void ExecutarCopyPostgreSQL(const TabelaBulk& t, const QString& colunas, TransacaoConexao& transacao)
+void ExecutarCopyPostgreSQL(const TabelaBulk& t, const QString& colunas, TransacaoConexao& transacao, CopiaPostgreSQL* copia)
 {
     const QString comando = ComandoCopyPostgreSQL(t.nome, colunas, t.configuracao->delimitador);
+    // A copy is open only beside its complete file; without the file nothing is loaded.
+    if (copia && copia->aberta() && !QFile::exists(ArquivoCSVBulk(t.configuracao->pastaMapeada, t.arquivo)))
+        copia->abandonar();
     const auto executar = [&](const QString& caminhoLocal) {
+        if (copia && copia->aberta()) {
+            copia->concluir();   // the server has had the file while it was written
+            return;
+        }
         if (!t.destino)
             throw ErroExecucaoSQL(QStringLiteral("A conexão PostgreSQL não está aberta."));
         EnviarArquivoCopyPostgreSQL(*t.destino, comando, caminhoLocal);

@@ -8,8 +8,10 @@
 // and the statements say so. A missing local file is reported and nothing is loaded; a
 // failing load is logged with its possible causes and rolled back, and the run goes on
 // with the next table. The work file is deleted afterwards when the delete option is "S".
+// A PostgreSQL copy that the file step already fed (bulk_csv_file.h) is only ended here.
 #include <QString>
 
+class CopiaPostgreSQL;
 class TransacaoConexao;
 struct TabelaBulk;
 
@@ -20,4 +22,6 @@ QString ComandoCopyPostgreSQL(const QString& tabela, const QString& colunas, con
 // transacao: the table's transaction on the target; one is begun when it is not open,
 // and committed (or rolled back) here.
 void ExecutarBulkInsertSQLServer(const TabelaBulk& tabela, TransacaoConexao& transacao);
-void ExecutarCopyPostgreSQL(const TabelaBulk& tabela, const QString& colunas, TransacaoConexao& transacao);
+// copia: the table's copy the file step began (may be null or not open: the file is sent).
+void ExecutarCopyPostgreSQL(const TabelaBulk& tabela, const QString& colunas, TransacaoConexao& transacao,
+                            CopiaPostgreSQL* copia = nullptr);

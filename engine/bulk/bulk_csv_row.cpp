@@ -60,10 +60,13 @@ struct LinhaCsvBulk::Estado {
     QString colunas;
     int atual = -1;
     std::optional<TFields> camposIndexados;
+    bool mudaCaixa;   // the case setting converts texts
+    QString linha;    // the line being built; its room stays from row to row
 
     Estado(const FormatosConversao& f, QString d, TCodeImplement* s, LogsRegistro l)
         : formatos(f), delimitador(std::move(d)), script(s), logs(std::move(l)),
-          postgres(IsKind(f.tipoDestino, DatabaseKind::PostgreSQL))
+          postgres(IsKind(f.tipoDestino, DatabaseKind::PostgreSQL)),
+          mudaCaixa(f.caixaTexto == QLatin1String("UpperCase") || f.caixaTexto == QLatin1String("LowerCase"))
     {
     }
 
@@ -187,11 +190,22 @@ QString LinhaCsvBulk::campoAtual() const
     return e_->atual >= 0 && size_t(e_->atual) < e_->campos.size() ? e_->campos[size_t(e_->atual)].c.origem : QString();
 }
 
+bool LinhaCsvBulk::executaCodigo() const
+{
+    if (!e_->script)
+        return false;
+    for (const Campo& campo : e_->campos)
+        if (campo.c.codigoAtivo == QLatin1String("S") && !Aparar(campo.c.codigo).isEmpty())
+            return true;
+    return false;
+}
+
 std::optional<QString> LinhaCsvBulk::montar(const LinhaOrigem& linha, int gravados)
 {
     Estado& e = *e_;
     e.indexar(linha);
-    QString texto;
+    QString& texto = e.linha;
+    texto.resize(0);
     bool skip = false;
     for (size_t i = 0; i < e.campos.size(); ++i) {
         Campo& campo = e.campos[i];
@@ -216,7 +230,8 @@ std::optional<QString> LinhaCsvBulk::montar(const LinhaOrigem& linha, int gravad
                 valor = resultado == kNull ? std::nullopt : std::optional<QString>(resultado);
             }
             if (valor) {
-                AplicarCaixaTexto(*valor, e.formatos.caixaTexto);
+                if (e.mudaCaixa)
+                    AplicarCaixaTexto(*valor, e.formatos.caixaTexto);
                 if (!TextoAceitoEmLiteral(*valor))
                     throw ErroValorRecusado(MensagemValorRecusado(campo.c.origem.isEmpty() ? campo.c.destino : campo.c.origem,
                                                                   *valor, MotivoCaractereNulo()));

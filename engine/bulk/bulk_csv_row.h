@@ -60,6 +60,8 @@ public:
     QString colunas() const;
     // The source column of the field being built last (for the error lines).
     QString campoAtual() const;
+    // Whether some field's code runs for each row (it may query either connection).
+    bool executaCodigo() const;
 
     // The row's line; none when field code asked to skip the row. Raises ErroCampoLinha;
     // script::ScriptAbort when the run's stop request reached field code.

@@ -17,6 +17,7 @@
 #include "engine/bulk/bulk_work_files.h"
 #include "engine/bulk/firebird_external_file.h"
 #include "engine/bulk/firebird_external_load.h"
+#include "engine/bulk/postgres_copy_stream.h"
 #include "engine/record/hook_scripts.h"
 #include "engine/run/clear_statement.h"
 #include "engine/run/run_connections.h"
@@ -26,6 +27,7 @@
 #include "engine/run/table_file_names.h"
 
 #include <QFile>
+#include <memory>
 
 namespace {
 
@@ -194,12 +196,19 @@ private:
         t.logs = &logs_;
         t.ui = &a_.ui;
         const QString& tipo = p_.TipoBaseDestino;
+        // A PostgreSQL target loads the file while it is written: its copy is begun by
+        // the file step and ended by the load; given up on any other way out.
+        std::unique_ptr<CopiaPostgreSQL> copia;
+        if (configuracao_.suportado && IsKind(tipo, DatabaseKind::PostgreSQL) && t.destino)
+            copia = std::make_unique<CopiaPostgreSQL>(*t.destino, trDestino_);
         QString colunas;
         if (IsKind(tipo, DatabaseKind::Firebird))
             ExportarArquivoExternalFB(t);
         else if (configuracao_.suportado)
-            colunas = ExportarCSVBulkInsert(t);
+            colunas = ExportarCSVBulkInsert(t, copia.get());
         if (p_.thread && p_.thread->ThreadStatusExec() == TThreadStatusExec::tsTerminatedExec) {
+            if (copia)
+                copia->abandonar();
             descartarArquivos(t.arquivo);
             trDestino_.rollback();
             throw FimExecucaoArquivos{};
@@ -210,7 +219,7 @@ private:
             else if (IsKind(tipo, DatabaseKind::SQLServer))
                 ExecutarBulkInsertSQLServer(t, trDestino_);
             else if (IsKind(tipo, DatabaseKind::PostgreSQL))
-                ExecutarCopyPostgreSQL(t, colunas, trDestino_);
+                ExecutarCopyPostgreSQL(t, colunas, trDestino_, copia.get());
         } catch (const CancelamentoSilencioso&) {
             throw FimExecucaoArquivos{};   // the Firebird load logged its lines
         }
