@@ -46,7 +46,7 @@ struct Janela {
         return {};
     }
     QLabel* figura(const char* nome) { return janela.frmFrameExecConversaoP->findChild<QLabel*>(QLatin1String(nome)); }
-    // A double click on the project of that name in the step-1 tree, as the user chooses it.
+    // The project of that name chosen in the step-1 tree with the Enter key, as a user may.
     void escolherProjeto(const QString& nome)
     {
         ArvoreProjetos& arvore = janela.frmSelBaseConversor->arvoreProjetos();
@@ -56,8 +56,7 @@ struct Janela {
                 no = i;
         ASSERT_TRUE(no.isValid()) << nome.toStdString();
         arvore.visao()->setCurrentIndex(no);
-        const QPoint ponto = arvore.visao()->visualRect(no).center();
-        QTest::mouseDClick(arvore.visao()->viewport(), Qt::LeftButton, {}, ponto);
+        QTest::keyClick(arvore.visao(), Qt::Key_Return);
         ASSERT_EQ(dm.contexto().snapshot().NomeConversaoAtual, nome);
     }
 };
