@@ -99,11 +99,14 @@ private:
 };
 
 // The tabs of a finished link ignore typing and grey their buttons: the line above them says
-// why and how to change the link again. The grid's own page shows the box itself.
+// why and how to change the link again. The grid's own page shows the box itself, and the
+// value-mapping page is not locked.
 void mostrarAvisoFinalizada(const TfrmFrameGetSetSelTablesConv& frame)
 {
     auto* aviso = frame.findChild<QLabel*>(QStringLiteral("lblLigacaoFinalizada"));
-    const bool mostrar = frame.ligacaoFinalizada() && frame.cxPgControl()->currentIndex() > 0;
+    const int pagina = frame.cxPgControl()->currentIndex();
+    const bool mostrar = frame.ligacaoFinalizada() && pagina >= static_cast<int>(PaginaEtapa4::SQLOrigem)
+        && pagina <= static_cast<int>(PaginaEtapa4::CondicaoLimpar);
     if (mostrar)
         aviso->setText(QStringLiteral("Tabela %1 com o Status \"Finalizado\": somente leitura. Para alterá-la desmarque o "
                                       "Campo \"Finalizado?\" na Aba [1 - Tabelas Destino].")
