@@ -33,6 +33,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QUrl>
 
@@ -42,6 +43,21 @@ const QString kIngles = QStringLiteral("Inglês");
 const QString kAvisoThreads = QStringLiteral(
     "Atenção Existem Threads em Execução. Verifique em \"Ferramentas/Gerenciador de Threads\".\r\n"
     "Deseja Realmente Finalizar a Aplicação?");
+
+// The stack's size follows the page shown: the others are ignored (each page's own size
+// policy is kept in a property while it is hidden).
+void somenteEtapaMostradaDimensiona(QStackedWidget* paginas)
+{
+    static const char* const kPolitica = "politicaDeTamanhoDaEtapa";
+    for (int i = 0; i < paginas->count(); ++i) {
+        QWidget* pagina = paginas->widget(i);
+        if (!pagina->property(kPolitica).isValid())
+            pagina->setProperty(kPolitica, QVariant::fromValue(pagina->sizePolicy()));
+        pagina->setSizePolicy(pagina == paginas->currentWidget() ? pagina->property(kPolitica).value<QSizePolicy>()
+                                                                 : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
+    }
+    paginas->updateGeometry();
+}
 
 // The first line of a text, trimmed (the settings are read as texts of lines).
 QString primeiraLinha(const QString& texto) { return texto.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed(); }
@@ -106,6 +122,12 @@ TfrmPrincipalOstravelt::TfrmPrincipalOstravelt(TDMOstravelt& dm, QWidget* parent
         ui_->pgEtapas->addWidget(etapa);
     }
     ui_->pgEtapas->setCurrentWidget(frmSelBaseConversor);
+    // Only the step shown counts for the window's size. The hidden frames (step 4's is the
+    // tallest) would otherwise keep the window taller than a laptop's screen, and the window
+    // manager then cuts the status strip at the bottom down to a thin line.
+    somenteEtapaMostradaDimensiona(ui_->pgEtapas);
+    connect(ui_->pgEtapas, &QStackedWidget::currentChanged, this,
+            [this] { somenteEtapaMostradaDimensiona(ui_->pgEtapas); });
 
     TimerAgendaCnv = new QTimer(this);
     TimerAgendaCnv->setObjectName(QStringLiteral("TimerAgendaCnv"));
@@ -299,6 +321,7 @@ void TfrmPrincipalOstravelt::ligarEtapa1()
         TimerAgendaCnv->stop();
         sListCnvHrAgend.clear();
         ui_->Label1->setText(dm_.contexto().snapshot().CaptionConversaoSelecionada);
+        limparProjetoAnterior();
     });
     // The end of a run of step 6 shows on the status line, under the chosen project.
     connect(frmFrameExecConversaoP, &TfrmFrameExecConversao::execucaoFinalizada, this, [this](const QString& resumo) {
@@ -314,7 +337,11 @@ void TfrmPrincipalOstravelt::ligarEtapa1()
     ArvoreProjetos& arvore = frmSelBaseConversor->arvoreProjetos();
     connect(&arvore, &ArvoreProjetos::legendaProjetoAlterada, this,
             [this](const QString& legenda) { ui_->Label1->setText(legenda); });
-    connect(&arvore, &ArvoreProjetos::projetoSelecionado, this, [this] { OpenFormVar = false; });
+    connect(&arvore, &ArvoreProjetos::projetoSelecionado, this, [this] {
+        OpenFormVar = false;
+        limparProjetoAnterior();
+    });
+    connect(&arvore, &ArvoreProjetos::projetoDesconectado, this, [this] { limparProjetoAnterior(); });
     // "Agendar" opens the schedules window, which this window owns, for the tree's project.
     connect(&arvore, &ArvoreProjetos::agendarSolicitado, this,
             [this](int projeto, const QString& nome) { runGuarded(hooks_, [&] { abrirAgendamentos(projeto, nome); }); });
@@ -332,6 +359,15 @@ void TfrmPrincipalOstravelt::ligarEtapa1()
         fechamentoConfirmado_ = true;
         close();
     });
+}
+
+void TfrmPrincipalOstravelt::limparProjetoAnterior()
+{
+    // The runs of the project shown before: their log and figures in step 6, and the last
+    // one's line under the project line.
+    frmFrameExecConversaoP->limparExecucoesDoProjeto();
+    ui_->lblStatusExecucao->clear();
+    ui_->lblStatusExecucao->hide();
 }
 
 void TfrmPrincipalOstravelt::abrirPagina(const char* endereco) { hooks_.abrirExterno(QUrl(QLatin1String(endereco))); }
@@ -392,27 +428,38 @@ bool TfrmPrincipalOstravelt::threadEmExecucaoConfirmada()
     return !dm_.registroThreads().ExisteThreadExecutando() || hooks_.perguntar(kAvisoThreads);
 }
 
-void TfrmPrincipalOstravelt::btnFecharClick()
+bool TfrmPrincipalOstravelt::fechamentoAceito()
 {
     if (FEtapaAtual == 3)
         frmLembrete->SetLembrete();
-    if (dm_.registroThreads().ExisteThreadExecutando()) {
-        if (!hooks_.perguntar(kAvisoThreads))
-            return;
-    } else if (!hooks_.perguntar(QStringLiteral("Deseja realmente fechar o Ostravelt?"))) {
+    if (dm_.registroThreads().ExisteThreadExecutando())
+        return hooks_.perguntar(kAvisoThreads);
+    return hooks_.perguntar(QStringLiteral("Deseja realmente fechar o Ostravelt?"));
+}
+
+void TfrmPrincipalOstravelt::btnFecharClick()
+{
+    if (!fechamentoAceito())
         return;
-    }
     // Answered: closing the window asks nothing more.
     fechamentoConfirmado_ = true;
     if (!close())
         fechamentoConfirmado_ = false;
 }
 
-void TfrmPrincipalOstravelt::encerrarPrograma() { close(); }
+void TfrmPrincipalOstravelt::encerrarPrograma()
+{
+    // The user has just agreed to the program ending; only running threads are asked about.
+    encerrandoSemPergunta_ = true;
+    if (!close())
+        encerrandoSemPergunta_ = false;
+}
 
 void TfrmPrincipalOstravelt::closeEvent(QCloseEvent* event)
 {
-    if (!fechamentoConfirmado_ && !threadEmExecucaoConfirmada()) {
+    // Alt+F4 and the title bar's close box ask what "Fechar" asks.
+    const bool aceito = fechamentoConfirmado_ || (encerrandoSemPergunta_ ? threadEmExecucaoConfirmada() : fechamentoAceito());
+    if (!aceito) {
         event->ignore();
         return;
     }

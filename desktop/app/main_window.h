@@ -110,6 +110,7 @@ public:
     void DestroyTabSheetDepara();
 
     // The Close button and "&Sair": confirms, then closes the window (the program ends).
+    // Closing the window any other way (Alt+F4, the close box) asks the same.
     void btnFecharClick();
     // Ends the program without the plain confirmation (after a new visual style was chosen).
     void encerrarPrograma();
@@ -135,8 +136,12 @@ private:
     void abrirRequisitos();
     void abrirVerificarAtualizacao();
     void ligarEtapa1();
+    // Another project, or none: what the window still shows of the last one goes.
+    void limparProjetoAnterior();
     void ligarEtapa4();
     bool threadEmExecucaoConfirmada();
+    // The Close button's questions (the reminder of step 3 saved first): true to close.
+    bool fechamentoAceito();
     void ligarNavegacao();
     void MostrarEtapa(int etapa);
     bool entrarEtapa1();
@@ -163,6 +168,7 @@ private:
     int FEtapaOld = 1;
     bool mostrada_ = false;
     bool fechamentoConfirmado_ = false;
+    bool encerrandoSemPergunta_ = false;
     QPointer<TfrmContato> contato_;
     QPointer<TfrmRequisitos> requisitos_;
     std::unique_ptr<AgendaConversoes> agenda_;

@@ -35,11 +35,10 @@ void TfrmPrincipalOstravelt::ligarEtapa4()
             etapa4->alternarPaineis();
     });
 
-    // Another project: the step-4 lists, the run log and the value-mapping page go.
+    // Another project: the step-4 lists and the value-mapping page go (the run log goes with
+    // the rest of step 6, ligarEtapa1).
     connect(&frmSelBaseConversor->arvoreProjetos(), &ArvoreProjetos::projetoSelecionado, this, [this, etapa4] {
         etapa4->esvaziarListas();
-        if (QAction* limpar = frmFrameExecConversaoP->findChild<QAction*>(QStringLiteral("LimparLOGsdeExecues1")))
-            limpar->trigger();
         DestroyTabSheetDepara();
     });
     connect(&frmSelBaseConversor->arvoreProjetos(), &ArvoreProjetos::projetoDesconectado, this,

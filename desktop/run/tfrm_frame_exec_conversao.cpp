@@ -288,6 +288,18 @@ void TfrmFrameExecConversao::concluirExecucao(const Execucao& e)
     emit execucaoFinalizada(f.status);
 }
 
+void TfrmFrameExecConversao::limparExecucoesDoProjeto()
+{
+    LimparLOGsdeExecues1Click();
+    mostrandoFinais_ = false;
+    for (QLabel* figura : {ui_->Label1, ui_->Label4}) {
+        figura->clear();
+        figura->hide();
+    }
+    if (execucoes_.empty())
+        ui_->GaugeExecCv->hide();
+}
+
 void TfrmFrameExecConversao::Timer1Timer()
 {
     const Execucao* mostrada = execucaoMostrada();

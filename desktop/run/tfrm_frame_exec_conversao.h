@@ -45,6 +45,9 @@ public:
     void Timer1Timer();
     // Copies what the runs stored since the last call into the widgets.
     void pintar();
+    // Another project was chosen, or none: the log and the last run's time and figures go
+    // (a run still going keeps painting its own).
+    void limparExecucoesDoProjeto();
 
     // The runs still painted (started and not yet ended and painted for the last time).
     int execucoesAtivas() const { return static_cast<int>(execucoes_.size()); }

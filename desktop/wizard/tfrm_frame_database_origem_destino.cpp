@@ -279,8 +279,10 @@ void TfrmFrameDataBaseOrigemDestino::tipoMudou(TTypeConnection lado)
 {
     const QString tipo = tipoSelecionado(lado);
     QStackedWidget* paineis = origem(lado) ? ui_->pgPaineisOrigem : ui_->pgPaineisDestino;
-    if (const PainelConexao* painel = PainelDoTipo(lado, tipo))
-        paineis->setCurrentWidget(findChild<QWidget*>(QLatin1String(painel->painel)));
+    // No kind chosen (a project without saved settings): no kind's fields are shown.
+    const PainelConexao* painel = PainelDoTipo(lado, tipo);
+    paineis->setCurrentWidget(painel ? findChild<QWidget*>(QLatin1String(painel->painel))
+                                     : (origem(lado) ? ui_->pnSemTipoOrg : ui_->pnSemTipoDest));
 
     Dialogo& d = dialogo(lado);
     const QString tituloBase = origem(lado) ? QStringLiteral("Selecione a Base de Dados de Origem")
@@ -553,14 +555,10 @@ void TfrmFrameDataBaseOrigemDestino::carregarLado(int conversaoId, TTypeConnecti
         limparCampos(lado);
         dm().contexto().alterar([&](ContextoExecucao& c) { c.TipoBaseOrigem = driver; });
     }
-    const int i = tipos->findText(driver, Qt::MatchExactly);
-    if (i >= 0) {
-        tipos->setCurrentIndex(i);
-        tipoMudou(lado);
-    } else {
-        // A missing section or a kind this side does not offer: nothing is chosen.
-        tipos->setCurrentIndex(-1);
-    }
+    // A missing section or a kind this side does not offer: nothing is chosen, and what the
+    // side showed for the last project goes with it.
+    tipos->setCurrentIndex(tipos->findText(driver, Qt::MatchExactly));
+    tipoMudou(lado);
     if (!origem(lado)) {
         limparCampos(lado);
         dm().contexto().alterar([&](ContextoExecucao& c) { c.TipoBaseDestino = salvo._ATipoConexao; });

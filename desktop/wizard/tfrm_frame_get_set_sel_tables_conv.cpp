@@ -98,6 +98,22 @@ private:
     std::function<void(QWidget*)> soltar_;
 };
 
+// The tabs of a finished link ignore typing and grey their buttons: the line above them says
+// why and how to change the link again. The grid's own page shows the box itself, and the
+// value-mapping page is not locked.
+void mostrarAvisoFinalizada(const TfrmFrameGetSetSelTablesConv& frame)
+{
+    auto* aviso = frame.findChild<QLabel*>(QStringLiteral("lblLigacaoFinalizada"));
+    const int pagina = frame.cxPgControl()->currentIndex();
+    const bool mostrar = frame.ligacaoFinalizada() && pagina >= static_cast<int>(PaginaEtapa4::SQLOrigem)
+        && pagina <= static_cast<int>(PaginaEtapa4::CondicaoLimpar);
+    if (mostrar)
+        aviso->setText(QStringLiteral("Tabela %1 com o Status \"Finalizado\": somente leitura. Para alterá-la desmarque o "
+                                      "Campo \"Finalizado?\" na Aba [1 - Tabelas Destino].")
+                           .arg(frame.campoAtual(QStringLiteral("VESK_CONVERSAO_TABELA_DESTINO")).toString().trimmed()));
+    aviso->setVisible(mostrar);
+}
+
 }  // namespace
 
 TfrmFrameGetSetSelTablesConv::TfrmFrameGetSetSelTablesConv(TDMOstravelt& dm, QWidget* parent)
@@ -224,6 +240,7 @@ void TfrmFrameGetSetSelTablesConv::montarGrade()
     connect(grade, &GridView::currentSourceRowChanged, this, [this] { runGuarded(ui(), [this] { ligacaoAtualMudou(); }); });
     connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { runGuarded(ui(), [this] { ligacaoAtualMudou(); }); });
     connect(modelo_, &QAbstractItemModel::dataChanged, this, [this] { atualizarBloqueioAbas(); });
+    connect(ui_->cxPgControl, &QTabWidget::currentChanged, this, [this] { mostrarAvisoFinalizada(*this); });
     connect(&modelo_->modeloDataset(), &KbDatasetModel::writeFailed, this, [this](const QString& erro) {
         // A refusal the data module already showed ends silently.
         if (erro != CancelamentoSilencioso().texto())
@@ -407,6 +424,7 @@ void TfrmFrameGetSetSelTablesConv::atualizarBloqueioAbas()
     for (auto& a : abas_)
         if (a)
             a->definirSomenteLeitura(finalizada);
+    mostrarAvisoFinalizada(*this);
 }
 
 // --- Entering the step.

@@ -147,6 +147,12 @@ void primeiraJanela()
     emit janela.frmFrameExecConversaoP->execucaoFinalizada(f.status);
     QTest::qWait(50);
     salvarCaptura(janela.grab(), QStringLiteral("new_user_status_line"));
+    // The same window at the first window's size on a laptop, and at the laptop screen's size.
+    for (const QSize tamanho : {QSize(680, 699), kTela}) {
+        janela.resize(tamanho);
+        QTest::qWait(50);
+        salvarCaptura(janela.grab(), QStringLiteral("new_user_status_line_%1x%2").arg(tamanho.width()).arg(tamanho.height()));
+    }
     janela.hide();
 }
 

@@ -4,6 +4,8 @@
 #include "desktop/wizard/step4/aba_condicao_limpar.h"
 #include "desktop/wizard/step4/aba_mapeamento_campos.h"
 #include "desktop/wizard/step4/aba_sql_origem.h"
+#include "desktop/wizard/step4/modelo_ligacoes.h"
+#include "desktop/base/grid_view.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 #include "editors/code/sql_editor.h"
 #include "editors/code/tfrm_compare_vesk.h"
@@ -85,6 +87,16 @@ void salvarAbasEtapa4()
     mapa->btnPreviaClick();
     QTest::qWait(50);
     salvarCaptura(frame.grab(), QStringLiteral("step4_tab3_preview"));
+
+    // The link finished: its tabs are read-only, and the line above them says why.
+    paginas->setCurrentIndex(0);
+    QAbstractItemModel* grade = frame.wwDBGrid1()->model();
+    grade->setData(grade->index(0, ModeloLigacoes::ColVerificado), Qt::Checked, Qt::CheckStateRole);
+    paginas->setCurrentIndex(static_cast<int>(PaginaEtapa4::SQLOrigem));
+    QTest::qWait(50);
+    salvarCaptura(frame.grab(), QStringLiteral("step4_finished_link"));
+    paginas->setCurrentIndex(0);
+    grade->setData(grade->index(0, ModeloLigacoes::ColVerificado), Qt::Unchecked, Qt::CheckStateRole);
 
     // Tab 5.
     paginas->setCurrentIndex(static_cast<int>(PaginaEtapa4::CondicaoLimpar));

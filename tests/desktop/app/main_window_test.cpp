@@ -18,6 +18,7 @@
 #include "tests/support/gui_wait.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -183,6 +184,42 @@ TEST(MainWindowStartUp, FirstWindowShowsStepOneAndTheStatusLineWithinTheScreenAn
     EXPECT_LE(fora.manhattanLength(), 2) << fora.x() << "," << fora.y();
 }
 
+TEST(MainWindowStartUp, TheStatusStripShowsAtItsNaturalHeightAtTheFirstWindowsSizeAndOnALaptop)
+{
+    for (const QSize tamanho : {QSize(680, 699), QSize(1366, 768)}) {
+        SCOPED_TRACE(tamanho.width());
+        DesktopFixture t;
+        t.ui.resposta = false;   // no knowledge base is created here
+        t.dm.contexto().alterar([](ContextoExecucao& c) {
+            c.CaptionConversaoSelecionada = QStringLiteral("Conversão Selecionada: 1 - Migração Clientes ERP");
+        });
+        TfrmPrincipalOstravelt janela(t.dm);
+        janela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+        // The line of the last run, under the project line.
+        auto* execucao = janela.findChild<QLabel*>(QStringLiteral("lblStatusExecucao"));
+        execucao->setText(QStringLiteral(
+            "Execução finalizada em 14/12/2026 13:40:10: 600000 registros em 00:00:12 (50000 registros por segundo)."));
+        execucao->show();
+        janela.resize(tamanho);
+        QCoreApplication::processEvents();
+
+        // Nothing the window holds (a hidden step's frame included) asks for more than it has.
+        EXPECT_LE(janela.minimumSizeHint().height(), tamanho.height());
+        EXPECT_EQ(janela.size(), tamanho);
+        auto* faixa = janela.findChild<QWidget*>(QStringLiteral("PnlNextBack"));
+        const int precisa = faixa->hasHeightForWidth() ? faixa->heightForWidth(faixa->width()) : faixa->sizeHint().height();
+        EXPECT_GE(faixa->height(), precisa);
+        for (QLabel* linha : {faixa->findChild<QLabel*>(QStringLiteral("Label1")), execucao}) {
+            SCOPED_TRACE(linha->text().toStdString());
+            EXPECT_TRUE(linha->isVisible());
+            const int altura = linha->hasHeightForWidth() ? linha->heightForWidth(linha->width()) : linha->sizeHint().height();
+            EXPECT_GE(linha->height(), altura);
+            EXPECT_TRUE(janela.rect().contains(QRect(linha->mapTo(&janela, QPoint()), linha->size())));
+        }
+    }
+}
+
 TEST(MainWindowStartUp, FilledKnowledgeBaseSectionConnectsAtFirstShowingAndAsksNothing)
 {
     QTemporaryDir pasta;
@@ -341,7 +378,8 @@ TEST(MainWindowClosing, EachWayOfClosingAsksItsQuestionOnce)
         {"button, refused", false, false, false, {kFechar}, false},
         {"button with a running thread, confirmed", true, false, true, {kThreads}, true},
         {"button with a running thread, refused", true, false, false, {kThreads}, false},
-        {"close box", false, true, false, {}, true},
+        {"close box, confirmed", false, true, true, {kFechar}, true},
+        {"close box, refused", false, true, false, {kFechar}, false},
         {"close box with a running thread, confirmed", true, true, true, {kThreads}, true},
         {"close box with a running thread, refused", true, true, false, {kThreads}, false},
     };
@@ -358,15 +396,54 @@ TEST(MainWindowClosing, EachWayOfClosingAsksItsQuestionOnce)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
         QCoreApplication::processEvents();
         t.ui.resposta = c.resposta;
-        if (c.pelaJanela)
-            janela.close();
-        else
+        if (c.pelaJanela) {
+            // What the window manager sends for Alt+F4 and the title bar's close button.
+            QCloseEvent fechar;
+            QCoreApplication::sendEvent(janela.windowHandle(), &fechar);
+            EXPECT_EQ(fechar.isAccepted(), c.fechou);
+        } else
             QTest::mouseClick(janela.findChild<QToolButton*>(QStringLiteral("btnFechar")), Qt::LeftButton);
         EXPECT_EQ(t.ui.perguntas, c.perguntas);
         EXPECT_EQ(janela.isVisible(), !c.fechou);
         EXPECT_EQ(fechadas, c.fechou ? 1 : 0);
         if (c.fechou) {
             EXPECT_FALSE(janela.TimerAgendaCnv->isActive());
+        }
+    }
+}
+
+TEST(MainWindowClosing, EndingForANewStyleAsksOnlyAboutRunningThreads)
+{
+    const QString kThreads = QStringLiteral(
+        "Atenção Existem Threads em Execução. Verifique em \"Ferramentas/Gerenciador de Threads\".\r\n"
+        "Deseja Realmente Finalizar a Aplicação?");
+    struct Caso {
+        bool threadRodando;
+        bool resposta;
+        QStringList perguntas;
+        bool fechou;
+    };
+    for (const Caso& c : {Caso{false, false, {}, true}, Caso{true, false, {kThreads}, false},
+                          Caso{true, true, {kThreads}, true}}) {
+        SCOPED_TRACE(c.perguntas.size());
+        DesktopFixture t;
+        gravar(t.config(), secoes_cfg::kConfig, QStringLiteral("MostraConfig"), QStringLiteral("S"));
+        if (c.threadRodando)
+            registrarThreadRodando(t.dm);
+        TfrmPrincipalOstravelt janela(t.dm);
+        janela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+        QCoreApplication::processEvents();
+        t.ui.resposta = c.resposta;
+        janela.encerrarPrograma();
+        EXPECT_EQ(t.ui.perguntas, c.perguntas);
+        EXPECT_EQ(janela.isVisible(), !c.fechou);
+        // Refused once, the close box asks again what the Close button asks.
+        if (!c.fechou) {
+            t.ui.perguntas.clear();
+            QCloseEvent fechar;
+            QCoreApplication::sendEvent(janela.windowHandle(), &fechar);
+            EXPECT_EQ(t.ui.perguntas, QStringList{kThreads});
         }
     }
 }
