@@ -517,6 +517,7 @@ void ExecucaoConversao::fimTabela(const TabelaEmConversao& t)
         confirmarGravados();
         trOrigem_.commit();
     } catch (const ErroExecucaoSQL& e) {
+        seDestinoPerdido(TextoErro(e));
         erroNaoTratado(TextoErro(e));
         throw FimDaExecucao{};
     }
