@@ -57,5 +57,9 @@ std::optional<QString> ConexaoPerdida(DbConnection& conexao, const QString& erro
     if (q.exec(sonda))
         return std::nullopt;
     const QSqlError e = q.lastError();
+    // MySQL's "Commands out of sync": the client still had results to read; the server
+    // answered, so it is not gone.
+    if (e.nativeErrorCode() == QLatin1String("2014"))
+        return std::nullopt;
     return texto(e.databaseText().trimmed().isEmpty() ? e.text().simplified() : e.databaseText().simplified());
 }

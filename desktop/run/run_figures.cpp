@@ -14,8 +14,34 @@ QString tempoDecorrido(qint64 milissegundos)
 }  // namespace
 
 FigurasFinais CalcularFigurasFinais(const QDateTime& fim, qint64 milissegundos, qint64 registros, bool comRegistros,
-                                    int threadId)
+                                    int threadId, const std::optional<DesfechoExecucao>& desfecho)
 {
+    const DesfechoExecucao d = desfecho.value_or(DesfechoExecucao{FimExecucao::Finalizada, registros, 0});
+    // How it ended, as the frame and the status line say it and as the log's last line does.
+    QString como;
+    QString comoNoLog;
+    switch (d.fim) {
+    case FimExecucao::Finalizada:
+        como = QStringLiteral("Execução finalizada");
+        comoNoLog = QStringLiteral("Execução Finalizada");
+        break;
+    case FimExecucao::ParadaPeloUsuario:
+        como = QStringLiteral("Execução interrompida pelo usuário");
+        comoNoLog = QStringLiteral("Execução Interrompida pelo Usuário");
+        break;
+    case FimExecucao::ParadaPorErros:
+        como = QStringLiteral("Execução abortada por erros");
+        comoNoLog = QStringLiteral("Execução Abortada por Erros");
+        break;
+    case FimExecucao::ConexaoPerdida:
+        como = QStringLiteral("Conexão com a base de destino perdida");
+        comoNoLog = QStringLiteral("Conexão com a Base de Destino Perdida");
+        break;
+    case FimExecucao::Falha:
+        como = QStringLiteral("Execução interrompida por falha");
+        comoNoLog = QStringLiteral("Execução Interrompida por Falha");
+        break;
+    }
     const QString tempo = tempoDecorrido(milissegundos);
     // The rate over the real duration: a run shorter than a second still has one.
     const qint64 porSegundo = milissegundos > 0 ? qRound64(registros * 1000.0 / milissegundos) : registros;
@@ -23,22 +49,29 @@ FigurasFinais CalcularFigurasFinais(const QDateTime& fim, qint64 milissegundos, 
     FigurasFinais f;
     f.tempo = QStringLiteral("Tempo: ") + tempo;
     if (comRegistros) {
-        f.registros = QStringLiteral("Registros: %1 - Registros por Segundo: %2").arg(registros).arg(porSegundo);
-        f.linhaLog = QStringLiteral("Execução Finalizada Data/Hora(%1) Registros: %2 Tempo: %3 Registros por Segundo: %4 "
-                                    "Thread(%5)")
-                         .arg(quando)
-                         .arg(registros)
+        f.registros = QStringLiteral("%1\nRegistros gravados: %2 - Erros: %3\nRegistros por Segundo: %4")
+                          .arg(como)
+                          .arg(d.gravados)
+                          .arg(d.erros)
+                          .arg(porSegundo);
+        f.linhaLog = QStringLiteral("%1 Data/Hora(%2) Registros Gravados: %3 Erros: %4 Tempo: %5 Registros por Segundo: %6 "
+                                    "Thread(%7)")
+                         .arg(comoNoLog, quando)
+                         .arg(d.gravados)
+                         .arg(d.erros)
                          .arg(tempo)
                          .arg(porSegundo)
                          .arg(threadId);
-        f.status = QStringLiteral("Execução finalizada em %1: %2 registros em %3 (%4 registros por segundo).")
-                       .arg(quando)
-                       .arg(registros)
+        f.status = QStringLiteral("%1 em %2. Registros gravados: %3, erros: %4, tempo: %5 (%6 registros por segundo).")
+                       .arg(como, quando)
+                       .arg(d.gravados)
+                       .arg(d.erros)
                        .arg(tempo)
                        .arg(porSegundo);
     } else {
-        f.linhaLog = QStringLiteral("Execução Finalizada Data/Hora(%1) Tempo: %2 Thread(%3)").arg(quando, tempo).arg(threadId);
-        f.status = QStringLiteral("Execução finalizada em %1, em %2.").arg(quando, tempo);
+        f.registros = como;
+        f.linhaLog = QStringLiteral("%1 Data/Hora(%2) Tempo: %3 Thread(%4)").arg(comoNoLog, quando, tempo).arg(threadId);
+        f.status = QStringLiteral("%1 em %2. Tempo: %3.").arg(como, quando, tempo);
     }
     return f;
 }

@@ -187,7 +187,8 @@ void TfrmFrameExecConversao::iniciarExecucao(const DecisaoExecucao& decisao, int
 
     Execucao e;
     e.relogio.start();
-    e.comRegistros = decisao.modo == 1;
+    // A preview writes nothing into the target: it tells its time only.
+    e.comRegistros = decisao.modo == 1 && !decisao.previa;
     mostrandoFinais_ = false;
     e.buffer = RunWriteBuffer::create();
     c.controles = e.buffer->controls(log_);
@@ -195,6 +196,10 @@ void TfrmFrameExecConversao::iniciarExecucao(const DecisaoExecucao& decisao, int
     setThreadExecutarScript(e.thread);
     e.thread->iniciar();
     execucoes_.push_back(std::move(e));
+    // The new run's lines are followed from the start, wherever the previous run's log
+    // was left.
+    QScrollBar* barra = ui_->cxMemLogs->verticalScrollBar();
+    barra->setValue(barra->maximum());
     if (!pintura_.isActive())
         pintura_.start();
 }
@@ -273,12 +278,10 @@ void TfrmFrameExecConversao::concluirExecucao(const Execucao& e)
 {
     const FigurasFinais f = CalcularFigurasFinais(QDateTime::currentDateTime(), e.relogio.elapsed(),
                                                   e.buffer->progress().RegistrosExecucao(), e.comRegistros,
-                                                  e.thread->numero());
+                                                  e.thread->numero(), e.buffer->progress().desfecho());
     ui_->Label4->setText(f.tempo);
     ui_->Label1->setText(f.registros);
     mostrandoFinais_ = true;
-    if (f.registros.isEmpty())
-        ui_->Label1->clear();
     QPlainTextEdit* memo = ui_->cxMemLogs;
     QScrollBar* barra = memo->verticalScrollBar();
     const bool noFim = barra->value() == barra->maximum();

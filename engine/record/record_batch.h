@@ -37,7 +37,8 @@ class LoteRegistros {
 public:
     // The outcome of a record whose statement went out without waiting: no error, or the
     // database's text. May raise (the run ends there); the records after it are then
-    // dropped with descartar().
+    // dropped with descartar(). A failure is delivered with nothing in flight on the
+    // connection, so that the run may ask the server whether it is still there.
     using Desfecho = std::function<void(const QString& comando, const std::optional<QString>& erro)>;
 
     // Without desfecho, or with esperarCadaComando, every statement waits for its answer.

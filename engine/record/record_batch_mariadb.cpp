@@ -51,12 +51,15 @@ void LoteRegistros::EnvioMariaDb::abandonar() noexcept
 
 void LoteRegistros::EnvioMariaDb::girar(std::deque<Pronto>& prontos)
 {
-    if (!emVoo_.empty())
-        receber(prontos);
+    // A record of the group that failed keeps the next group back: the run takes that
+    // failure first, and may ask the server whether it is still there or end the table,
+    // which it can only do on a connection with nothing in flight.
+    if (!emVoo_.empty() && receber(prontos))
+        return;
     enviarMontando(prontos);
 }
 
-void LoteRegistros::EnvioMariaDb::receber(std::deque<Pronto>& prontos)
+bool LoteRegistros::EnvioMariaDb::receber(std::deque<Pronto>& prontos)
 {
     int comandos = 0;
     for (const Pendente& p : emVoo_)
@@ -65,10 +68,12 @@ void LoteRegistros::EnvioMariaDb::receber(std::deque<Pronto>& prontos)
     std::vector<Pendente> grupo = std::move(emVoo_);
     emVoo_.clear();
     int corretos = 0;
+    bool falhou = false;
     std::size_t i = 0;
     for (; i < grupo.size(); ++i) {
         const Pendente& p = grupo[i];
         if (!p.recusa.isEmpty()) {
+            falhou = true;
             prontos.push_back({p.comando, p.recusa});
         } else if (corretos < r.succeeded) {
             ++corretos;
@@ -78,11 +83,11 @@ void LoteRegistros::EnvioMariaDb::receber(std::deque<Pronto>& prontos)
         }
     }
     if (i == grupo.size())
-        return;
+        return falhou;
     if (r.unknownRest) {
         for (; i < grupo.size(); ++i)
             prontos.push_back({grupo[i].comando, grupo[i].recusa.isEmpty() ? r.error : grupo[i].recusa});
-        return;
+        return true;
     }
     // The one that failed; the server ran none after it: they go out again, before the
     // records taken since.
@@ -91,16 +96,29 @@ void LoteRegistros::EnvioMariaDb::receber(std::deque<Pronto>& prontos)
         bytesMontando_ += bytesNoGrupo(grupo[j - 1]);
         montando_.push_front(std::move(grupo[j - 1]));
     }
+    return true;
 }
 
 void LoteRegistros::EnvioMariaDb::enviarMontando(std::deque<Pronto>& prontos)
 {
     if (montando_.empty())
         return;
+    // One group from the front: records sent again after a failure come before those
+    // taken since, and together they may be more than a group holds.
+    std::size_t quantos = 0;
+    qsizetype bytes = 0;
+    while (quantos < montando_.size() && quantos < kRegistrosPorGrupo) {
+        const qsizetype b = bytesNoGrupo(montando_[quantos]);
+        if (quantos > 0 && bytes + b > limiteBytes_)
+            break;
+        bytes += b;
+        ++quantos;
+    }
     QByteArray texto;
-    texto.reserve(bytesMontando_);
+    texto.reserve(bytes);
     int comandos = 0;
-    for (const Pendente& p : montando_) {
+    for (std::size_t k = 0; k < quantos; ++k) {
+        const Pendente& p = montando_[k];
         if (!p.recusa.isEmpty())
             continue;
         texto += QStringView(p.comando).left(p.tamanho).toUtf8();
@@ -108,13 +126,14 @@ void LoteRegistros::EnvioMariaDb::enviarMontando(std::deque<Pronto>& prontos)
         ++comandos;
     }
     const QString erro = comandos > 0 ? grupo_.send(texto) : QString();
+    const auto fim = montando_.begin() + static_cast<std::ptrdiff_t>(quantos);
     if (comandos == 0 || !erro.isEmpty()) {
         // Only refused records, or a connection that is gone: every outcome is known now.
-        for (const Pendente& p : montando_)
-            prontos.push_back({p.comando, p.recusa.isEmpty() ? erro : p.recusa});
+        for (auto it = montando_.begin(); it != fim; ++it)
+            prontos.push_back({it->comando, it->recusa.isEmpty() ? erro : it->recusa});
     } else {
-        emVoo_.assign(std::make_move_iterator(montando_.begin()), std::make_move_iterator(montando_.end()));
+        emVoo_.assign(std::make_move_iterator(montando_.begin()), std::make_move_iterator(fim));
     }
-    montando_.clear();
-    bytesMontando_ = 0;
+    montando_.erase(montando_.begin(), fim);
+    bytesMontando_ -= bytes;
 }

@@ -86,9 +86,11 @@ public:
     void abandonar() noexcept override;
 
 private:
-    // The group in flight is answered, then the group being made goes out.
+    // The group in flight is answered, then (when none of its records failed) the next
+    // group goes out.
     void girar(std::deque<Pronto>& prontos);
-    void receber(std::deque<Pronto>& prontos);
+    // True when a record of the group failed.
+    bool receber(std::deque<Pronto>& prontos);
     void enviarMontando(std::deque<Pronto>& prontos);
     // An upper bound of the bytes a record adds to a group's text.
     static qsizetype bytesNoGrupo(const Pendente& p);

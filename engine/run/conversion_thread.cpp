@@ -132,6 +132,12 @@ void TExecutarScript::Execute()
         RegistrarErroDescartado("TExecutarScript::Execute");
     }
 
+    // A run that told nothing of its end (a bulk insert, an export): stopped when a stop
+    // was asked, finished otherwise.
+    if (const std::shared_ptr<ProgressoConversao>& progresso = campos_.controles.progresso; progresso && !progresso->desfecho())
+        progresso->setDesfecho({ThreadStatusExec() == TThreadStatusExec::tsTerminatedExec ? FimExecucao::ParadaPeloUsuario
+                                                                                            : FimExecucao::Finalizada});
+
     registro_.SetThreads(numero_, HandleTrabalhador(), QString(), kStatusTerminated, QString(), hora, QString());
     registro_.SetFinTabelasThreads(numero_, kStatusTerminated, hora);
     vesk.reset();

@@ -13,12 +13,14 @@
 //                 setEnabled(false)                                           each table's end, run end
 //   progresso     RegistrosProcessados: 0, then +1                            each table's start, each record
 //                 HoraInicioTabela: the time of day                           each table's start
+//                 setDesfecho(how it ended, committed records, errors)       run end
 //
 // Threads: every call above comes from the run's own worker thread (the caller's thread
 // for the preview of the first records), never from the GUI thread. An implementation
 // that paints a widget posts the change to the GUI thread (queued) and never waits for
 // it. `progresso` is the one thing read back: the frame's timer reads its two values on
-// the GUI thread while the run writes them.
+// the GUI thread while the run writes them, and the frame reads the run's end once the
+// run has ended.
 //
 // Lifetime: the run holds each control by shared ownership until it has ended, so a
 // window may close while a run still writes. The window's adapters must then stay
@@ -36,6 +38,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 // A label or similar control of which the run only switches the visibility.
 class ControleVisivel {
@@ -51,11 +54,31 @@ public:
     virtual void setEnabled(bool ativo) = 0;
 };
 
+// How a run ended, and what it left in the target: the records whose statements
+// succeeded and were committed, and the errors it logged. Told once, at its end.
+enum class FimExecucao { Finalizada, ParadaPeloUsuario, ParadaPorErros, ConexaoPerdida, Falha };
+struct DesfechoExecucao {
+    FimExecucao fim = FimExecucao::Finalizada;
+    qint64 gravados = 0;
+    qint64 erros = 0;
+};
+
 // RegistrosProcessados and HoraInicioTabela: written by whichever run is converting and
 // read by the run frame's timer; with several runs at once the display follows the last
-// writer.
+// writer. The run's end (desfecho) is written once, before the run ends.
 class ProgressoConversao {
 public:
+    void setDesfecho(const DesfechoExecucao& desfecho)
+    {
+        std::lock_guard lock(mutex_);
+        desfecho_ = desfecho;
+    }
+    std::optional<DesfechoExecucao> desfecho() const
+    {
+        std::lock_guard lock(mutex_);
+        return desfecho_;
+    }
+
     void setRegistrosProcessados(int valor) { registros_.store(valor); }
     void incrementarRegistrosProcessados()
     {
@@ -81,6 +104,7 @@ private:
     std::atomic<qint64> registrosExecucao_{0};
     mutable std::mutex mutex_;
     QTime hora_;
+    std::optional<DesfechoExecucao> desfecho_;
 };
 
 // Every member may be empty: that control is not given.

@@ -171,6 +171,7 @@ void ExecucaoConversao::executar()
 
     for (const QString& linha : std::as_const(tabelas_))
         converterTabela(linha);
+    fim_ = FimExecucao::Finalizada;
 }
 
 void ExecucaoConversao::abrirConexoes()
@@ -217,6 +218,12 @@ void ExecucaoConversao::erroNaoTratado(const QString& mensagem)
     logs_.logar(linhaErroAplicacao(mensagem));
 }
 
+void ExecucaoConversao::informarDesfecho()
+{
+    if (p_.controles.progresso)
+        p_.controles.progresso->setDesfecho({fim_.value_or(FimExecucao::Falha), gravadosExecucao_, errosExecucao_});
+}
+
 void ExecucaoConversao::limpezaFinal()
 {
     logs_.logar(QStringLiteral("TÉRMINO PROCESSO DATA/HORA(") + agora() + QStringLiteral(") THREAD(") + th() + QLatin1Char(')'));
@@ -242,10 +249,13 @@ void ExecucaoConversao::limpezaFinal()
     for (TransacaoConexao* transacao : {&trDestino_, &trOrigem_}) {
         try {
             transacao->commit();
+            if (transacao == &trDestino_)
+                confirmarGravados();
         } catch (const ErroExecucaoSQL& e) {
             RegistrarErroDescartado("ConverterTabelas: commit final", e);
         }
     }
+    informarDesfecho();
     leitura_.reset();
     guarda_.liberar();
     conexoes_.fechar();

@@ -9,6 +9,7 @@
 #include "engine/record/value_mappings.h"
 #include "engine/run/run_logs.h"
 #include "engine/run/run_connections.h"
+#include "engine/run/run_frame_controls.h"
 #include "engine/run/source_stream.h"
 #include "engine/run/table_conversion.h"
 
@@ -17,6 +18,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ConnectionQuery;
 class DbConnection;
@@ -73,8 +75,12 @@ private:
 
     void executarGatilhos(int tabelaId, int tipo);
     // The end of a table that cannot go on: the target's open work rolled back, the line
-    // in both logs, the run ended.
-    [[noreturn]] void abortar(const QString& linha);
+    // in both logs, the run ended, for the reason given.
+    [[noreturn]] void abortar(const QString& linha, FimExecucao motivo);
+    // After each commit of the target: the records since the previous one are in it.
+    void confirmarGravados();
+    // The outcome of the oldest record sent since the last commit whose outcome had not come.
+    void registroRespondido(bool falhou);
     // Between records: waits while suspended, and aborts the table when a stop was asked.
     void verificarParada(const QString& nome);
     QString linhaTotal(const QString& rotulo, int quantidade, const QString& nome) const;
@@ -92,6 +98,8 @@ private:
     bool previaSemArquivo() const { return p_.Previa && p_.ExportaArqText.isEmpty(); }
     void escreverArquivo(const QString& linha);
     LogsRegistro logsRegistro();
+    // How the run ended and what it left in the target, for the frame (when it has one).
+    void informarDesfecho();
 
     const ParametrosConverterTabelas& p_;
     const AmbienteConversao& ambiente_;
@@ -114,4 +122,18 @@ private:
     QString terminador_;
     QStringList tabelas_;
     QStringList ignorar_;   // upper-cased active ignore-list entries
+
+    // How the run ended (none yet: it ended by a failure) and its counts: the records
+    // committed over the whole run and in the current table, the errors logged, and, since
+    // the last commit, the records that went to the target and those that failed there.
+    std::optional<FimExecucao> fim_;
+    qint64 gravadosExecucao_ = 0;
+    qint64 errosExecucao_ = 0;
+    qint64 gravadosTabela_ = 0;
+    int enviadosDesdeCommit_ = 0;
+    int falhasDesdeCommit_ = 0;
+    // With the statements shown, those of the records sent since the last commit, in
+    // order; a failed record's is emptied once its outcome has come.
+    std::vector<QString> comandosDesdeCommit_;
+    std::size_t respondidosDesdeCommit_ = 0;
 };

@@ -77,7 +77,7 @@ AmbienteScriptSQL ExecucaoConversao::ambienteScript() const
     return a;
 }
 
-void ExecucaoConversao::abortar(const QString& linha)
+void ExecucaoConversao::abortar(const QString& linha, FimExecucao motivo)
 {
     // Outcomes still awaited, and the lines held after them, belong to records after this
     // end: they are dropped, as those records would never have been made.
@@ -85,8 +85,50 @@ void ExecucaoConversao::abortar(const QString& linha)
         lote_->descartar();
     logs_.descartarRetidas();
     trDestino_.rollback();
+    fim_ = motivo;
     logs_.logar(linha);
+    if (motivo == FimExecucao::ConexaoPerdida) {
+        // The server is gone: the target holds what the last commit left. The statements
+        // shown since then are listed again apart, as undone.
+        logs_.logar(QStringLiteral("%1 registros gravados (último commit), %2 descartados")
+                        .arg(gravadosTabela_)
+                        .arg(enviadosDesdeCommit_ - falhasDesdeCommit_)
+                    + sufixo());
+        QStringList desfeitos;
+        for (const QString& comando : comandosDesdeCommit_)
+            if (!comando.isEmpty())
+                desfeitos << comando;
+        if (!desfeitos.isEmpty()) {
+            logs_.execucao(QStringLiteral("Comandos desfeitos pelo rollback, não gravados na base de destino:"));
+            for (const QString& comando : std::as_const(desfeitos))
+                logs_.execucao(comando);
+        }
+    }
+    enviadosDesdeCommit_ = falhasDesdeCommit_ = 0;
+    comandosDesdeCommit_.clear();
+    respondidosDesdeCommit_ = 0;
     throw FimDaExecucao{};
+}
+
+void ExecucaoConversao::registroRespondido(bool falhou)
+{
+    if (falhou)
+        ++falhasDesdeCommit_;
+    if (respondidosDesdeCommit_ < comandosDesdeCommit_.size()) {
+        if (falhou)
+            comandosDesdeCommit_[respondidosDesdeCommit_].clear();
+        ++respondidosDesdeCommit_;
+    }
+}
+
+void ExecucaoConversao::confirmarGravados()
+{
+    const int gravados = enviadosDesdeCommit_ - falhasDesdeCommit_;
+    gravadosTabela_ += gravados;
+    gravadosExecucao_ += gravados;
+    enviadosDesdeCommit_ = falhasDesdeCommit_ = 0;
+    comandosDesdeCommit_.clear();
+    respondidosDesdeCommit_ = 0;
 }
 
 void ExecucaoConversao::verificarParada(const QString& nome)
@@ -100,7 +142,8 @@ void ExecucaoConversao::verificarParada(const QString& nome)
     if (p_.thread->pedidoParada()) {
         if (lote_)
             lote_->resolver();
-        abortar(QStringLiteral("Processo Abortado Conversão Tabela(") + nome + QLatin1Char(')') + sufixo());
+        abortar(QStringLiteral("Processo Abortado Conversão Tabela(") + nome + QLatin1Char(')') + sufixo(),
+                FimExecucao::ParadaPeloUsuario);
     }
 }
 
@@ -319,6 +362,10 @@ void ExecucaoConversao::converterRegistros(TabelaEmConversao& t, bool temRegistr
         logs_.agendamento(linhaModo);
     }
 
+    // The table's counts.
+    confirmarGravados();
+    gravadosTabela_ = 0;
+
     // The records. Their statements may go out without waiting for the server; each
     // record's outcome then comes in order through desfechoRegistro, and whatever ends the
     // loop takes the outcomes still awaited first, as if every record had waited.
@@ -344,7 +391,8 @@ void ExecucaoConversao::converterRegistros(TabelaEmConversao& t, bool temRegistr
     } catch (const script::ScriptAbort&) {
         // A stop request seen inside field code.
         lote.resolver();
-        abortar(QStringLiteral("Processo Abortado Conversão Tabela(") + t.nome + QLatin1Char(')') + sufixo());
+        abortar(QStringLiteral("Processo Abortado Conversão Tabela(") + t.nome + QLatin1Char(')') + sufixo(),
+                FimExecucao::ParadaPeloUsuario);
     } catch (const ErroExecucaoSQL& e) {
         // A commit between records may be the first to find the target gone.
         lote.liberarConexao();
@@ -367,7 +415,7 @@ void ExecucaoConversao::seDestinoPerdido(const QString& erro)
     if (!destino_)
         return;
     if (const std::optional<QString> perda = ConexaoPerdida(*destino_, erro))
-        abortar(QStringLiteral("A conexão com a base de destino foi perdida: ") + *perda + sufixo());
+        abortar(QStringLiteral("A conexão com a base de destino foi perdida: ") + *perda + sufixo(), FimExecucao::ConexaoPerdida);
 }
 
 void ExecucaoConversao::gravarRegistro(TabelaEmConversao& t, const RegistroMontado& r, LoteRegistros& lote)
@@ -378,11 +426,17 @@ void ExecucaoConversao::gravarRegistro(TabelaEmConversao& t, const RegistroMonta
         escreverArquivo(r.comando);
         return;
     }
+    ++enviadosDesdeCommit_;
+    if (p_.MostrarScript)
+        comandosDesdeCommit_.push_back(r.comando);
     try {
         if (lote.executar(r))
             logs_.marcar();   // its outcome comes later, at this place of the logs
+        else
+            registroRespondido(false);
     } catch (const ErroExecucaoSQL& e) {
         seDestinoPerdido(TextoErro(e));
+        registroRespondido(true);
         falhaRegistro(t, r.comando, TextoErro(e));
     }
 }
@@ -393,10 +447,14 @@ void ExecucaoConversao::desfechoRegistro(TabelaEmConversao& t, const QString& co
     const LogsConversao::SaidaDireta direta(logs_);
     if (erro) {
         seDestinoPerdido(*erro);
+        registroRespondido(true);
         falhaRegistro(t, comando, *erro);
+    } else {
+        registroRespondido(false);
     }
     if (p_.thread && p_.thread->ThreadStatusExec() == TThreadStatusExec::tsTerminatedExec)
-        abortar(QStringLiteral("Processo Abortado Conversão Tabela(") + t.nome + QLatin1Char(')') + sufixo());
+        abortar(QStringLiteral("Processo Abortado Conversão Tabela(") + t.nome + QLatin1Char(')') + sufixo(),
+                FimExecucao::ParadaPeloUsuario);
 }
 
 void ExecucaoConversao::falhaRegistro(TabelaEmConversao& t, const QString& comando, const QString& mensagem)
@@ -411,8 +469,9 @@ void ExecucaoConversao::falhaRegistro(TabelaEmConversao& t, const QString& coman
     logs_.logar(QStringLiteral("Erro Ao Executar Script: ") + QLatin1Char('\r') + comando + QLatin1Char('\r')
                 + QStringLiteral(" Erro(") + mensagem + QLatin1Char(')') + sufixo());
     ++t.erros;
+    ++errosExecucao_;
     if (t.erros >= p_.NumMaxErros && p_.AbortScriptErros)
-        abortar(QStringLiteral("Operação Abortada") + sufixo());
+        abortar(QStringLiteral("Operação Abortada") + sufixo(), FimExecucao::ParadaPorErros);
 }
 
 void ExecucaoConversao::depoisDoRegistro(TabelaEmConversao& t, const RegistroMontado& r, LoteRegistros& lote)
@@ -428,6 +487,7 @@ void ExecucaoConversao::depoisDoRegistro(TabelaEmConversao& t, const RegistroMon
         lote.resolver();   // every record of the batch answered before the commit
         t.desdeCommit = 0;
         commitDestino();
+        confirmarGravados();
         lote.confirmado();
         trDestino_.iniciar();
     }
@@ -442,6 +502,7 @@ void ExecucaoConversao::depoisDoRegistro(TabelaEmConversao& t, const RegistroMon
         logs_.execucao(linhaTotal(QStringLiteral("Total de Script´s Geradas "), t.gravados, t.nome));
         logs_.execucao(linhaTotal(QStringLiteral("Total de Script´s Ignorados "), t.ignorados, t.nome));
         logs_.execucao(QStringLiteral("Data/Hora Término Prévia Tabela: ") + t.nome + QLatin1Char(' ') + agoraFim() + sufixo());
+        fim_ = FimExecucao::Finalizada;
         throw FimDaExecucao{};
     }
     if (c.progresso)
@@ -453,8 +514,10 @@ void ExecucaoConversao::fimTabela(const TabelaEmConversao& t)
     // Commits.
     try {
         trDestino_.commit();
+        confirmarGravados();
         trOrigem_.commit();
     } catch (const ErroExecucaoSQL& e) {
+        seDestinoPerdido(TextoErro(e));
         erroNaoTratado(TextoErro(e));
         throw FimDaExecucao{};
     }

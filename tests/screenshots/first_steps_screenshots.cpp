@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -211,6 +212,30 @@ void execucaoFinalizada()
     salvarCaptura(frame.grab(), QStringLiteral("step6_finished"));
 }
 
+// Step 6 after a run that its error limit stopped: the frame says so, with what the run
+// left in the target and its errors.
+void execucaoAbortadaPorErros()
+{
+    ProjetoEtapa6 p(20000, 5000);
+    execOnSqlite(p.destino, {QStringLiteral("DROP TABLE PEDIDOS"),
+                             QStringLiteral("CREATE TABLE PEDIDOS (ID INTEGER PRIMARY KEY, NOME VARCHAR(60), CHECK (ID <> 1200))")});
+    TfrmFrameExecConversao frame(p.dm());
+    frame.resize(640, 440);
+    assentarJanela(frame);
+    frame.entrarEtapa();
+    if (QSpinBox* erros = frame.findChild<QSpinBox*>(QStringLiteral("SpintNumMaxErros")))
+        erros->setValue(1);
+    frame.ExecutarConversao(QStringLiteral("btnExecutar"));
+    TfrmPrioridade* prioridade = nullptr;
+    esperar([&] { return (prioridade = frame.findChild<TfrmPrioridade*>()) != nullptr && prioridade->isVisible(); },
+            "the priority dialog");
+    if (prioridade)
+        QTest::mouseClick(prioridade->findChild<QPushButton*>(QStringLiteral("btnExecutar")), Qt::LeftButton);
+    esperar([&] { return frame.execucoesAtivas() == 0; }, "the run");
+    QTest::qWait(150);
+    salvarCaptura(frame.grab(), QStringLiteral("step6_stopped_by_errors"));
+}
+
 }  // namespace
 
 void prepararTelaDasCapturas()
@@ -231,4 +256,5 @@ void salvarPrimeirosPassos()
     primeiraJanela();
     janelaDeLogin();
     execucaoFinalizada();
+    execucaoAbortadaPorErros();
 }

@@ -12,8 +12,12 @@
 #include "desktop/run/tfrm_prioridade.h"
 #include "engine/run/conversion_thread.h"
 #include "desktop/run/thread_registry_model.h"
+#include "dbaccess/connection/access_layers.h"
+#include "dbaccess/connection/module_connections.h"
+#include "tests/support/real_databases.h"
 #include "tests/support/step6_project.h"
 #include "tests/support/service_process.h"
+#include "tests/support/test_environment.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -118,14 +123,17 @@ TEST(Step6Frame, ATwoTableRunLogsCountsAndRegistersAsItRan)
     EXPECT_TRUE(filho<QLabel>(frame, "Label4")->isVisible());
     EXPECT_TRUE(filho<QLabel>(frame, "Label4")->text().startsWith(QStringLiteral("Tempo: 00:00:")));
     EXPECT_TRUE(filho<QLabel>(frame, "Label1")->isVisible());
-    EXPECT_TRUE(filho<QLabel>(frame, "Label1")->text().startsWith(QStringLiteral("Registros: 50 - Registros por Segundo: ")))
+    EXPECT_TRUE(filho<QLabel>(frame, "Label1")->text().startsWith(
+        QStringLiteral("Execução finalizada\nRegistros gravados: 50 - Erros: 0\nRegistros por Segundo: ")))
         << filho<QLabel>(frame, "Label1")->text().toStdString();
     const QString ultima = log.section(QLatin1Char('\n'), -1);
     EXPECT_TRUE(ultima.startsWith(QStringLiteral("Execução Finalizada Data/Hora("))) << ultima.toStdString();
-    EXPECT_TRUE(ultima.contains(QStringLiteral(" Registros: 50 Tempo: 00:00:"))) << ultima.toStdString();
+    EXPECT_TRUE(ultima.contains(QStringLiteral(" Registros Gravados: 50 Erros: 0 Tempo: 00:00:"))) << ultima.toStdString();
     EXPECT_TRUE(ultima.endsWith(QStringLiteral("Thread(") + th + QLatin1Char(')'))) << ultima.toStdString();
     ASSERT_EQ(finalizada.count(), 1);
-    EXPECT_TRUE(finalizada.first().first().toString().contains(QStringLiteral("50 registros"))) << ultima.toStdString();
+    EXPECT_TRUE(finalizada.first().first().toString().startsWith(QStringLiteral("Execução finalizada em ")));
+    EXPECT_TRUE(finalizada.first().first().toString().contains(QStringLiteral("Registros gravados: 50, erros: 0,")))
+        << finalizada.first().first().toString().toStdString();
 }
 
 TEST(Step6Frame, OptionsOfTheFrameReachTheRun)
@@ -299,6 +307,128 @@ TEST(Step6Frame, SuspendHoldsTheCountResumeGoesOnAndStopEndsLeavingTheCommittedR
     gerenciador.RemoverThreadsFinalizadasClick();
     EXPECT_TRUE(p.dm().registroThreads().threads().empty());
     EXPECT_EQ(gerenciador.model().rowCount(), 0);
+}
+
+namespace {
+
+// What the frame says of a run's end: Label1's lines, the status line's text and the log's
+// last line, each beginning with how the run ended and giving its written rows and errors.
+void esperarFimDito(TfrmFrameExecConversao& frame, const QSignalSpy& finalizada, const char* como, const char* comoNoLog,
+                    int gravadas, int erros)
+{
+    const QString label = filho<QLabel>(frame, "Label1")->text();
+    EXPECT_TRUE(filho<QLabel>(frame, "Label1")->isVisible());
+    EXPECT_TRUE(label.startsWith(QStringLiteral("%1\nRegistros gravados: %2 - Erros: %3\n").arg(QString::fromUtf8(como)).arg(gravadas).arg(erros)))
+        << label.toStdString();
+    ASSERT_EQ(finalizada.count(), 1);
+    const QString status = finalizada.first().first().toString();
+    EXPECT_TRUE(status.startsWith(QString::fromUtf8(como) + QStringLiteral(" em "))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral(". Registros gravados: %1, erros: %2, tempo: ").arg(gravadas).arg(erros)))
+        << status.toStdString();
+    const QString ultima = textoLog(frame).section(QLatin1Char('\n'), -1);
+    EXPECT_TRUE(ultima.startsWith(QString::fromUtf8(comoNoLog) + QStringLiteral(" Data/Hora("))) << ultima.toStdString();
+    EXPECT_TRUE(ultima.contains(QStringLiteral(" Registros Gravados: %1 Erros: %2 Tempo: ").arg(gravadas).arg(erros)))
+        << ultima.toStdString();
+}
+
+}  // namespace
+
+TEST(Step6Frame, ARunStoppedByItsErrorsSaysSoWithItsRowsAndErrors)
+{
+    ProjetoEtapa6 p(5, 10);
+    execOnSqlite(p.destino, {QStringLiteral("DROP TABLE PEDIDOS"),
+                             QStringLiteral("CREATE TABLE PEDIDOS (ID INTEGER PRIMARY KEY, NOME VARCHAR(60), CHECK (ID <> 3))")});
+    TfrmFrameExecConversao frame(p.dm());
+    QSignalSpy finalizada(&frame, &TfrmFrameExecConversao::execucaoFinalizada);
+    frame.show();
+    filho<QSpinBox>(frame, "SpintNumMaxErros")->setValue(1);
+    comandar(frame, QStringLiteral("btnExecutar"));
+    ASSERT_TRUE(aguardarFim(frame));
+    // CLIENTES whole; PEDIDOS ended at its third record and its open batch was undone.
+    EXPECT_EQ(p.linhasDestino(QStringLiteral("CLIENTES")), 5);
+    EXPECT_EQ(p.linhasDestino(QStringLiteral("PEDIDOS")), 0);
+    EXPECT_TRUE(textoLog(frame).contains(QStringLiteral("Operação Abortada Thread ("))) << textoLog(frame).toStdString();
+    esperarFimDito(frame, finalizada, "Execução abortada por erros", "Execução Abortada por Erros", 5, 1);
+}
+
+TEST(Step6Frame, ARunStoppedByFinalizarThreadSaysSoWithTheCommittedRows)
+{
+    ProjetoEtapa6 p(200000, 1);
+    p.dm().contexto().alterar([&](ContextoExecucao& c) { c.TabelasSelecionadas = p.linhaClientes(); });
+    TfrmFrameExecConversao frame(p.dm());
+    QSignalSpy finalizada(&frame, &TfrmFrameExecConversao::execucaoFinalizada);
+    TfrmGerenciadorThreads gerenciador(p.dm());
+    frame.show();
+    filho<QCheckBox>(frame, "chboxProgresso")->setChecked(true);
+    filho<QSpinBox>(frame, "SpindComitarReg")->setValue(100);
+    comandar(frame, QStringLiteral("btnExecutar"));
+    ASSERT_EQ(frame.execucoesAtivas(), 1);
+    const int thread = frame.threads().front()->numero();
+    TextGauge* gauge = filho<TextGauge>(frame, "GaugeExecCv");
+    ASSERT_TRUE(waitUntil([&] { return gauge->isVisible() && gauge->progress() > 250; }, kEspera));
+    gerenciador.atualizar();
+    ASSERT_TRUE(gerenciador.selecionarThread(thread));
+    gerenciador.FinalizarThreadClick();
+    ASSERT_TRUE(aguardarFim(frame));
+    const int gravadas = p.linhasDestino(QStringLiteral("CLIENTES"));
+    ASSERT_GT(gravadas, 0);
+    ASSERT_LT(gravadas, 200000);
+    esperarFimDito(frame, finalizada, "Execução interrompida pelo usuário", "Execução Interrompida pelo Usuário", gravadas, 0);
+}
+
+TEST(Step6Frame, ARunThatLosesItsTargetServerSaysSoWithTheCommittedRows)
+{
+    BaseDeTeste alvo(BaseReal::MariaDB);
+    EXIGIR_BASE(alvo);
+    alvo.executar({QStringLiteral("CREATE TABLE CLIENTES (ID INTEGER PRIMARY KEY, NOME VARCHAR(60))")});
+    ProjetoEtapa6 p(200000, 1);
+    ConexaoDoModulo(p.dm(), *GetClasseConexao(alvo.tipoBase()), false).open(alvo.conexao().settings());
+    p.dm().contexto().alterar([&](ContextoExecucao& c) {
+        c.TipoBaseDestino = alvo.tipoBase();
+        c.TabelasSelecionadas = p.linhaClientes();
+    });
+    TfrmFrameExecConversao frame(p.dm());
+    QSignalSpy finalizada(&frame, &TfrmFrameExecConversao::execucaoFinalizada);
+    frame.show();
+    filho<QCheckBox>(frame, "chboxProgresso")->setChecked(true);
+    filho<QSpinBox>(frame, "SpindComitarReg")->setValue(100);
+    comandar(frame, QStringLiteral("btnExecutar"));
+    ASSERT_EQ(frame.execucoesAtivas(), 1);
+    TextGauge* gauge = filho<TextGauge>(frame, "GaugeExecCv");
+    ASSERT_TRUE(waitUntil([&] { return gauge->isVisible() && gauge->progress() > 250; }, kEspera));
+    // The server ends every connection to the database but the test's own.
+    const QString banco = alvo.conexao().settings().database;
+    const qlonglong minha = alvo.valor(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+    execOnMariadb(*mariadbServer(), banco,
+                  {QStringLiteral("BEGIN NOT ATOMIC FOR c IN (SELECT ID FROM information_schema.PROCESSLIST WHERE DB = DATABASE() "
+                                  "AND ID <> CONNECTION_ID() AND ID <> %1) DO EXECUTE IMMEDIATE CONCAT('KILL ', c.ID); END FOR; END")
+                       .arg(minha)});
+    ASSERT_TRUE(aguardarFim(frame));
+    ConexaoDoModulo(p.dm(), *GetClasseConexao(alvo.tipoBase()), false).close();
+    const int gravadas = alvo.valor(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")).toInt();
+    ASSERT_LT(gravadas, 200000);
+    EXPECT_TRUE(textoLog(frame).contains(QStringLiteral("A conexão com a base de destino foi perdida: "))) << textoLog(frame).toStdString();
+    EXPECT_TRUE(textoLog(frame).contains(QStringLiteral("%1 registros gravados (último commit), ").arg(gravadas)));
+    esperarFimDito(frame, finalizada, "Conexão com a base de destino perdida", "Conexão com a Base de Destino Perdida", gravadas, 0);
+}
+
+TEST(Step6Frame, TheNextRunsLogStartsScrolledToItsEnd)
+{
+    ProjetoEtapa6 p(30, 20);
+    TfrmFrameExecConversao frame(p.dm());
+    frame.resize(640, 300);
+    frame.show();
+    comandar(frame, QStringLiteral("btnExecutar"));
+    ASSERT_TRUE(aguardarFim(frame));
+    QPlainTextEdit* memo = filho<QPlainTextEdit>(frame, "cxMemLogs");
+    QScrollBar* barra = memo->verticalScrollBar();
+    ASSERT_GT(barra->maximum(), 0);
+    // The user reads the first run's log from its top, then runs again.
+    barra->setValue(0);
+    comandar(frame, QStringLiteral("btnExecutar"));
+    ASSERT_TRUE(aguardarFim(frame));
+    EXPECT_EQ(barra->value(), barra->maximum());
+    EXPECT_GT(barra->value(), 0);
 }
 
 TEST(Step6Frame, IgnoredExceptionsHideTheirErrorsWhenTheOptionIsTicked)

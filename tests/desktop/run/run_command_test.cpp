@@ -99,17 +99,28 @@ TEST(RunFigures, AFinishedRunKeepsItsWholeTimeRecordsAndRate)
         const char* tempo;
         const char* registrosTexto;
         const char* linha;
+        const char* status;
     };
     const Caso casos[] = {
-        {12000, 600000, true, "Tempo: 00:00:12", "Registros: 600000 - Registros por Segundo: 50000",
-         "Execução Finalizada Data/Hora(14/12/2026 07:40:05) Registros: 600000 Tempo: 00:00:12 Registros por Segundo: 50000 Thread(4)"},
+        {12000, 600000, true, "Tempo: 00:00:12",
+         "Execução finalizada\nRegistros gravados: 600000 - Erros: 0\nRegistros por Segundo: 50000",
+         "Execução Finalizada Data/Hora(14/12/2026 07:40:05) Registros Gravados: 600000 Erros: 0 Tempo: 00:00:12 "
+         "Registros por Segundo: 50000 Thread(4)",
+         "Execução finalizada em 14/12/2026 07:40:05. Registros gravados: 600000, erros: 0, tempo: 00:00:12 (50000 registros por "
+         "segundo)."},
         // Shorter than a second: the rate comes from the real duration.
-        {250, 50, true, "Tempo: 00:00:00", "Registros: 50 - Registros por Segundo: 200",
-         "Execução Finalizada Data/Hora(14/12/2026 07:40:05) Registros: 50 Tempo: 00:00:00 Registros por Segundo: 200 Thread(4)"},
-        {3723000, 0, true, "Tempo: 01:02:03", "Registros: 0 - Registros por Segundo: 0",
-         "Execução Finalizada Data/Hora(14/12/2026 07:40:05) Registros: 0 Tempo: 01:02:03 Registros por Segundo: 0 Thread(4)"},
-        // An export counts no records: its time only.
-        {5000, 0, false, "Tempo: 00:00:05", "", "Execução Finalizada Data/Hora(14/12/2026 07:40:05) Tempo: 00:00:05 Thread(4)"},
+        {250, 50, true, "Tempo: 00:00:00", "Execução finalizada\nRegistros gravados: 50 - Erros: 0\nRegistros por Segundo: 200",
+         "Execução Finalizada Data/Hora(14/12/2026 07:40:05) Registros Gravados: 50 Erros: 0 Tempo: 00:00:00 "
+         "Registros por Segundo: 200 Thread(4)",
+         "Execução finalizada em 14/12/2026 07:40:05. Registros gravados: 50, erros: 0, tempo: 00:00:00 (200 registros por segundo)."},
+        {3723000, 0, true, "Tempo: 01:02:03", "Execução finalizada\nRegistros gravados: 0 - Erros: 0\nRegistros por Segundo: 0",
+         "Execução Finalizada Data/Hora(14/12/2026 07:40:05) Registros Gravados: 0 Erros: 0 Tempo: 01:02:03 "
+         "Registros por Segundo: 0 Thread(4)",
+         "Execução finalizada em 14/12/2026 07:40:05. Registros gravados: 0, erros: 0, tempo: 01:02:03 (0 registros por segundo)."},
+        // An export counts no records: how it ended and its time only.
+        {5000, 0, false, "Tempo: 00:00:05", "Execução finalizada",
+         "Execução Finalizada Data/Hora(14/12/2026 07:40:05) Tempo: 00:00:05 Thread(4)",
+         "Execução finalizada em 14/12/2026 07:40:05. Tempo: 00:00:05."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.linha);
@@ -117,7 +128,57 @@ TEST(RunFigures, AFinishedRunKeepsItsWholeTimeRecordsAndRate)
         EXPECT_EQ(f.tempo, QString::fromUtf8(c.tempo));
         EXPECT_EQ(f.registros, QString::fromUtf8(c.registrosTexto));
         EXPECT_EQ(f.linhaLog, QString::fromUtf8(c.linha));
-        EXPECT_TRUE(f.status.startsWith(QStringLiteral("Execução finalizada em 14/12/2026 07:40:05")));
+        EXPECT_EQ(f.status, QString::fromUtf8(c.status));
+    }
+}
+
+TEST(RunFigures, ARunThatEndedEarlySaysHowWithWhatItWroteAndItsErrors)
+{
+    const QDateTime fim(QDate(2026, 12, 14), QTime(7, 40, 5));
+    struct Caso {
+        FimExecucao comoTerminou;
+        bool comRegistros;
+        const char* registrosTexto;
+        const char* linha;
+        const char* status;
+    };
+    const Caso casos[] = {
+        {FimExecucao::ParadaPeloUsuario, true,
+         "Execução interrompida pelo usuário\nRegistros gravados: 200 - Erros: 3\nRegistros por Segundo: 25",
+         "Execução Interrompida pelo Usuário Data/Hora(14/12/2026 07:40:05) Registros Gravados: 200 Erros: 3 "
+         "Tempo: 00:00:10 Registros por Segundo: 25 Thread(4)",
+         "Execução interrompida pelo usuário em 14/12/2026 07:40:05. Registros gravados: 200, erros: 3, tempo: 00:00:10 "
+         "(25 registros por segundo)."},
+        {FimExecucao::ParadaPorErros, true,
+         "Execução abortada por erros\nRegistros gravados: 200 - Erros: 3\nRegistros por Segundo: 25",
+         "Execução Abortada por Erros Data/Hora(14/12/2026 07:40:05) Registros Gravados: 200 Erros: 3 "
+         "Tempo: 00:00:10 Registros por Segundo: 25 Thread(4)",
+         "Execução abortada por erros em 14/12/2026 07:40:05. Registros gravados: 200, erros: 3, tempo: 00:00:10 "
+         "(25 registros por segundo)."},
+        {FimExecucao::ConexaoPerdida, true,
+         "Conexão com a base de destino perdida\nRegistros gravados: 200 - Erros: 3\nRegistros por Segundo: 25",
+         "Conexão com a Base de Destino Perdida Data/Hora(14/12/2026 07:40:05) Registros Gravados: 200 Erros: 3 "
+         "Tempo: 00:00:10 Registros por Segundo: 25 Thread(4)",
+         "Conexão com a base de destino perdida em 14/12/2026 07:40:05. Registros gravados: 200, erros: 3, tempo: 00:00:10 "
+         "(25 registros por segundo)."},
+        {FimExecucao::Falha, true,
+         "Execução interrompida por falha\nRegistros gravados: 200 - Erros: 3\nRegistros por Segundo: 25",
+         "Execução Interrompida por Falha Data/Hora(14/12/2026 07:40:05) Registros Gravados: 200 Erros: 3 "
+         "Tempo: 00:00:10 Registros por Segundo: 25 Thread(4)",
+         "Execução interrompida por falha em 14/12/2026 07:40:05. Registros gravados: 200, erros: 3, tempo: 00:00:10 "
+         "(25 registros por segundo)."},
+        // A bulk insert stopped by the user: how it ended and its time.
+        {FimExecucao::ParadaPeloUsuario, false, "Execução interrompida pelo usuário",
+         "Execução Interrompida pelo Usuário Data/Hora(14/12/2026 07:40:05) Tempo: 00:00:10 Thread(4)",
+         "Execução interrompida pelo usuário em 14/12/2026 07:40:05. Tempo: 00:00:10."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linha);
+        const FigurasFinais f = CalcularFigurasFinais(fim, 10000, 250, c.comRegistros, 4, DesfechoExecucao{c.comoTerminou, 200, 3});
+        EXPECT_EQ(f.tempo, QStringLiteral("Tempo: 00:00:10"));
+        EXPECT_EQ(f.registros, QString::fromUtf8(c.registrosTexto));
+        EXPECT_EQ(f.linhaLog, QString::fromUtf8(c.linha));
+        EXPECT_EQ(f.status, QString::fromUtf8(c.status));
     }
 }
 

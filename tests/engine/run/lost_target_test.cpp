@@ -1,9 +1,13 @@
 // A target server that goes away in the middle of a table: the loss is logged once, with
 // the driver's own text, in the run's log and in the schedule's; the table ends there
-// (no later record could be written) and what was committed before stays. PostgreSQL's
-// driver closes the connection itself; MariaDB's is found out by asking the server; a
-// Firebird server ends the attachment and answers its next request with the shutdown.
+// (no later record could be written) and what was committed before stays, which the log
+// says in one line, with the statements shown since that commit listed apart as undone.
+// PostgreSQL's driver closes the connection itself; MariaDB's is found out by asking the
+// server; a Firebird server ends the attachment and answers its next request with the
+// shutdown.
 #include "conversion_fixture.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -93,14 +97,38 @@ TEST_P(PerdaDoDestino, TheLossIsLoggedOnceWithTheDriversTextAndTheTableEnds)
         EXPECT_EQ(contarComeco(r.log, QStringLiteral("Erro Ao Executar Script: ")), 0) << log.toStdString();
         EXPECT_EQ(contarComeco(r.log, QStringLiteral("Ocorreu o seguinte Erro")), 0) << log.toStdString();
         EXPECT_EQ(contarComeco(r.log, QStringLiteral("Total de Script´s Geradas ")), 0) << "the table ended" << log.toStdString();
-        // Only what was committed before the loss is there.
+        // Only what was committed before the loss is there, and the log says so once, right
+        // after the loss; the statements shown since that commit follow apart, as undone,
+        // record 7's among them.
         EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)).toInt(), modo.gravadas);
+        const QString resumo = QStringLiteral("%1 registros gravados (último commit), ").arg(modo.gravadas);
+        ASSERT_EQ(contarComeco(r.log, resumo), 1) << log.toStdString();
+        const qsizetype noResumo = r.log.indexOf(linha) + 1;
+        ASSERT_TRUE(r.log.value(noResumo).startsWith(resumo)) << log.toStdString();
+        static const QRegularExpression descartados(QStringLiteral(", (\\d+) descartados Thread \\(\\d+\\)$"));
+        const QRegularExpressionMatch m = descartados.match(r.log.value(noResumo));
+        ASSERT_TRUE(m.hasMatch()) << r.log.value(noResumo).toStdString();
+        const int nDescartados = m.captured(1).toInt();
+        EXPECT_GE(nDescartados, 7 - modo.gravadas) << "records 5 (or 1) to 7 were undone";
+        const QString titulo = QStringLiteral("Comandos desfeitos pelo rollback, não gravados na base de destino:");
+        ASSERT_EQ(r.log.value(noResumo + 1), titulo) << log.toStdString();
+        ASSERT_EQ(r.log.count(titulo), 1);
+        const QStringList desfeitos = r.log.mid(noResumo + 2, nDescartados);
+        ASSERT_EQ(desfeitos.size(), nDescartados);
+        for (int i = 0; i < nDescartados; ++i)
+            EXPECT_TRUE(desfeitos[i].startsWith(QStringLiteral("INSERT"))) << desfeitos[i].toStdString();
+        EXPECT_FALSE(r.log.value(noResumo + 2 + nDescartados).startsWith(QStringLiteral("INSERT")));
+        EXPECT_TRUE(desfeitos.first().contains(QStringLiteral("(%1,").arg(modo.gravadas + 1))) << desfeitos.first().toStdString();
+        EXPECT_TRUE(std::any_of(desfeitos.cbegin(), desfeitos.cend(),
+                                [](const QString& l) { return l.contains(QStringLiteral("(7,")); }))
+            << desfeitos.join('\n').toStdString();
 
         const QString doAgendamento = t.kb().valor(QStringLiteral("SELECT VESK_LOG_EXECUCAO FROM VESK_AGENDAMENTO "
                                                                   "WHERE VESK_AGENDAMENTO_ID = ?"),
                                                    {o.agendamento})
                                           .toString();
         EXPECT_EQ(doAgendamento.count(perda), 1) << doAgendamento.toStdString();
+        EXPECT_EQ(doAgendamento.count(resumo), 1) << doAgendamento.toStdString();
     }
 }
 

@@ -1,7 +1,8 @@
 // Records whose statements go out without waiting for each answer (PostgreSQL's pipeline
 // mode, MariaDB's groups of statements) against the same run with every record waiting:
 // both runs must leave the same log lines, counts and target rows, with records failing at
-// the start, in the middle and at the end of batches, when the error limit ends the table,
+// the start, in the middle and at the end of batches, with failures around every group of
+// statements and every commit, when the error limit ends the table,
 // when a stop request does, and when field code reads the target between records.
 #include "conversion_fixture.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -107,18 +109,56 @@ QString primeiraDiferenca(const QStringList& esperando, const QStringList& semEs
         .arg(esperando.mid(de, 8).join(QLatin1Char('\n')), semEsperar.mid(de, 8).join(QLatin1Char('\n')));
 }
 
+// Three thousand source records with failures spread through them, several around each
+// group of statements and each commit: every 7th repeats the key of the one before it,
+// every 11th has a name too long for its column (refused by the run before the target),
+// every 13th breaks the check and every 101st has no key.
+constexpr int kRegistrosMisturados = 3000;
+
+void prepararMisturados(ConversaoDeTeste& t, const QString& tabela)
+{
+    t.origem().executar({QStringLiteral("CREATE TABLE ITENS (ID INTEGER, VALOR INTEGER, NOME VARCHAR(40))"),
+                         QStringLiteral("WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM S WHERE X < %1) "
+                                        "INSERT INTO ITENS SELECT CASE WHEN X % 101 = 0 THEN NULL "
+                                        "WHEN X % 7 = 0 THEN X - 1 ELSE X END, "
+                                        "CASE WHEN X % 13 = 0 THEN -X ELSE X END, "
+                                        "CASE WHEN X % 11 = 0 THEN 'nome longo demais' ELSE 'n' || X END FROM S")
+                             .arg(kRegistrosMisturados)});
+    t.destino().executar({QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL PRIMARY KEY, VALOR INTEGER CHECK (VALOR >= 0), "
+                                         "NOME VARCHAR(8))")
+                              .arg(tabela)});
+    t.tabela(tabela, QStringLiteral("ITENS"), 1);
+}
+
+// The records of prepararMisturados that the target keeps, up to a record.
+int gravaveisMisturados(int ate)
+{
+    std::vector<bool> gravado(kRegistrosMisturados + 1, false);
+    int gravados = 0;
+    for (int x = 1; x <= ate; ++x) {
+        if (x % 11 == 0 || x % 101 == 0 || x % 13 == 0 || (x % 7 == 0 && gravado[x - 1]))
+            continue;
+        gravado[x] = true;
+        ++gravados;
+    }
+    return gravados;
+}
+
 struct Rodada {
     QStringList log;
     QList<QStringList> linhas;
     QList<int> transacoes;
 };
 
+using Preparo = void (*)(ConversaoDeTeste&, const QString&);
+
 // One run of the items table with these options, each record waiting for its answer or not.
-Rodada rodar(BaseReal destino, OpcoesExecucao o, bool esperar, const QString& ignorar = QString())
+Rodada rodar(BaseReal destino, OpcoesExecucao o, bool esperar, const QString& ignorar = QString(),
+             Preparo preparar = prepararItens)
 {
     ConversaoDeTeste t(BaseReal::SQLite, destino);
     const QString tabela = nomeNoDestino(destino, QStringLiteral("ITENS"));
-    prepararItens(t, tabela);
+    preparar(t, tabela);
     if (!ignorar.isEmpty())
         t.kb().incluirExcecao(t.projeto(), ignorar);
     o.esperarCadaComando = esperar;
@@ -131,10 +171,11 @@ Rodada rodar(BaseReal destino, OpcoesExecucao o, bool esperar, const QString& ig
 }
 
 // Runs both ways and expects the same logs, rows and (PostgreSQL) transactions.
-Rodada compararModos(BaseReal destino, const OpcoesExecucao& o, const QString& ignorar = QString())
+Rodada compararModos(BaseReal destino, const OpcoesExecucao& o, const QString& ignorar = QString(),
+                     Preparo preparar = prepararItens)
 {
-    const Rodada esperando = rodar(destino, o, true, ignorar);
-    const Rodada semEsperar = rodar(destino, o, false, ignorar);
+    const Rodada esperando = rodar(destino, o, true, ignorar, preparar);
+    const Rodada semEsperar = rodar(destino, o, false, ignorar, preparar);
     EXPECT_TRUE(semEsperar.log == esperando.log) << primeiraDiferenca(esperando.log, semEsperar.log).toStdString();
     EXPECT_EQ(semEsperar.linhas, esperando.linhas);
     EXPECT_EQ(semEsperar.transacoes, esperando.transacoes);
@@ -200,6 +241,42 @@ TEST_P(RegistrosEmVoo, TheErrorLimitEndsTheTableAtTheSameRecord)
         EXPECT_EQ(contar(r.log, QStringLiteral("INSERT")), c.ultimoRegistro) << r.log.join('\n').toStdString();
         EXPECT_EQ(contar(r.log, QStringLiteral("Operação Abortada Thread (N)")), 1);
         EXPECT_EQ(r.linhas.size(), c.linhas);
+    }
+}
+
+TEST_P(RegistrosEmVoo, FailuresAroundEveryGroupAndCommitLeaveTheSameLinesCountsAndRows)
+{
+    OpcoesExecucao o;
+    o.commit = 500;
+    o.abortar = false;
+    o.mostrarScript = true;
+    const Rodada r = compararModos(GetParam(), o, QString(), prepararMisturados);
+    const int gravaveis = gravaveisMisturados(kRegistrosMisturados);
+    EXPECT_EQ(r.linhas.size(), gravaveis);
+    EXPECT_EQ(contar(r.log, QStringLiteral("Erro Ao Executar Script: \r")), kRegistrosMisturados - gravaveis);
+    EXPECT_EQ(contar(r.log, QStringLiteral("Total de Script´s Geradas %1 ").arg(kRegistrosMisturados)), 1);
+    EXPECT_EQ(contar(r.log, QStringLiteral("A conexão com a base de destino foi perdida")), 0);
+    EXPECT_EQ(contar(r.log, QStringLiteral("Ocorreu o seguinte Erro")), 0);
+}
+
+TEST_P(RegistrosEmVoo, TheErrorLimitInTheMiddleOfAGroupEndsTheTableAtTheSameRecord)
+{
+    // About one record in three fails: the limit comes in the middle of a group of
+    // statements, before the first commit and after it.
+    for (const int maxErros : {120, 250}) {
+        SCOPED_TRACE(maxErros);
+        OpcoesExecucao o;
+        o.commit = 500;
+        o.abortar = true;
+        o.maxErros = maxErros;
+        o.mostrarScript = true;
+        const Rodada r = compararModos(GetParam(), o, QString(), prepararMisturados);
+        // The table ends at the record of the limit's error; the batch it was in is undone.
+        const int ultimo = contar(r.log, QStringLiteral("INSERT"));
+        EXPECT_EQ(contar(r.log, QStringLiteral("Erro Ao Executar Script: \r")), maxErros);
+        EXPECT_EQ(ultimo - gravaveisMisturados(ultimo), maxErros) << "the last record failed";
+        EXPECT_EQ(r.linhas.size(), gravaveisMisturados(ultimo / 500 * 500));
+        EXPECT_EQ(contar(r.log, QStringLiteral("Operação Abortada Thread (N)")), 1);
     }
 }
 
