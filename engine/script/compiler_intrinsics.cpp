@@ -113,7 +113,8 @@ Value FnSetLengthArr(Runtime& rt, const IntrinsicNode& no, Value* a)
     Value* p = a[0].ref;
     const qint64 n = std::max<qint64>(0, a[1].i);
     const qint64 porElemento = ValoresDoTipo(no.tipoArgumento->elemento);
-    rt.verificarArray(n > kLimiteArray / porElemento ? kLimiteArray + 1 : n * porElemento);
+    rt.verificarArray(n > std::numeric_limits<qint64>::max() / porElemento ? std::numeric_limits<qint64>::max()
+                                                                             : n * porElemento);
     // A dynamic array shared with another variable gets a copy of its own, as in Delphi.
     if (!p->agg || p->agg.use_count() > 1) {
         auto novo = std::make_shared<Aggregate>();

@@ -69,7 +69,8 @@ const DeclaracaoNativa kProprias[] = {
          // Every whole word replaced is also an occurrence: their count bounds the result.
          if (a[2].s.size() > a[1].s.size() && !a[1].s.isEmpty()) {
              const qint64 ocorrencias = a[0].s.count(a[1].s, Qt::CaseInsensitive);
-             rt.verificarTexto(a[0].s.size() + TamanhoRepetido(a[2].s.size() - a[1].s.size(), ocorrencias));
+             const qint64 acrescimo = TamanhoRepetido(a[2].s.size() - a[1].s.size(), ocorrencias);
+             rt.verificarTexto(acrescimo == std::numeric_limits<qint64>::max() ? acrescimo : a[0].s.size() + acrescimo);
          }
          TReplaceFlags opcoes;
          if (Flag(a[3], 0))

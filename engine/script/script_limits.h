@@ -5,6 +5,7 @@
 #include "engine/script/script_error.h"
 
 #include <QtGlobal>
+#include <limits>
 
 namespace script {
 
@@ -26,13 +27,13 @@ inline void VerificarTamanhoArray(qint64 elementos)
         ErroArrayGrandeDemais(elementos);
 }
 
-// How many characters `vezes` copies of a text of `tamanho` characters make, without
-// overflowing: anything past the limit counts as the limit plus one.
+// How many characters `vezes` copies of a text of `tamanho` characters make, the largest
+// number where that would overflow.
 inline qint64 TamanhoRepetido(qint64 tamanho, qint64 vezes)
 {
     if (tamanho <= 0 || vezes <= 0)
         return 0;
-    return vezes > (kLimiteTexto + 1) / tamanho ? kLimiteTexto + 1 : tamanho * vezes;
+    return vezes > std::numeric_limits<qint64>::max() / tamanho ? std::numeric_limits<qint64>::max() : tamanho * vezes;
 }
 
 }   // namespace script

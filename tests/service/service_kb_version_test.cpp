@@ -6,6 +6,7 @@
 #include "common/config/program_paths.h"
 #include "common/config/settings_store.h"
 #include "common/kb/kb_upgrade.h"
+#include "service/service_ostravelt.h"
 #include "tests/service/service_log_lines.h"
 #include "tests/support/scheduled_project.h"
 #include "tests/support/service_process.h"
@@ -17,6 +18,8 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace std::chrono_literals;
 
@@ -226,5 +229,56 @@ TEST(ServiceKnowledgeBaseVersion, ABaseTheServiceCannotBringToItsVersionRunsNoth
         EXPECT_EQ(lerAgendamento(kb, agendamento).exec, QStringLiteral("N"));
         EXPECT_TRUE(servico.running());
         EXPECT_EQ(servico.terminate(), 0) << servico.exitDescription().toStdString();
+    }
+}
+
+// Before a minute's schedules start, the base is looked at again: another program may have
+// changed its version since the service started.
+TEST(ServiceKnowledgeBaseVersion, TheVersionIsCheckedAgainBeforeTheSchedulesOfAMinuteStart)
+{
+    for (const bool maisNova : {true, false}) {
+        SCOPED_TRACE(maisNova ? "made newer" : "made older");
+        TempHome home;
+        BaseConhecimentoDeTeste kb;
+        definirAtivarServico(kb.conexao(), QStringLiteral("S"));
+        salvarBaseConhecimento(kb.arquivo());
+        QString destino;
+        const int projeto = criarProjetoDatas(kb, home.path(), destino);
+        const QTime minuto = minutoAFrente(3);
+        const int agendamento = agendar(kb, projeto, minuto);
+        bool chegou = false;
+        TServiceOstravelt servico(nullptr, [&] { return chegou ? minuto.addSecs(1) : minuto.addSecs(-30); });
+        servico.ServiceCreate();
+        ASSERT_TRUE(servico.ativo());
+        ASSERT_TRUE(waitUntil([&] { return !servico.agendamentosPendentes().isEmpty(); }, 10s));
+
+        const int versao = VersaoEsquemaPrograma();
+        if (maisNova)
+            kb.executar(QStringLiteral("INSERT INTO VESK_VERSAO (VESK_VERSAO_ID, VESK_DESCRICAO, VESK_DESENVOLVEDOR, VESK_ERRO) "
+                                       "VALUES (?, 'Uma versão futura', 'MASTER', 'N')"),
+                        {versao + 1});
+        else
+            tornarVersaoAntiga(kb);
+        chegou = true;
+        if (maisNova) {
+            const QString recusa = QStringLiteral("A Base de dados Ostravelt é de uma versão mais nova (%1) que a do "
+                                                  "OstraveltService (%2): atualize o OstraveltService. Nenhum agendamento "
+                                                  "será executado.")
+                                       .arg(versao + 1)
+                                       .arg(versao);
+            ASSERT_TRUE(waitUntil([&] { return mensagensDoLogDeHoje().contains(recusa); }, 30s))
+                << mensagensDoLogDeHoje().join(QStringLiteral("\n")).toStdString();
+            EXPECT_EQ(servico.conversoesEmExecucao(), 0);
+            EXPECT_EQ(lerAgendamento(kb, agendamento).exec, QStringLiteral("N"));
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return lerAgendamento(kb, agendamento).exec == QLatin1String("S"); }, 60s))
+                << mensagensDoLogDeHoje().join(QStringLiteral("\n")).toStdString();
+            EXPECT_TRUE(emOrdem(mensagensDoLogDeHoje(),
+                                {QStringLiteral("Base de dados Ostravelt atualizada para a versão %1.").arg(versao),
+                                 QStringLiteral("Base de Dados Origem Conectada com Sucesso...")}))
+                << mensagensDoLogDeHoje().join(QStringLiteral("\n")).toStdString();
+            EXPECT_EQ(datasLidasPeloSqlite(destino).value(0), QStringLiteral("1|2024-03-05|2024-03-05"));
+        }
+        ASSERT_TRUE(servico.ServiceDestroy());
     }
 }

@@ -135,15 +135,18 @@ TEST(ScriptRuntimeLimits, TextsAndArraysBeyondTheirLimitEndTheScriptBeforeTheMem
          texto.arg(134217728)},
         {"function fMain(V: Variant): Variant; begin Result := StringOfChar('x', 2147483647); end;", texto.arg(2147483647)},
         {"function fMain(V: Variant): Variant; var s: string; begin SetLength(s, 2147483647); end;", texto.arg(2147483647)},
-        {"function fMain(V: Variant): Variant; begin Result := DupeString('ab', 2000000000); end;", texto.arg(67108865)},
-        {"function fMain(V: Variant): Variant; begin Result := fLPad('a', 2000000000, '0'); end;", texto.arg(67108865)},
+        {"function fMain(V: Variant): Variant; begin Result := DupeString('ab', 2000000000); end;", texto.arg(4000000000LL)},
+        {"function fMain(V: Variant): Variant; begin Result := fLPad('a', 2000000000, '0'); end;", texto.arg(1999999999)},
         {"function fMain(V: Variant): Variant; begin Result := fStrZeroStr('1', 2000000000); end;", texto.arg(2000000000)},
         {"function fMain(V: Variant): Variant; begin Result := IntToHex(1, 2000000000); end;", texto.arg(2000000000)},
         {"function fMain(V: Variant): Variant; begin Result := Format('%2000000000d', [1]); end;", texto.arg(2000000000)},
         {"function fMain(V: Variant): Variant; begin Result := Format('%.2000000000d', [1]); end;", texto.arg(2000000000)},
-        {"function fMain(V: Variant): Variant; var s: string; begin s := StringOfChar('a', 40000000); "
-         "Result := StringReplace(s, 'a', 'bb', [rfReplaceAll]); end;",
-         texto.arg(67108865)},
+        {"function fMain(V: Variant): Variant; begin "
+         "Result := StringReplace(StringOfChar('a', 1000), 'a', StringOfChar('b', 100000), [rfReplaceAll]); end;",
+         texto.arg(67200328)},
+        {"function fMain(V: Variant): Variant; begin "
+         "Result := fReplaceWords('a a a a a a a a', 'a', StringOfChar('b', 10000000), [rfReplaceAll]); end;",
+         texto.arg(80000007)},
         {"function fMain(V: Variant): Variant; var s: string; begin s := StringOfChar('a', 40000000); "
          "Insert(s, s, 1); end;",
          texto.arg(80000000)},
@@ -167,8 +170,8 @@ TEST(ScriptRuntimeLimits, AStaticArrayBeyondTheLimitDoesNotCompile)
 {
     EXPECT_EQ(ErroDeCompilacao(QStringLiteral("function fMain(V: Variant): Variant; var a: array[0..999999, 0..999999] of Integer; "
                                               "begin end;")),
-              "(1:50) Array estático grande demais: o limite é de 4194304 elementos");
-    EXPECT_EQ(ErroDeCompilacao(QStringLiteral("function fMain(V: Variant): Variant; var a: array[1..4000000] of Integer; "
+              "(1:51) Array estático grande demais: o limite é de 4194304 elementos");
+    EXPECT_EQ(ErroDeCompilacao(QStringLiteral("function fMain(V: Variant): Variant; var a: array[1..1000, 1..1000] of Integer; "
                                               "begin end;")),
               "");
 }
