@@ -6,11 +6,13 @@
 #include "common/config/scrambler.h"
 #include "common/files/service_log.h"
 #include "common/config/settings_store.h"
+#include "common/kb/kb_upgrade.h"
 #include "common/ui/silent_cancel.h"
 #include "engine/run/conversion_thread.h"
 #include "engine/schedule/schedule_pending_list.h"
 #include "engine/schedule/schedule_runner.h"
 #include "engine/schedule/schedule_saved_connections.h"
+#include "service/systemd_notify.h"
 
 #include <QFile>
 #include <algorithm>
@@ -61,6 +63,11 @@ void TServiceOstravelt::ServiceCreate()
                                              QString(), nullptr, nullptr);
     QString ativo;
     bool lido = conectado;
+    if (conectado && !prepararBase().isEmpty()) {
+        TimerInicioETL.stop();
+        log(QStringLiteral("Serviço Parado de Agendamento Processo ETL..."));
+        return;
+    }
     if (conectado) {
         try {
             ativo = GetConfiguracao(QStringLiteral("ATIVAR_SERVICE"), QStringLiteral("N"),
@@ -92,6 +99,79 @@ void TServiceOstravelt::ServiceCreate()
     }
 }
 
+namespace {
+
+// Collects the failed steps while writing every step to the log.
+class ObservadorVersoesServico : public ObservadorVersoesLog {
+public:
+    using ObservadorVersoesLog::ObservadorVersoesLog;
+    void adicionarVersaoHistorico(const LinhaHistoricoVersao& linha) override
+    {
+        ObservadorVersoesLog::adicionarVersaoHistorico(linha);
+        if (linha.falhou && primeiraFalha.isEmpty())
+            primeiraFalha = QStringLiteral("Versão %1 - %2").arg(linha.numero).arg(linha.mensagem);
+    }
+    QString primeiraFalha;
+};
+
+}  // namespace
+
+QString TServiceOstravelt::prepararBase()
+{
+    const int programa = VersaoEsquemaPrograma();
+    QString recusa;
+    if (falhaPassoAtualizacao_) {
+        recusa = recusaBase_;
+    } else {
+        try {
+            SituacaoVersaoBase s = LerSituacaoVersaoBase(dm_->SQLConectionBaseOstravelt());
+            if (s.maisNova > 0) {
+                recusa = QStringLiteral("A Base de dados Ostravelt é de uma versão mais nova (%1) que a do OstraveltService (%2): "
+                                        "atualize o OstraveltService. Nenhum agendamento será executado.")
+                             .arg(s.maisNova)
+                             .arg(programa);
+            } else if (!s.pendentes.isEmpty()) {
+                log(QStringLiteral("Atualizando a Base de dados Ostravelt da versão %1 para a versão %2...")
+                        .arg(s.versao)
+                        .arg(programa));
+                ObservadorVersoesServico observador([this](const QString& linha) { log(linha); });
+                QStringList buffer;
+                AtualizarBaseConhecimento(buffer, {dm_->SQLConectionBaseOstravelt(), ui_, observador});
+                s = LerSituacaoVersaoBase(dm_->SQLConectionBaseOstravelt());
+                if (!observador.primeiraFalha.isEmpty()) {
+                    falhaPassoAtualizacao_ = true;
+                    recusa = QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1 (%2). "
+                                            "Nenhum agendamento será executado até que o OstraveltService seja reiniciado.")
+                                 .arg(programa)
+                                 .arg(observador.primeiraFalha);
+                } else if (!s.pendentes.isEmpty()) {
+                    recusa = QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1 "
+                                            "(versão %2 sem registro). Nenhum agendamento será executado.")
+                                 .arg(programa)
+                                 .arg(s.pendentes.first());
+                } else {
+                    log(QStringLiteral("Base de dados Ostravelt atualizada para a versão %1.").arg(programa));
+                }
+            }
+        } catch (const std::exception& e) {
+            recusa = QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1: %2. "
+                                    "Nenhum agendamento será executado.")
+                         .arg(programa)
+                         .arg(TextoErro(e).trimmed());
+        }
+    }
+    // One line for the log and systemd's status, whatever line breaks the engine's message had.
+    recusa = recusa.simplified();
+    // Said once, and again only when it changes (a base refused every second is told once).
+    if (recusa != recusaBase_) {
+        if (!recusa.isEmpty())
+            log(recusa);
+        NotificarSystemd(QByteArray("STATUS=") + (recusa.isEmpty() ? QByteArray() : recusa.toUtf8()));
+    }
+    recusaBase_ = recusa;
+    return recusa;
+}
+
 void TServiceOstravelt::carregarLista()
 {
     if (AtualizarListaAgendamentos(FListCnvHrAgend, dm_->SQLConectionBaseOstravelt()))
@@ -105,7 +185,7 @@ void TServiceOstravelt::TimerInicioETLTimer()
     conversoesEmExecucao();
     try {
         carregarLista();
-        if (!ListaAgendamentosVazia(FListCnvHrAgend)) {
+        if (!ListaAgendamentosVazia(FListCnvHrAgend) && prepararBase().isEmpty()) {
             AmbienteAgendamentos ambiente{*dm_, *conexoes_, relogio_,
                                           [this](const std::shared_ptr<TExecutarScript>& t) { conversoes_.push_back(t); }};
             ExecutarAgendamentos(FListCnvHrAgend, nullptr, ambiente);

@@ -1,7 +1,8 @@
 #pragma once
 // TServiceOstravelt: the scheduling service without windows. At start it connects the
-// knowledge base named in Ostravelt.cfg and decides once, by ATIVAR_SERVICE, whether it
-// is active; while active a one-second timer hands today's pending schedules to the
+// knowledge base named in Ostravelt.cfg, brings it to this program's version (the
+// desktop program's upgrade, taking turns with a desktop upgrading at the same moment)
+// and decides once, by ATIVAR_SERVICE, whether it is active; while active a one-second timer hands today's pending schedules to the
 // schedule runner, which starts one conversion thread per due schedule. Everything it
 // does is written to its daily log. At shut-down the running conversions are asked to
 // stop and waited for, up to a time limit, before the knowledge base closes.
@@ -56,6 +57,11 @@ private slots:
 private:
     void log(const QString& mensagem);
     void carregarLista();
+    // Brings the knowledge base to this program's version when it is older, logging it.
+    // Empty when the base is ready; otherwise why it is not (a base newer than the
+    // program, an upgrade that failed): logged and told to systemd (STATUS=), and no
+    // schedule runs. Called at start and before every pass that may start a run.
+    QString prepararBase();
 
     ServiceUiHooks ui_;
     std::unique_ptr<TDMOstravelt> dm_;
@@ -65,5 +71,7 @@ private:
     Relogio relogio_;
     std::vector<std::shared_ptr<TExecutarScript>> conversoes_;
     QString ultimoErro_;
+    QString recusaBase_;             // why the knowledge base cannot be used (told once)
+    bool falhaPassoAtualizacao_ = false;   // a step of our upgrade failed: nothing runs until restarted
     bool encerrado_ = false;
 };

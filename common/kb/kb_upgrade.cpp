@@ -9,9 +9,13 @@
 #include "common/users/legacy_passwords.h"
 #include "common/ui/uihooks.h"
 
+#include <QAtomicInteger>
 #include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
+#include <algorithm>
+#include <ibase.h>
 
 namespace {
 
@@ -337,9 +341,100 @@ void ObservadorVersoesLog::adicionarVersaoHistorico(const LinhaHistoricoVersao& 
                       .arg(QString::number(linha.numero), linha.descricao, linha.data, linha.autor, linha.mensagem));
 }
 
+namespace {
+
+// This program's turn at the upgrade (see AtualizarBaseConhecimento), held while it lives.
+class VezAtualizacao {
+public:
+    explicit VezAtualizacao(DbConnection& kb)
+    {
+        static QAtomicInteger<quint64> contador;
+        nome_ = QStringLiteral("VezAtualizacao_%1").arg(contador.fetchAndAddRelaxed(1));
+        QString falha;
+        bool ocupada = false;
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(kb.database(), nome_);
+            if (!db.open() || !db.transaction()) {
+                falha = db.lastError().text();
+            } else {
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral("INSERT INTO VESK_VERSAO (VESK_VERSAO_ID, VESK_DESCRICAO, VESK_DESENVOLVEDOR, "
+                                         "VESK_ERRO, VESK_MSG) VALUES (?, ?, ?, 'N', NULL)"));
+                q.addBindValue(kVezAtualizacao);
+                q.addBindValue(QStringLiteral("Atualização em andamento"));
+                q.addBindValue(QString::fromLatin1(kAutorVersao));
+                if (!q.exec()) {
+                    falha = q.lastError().text();
+                    ocupada = q.lastError().nativeErrorCode() == QString::number(isc_lock_timeout)
+                        || q.lastError().nativeErrorCode() == QString::number(isc_lock_conflict)
+                        || q.lastError().nativeErrorCode() == QString::number(isc_deadlock);
+                }
+            }
+            if (!falha.isEmpty()) {
+                db.rollback();
+                db.close();
+            }
+        }
+        if (falha.isEmpty())
+            return;
+        QSqlDatabase::removeDatabase(nome_);
+        nome_.clear();
+        if (ocupada)
+            throw ErroBaseConhecimento(
+                QStringLiteral("A base de conhecimento está sendo atualizada por outro programa; tente novamente mais tarde (%1)")
+                    .arg(falha.trimmed()));
+        // Without its own attachment the upgrade runs as it always could: unguarded.
+        RegistrarErroDescartado("AtualizarBaseConhecimento: vez da atualização", ErroBaseConhecimento(falha));
+    }
+    ~VezAtualizacao()
+    {
+        if (nome_.isEmpty())
+            return;
+        {
+            QSqlDatabase db = QSqlDatabase::database(nome_, false);
+            db.rollback();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nome_);
+    }
+    VezAtualizacao(const VezAtualizacao&) = delete;
+    VezAtualizacao& operator=(const VezAtualizacao&) = delete;
+
+private:
+    QString nome_;
+};
+
+}  // namespace
+
 void AtualizarBaseConhecimento(QStringList& buffer, const AmbienteVersoes& ambiente)
 {
+    const VezAtualizacao vez(ambiente.conexao);
     AplicarVersoesBase(buffer, ambiente);
+}
+
+int VersaoEsquemaPrograma() { return PassosVersao().last().numero; }
+
+SituacaoVersaoBase LerSituacaoVersaoBase(DbConnection& conexao)
+{
+    QSqlQuery q(conexao.database());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT FV.VESK_VERSAO_ID FROM VESK_VERSAO FV")))
+        throw ErroBaseConhecimento(q.lastError().text());
+    QSet<int> gravados;
+    SituacaoVersaoBase s;
+    while (q.next()) {
+        const int n = q.value(0).toInt();
+        gravados.insert(n);
+        s.versao = std::max(s.versao, n);
+    }
+    if (q.lastError().isValid())
+        throw ErroBaseConhecimento(q.lastError().text());
+    for (const PassoVersao& p : PassosVersao())
+        if (!gravados.contains(p.numero))
+            s.pendentes << p.numero;
+    if (s.versao > VersaoEsquemaPrograma())
+        s.maisNova = s.versao;
+    return s;
 }
 
 void AplicarVersoesBase(QStringList& buffer, const AmbienteVersoes& ambiente)

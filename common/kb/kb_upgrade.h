@@ -78,8 +78,27 @@ struct AmbienteVersoes {
 
 // The public entry: forwards to AplicarVersoesBase. The buffer is a work list the
 // caller creates empty and frees afterwards. Throws ErroBaseConhecimento only when
-// VESK_VERSAO itself cannot be read.
+// VESK_VERSAO itself cannot be read, or when another program's upgrade of the same
+// knowledge base kept it waiting past the lock timeout.
+// Programs that upgrade one knowledge base at the same moment (the desktop program and
+// the service, two desktops) take turns: each first inserts, on an attachment of its own,
+// a row of VESK_VERSAO that it never commits (number kVezAtualizacao); the next one's
+// insert of that row waits until the first has finished, then sees its steps recorded.
+// A program that dies mid-upgrade releases its turn with its attachment.
 void AtualizarBaseConhecimento(QStringList& buffer, const AmbienteVersoes& ambiente);
+inline constexpr int kVezAtualizacao = -1;
+
+// The version of this program's schema: its last step's number.
+int VersaoEsquemaPrograma();
+
+// Where a knowledge base stands against this program's steps, read in one query.
+struct SituacaoVersaoBase {
+    QList<int> pendentes;   // steps of this program that the base has no record of
+    int maisNova = 0;       // the highest recorded number above this program's version (0: none)
+    int versao = 0;         // the highest recorded number
+};
+// Raises ErroBaseConhecimento when VESK_VERSAO cannot be read.
+SituacaoVersaoBase LerSituacaoVersaoBase(DbConnection& conexao);
 void AplicarVersoesBase(QStringList& buffer, const AmbienteVersoes& ambiente);
 
 // True when VESK_VERSAO holds no row for the step (it has to run); sets the status line.

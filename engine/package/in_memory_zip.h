@@ -42,6 +42,9 @@ class ZipReader {
 public:
     // Raises ZipError when the bytes are no zip archive.
     explicit ZipReader(const QByteArray& archive);
+    // The reader reads the bytes in place: a temporary would be gone before the first read.
+    ZipReader(QByteArray&&) = delete;
+    ZipReader(const QByteArray&&) = delete;
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;

@@ -23,6 +23,7 @@ std::unique_ptr<TCodeImplement> CriarScriptExecucao(const EntradaScriptExecucao&
     auto script = std::make_unique<TCodeImplement>(DonoScript::Aplicacao, e.log, e.conversaoId, 0, e.vesk, e.threadId, true);
     if (e.thread)
         script->setStopRequest(e.thread->sinalParada());
+    script->setTimeLimitMs(TCodeImplement::kPrazoCodigoCampoMs);
     script->ClearConnections();
     TCodeConnection& cc = script->CodeConnection();
     cc.TypeConnectionOr = e.tipoOrigem;

@@ -1,8 +1,8 @@
 #pragma once
 // The script object of a run (field code): created owned by the application, in
 // multi-thread mode, with the run's log, project and knowledge base, watching the run's
-// stop request, and given both sides' kinds and connections by access layer so that the
-// script functions can query them. Raises what TCodeImplement's constructor raises.
+// stop request and the time limit of one field's code, and given both sides' kinds and
+// connections by access layer so that the script functions can query them. Raises what TCodeImplement's constructor raises.
 #include <QString>
 #include <memory>
 

@@ -70,6 +70,9 @@ public:
     void setStopRequest(const std::atomic<bool>* parar) { executor_.runtime().parar = parar; }
     void setMaxCallDepth(int profundidade) { executor_.runtime().profundidadeMaxima = profundidade; }
     void setTimeLimitMs(qint64 ms) { executor_.runtime().prazoMs = ms; }
+    // The time one call of a field's code may take in a conversion run: past it the call
+    // fails like any script error, with the limit in its message.
+    static constexpr qint64 kPrazoCodigoCampoMs = 30000;
     void setRegionalSettings(const RegionalSettings& r) { executor_.runtime().regional = r; }
     const RegionalSettings& regionalSettings() { return executor_.runtime().regional; }
     void setClipboardSink(std::function<void(const QString&)> destino) { clipboard_ = std::move(destino); }

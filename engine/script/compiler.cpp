@@ -397,7 +397,7 @@ const TypeInfo* Compilador::tipo(const TypeRef& t)
         for (auto it = t.dimensoes.rbegin(); it != t.dimensoes.rend(); ++it) {
             const TypeInfo* ind = tipoOrdinal(**it);
             const qint64 n = ind->alto - ind->baixo + 1;
-            if (n <= 0 || n > 1000000)
+            if (n <= 0)
                 erro((*it)->pos, QStringLiteral("Array estático grande demais"));
             TypeInfo* a = novoTipo();
             a->kind = TK::StaticArray;
@@ -405,6 +405,8 @@ const TypeInfo* Compilador::tipo(const TypeRef& t)
             a->indice = ind;
             a->baixo = ind->baixo;
             a->alto = ind->alto;
+            if (ValoresDoTipo(a) > kLimiteArray)
+                erro((*it)->pos, QStringLiteral("Array estático grande demais: o limite é de %1 elementos").arg(kLimiteArray));
             elemento = a;
         }
         return elemento;
@@ -421,6 +423,8 @@ const TypeInfo* Compilador::tipo(const TypeRef& t)
                 n->campos.push_back({f.nomes[k], upper, ft});
             }
         }
+        if (ValoresDoTipo(n) > kLimiteArray)
+            erro(t.pos, QStringLiteral("Record grande demais: o limite é de %1 elementos").arg(kLimiteArray));
         return n;
     }
     }

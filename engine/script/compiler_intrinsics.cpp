@@ -100,19 +100,21 @@ Value FnPred(Runtime&, const IntrinsicNode& no, Value* a)
     return v;
 }
 
-Value FnSetLengthStr(Runtime&, const IntrinsicNode&, Value* a)
+Value FnSetLengthStr(Runtime& rt, const IntrinsicNode&, Value* a)
 {
     const qint64 n = std::max<qint64>(0, a[1].i);
+    rt.verificarTexto(n);
     a[0].ref->s.resize(qsizetype(n), QChar(u'\0'));
     return Value();
 }
 
-Value FnSetLengthArr(Runtime&, const IntrinsicNode& no, Value* a)
+Value FnSetLengthArr(Runtime& rt, const IntrinsicNode& no, Value* a)
 {
     Value* p = a[0].ref;
     const qint64 n = std::max<qint64>(0, a[1].i);
-    if (n > 100000000)
-        throw ScriptError(QStringLiteral("Tamanho de array grande demais (%1)").arg(n));
+    const qint64 porElemento = ValoresDoTipo(no.tipoArgumento->elemento);
+    rt.verificarArray(n > std::numeric_limits<qint64>::max() / porElemento ? std::numeric_limits<qint64>::max()
+                                                                             : n * porElemento);
     // A dynamic array shared with another variable gets a copy of its own, as in Delphi.
     if (!p->agg || p->agg.use_count() > 1) {
         auto novo = std::make_shared<Aggregate>();

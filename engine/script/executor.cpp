@@ -2,6 +2,7 @@
 #include "engine/script/script_program.h"
 
 #include <cmath>
+#include <new>
 
 namespace script {
 
@@ -109,7 +110,13 @@ Value Executor::chamar(const Routine& r, std::vector<Value> argumentos)
         regs[k] = r.copiarInicial[k - nParams] ? CopiarAgregado(r.iniciais[k - nParams]) : r.iniciais[k - nParams];
     rt_.entrarRotina();
     Frame f{regs};
-    r.corpo->exec(rt_, f);
+    try {
+        r.corpo->exec(rt_, f);
+    } catch (const std::bad_alloc&) {
+        // Beyond the limits of one text or array, many of them together can still ask
+        // for more than the machine has: the script fails, the program goes on.
+        throw ScriptLimite(QStringLiteral("Memória insuficiente para o script"));
+    }
     if (r.slotResultado >= 0)
         return std::move(regs[r.slotResultado]);
     return Value();

@@ -306,7 +306,10 @@ Value CallNativeNode::eval(Runtime& rt, Frame& f) const
         else
             valores.adicionar(args[k]->eval(rt, f));
     }
-    return rotina->nativa(rt, valores.dados(), int(n));
+    Value v = rotina->nativa(rt, valores.dados(), int(n));
+    if (v.k == VK::Str)
+        rt.verificarTexto(v.s.size());
+    return v;
 }
 
 Value IntrinsicNode::eval(Runtime& rt, Frame& f) const
@@ -414,6 +417,8 @@ Flow TryExceptNode::exec(Runtime& rt, Frame& f) const
     try {
         return corpo->exec(rt, f);
     } catch (const ScriptAbort&) {
+        throw;
+    } catch (const ScriptLimite&) {
         throw;
     } catch (const ScriptError& e) {
         rt.excecoesEmTratamento.push_back(&e);

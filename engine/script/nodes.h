@@ -220,7 +220,9 @@ struct ConcatNode final : BinaryBase {
     Value eval(Runtime& rt, Frame& f) const override
     {
         Value x = a->eval(rt, f);
-        x.s += b->eval(rt, f).s;
+        const Value y = b->eval(rt, f);
+        rt.verificarTexto(qint64(x.s.size()) + y.s.size());
+        x.s += y.s;
         return x;
     }
 };
@@ -490,7 +492,9 @@ struct AppendStrNode final : StmtNode {
     {
         Value v = valor->eval(rt, f);
         std::shared_ptr<Aggregate> manter;
-        alvo->endereco(rt, f, &manter)->s += v.s;
+        QString& s = alvo->endereco(rt, f, &manter)->s;
+        rt.verificarTexto(qint64(s.size()) + v.s.size());
+        s += v.s;
         return Flow::Normal;
     }
 };

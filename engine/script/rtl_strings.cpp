@@ -47,6 +47,7 @@ bool Flag(const Value& conjunto, int bit)
 
 QString Preencher(const QString& t, int largura, bool esquerda)
 {
+    VerificarTamanhoTexto(largura);
     if (largura <= t.size())
         return t;
     const QString brancos(largura - t.size(), QLatin1Char(' '));
@@ -168,6 +169,7 @@ Value FnFormat(Runtime& rt, Value* a, int)
             if (tipo == QLatin1Char('u') && x < 0)
                 x = qint64(quint32(x));
             texto = QString::number(std::abs(x));
+            VerificarTamanhoTexto(precisao);
             if (precisao > texto.size())
                 texto = QString(precisao - texto.size(), QLatin1Char('0')) + texto;
             if (x < 0)
@@ -178,6 +180,7 @@ Value FnFormat(Runtime& rt, Value* a, int)
             if (v.k != VK::Int)
                 ErroFormato(especificador);
             texto = QString::number(quint64(v.i), 16).toUpper();
+            VerificarTamanhoTexto(precisao);
             if (precisao > texto.size())
                 texto = QString(precisao - texto.size(), QLatin1Char('0')) + texto;
             break;
@@ -262,8 +265,9 @@ void RegistrarRotinasTexto(std::vector<DeclaracaoNativa>& d)
                          s.remove(qsizetype(i - 1), qsizetype(std::min<qint64>(n, s.size() - i + 1)));
                      return Value();
                  }});
-    d.push_back({"procedure Insert(const Source: string; var S: string; Index: Integer);", [](Runtime&, Value* a, int) {
+    d.push_back({"procedure Insert(const Source: string; var S: string; Index: Integer);", [](Runtime& rt, Value* a, int) {
                      QString& s = a[1].ref->s;
+                     rt.verificarTexto(qint64(s.size()) + a[0].s.size());
                      qint64 i = a[2].i;
                      if (i < 1)
                          i = 1;
@@ -272,7 +276,8 @@ void RegistrarRotinasTexto(std::vector<DeclaracaoNativa>& d)
                      s.insert(qsizetype(i - 1), a[0].s);
                      return Value();
                  }});
-    d.push_back({"function StringOfChar(Ch: Char; Count: Integer): string;", [](Runtime&, Value* a, int) {
+    d.push_back({"function StringOfChar(Ch: Char; Count: Integer): string;", [](Runtime& rt, Value* a, int) {
+                     rt.verificarTexto(a[1].i);
                      return Value::string(a[1].i > 0 ? QString(qsizetype(a[1].i), QChar(char16_t(a[0].i))) : QString());
                  }});
     d.push_back({"function StringReplace(const S, OldPattern, NewPattern: string; Flags: TReplaceFlags): string;",
@@ -318,18 +323,18 @@ void RegistrarRotinasTexto(std::vector<DeclaracaoNativa>& d)
                      std::reverse(r.begin(), r.end());
                      return Value::string(r);
                  }});
-    d.push_back({"function DupeString(const AText: string; ACount: Integer): string;", [](Runtime&, Value* a, int) {
+    d.push_back({"function DupeString(const AText: string; ACount: Integer): string;", [](Runtime& rt, Value* a, int) {
                      if (a[1].i <= 0)
                          return Value::string(QString());
-                     if (a[1].i * a[0].s.size() > 100000000)
-                         throw ScriptError(QStringLiteral("Texto grande demais"));
+                     rt.verificarTexto(TamanhoRepetido(a[0].s.size(), a[1].i));
                      return Value::string(a[0].s.repeated(qsizetype(a[1].i)));
                  }});
     d.push_back({"function UpCase(Ch: Char): Char;", [](Runtime&, Value* a, int) {
                      const qint64 c = a[0].i;
                      return Value::character(char16_t(c >= 'a' && c <= 'z' ? c - 32 : c));
                  }});
-    d.push_back({"function IntToHex(Value: Int64; Digits: Integer): string;", [](Runtime&, Value* a, int) {
+    d.push_back({"function IntToHex(Value: Int64; Digits: Integer): string;", [](Runtime& rt, Value* a, int) {
+                     rt.verificarTexto(a[1].i);
                      QString t = QString::number(quint64(a[0].i), 16).toUpper();
                      if (a[1].i > t.size())
                          t = QString(qsizetype(a[1].i - t.size()), QLatin1Char('0')) + t;

@@ -35,8 +35,22 @@ void Runtime::interromper() const
 
 void Runtime::verificarPrazo() const
 {
-    if (relogio.isValid() && relogio.elapsed() > prazoMs)
-        throw ScriptAbort(QStringLiteral("Tempo limite de execução do script esgotado (%1 ms).").arg(prazoMs));
+    if (prazoMs > 0 && relogio.isValid() && relogio.elapsed() > prazoMs)
+        throw ScriptLimite(QStringLiteral("Tempo limite de execução do script esgotado (%1 ms).").arg(prazoMs));
+}
+
+void ErroTextoGrandeDemais(qint64 caracteres)
+{
+    throw ScriptLimite(QStringLiteral("Texto grande demais (%1 caracteres): o limite é de %2 caracteres")
+                           .arg(caracteres)
+                           .arg(kLimiteTexto));
+}
+
+void ErroArrayGrandeDemais(qint64 elementos)
+{
+    throw ScriptLimite(QStringLiteral("Array grande demais (%1 elementos): o limite é de %2 elementos")
+                           .arg(elementos)
+                           .arg(kLimiteArray));
 }
 
 void Runtime::entrarRotina()

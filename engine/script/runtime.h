@@ -5,6 +5,7 @@
 // stack). One Runtime belongs to one thread; compiled programs are shared read-only.
 #include "common/text/regional_settings.h"
 #include "engine/script/script_error.h"
+#include "engine/script/script_limits.h"
 #include "engine/script/script_types.h"
 #include "engine/script/script_value.h"
 
@@ -59,6 +60,21 @@ struct Runtime {
     }
     [[noreturn]] void interromper() const;
     void verificarPrazo() const;
+    // Before a text or array of that size is made: its limit, and for a large one the time
+    // limit too (one such step may take as long as thousands of plain ones).
+    void verificarTexto(qint64 caracteres) const
+    {
+        VerificarTamanhoTexto(caracteres);
+        if (caracteres >= kGrande)
+            verificarPrazo();
+    }
+    void verificarArray(qint64 elementos) const
+    {
+        VerificarTamanhoArray(elementos);
+        if (elementos >= kGrande / 16)
+            verificarPrazo();
+    }
+    static constexpr qint64 kGrande = 1024 * 1024;
     void entrarRotina();   // depth and native stack checks
     void sairRotina() { --profundidade; }
     // Prepares the native stack limit of the calling thread (once per thread).

@@ -3,6 +3,10 @@
 // catch with try..except (a failed conversion, a division by zero, fRaiseException).
 // ScriptAbort ends a run whatever the script does: a stop request of the run, an endless
 // recursion; try..except does not catch it, finally blocks still run.
+// ScriptLimite is a limit of the run time that the script reached (a text or array too
+// large, the time limit, the memory): it too ends the script whatever try..except says,
+// but it is the script's own failure, which its callers report as any other script error
+// (a run goes on with the next record).
 #include "common/errors/ostravelt_error.h"
 
 #include <QString>
@@ -18,6 +22,11 @@ public:
 };
 
 class ScriptAbort : public ScriptError {
+public:
+    using ScriptError::ScriptError;
+};
+
+class ScriptLimite : public ScriptError {
 public:
     using ScriptError::ScriptError;
 };

@@ -20,12 +20,11 @@ bool Flag(const Value& conjunto, int bit)
     return conjunto.agg && (conjunto.agg->bits[0] >> bit) & 1;
 }
 
-QString Repetir(const QString& texto, qint64 vezes)
+QString Repetir(Runtime& rt, const QString& texto, qint64 vezes)
 {
     if (vezes <= 0 || texto.isEmpty())
         return QString();
-    if (vezes * texto.size() > 100000000)
-        throw ScriptError(QStringLiteral("Texto grande demais"));
+    rt.verificarTexto(TamanhoRepetido(texto.size(), vezes));
     return texto.repeated(qsizetype(vezes));
 }
 
@@ -36,8 +35,9 @@ double Agora()
 
 const DeclaracaoNativa kProprias[] = {
     {"function fStrZeroStr(_AText: String; _AQuant: Integer): String;",
-     [](Runtime&, Value* a, int) {
+     [](Runtime& rt, Value* a, int) {
          const QString& t = a[0].s;
+         rt.verificarTexto(a[1].i);
          if (a[1].i <= t.size())
              return Value::string(t);
          return Value::string(QString(qsizetype(a[1].i - t.size()), QLatin1Char('0')) + t);
@@ -65,7 +65,13 @@ const DeclaracaoNativa kProprias[] = {
     {"function fFormatDateTime(_AFormat: String; _ADateTime: TDateTime): String;",
      [](Runtime& rt, Value* a, int) { return Value::string(FormatarDataHora(a[0].s, a[1].d, rt.regional)); }},
     {"function fReplaceWords(const _AText, _ASearchText, _AReplaceText: String; _AReplaceFlags: TReplaceFlags):String;",
-     [](Runtime&, Value* a, int) {
+     [](Runtime& rt, Value* a, int) {
+         // Every whole word replaced is also an occurrence: their count bounds the result.
+         if (a[2].s.size() > a[1].s.size() && !a[1].s.isEmpty()) {
+             const qint64 ocorrencias = a[0].s.count(a[1].s, Qt::CaseInsensitive);
+             const qint64 acrescimo = TamanhoRepetido(a[2].s.size() - a[1].s.size(), ocorrencias);
+             rt.verificarTexto(acrescimo == std::numeric_limits<qint64>::max() ? acrescimo : a[0].s.size() + acrescimo);
+         }
          TReplaceFlags opcoes;
          if (Flag(a[3], 0))
              opcoes |= rfReplaceAll;
@@ -82,9 +88,9 @@ const DeclaracaoNativa kProprias[] = {
     {"function fiif(_ACondicao: boolean; _ARetorno_True, _ARetorno_False: Variant):Variant;",
      [](Runtime&, Value* a, int) { return a[0].i ? a[1] : a[2]; }},
     {"function fRPad(const _AText: String; _APad: Integer; _ACaractere: String): String;",
-     [](Runtime&, Value* a, int) { return Value::string(a[0].s + Repetir(a[2].s, a[1].i - a[0].s.size())); }},
+     [](Runtime& rt, Value* a, int) { return Value::string(a[0].s + Repetir(rt, a[2].s, a[1].i - a[0].s.size())); }},
     {"function fLPad(const _AText: String; _APad: Integer; _ACaractere: String): String;",
-     [](Runtime&, Value* a, int) { return Value::string(Repetir(a[2].s, a[1].i - a[0].s.size()) + a[0].s); }},
+     [](Runtime& rt, Value* a, int) { return Value::string(Repetir(rt, a[2].s, a[1].i - a[0].s.size()) + a[0].s); }},
     {"function fGetCompareValue(const _ASQL, _AFieldCompare: String; _AValueCompare: Variant; _ASourceTarget: "
      "TTypeConnection; _AIdCurrentConnect: Integer):Boolean;",
      [](Runtime& rt, Value* a, int) {

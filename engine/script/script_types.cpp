@@ -1,5 +1,8 @@
 #include "engine/script/script_types.h"
 
+#include "engine/script/script_limits.h"
+
+#include <algorithm>
 #include <limits>
 
 namespace script {
@@ -132,6 +135,23 @@ bool MesmoTipo(const TypeInfo* a, const TypeInfo* b)
     case TK::DynArray: return MesmoTipo(a->elemento, b->elemento);
     default: return false;   // static arrays and records: only the same declaration
     }
+}
+
+qint64 ValoresDoTipo(const TypeInfo* t)
+{
+    constexpr qint64 kAcima = kLimiteArray + 1;
+    if (t->kind == TK::StaticArray) {
+        const qint64 n = t->alto - t->baixo + 1;
+        const qint64 cada = ValoresDoTipo(t->elemento);
+        return n > kAcima / cada ? kAcima : n * cada;
+    }
+    if (t->kind == TK::Record) {
+        qint64 soma = 1;
+        for (const RecordField& f : t->campos)
+            soma = std::min(kAcima, soma + ValoresDoTipo(f.tipo));
+        return soma;
+    }
+    return 1;
 }
 
 Value ValorInicial(const TypeInfo* t)

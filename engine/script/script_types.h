@@ -68,6 +68,9 @@ QString NomeTipo(const TypeInfo* t);
 bool MesmoTipo(const TypeInfo* a, const TypeInfo* b);
 // The value a variable of the type starts with ('' , 0, False, Empty, empty set...).
 Value ValorInicial(const TypeInfo* t);
+// How many values one value of the type holds: 1, or the whole of a static array or
+// record with everything nested in it (at most kLimiteArray + 1).
+qint64 ValoresDoTipo(const TypeInfo* t);
 // An integer value wrapped to the width of the integer type.
 qint64 AjustarInteiro(qint64 v, const TypeInfo* t);
 

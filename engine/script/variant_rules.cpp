@@ -2,6 +2,7 @@
 
 #include "common/text/datetime_format.h"
 #include "engine/script/number_text.h"
+#include "engine/script/script_limits.h"
 
 #include <cmath>
 
@@ -252,8 +253,11 @@ Value VarBinary(VarOp op, const Value& a, const Value& b, const RegionalSettings
         return Value::empty();
     switch (op) {
     case VarOp::Add:
-        if ((EhTexto(a) || a.k == VK::Empty) && (EhTexto(b) || b.k == VK::Empty))
-            return Value::string(Texto(a) + Texto(b));
+        if ((EhTexto(a) || a.k == VK::Empty) && (EhTexto(b) || b.k == VK::Empty)) {
+            const QString x = Texto(a), y = Texto(b);
+            VerificarTamanhoTexto(qint64(x.size()) + y.size());
+            return Value::string(x + y);
+        }
         break;
     case VarOp::And:
     case VarOp::Or:

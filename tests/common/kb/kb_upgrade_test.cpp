@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 class ObservadorGravador : public ObservadorVersoes {
@@ -298,4 +301,51 @@ TEST_F(KbUpgradeTest, UpgradeMovesOnlyTheOldSeededDateFormats)
         ASSERT_TRUE(q.exec() && q.next());
         EXPECT_EQ(q.value(0).toString().trimmed(), QLatin1String(c.esperado));
     }
+}
+
+// Two programs that connect to one new knowledge base at the same moment upgrade it
+// together: they take turns, so every step runs once and none is recorded as failed
+// because the other program was in the middle of it.
+TEST_F(KbUpgradeTest, TwoProgramsUpgradingAtTheSameMomentTakeTurns)
+{
+    conexao_.close();
+    std::atomic<int> prontos{0};
+    QList<LinhaHistoricoVersao> linhas[2];
+    QString erros[2];
+    auto programa = [&](int k) {
+        try {
+            RecordingUiHooks ui;
+            ObservadorGravador observador;
+            {
+                DbConnection conexao(Layer::DbExpress, QStringLiteral("Programa%1").arg(k));
+                conexao.open(knowledgeBaseSettings(path_));
+                // Both connected before either starts.
+                ++prontos;
+                while (prontos.load() < 2)
+                    std::this_thread::yield();
+                QStringList buffer;
+                AtualizarBaseConhecimento(buffer, {conexao, ui, observador});
+                conexao.close();
+            }
+            linhas[k] = observador.linhas;
+        } catch (const std::exception& e) {
+            erros[k] = QString::fromUtf8(e.what());
+        }
+    };
+    std::thread um(programa, 0), outro(programa, 1);
+    um.join();
+    outro.join();
+    EXPECT_EQ(erros[0], QString());
+    EXPECT_EQ(erros[1], QString());
+    conexao_.open(knowledgeBaseSettings(path_));
+
+    const QList<RegistroVersao> gravados = registros();
+    ASSERT_EQ(gravados.size(), PassosVersao().size());
+    for (const RegistroVersao& r : gravados)
+        EXPECT_EQ(r.erro, QStringLiteral("N")) << r.id << ": " << r.mensagem.toStdString();
+    // Each step was applied by one of the two, and the other one only saw it done.
+    EXPECT_EQ(linhas[0].size() + linhas[1].size(), PassosVersao().size());
+    for (const QList<LinhaHistoricoVersao>& l : linhas)
+        for (const LinhaHistoricoVersao& linha : l)
+            EXPECT_FALSE(linha.falhou) << linha.numero << ": " << linha.mensagem.toStdString();
 }

@@ -154,6 +154,10 @@ TEST_P(EditorCodigoCampo, TheInterpreterLimitsHoldInTheTry)
         {Codigo(QStringLiteral("  var a: array of Integer;")).replace(QStringLiteral("begin\r\n  var a: array of Integer;"),
                                                                   QStringLiteral("var a: array of Integer;\r\nbegin\r\n  SetLength(a, 2000000000);")),
          "grande demais"},
+        {Codigo(QStringLiteral("  Result := 'x';\r\n  while True do Result := Result + Result;")),
+         "Texto grande demais (134217728 caracteres): o limite é de 67108864 caracteres"},
+        {Codigo(QStringLiteral("  Result := StringOfChar('x', 2147483647);")),
+         "Texto grande demais (2147483647 caracteres): o limite é de 67108864 caracteres"},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.mensagem);

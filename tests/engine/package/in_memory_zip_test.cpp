@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 TEST(InMemoryZip, EntriesComeBackByteForByteInTheirOrder)
 {
     ZipWriter writer;
@@ -25,7 +27,8 @@ TEST(InMemoryZip, NamesThatClimbOutOfAFolderAreOnlyListed)
 {
     ZipWriter writer;
     writer.add(QStringLiteral("../fora.xml"), QByteArray("x"));
-    ZipReader reader(writer.finish());
+    const QByteArray archive = writer.finish();
+    ZipReader reader(archive);
     EXPECT_EQ(reader.names(), QStringList{QStringLiteral("../fora.xml")});
 }
 
@@ -46,4 +49,19 @@ TEST(InMemoryZip, BytesThatAreNoArchiveAreRefused)
         SCOPED_TRACE(bytes.toStdString());
         EXPECT_THROW(ZipReader{bytes}, ZipError);
     }
+}
+
+// The reader reads the caller's bytes in place: handing it bytes that die with the
+// statement does not compile.
+TEST(InMemoryZip, OnlyBytesThatOutliveTheReaderAreAccepted)
+{
+    static_assert(std::is_constructible_v<ZipReader, const QByteArray&>);
+    static_assert(std::is_constructible_v<ZipReader, QByteArray&>);
+    static_assert(!std::is_constructible_v<ZipReader, QByteArray>);
+    static_assert(!std::is_constructible_v<ZipReader, QByteArray&&>);
+    static_assert(!std::is_constructible_v<ZipReader, const QByteArray&&>);
+    ZipWriter writer;
+    writer.add(QStringLiteral("a"), QByteArray("1"));
+    const QByteArray archive = writer.finish();
+    EXPECT_EQ(ZipReader(archive).count(), 1);
 }

@@ -1,5 +1,6 @@
 // A script that would never end is stopped: by the run's stop request, by the call depth
-// limit, by the end of the native stack, or by a time limit. try..except cannot swallow it.
+// limit, by the end of the native stack, or by a time limit; one that would take all the
+// memory ends at the limits of a text and an array. try..except cannot swallow either.
 #include "script_test_support.h"
 
 #include "engine/script/script_error.h"
@@ -27,6 +28,18 @@ QString Interrupcao(script::Executor& ex, const script::CompiledProgram& p)
         ex.chamar(*p.rotina(QStringLiteral("fMain")), {script::Value::null()});
         return QString();
     } catch (const script::ScriptAbort& e) {
+        return e.mensagem();
+    }
+}
+
+// The message of the limit that ended the call (the script's own failure, not a stop), or
+// "" when the call returned.
+QString Limite(script::Executor& ex, const script::CompiledProgram& p)
+{
+    try {
+        ex.chamar(*p.rotina(QStringLiteral("fMain")), {script::Value::null()});
+        return QString();
+    } catch (const script::ScriptLimite& e) {
         return e.mensagem();
     }
 }
@@ -97,5 +110,90 @@ TEST(ScriptRuntimeLimits, ATimeLimitEndsALongRun)
     script::Executor ex;
     ex.runtime().prazoMs = 50;
     ex.carregar(p);
-    EXPECT_EQ(Interrupcao(ex, *p), QStringLiteral("Tempo limite de execução do script esgotado (50 ms)."));
+    EXPECT_EQ(Limite(ex, *p), QStringLiteral("Tempo limite de execução do script esgotado (50 ms)."));
+}
+
+
+TEST(ScriptRuntimeLimits, TextsAndArraysBeyondTheirLimitEndTheScriptBeforeTheMemoryIsTaken)
+{
+    const QString texto = QStringLiteral("Texto grande demais (%1 caracteres): o limite é de 67108864 caracteres");
+    const QString array = QStringLiteral("Array grande demais (%1 elementos): o limite é de 4194304 elementos");
+    const struct {
+        const char* codigo;
+        QString mensagem;
+    } casos[] = {
+        // Doubling forever: the string, in place and as a new value, and the Variant result.
+        {"function fMain(V: Variant): Variant; var s: string; begin s := 'x'; while True do s := s + s; end;",
+         texto.arg(134217728)},
+        {"function fMain(V: Variant): Variant; var s, t: string; begin s := 'x'; while True do begin t := s + s; s := t; end; end;",
+         texto.arg(134217728)},
+        {"function fMain(V: Variant): Variant; begin Result := 'x'; while True do Result := Result + Result; end;",
+         texto.arg(134217728)},
+        // try..except does not swallow it.
+        {"function fMain(V: Variant): Variant; var s: string; begin s := 'x'; try while True do s := s + s; "
+         "except Result := 'engolido'; end; end;",
+         texto.arg(134217728)},
+        {"function fMain(V: Variant): Variant; begin Result := StringOfChar('x', 2147483647); end;", texto.arg(2147483647)},
+        {"function fMain(V: Variant): Variant; var s: string; begin SetLength(s, 2147483647); end;", texto.arg(2147483647)},
+        {"function fMain(V: Variant): Variant; begin Result := DupeString('ab', 2000000000); end;", texto.arg(4000000000LL)},
+        {"function fMain(V: Variant): Variant; begin Result := fLPad('a', 2000000000, '0'); end;", texto.arg(1999999999)},
+        {"function fMain(V: Variant): Variant; begin Result := fStrZeroStr('1', 2000000000); end;", texto.arg(2000000000)},
+        {"function fMain(V: Variant): Variant; begin Result := IntToHex(1, 2000000000); end;", texto.arg(2000000000)},
+        {"function fMain(V: Variant): Variant; begin Result := Format('%2000000000d', [1]); end;", texto.arg(2000000000)},
+        {"function fMain(V: Variant): Variant; begin Result := Format('%.2000000000d', [1]); end;", texto.arg(2000000000)},
+        {"function fMain(V: Variant): Variant; begin "
+         "Result := StringReplace(StringOfChar('a', 1000), 'a', StringOfChar('b', 100000), [rfReplaceAll]); end;",
+         texto.arg(67200328)},
+        {"function fMain(V: Variant): Variant; begin "
+         "Result := fReplaceWords('a a a a a a a a', 'a', StringOfChar('b', 10000000), [rfReplaceAll]); end;",
+         texto.arg(80000007)},
+        {"function fMain(V: Variant): Variant; var s: string; begin s := StringOfChar('a', 40000000); "
+         "Insert(s, s, 1); end;",
+         texto.arg(80000000)},
+        {"function fMain(V: Variant): Variant; var a: array of Integer; begin SetLength(a, 2000000000); end;",
+         array.arg(2000000000)},
+        {"type T = array[1..1000] of Integer; function fMain(V: Variant): Variant; var a: array of T; "
+         "begin SetLength(a, 5000); end;",
+         array.arg(5000000)},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.codigo);
+        auto p = Compilado(caso.codigo);
+        ASSERT_TRUE(p);
+        script::Executor ex;
+        ex.carregar(p);
+        EXPECT_EQ(Limite(ex, *p), caso.mensagem);
+    }
+}
+
+TEST(ScriptRuntimeLimits, AStaticArrayBeyondTheLimitDoesNotCompile)
+{
+    EXPECT_EQ(ErroDeCompilacao(QStringLiteral("function fMain(V: Variant): Variant; var a: array[0..999999, 0..999999] of Integer; "
+                                              "begin end;")),
+              "(1:51) Array estático grande demais: o limite é de 4194304 elementos");
+    EXPECT_EQ(ErroDeCompilacao(QStringLiteral("function fMain(V: Variant): Variant; var a: array[1..1000, 1..1000] of Integer; "
+                                              "begin end;")),
+              "");
+}
+
+TEST(ScriptRuntimeLimits, TheTimeLimitIsSeenInsideLongBuiltInsAndTheExecutorRunsOnAfterwards)
+{
+    // Far fewer loop steps than the interpreter counts between two looks at the clock, each
+    // one a long built-in.
+    auto p = Compilado("function fMain(V: Variant): Variant; var i: Integer; s: string; begin "
+                       "for i := 1 to 200 do s := StringOfChar('x', 8000000); Result := Length(s); end;");
+    ASSERT_TRUE(p);
+    script::Executor ex;
+    ex.carregar(p);
+    EXPECT_EQ(Descrever(ex.chamar(*p->rotina(QStringLiteral("fMain")), {script::Value::null()})), "Integer 8000000");
+    ex.runtime().prazoMs = 1;
+    EXPECT_EQ(Limite(ex, *p), QStringLiteral("Tempo limite de execução do script esgotado (1 ms)."));
+    // The time limit cannot be swallowed either, and a limit reached leaves the executor whole.
+    auto q = Compilado("function fMain(V: Variant): Variant; begin while True do try Result := 1; except Result := 2; end; end;");
+    ex.carregar(q);
+    EXPECT_EQ(Limite(ex, *q), QStringLiteral("Tempo limite de execução do script esgotado (1 ms)."));
+    ex.runtime().prazoMs = 0;
+    auto r = Compilado("function fMain(V: Variant): Variant; begin Result := Length(StringOfChar('x', 67108864)); end;");
+    ex.carregar(r);
+    EXPECT_EQ(Descrever(ex.chamar(*r->rotina(QStringLiteral("fMain")), {script::Value::null()})), "Integer 67108864");
 }
