@@ -2,6 +2,7 @@
 
 #include "common/connection/database_kind.h"
 #include "common/connection/db_connection.h"
+#include "dbaccess/dialect/target_identifiers.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,7 +25,9 @@ QString GetSQLSelectTabela(const QString& tabela, const QString& lado, std::opti
     if (!tabela.toUpper().contains(QLatin1String("SELECT")) && classe) {
         const QString nome = tabela.trimmed();
         if (*classe == Layer::DbExpress || *classe == Layer::Zeos) {
-            sql = QStringLiteral("SELECT * FROM ") + nome;
+            // A listed name, read exactly as the side's catalogue holds it.
+            const QString tipo = origem ? lados.tipoBaseOrigem : lados.tipoBaseDestino;
+            sql = QStringLiteral("SELECT * FROM ") + NomeListadoExato(nome, tipo);
         } else if (colchetes) {
             sql = QStringLiteral("SELECT * FROM [") + nome + QLatin1Char(']');
         } else {

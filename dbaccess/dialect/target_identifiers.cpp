@@ -257,6 +257,70 @@ QString NomeExatoDestino(const QString& nome, const QString& tipo)
     return bare ? n : entreAspas(n, regra->abre, regra->fecha);
 }
 
+namespace {
+
+// The parts of a listed name between the "." that stand outside identifier quotes.
+QStringList partesListadas(const QString& nome)
+{
+    QStringList partes;
+    QString atual;
+    QChar fecha;
+    for (const QChar c : nome) {
+        if (!fecha.isNull()) {
+            atual += c;
+            if (c == fecha)
+                fecha = QChar();   // a doubled quote closes and opens again: the text stays whole
+            continue;
+        }
+        if (c == u'.') {
+            partes << atual;
+            atual.clear();
+            continue;
+        }
+        if (c == u'"' || c == u'`')
+            fecha = c;
+        else if (c == u'[')
+            fecha = u']';
+        atual += c;
+    }
+    partes << atual;
+    return partes;
+}
+
+// NomeExatoDestino without trimming: a quoted name keeps the blanks the catalogue holds.
+QString exato(const QString& n, const RegraIdentificadores& regra)
+{
+    const Forma forma = formaDoNome(n, regra);
+    const bool bare = !forma.aspas && forma.texto == n && naCaixa(n, regra.caixaGuardada) == n;
+    return bare ? n : entreAspas(n, regra.abre, regra.fecha);
+}
+
+}  // namespace
+
+QString NomeListadoExato(const QString& listado, const QString& tipo)
+{
+    const QString t = listado.trimmed();
+    const RegraIdentificadores* regra = regraDe(tipo);
+    if (!regra || t.isEmpty())
+        return t;
+    QStringList escritas;
+    for (const QString& parte : partesListadas(t)) {
+        const QString p = parte.trimmed();
+        if (p.isEmpty())
+            return t;   // no name the listings give: left as it came
+        QString nome;
+        if (todoEntreAspas(p)) {
+            const QChar fecha = p.back();
+            nome = p.mid(1, p.size() - 2);
+            nome.replace(QString(2, fecha), QString(fecha));
+        } else {
+            nome = NomeNoCatalogo(p, tipo);
+        }
+        escritas << exato(nome, *regra);
+    }
+    return escritas.join(QLatin1Char('.'));
+}
+
 QString NomeNoCatalogo(const QString& nome, const QString& tipo)
 {
     const QString t = nome.trimmed();

@@ -48,6 +48,14 @@ QString NomeObjetoDestino(const QString& nome, const QString& tipoDestino);
 // way, otherwise in the kind's quotes with its case kept.
 QString NomeExatoDestino(const QString& nome, const QString& kind);
 
+// A table as a table list of the kind shows it (the kind's own catalogue: a schema or owner
+// and "." in front where the kind has one, each part in the kind's quotes where it could not
+// stand bare), written so that a statement means exactly that table: each quoted part is the
+// name the catalogue holds, each bare part is read as the kind reads a bare name; every part
+// is then written by NomeExatoDestino, so "Clientes" never turns into CLIENTES and a reserved
+// word such as order is quoted. Kinds without a rule here get the text unchanged.
+QString NomeListadoExato(const QString& listado, const QString& tipo);
+
 // A table or column name as written by a user or a listing, turned into the name the
 // kind's catalogue stores: without its quotes when it is quoted, otherwise with ASCII
 // letters in the case the kind stores bare names in (Firebird, Interbase and Oracle
