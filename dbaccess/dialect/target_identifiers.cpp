@@ -297,26 +297,45 @@ QString exato(const QString& n, const RegraIdentificadores& regra)
 
 }  // namespace
 
+QStringList PartesListadasNoCatalogo(const QString& listado, const QString& tipo)
+{
+    const QString t = listado.trimmed();
+    if (t.isEmpty())
+        return {};
+    QStringList nomes;
+    for (const QString& parte : partesListadas(t)) {
+        const QString p = parte.trimmed();
+        if (p.isEmpty())
+            return {t};   // no name the listings give: one part, as it came
+        if (todoEntreAspas(p)) {
+            const QChar fecha = p.back();
+            QString nome = p.mid(1, p.size() - 2);
+            nome.replace(QString(2, fecha), QString(fecha));
+            nomes << nome;
+        } else {
+            nomes << NomeNoCatalogo(p, tipo);
+        }
+    }
+    return nomes;
+}
+
 QString NomeListadoExato(const QString& listado, const QString& tipo)
 {
     const QString t = listado.trimmed();
     const RegraIdentificadores* regra = regraDe(tipo);
     if (!regra || t.isEmpty())
         return t;
+    const QStringList partes = partesListadas(t);
+    const QStringList nomes = PartesListadasNoCatalogo(t, tipo);
+    if (nomes.size() != partes.size())
+        return t;
     QStringList escritas;
-    for (const QString& parte : partesListadas(t)) {
-        const QString p = parte.trimmed();
-        if (p.isEmpty())
-            return t;   // no name the listings give: left as it came
-        QString nome;
-        if (todoEntreAspas(p)) {
-            const QChar fecha = p.back();
-            nome = p.mid(1, p.size() - 2);
-            nome.replace(QString(2, fecha), QString(fecha));
-        } else {
-            nome = NomeNoCatalogo(p, tipo);
-        }
-        escritas << exato(nome, *regra);
+    for (int i = 0; i < nomes.size(); ++i) {
+        const QString p = partes.at(i).trimmed();
+        const QString escrito = exato(nomes.at(i), *regra);
+        // A bare part that stands bare stays as it was written (CLIENTES on PostgreSQL is
+        // clientes either way); one that cannot (a reserved word) is written quoted.
+        escritas << (!todoEntreAspas(p) && escrito == nomes.at(i) ? p : escrito);
     }
     return escritas.join(QLatin1Char('.'));
 }

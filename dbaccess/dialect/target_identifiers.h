@@ -18,6 +18,7 @@
 #include "dbaccess/dialect/reserved_words.h"
 
 #include <QString>
+#include <QStringList>
 
 // A name as a listing or a user wrote it, without its identifier quotes: "x", `x` or
 // [x], with the doubled quote inside made single; any other text unchanged (trimmed).
@@ -55,6 +56,10 @@ QString NomeExatoDestino(const QString& nome, const QString& kind);
 // is then written by NomeExatoDestino, so "Clientes" never turns into CLIENTES and a reserved
 // word such as order is quoted. Kinds without a rule here get the text unchanged.
 QString NomeListadoExato(const QString& listado, const QString& tipo);
+
+// The parts of such a listed name (schema or owner, table) as the kind's catalogue holds
+// them: a quoted part without its quotes, a bare part folded as the kind folds bare names.
+QStringList PartesListadasNoCatalogo(const QString& listado, const QString& tipo);
 
 // A table or column name as written by a user or a listing, turned into the name the
 // kind's catalogue stores: without its quotes when it is quoted, otherwise with ASCII

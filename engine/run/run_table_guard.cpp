@@ -37,7 +37,7 @@ QString identidadeBase(const ConnectionSettings& c, const QString& tipo)
 
 QString ChaveReservaTabela(const ConnectionSettings& destino, const QString& tipoDestino, const QString& tabela)
 {
-    QString nome = NomeListadoExato(tabela, tipoDestino);
+    QString nome = PartesListadasNoCatalogo(tabela, tipoDestino).join(QLatin1Char('\n'));
     if (nomesSemCaixa(tipoDestino))
         nome = nome.toUpper();
     const QByteArray texto = (identidadeBase(destino, tipoDestino) + QLatin1Char('\n') + nome).toUtf8();

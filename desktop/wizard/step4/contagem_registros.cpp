@@ -87,9 +87,11 @@ void ContagemTabelas::Execute()
                 break;
             qint64 registros = 0;
             try {
-                // The listed name, written so that the count reads exactly that table.
-                registros = GetQtdRegistros(NomeListadoExato(p_.tabelas.at(i), p_.tipoBase), p_.tipoBase, comum,
-                                            QString(), p_.colchetes, zeos);
+                // The listed name, written so that the count reads exactly that table (the
+                // ADO brackets go around the name as listed).
+                const QString tabela =
+                    p_.colchetes ? p_.tabelas.at(i) : NomeListadoExato(p_.tabelas.at(i), p_.tipoBase);
+                registros = GetQtdRegistros(tabela, p_.tipoBase, comum, QString(), p_.colchetes, zeos);
             } catch (const std::exception& e) {
                 // A table that cannot be counted shows "(0)"; the next one is counted.
                 RegistrarErroDescartado("ContagemTabelas: contagem", e);
