@@ -144,7 +144,7 @@ TEST(TabelaMemoria, RowsBeforeTheColumnsAreRefusedAtTheFirstRow)
     LimitesTabelaMemoria limites;
     limites.linhas = 16 * 1024 * 1024;
     const QString motivo = recusa(xml, limites);
-    EXPECT_TRUE(motivo.contains(QStringLiteral("linha 1:")) && motivo.contains(QStringLiteral("colunas")))
+    EXPECT_EQ(motivo, QStringLiteral("Arquivo de tabela inválido (linha 1): linha sem colunas declaradas antes dela"))
         << motivo.toStdString();
     // A table without columns or rows still reads back.
     EXPECT_EQ(TabelaMemoria::deXml(TabelaMemoria().paraXml()).quantidadeLinhas(), 0);
