@@ -2,7 +2,6 @@
 
 #include "common/connection/database_kind.h"
 #include "common/connection/db_connection.h"
-#include "dbaccess/dialect/target_identifiers.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,9 +24,7 @@ QString GetSQLSelectTabela(const QString& tabela, const QString& lado, std::opti
     if (!tabela.toUpper().contains(QLatin1String("SELECT")) && classe) {
         const QString nome = tabela.trimmed();
         if (*classe == Layer::DbExpress || *classe == Layer::Zeos) {
-            // A listed name, read exactly as the side's catalogue holds it.
-            const QString tipo = origem ? lados.tipoBaseOrigem : lados.tipoBaseDestino;
-            sql = QStringLiteral("SELECT * FROM ") + NomeListadoExato(nome, tipo);
+            sql = QStringLiteral("SELECT * FROM ") + nome;
         } else if (colchetes) {
             sql = QStringLiteral("SELECT * FROM [") + nome + QLatin1Char(']');
         } else {
