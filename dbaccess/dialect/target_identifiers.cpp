@@ -369,3 +369,22 @@ QString NomeColunaGravacao(const QString& nome, const QString& tipoDestino, cons
         return entreAspas(n, regra->abre, regra->fecha);
     return n;
 }
+
+QString NomeCampoConsulta(const QString& nome, const QString& tipo)
+{
+    const QString n = nome.trimmed();
+    const RegraIdentificadores* regra = regraDe(tipo);
+    if (!regra || n.isEmpty() || todoEntreAspas(n))
+        return n;
+    bool maiuscula = false;
+    bool minuscula = false;
+    for (QChar c : n) {
+        maiuscula = maiuscula || (c >= u'A' && c <= u'Z');
+        minuscula = minuscula || (c >= u'a' && c <= u'z');
+    }
+    const bool caixaMista = regra->caixaGuardada != Caixa::Mantida && maiuscula && minuscula;
+    if (reservadasDe(regra->reservadas).contem(n) || !palavra(n, regra->sublinhadoPrimeiro) || caixaMista
+        || (!soAscii(n) && !regra->naoAsciiSemAspas))
+        return entreAspas(n, regra->abre, regra->fecha);
+    return n;
+}

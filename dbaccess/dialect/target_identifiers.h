@@ -72,3 +72,9 @@ QString NomeNoCatalogo(const QString& nome, const QString& tipo);
 // a name the kind refuses bare (no plain word; on Firebird and Interbase also a word with
 // letters beyond ASCII). Names that worked bare stay bare.
 QString NomeColunaGravacao(const QString& nome, const QString& tipoDestino, const PalavrasReservadas& reservadas);
+
+// A field name of a query result as a query on it writes it (the value-mapping keys): in
+// the kind's quotes, exactly, when it could not stand bare (a reserved word, a blank or a
+// quote, letters of both cases where the kind folds bare names, letters beyond ASCII on
+// Firebird); otherwise bare, as it always was (ESTADO on PostgreSQL still means estado).
+QString NomeCampoConsulta(const QString& nome, const QString& tipo);

@@ -54,7 +54,7 @@ QStringList nomesDosCampos(const QStringList& campos, const QString& tipoBase, c
 {
     QStringList r;
     for (const QString& c : campos)
-        r << prefixo + NomeExatoDestino(c, tipoBase);
+        r << prefixo + NomeCampoConsulta(c, tipoBase);
     return r;
 }
 

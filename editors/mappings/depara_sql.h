@@ -9,8 +9,8 @@
 // accepts (an integer key concatenated or compared with '' is refused by PostgreSQL and
 // Firebird, and "||" is a logical OR on MySQL), so that every kind yields the text of the
 // values with kSeparadorChaveDepara between them, the key the run forms. Each field is
-// written by its kind's identifier rule (NomeExatoDestino): names with blanks, quotes or,
-// on PostgreSQL, capitals reach the query as those columns.
+// written by its kind's identifier rule (NomeCampoConsulta): names with blanks, quotes or,
+// on PostgreSQL, mixed case reach the query as those columns.
 #include <QString>
 #include <QStringList>
 

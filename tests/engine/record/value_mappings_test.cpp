@@ -243,8 +243,8 @@ TEST_F(ValueMappings, KeysOfSeveralFieldsKeepTheirValuesApart)
         "foi gravado sem separador entre os campos comparados; abra o De/Para, carregue o arquivo e grave-o novamente.")))
         << memo_.linhas().join(QLatin1Char('\n')).toStdString();
     // A mapping of one field has no separator to miss: its file reads as before.
-    salvarArquivo(arquivo("um.xml"), {QStringLiteral("CLIENTE_ID")}, {{QStringLiteral("123"), QStringLiteral("100")}});
-    base_.depara(3, 1, 11, QStringLiteral("CLIENTE_ID"), arquivo("um.xml"), QStringLiteral("S"), QStringLiteral("N"),
+    salvarArquivo(arquivo("um.xml"), {QStringLiteral("NOME")}, {{QStringLiteral("123"), QStringLiteral("Ana")}});
+    base_.depara(3, 1, 11, QStringLiteral("NOME"), arquivo("um.xml"), QStringLiteral("S"), QStringLiteral("N"),
                  QStringLiteral("A"));
     EXPECT_EQ(carregar(11).mapeamentos[1].FDataFromTo.size(), 1);
 }
