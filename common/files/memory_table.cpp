@@ -263,6 +263,10 @@ TabelaMemoria TabelaMemoria::deXml(const QByteArray& dados, const LimitesTabelaM
             }
         } else if (xml.name() == QLatin1String("Linhas")) {
             while (xml.readNextStartElement()) {
+                // Rows are read against the columns declared before them: rows without
+                // columns would each cost memory and nothing of the document's cell budget.
+                if (tabela.colunas_.isEmpty())
+                    throw erro(QStringLiteral("linha sem colunas declaradas antes dela"));
                 const qint64 linhas = tabela.quantidadeLinhas() + 1;
                 if (limites.linhas > 0 && linhas > limites.linhas)
                     throw erro(QStringLiteral("mais de %1 linhas").arg(limites.linhas));

@@ -5,6 +5,7 @@
 #include "common/kb/kb_sql_driver.h"
 
 #include <QAtomicInteger>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <ibase.h>
@@ -33,6 +34,14 @@ ReservaTabelasBase::~ReservaTabelasBase() { liberar(); }
 
 QStringList ReservaTabelasBase::reservar(DbConnection& kb, const QStringList& tabelas)
 {
+    QList<ReservaTabela> reservas;
+    for (const QString& t : tabelas)
+        reservas << ReservaTabela{t.trimmed(), t.trimmed()};
+    return reservar(kb, reservas);
+}
+
+QStringList ReservaTabelasBase::reservar(DbConnection& kb, const QList<ReservaTabela>& tabelas)
+{
     liberar();
     const QString nome = novoNomeConexao();
     QStringList ocupadas;
@@ -57,11 +66,15 @@ QStringList ReservaTabelasBase::reservar(DbConnection& kb, const QStringList& ta
                 RegistrarErroDescartado("ReservaTabelasBase: tabela de reservas", ErroOstravelt(q.lastError().text()));
                 guardado = false;
             }
+            QSet<QString> feitas;
             for (int i = 0; guardado && i < tabelas.size(); ++i) {
-                const QString tabela = tabelas[i].trimmed();
-                if (tabela.isEmpty())
+                const QString tabela = tabelas[i].nome.trimmed();
+                const QString chave = tabelas[i].chave.trimmed();
+                // One table listed twice in this run (numeros, NUMEROS) is claimed once.
+                if (chave.isEmpty() || feitas.contains(chave))
                     continue;
-                q.addBindValue(tabela);
+                feitas.insert(chave);
+                q.addBindValue(chave);
                 if (q.exec())
                     continue;
                 if (jaReservada(q.lastError())) {

@@ -3,7 +3,8 @@
 // no two programs on one knowledge base (the desktop and the service, two desktops) run
 // the same table at once; within one program the thread registry already guards them.
 //
-// A claim is a row of VESK_TABELA_EXECUCAO (the table's name, its key) inserted in a
+// A claim is a row of VESK_TABELA_EXECUCAO (its key, one text: the caller's key of the
+// table, which names the target database and the table as that database folds it) inserted in a
 // transaction that the claiming run keeps open on an attachment of its own and never
 // commits: another program's insert of the same name meets that row and fails at once
 // (its transactions do not wait). The run releases its claims by rolling the transaction
@@ -21,6 +22,13 @@
 
 class DbConnection;
 
+// One table to claim: the key the claim row holds (the same key for the same table,
+// whoever claims it), and the name a refusal shows.
+struct ReservaTabela {
+    QString chave;
+    QString nome;
+};
+
 class ReservaTabelasBase {
 public:
     ReservaTabelasBase() = default;
@@ -30,6 +38,8 @@ public:
 
     // Claims every table on an attachment opened like the given knowledge-base
     // connection. Returns the tables that another run holds; then none is claimed.
+    QStringList reservar(DbConnection& kb, const QList<ReservaTabela>& tabelas);
+    // Each name its own key.
     QStringList reservar(DbConnection& kb, const QStringList& tabelas);
     // Releases the claims and closes the attachment; later calls do nothing.
     void liberar();

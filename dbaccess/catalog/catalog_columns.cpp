@@ -352,7 +352,9 @@ TFields CamposComCatalogo(ConnectionQuery& consulta, const QString& tabelaInform
         const TFields doDriver = CamposDaConsulta(consulta.query(), conexao->database());
         for (int i = 0; i < registro.count(); ++i) {
             const std::optional<TipoCampoLido> tipo = consulta.stagedType(i);
-            campos << (tipo ? campoStaged(registro.fieldName(i), *tipo) : doDriver.value(i));
+            // The name as the statement gives it (the driver's record drops double quotes).
+            const QString nome = doDriver.value(i).FieldName.isEmpty() ? registro.fieldName(i) : doDriver.value(i).FieldName;
+            campos << (tipo ? campoStaged(nome, *tipo) : doDriver.value(i));
         }
         consulta.close();
         return campos;

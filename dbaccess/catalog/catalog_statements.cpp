@@ -2,6 +2,7 @@
 
 #include "common/connection/database_kind.h"
 #include "dbaccess/dialect/qualified_names.h"
+#include "dbaccess/dialect/target_identifiers.h"
 
 namespace {
 
@@ -123,7 +124,8 @@ QString MontarSQLListaCampos(const QString& texto, const QString& tipo, const QS
 {
     const QString maiusculo = texto.toUpper();
     if (!maiusculo.contains(kSelect)) {
-        const QString nome = colchetes ? QLatin1Char('[') + texto + QLatin1Char(']') : texto;
+        // A listed name is read exactly as the kind's catalogue holds it.
+        const QString nome = colchetes ? QLatin1Char('[') + texto + QLatin1Char(']') : NomeListadoExato(texto, tipo);
         return QStringLiteral("SELECT * FROM ") + nome + QStringLiteral(" WHERE 0 = 1 ");
     }
 

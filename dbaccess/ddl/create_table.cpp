@@ -138,7 +138,9 @@ QString MontarSQLOrigemCreateTable(const QString& ATipoOrigem, const QString& AS
 
     QString sql;
     if (*camada == Layer::DbExpress || *camada == Layer::Zeos) {
-        sql = QStringLiteral("SELECT * FROM ") + texto;
+        // The listed name read exactly by the source kind's rule: a table named order or
+        // "Clientes" is that table, not a syntax error or its upper-case twin.
+        sql = QStringLiteral("SELECT * FROM ") + NomeListadoExato(texto, ATipoOrigem);
     } else if (colchetes) {
         sql = QStringLiteral("SELECT * FROM [") + texto + QLatin1Char(']');
     } else {
@@ -150,6 +152,14 @@ QString MontarSQLOrigemCreateTable(const QString& ATipoOrigem, const QString& AS
         sql += QStringLiteral(" WHERE ") + ACondicao;
     return sql;
 }
+
+QString MensagemTabelaSemCampos(const QString& tabela)
+{
+    return QStringLiteral("A Tabela ") + tabela.trimmed()
+         + QStringLiteral(" não será criada: nenhum campo foi lido da origem.");
+}
+
+bool TemFormaCreateTable(const QString& tipoDestino) { return formaCabecalho(tipoDestino) != nullptr; }
 
 QString MontarCabecalhoCreateTable(const QString& ATipoOrigem, const QString& ATipoDestino, const QString& ATabela,
                                    const LeitorConfiguracao& configuracao)
@@ -221,5 +231,15 @@ void MontarCreateTable(const QString& ATipoOrigem, const QString& ATipoDestino, 
         colunas = GetCamposConfigTabela(ambiente.conversaoAtualId, ATabela, ABaseConhecimento);
     else
         colunas = GetCamposCreateTableSQL(ambiente.conversaoAtualId, ATabela, ABaseConhecimento);
+    if (colunas.trimmed().isEmpty()) {
+        // A table without columns is never sent: some kinds (PostgreSQL) would create it.
+        const QString motivo = MensagemTabelaSemCampos(ATabela);
+        if (AMemo)
+            AMemo->adicionar(motivo);
+        else
+            ambiente.ui.mostrarErro(motivo);
+        AResultado.clear();
+        return;
+    }
     AResultado = cabecalho + CR + colunas + CR + clausulaChave + QStringLiteral(");");
 }

@@ -38,7 +38,9 @@ enum ModoCreateTable { CreateTableConfigurada = 1, CreateTableNomes = 2, CreateT
 // and ADO kinds), the mode, the log memo (may be null), the ZeosLib source connection, the
 // Sybase owner, the row condition (appended after " WHERE " to a table name; empty for
 // none) and the result. Any other mode leaves the result as it was; a target kind with no
-// CREATE TABLE form gives an empty result in modes 1 and 4.
+// CREATE TABLE form gives an empty result in modes 1 and 4. A table that would get no
+// column (no field could be read, or none is ticked in its settings) also gives an empty
+// result in modes 1 and 4, after MensagemTabelaSemCampos went to the memo (or the dialog).
 void MontarCreateTable(const QString& ATipoOrigem, const QString& ATipoDestino, const QString& ATabela,
                        const QString& ASQLOrigem, DbConnection& ABaseConhecimento, DbConnection* AConexaoOrigem,
                        int AModo, MemoLog* AMemo, DbConnection* AZConexaoOrigem, const QString& AOwnerSybase,
@@ -52,3 +54,10 @@ QString MontarSQLOrigemCreateTable(const QString& ATipoOrigem, const QString& AS
 // with no CREATE TABLE form.
 QString MontarCabecalhoCreateTable(const QString& ATipoOrigem, const QString& ATipoDestino, const QString& ATabela,
                                    const LeitorConfiguracao& configuracao);
+
+// "A Tabela X não será criada: nenhum campo foi lido da origem."
+QString MensagemTabelaSemCampos(const QString& tabela);
+
+// Whether the target kind has a CREATE TABLE form (an empty result then means the table
+// was refused, not that the kind has none).
+bool TemFormaCreateTable(const QString& tipoDestino);

@@ -90,7 +90,8 @@ QString MontarSQLDropForeignKeys(const ListaChavesEstrangeiras& chaves, const QS
     QString resultado;
     for (const ChaveEstrangeira& c : chaves)
         resultado += PreencherModelo(QLatin1String(forma->remover),
-                                     {{u'N', tabela.trimmed()}, {u'X', NomeExatoDestino(c.NOMEFKATUAL, tipo.trimmed())}});
+                                     {{u'N', NomeListadoExato(tabela, tipo.trimmed())},
+                                      {u'X', NomeExatoDestino(c.NOMEFKATUAL, tipo.trimmed())}});
     return resultado;
 }
 

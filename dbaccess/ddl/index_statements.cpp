@@ -89,7 +89,8 @@ QString MontarSQLDropIndices(const ListaIndices& indices, const QString& tipo, c
     QString resultado;
     for (const IndiceTabela& i : indices)
         resultado += PreencherModelo(QLatin1String(modeloDoTipo(*forma, i.TYPEINDEX)),
-                                        {{u'N', tabela}, {u'X', NomeExatoDestino(i.INDEXNAME, tipo.trimmed())}});
+                                        {{u'N', NomeListadoExato(tabela, tipo.trimmed())},
+                                         {u'X', NomeExatoDestino(i.INDEXNAME, tipo.trimmed())}});
     return resultado;
 }
 

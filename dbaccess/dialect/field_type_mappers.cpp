@@ -411,6 +411,10 @@ TFields CamposDaConsulta(const QSqlQuery& consulta, const QSqlDatabase& base)
             } else {
                 d = porTipoDeValor(f);
             }
+            // The driver takes every double quote out of a column's name (x"y becomes xy):
+            // the statement's own name is the one the catalogue holds.
+            if (const char* nome = comando ? sqlite3_column_name(comando, i) : nullptr)
+                d.FieldName = QString::fromUtf8(nome);
             d.Required = obrigatorios.obrigatorio(f);
         } else {
             d = porTipoDeValor(f);

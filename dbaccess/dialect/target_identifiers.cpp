@@ -257,6 +257,89 @@ QString NomeExatoDestino(const QString& nome, const QString& tipo)
     return bare ? n : entreAspas(n, regra->abre, regra->fecha);
 }
 
+namespace {
+
+// The parts of a listed name between the "." that stand outside identifier quotes.
+QStringList partesListadas(const QString& nome)
+{
+    QStringList partes;
+    QString atual;
+    QChar fecha;
+    for (const QChar c : nome) {
+        if (!fecha.isNull()) {
+            atual += c;
+            if (c == fecha)
+                fecha = QChar();   // a doubled quote closes and opens again: the text stays whole
+            continue;
+        }
+        if (c == u'.') {
+            partes << atual;
+            atual.clear();
+            continue;
+        }
+        if (c == u'"' || c == u'`')
+            fecha = c;
+        else if (c == u'[')
+            fecha = u']';
+        atual += c;
+    }
+    partes << atual;
+    return partes;
+}
+
+// NomeExatoDestino without trimming: a quoted name keeps the blanks the catalogue holds.
+QString exato(const QString& n, const RegraIdentificadores& regra)
+{
+    const Forma forma = formaDoNome(n, regra);
+    const bool bare = !forma.aspas && forma.texto == n && naCaixa(n, regra.caixaGuardada) == n;
+    return bare ? n : entreAspas(n, regra.abre, regra.fecha);
+}
+
+}  // namespace
+
+QStringList PartesListadasNoCatalogo(const QString& listado, const QString& tipo)
+{
+    const QString t = listado.trimmed();
+    if (t.isEmpty())
+        return {};
+    QStringList nomes;
+    for (const QString& parte : partesListadas(t)) {
+        const QString p = parte.trimmed();
+        if (p.isEmpty())
+            return {t};   // no name the listings give: one part, as it came
+        if (todoEntreAspas(p)) {
+            const QChar fecha = p.back();
+            QString nome = p.mid(1, p.size() - 2);
+            nome.replace(QString(2, fecha), QString(fecha));
+            nomes << nome;
+        } else {
+            nomes << NomeNoCatalogo(p, tipo);
+        }
+    }
+    return nomes;
+}
+
+QString NomeListadoExato(const QString& listado, const QString& tipo)
+{
+    const QString t = listado.trimmed();
+    const RegraIdentificadores* regra = regraDe(tipo);
+    if (!regra || t.isEmpty())
+        return t;
+    const QStringList partes = partesListadas(t);
+    const QStringList nomes = PartesListadasNoCatalogo(t, tipo);
+    if (nomes.size() != partes.size())
+        return t;
+    QStringList escritas;
+    for (int i = 0; i < nomes.size(); ++i) {
+        const QString p = partes.at(i).trimmed();
+        const QString escrito = exato(nomes.at(i), *regra);
+        // A bare part that stands bare stays as it was written (CLIENTES on PostgreSQL is
+        // clientes either way); one that cannot (a reserved word) is written quoted.
+        escritas << (!todoEntreAspas(p) && escrito == nomes.at(i) ? p : escrito);
+    }
+    return escritas.join(QLatin1Char('.'));
+}
+
 QString NomeNoCatalogo(const QString& nome, const QString& tipo)
 {
     const QString t = nome.trimmed();
@@ -283,6 +366,25 @@ QString NomeColunaGravacao(const QString& nome, const QString& tipoDestino, cons
     // Only names the kind refuses bare are quoted (a name typed with its quotes stays as
     // typed): a statement that worked stays the same.
     if (!palavra(n, true) || (!soAscii(n) && !regra->naoAsciiSemAspas))
+        return entreAspas(n, regra->abre, regra->fecha);
+    return n;
+}
+
+QString NomeCampoConsulta(const QString& nome, const QString& tipo)
+{
+    const QString n = nome.trimmed();
+    const RegraIdentificadores* regra = regraDe(tipo);
+    if (!regra || n.isEmpty() || todoEntreAspas(n))
+        return n;
+    bool maiuscula = false;
+    bool minuscula = false;
+    for (QChar c : n) {
+        maiuscula = maiuscula || (c >= u'A' && c <= u'Z');
+        minuscula = minuscula || (c >= u'a' && c <= u'z');
+    }
+    const bool caixaMista = regra->caixaGuardada != Caixa::Mantida && maiuscula && minuscula;
+    if (reservadasDe(regra->reservadas).contem(n) || !palavra(n, regra->sublinhadoPrimeiro) || caixaMista
+        || (!soAscii(n) && !regra->naoAsciiSemAspas))
         return entreAspas(n, regra->abre, regra->fecha);
     return n;
 }

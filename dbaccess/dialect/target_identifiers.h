@@ -18,6 +18,7 @@
 #include "dbaccess/dialect/reserved_words.h"
 
 #include <QString>
+#include <QStringList>
 
 // A name as a listing or a user wrote it, without its identifier quotes: "x", `x` or
 // [x], with the doubled quote inside made single; any other text unchanged (trimmed).
@@ -48,6 +49,18 @@ QString NomeObjetoDestino(const QString& nome, const QString& tipoDestino);
 // way, otherwise in the kind's quotes with its case kept.
 QString NomeExatoDestino(const QString& nome, const QString& kind);
 
+// A table as a table list of the kind shows it (the kind's own catalogue: a schema or owner
+// and "." in front where the kind has one, each part in the kind's quotes where it could not
+// stand bare), written so that a statement means exactly that table: each quoted part is the
+// name the catalogue holds, each bare part is read as the kind reads a bare name; every part
+// is then written by NomeExatoDestino, so "Clientes" never turns into CLIENTES and a reserved
+// word such as order is quoted. Kinds without a rule here get the text unchanged.
+QString NomeListadoExato(const QString& listado, const QString& tipo);
+
+// The parts of such a listed name (schema or owner, table) as the kind's catalogue holds
+// them: a quoted part without its quotes, a bare part folded as the kind folds bare names.
+QStringList PartesListadasNoCatalogo(const QString& listado, const QString& tipo);
+
 // A table or column name as written by a user or a listing, turned into the name the
 // kind's catalogue stores: without its quotes when it is quoted, otherwise with ASCII
 // letters in the case the kind stores bare names in (Firebird, Interbase and Oracle
@@ -59,3 +72,9 @@ QString NomeNoCatalogo(const QString& nome, const QString& tipo);
 // a name the kind refuses bare (no plain word; on Firebird and Interbase also a word with
 // letters beyond ASCII). Names that worked bare stay bare.
 QString NomeColunaGravacao(const QString& nome, const QString& tipoDestino, const PalavrasReservadas& reservadas);
+
+// A field name of a query result as a query on it writes it (the value-mapping keys): in
+// the kind's quotes, exactly, when it could not stand bare (a reserved word, a blank or a
+// quote, letters of both cases where the kind folds bare names, letters beyond ASCII on
+// Firebird); otherwise bare, as it always was (ESTADO on PostgreSQL still means estado).
+QString NomeCampoConsulta(const QString& nome, const QString& tipo);

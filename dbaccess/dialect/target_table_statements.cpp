@@ -126,3 +126,18 @@ QString GetSQLDropTable(const QString& tipoOrigem, const QString& tipoDestino, c
                                      {QLatin1Char('T'), NomeTabelaDestino(P, N, tipoDestino)},
                                      {QLatin1Char('N'), NomeTabelaDestino(QString(), N, tipoDestino)}});
 }
+
+QString GetSQLDropTableListada(const QString& tipoDestino, const QString& tabela)
+{
+    const Forma* forma = formaDe(kDropTable, tipoDestino);
+    if (!forma)
+        return {};
+    const QString nome = NomeListadoExato(tabela, tipoDestino);
+    return PreencherModelo(QLatin1String(forma->modelo),
+                           {{QLatin1Char('S'), QString()}, {QLatin1Char('T'), nome}, {QLatin1Char('N'), nome}});
+}
+
+QString GetSQLDeleteTabelaListada(const QString& tipoDestino, const QString& tabela)
+{
+    return QStringLiteral("DELETE FROM ") + NomeListadoExato(tabela, tipoDestino);
+}

@@ -24,3 +24,10 @@ QString GetSQLAddChavePrimaria(const QString& tipoOrigem, const QString& tipoDes
 // The DROP TABLE text of the target table; empty for a target kind without one.
 QString GetSQLDropTable(const QString& tipoOrigem, const QString& tipoDestino, const QString& tabela,
                         const LeitorConfiguracao& configuracao);
+
+// The statements on a table named by the target's own table list (its catalogue): the name
+// is written by NomeListadoExato, never re-cased or stripped of its quotes, and no prefix
+// or schema is added. DROP TABLE: empty for a target kind without one. DELETE FROM: no
+// terminator (the caller adds the one its command uses).
+QString GetSQLDropTableListada(const QString& tipoDestino, const QString& tabela);
+QString GetSQLDeleteTabelaListada(const QString& tipoDestino, const QString& tabela);

@@ -63,7 +63,9 @@ QString MontarSQLGravacao(const TabelaGravacao& tabela, int tipoLista, const QSt
     const std::vector<CampoGravacao> campos = camposConvertidos(tabela);
     if (campos.empty())
         return {};
-    const QString nomeTabela = tabela.tabelaDestino.trimmed();
+    // The linked name as the target's list gives it, written exactly (a table named order
+    // or "Clientes" is that table).
+    const QString nomeTabela = NomeListadoExato(tabela.tabelaDestino, tipoDestino);
     const PalavrasReservadas reservadas =
         PalavrasReservadas::DoTipo(tipoDestino, UsoPalavrasReservadas::GravacaoRegistro);
 
@@ -94,7 +96,7 @@ QString MontarSQLGravacao(const TabelaGravacao& tabela, int tipoLista, const QSt
 
 FormaGravacao::FormaGravacao(const TabelaGravacao& tabela, const QString& tipoDestino)
     : modo_(tabela.modo),
-      tabela_(tabela.tabelaDestino.trimmed()),
+      tabela_(NomeListadoExato(tabela.tabelaDestino, tipoDestino)),
       tipoDestino_(tipoDestino),
       cabeca_(MontarSQLGravacao(tabela, 1, tipoDestino)),
       campos_(camposConvertidos(tabela)),

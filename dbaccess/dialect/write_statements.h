@@ -40,7 +40,7 @@ public:
     FormaGravacao(const TabelaGravacao& tabela, const QString& tipoDestino);
 
     int modo() const { return modo_; }
-    const QString& tabela() const { return tabela_; }            // trimmed target table name
+    const QString& tabela() const { return tabela_; }            // target table, written by NomeListadoExato
     const QString& tipoDestino() const { return tipoDestino_; }
     const QString& cabeca() const { return cabeca_; }            // MontarSQLGravacao list kind 1
     const QString& listaMatch() const { return listaMatch_; }    // Firebird MATCHING / MySQL update list

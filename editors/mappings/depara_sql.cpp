@@ -1,7 +1,9 @@
 #include "editors/mappings/depara_sql.h"
 
 #include "common/connection/database_kind.h"
+#include "dbaccess/dialect/target_identifiers.h"
 #include "editors/mappings/depara_campos.h"
+#include "engine/record/value_mappings.h"
 
 namespace {
 
@@ -43,6 +45,19 @@ RegraChave regraDoTipo(const QString& tipoBase)
     }
 }
 
+// The key's separator as a literal of the query.
+QString separador() { return QLatin1Char('\'') + QString(kSeparadorChaveDepara) + QLatin1Char('\''); }
+
+// Each field written by its kind's rule (a blank, a quote or mixed case on PostgreSQL
+// would otherwise break the query or name another column), "A." in front when asked.
+QStringList nomesDosCampos(const QStringList& campos, const QString& tipoBase, const QString& prefixo)
+{
+    QStringList r;
+    for (const QString& c : campos)
+        r << prefixo + NomeCampoConsulta(c, tipoBase);
+    return r;
+}
+
 QString juntar(const RegraChave& regra, const QStringList& partes, const QString& simbolo)
 {
     switch (regra.juncao) {
@@ -82,9 +97,8 @@ PecasSQLDepara MontarPecasSQLDepara(int tipoDepara, const QString& tipoBase, con
 {
     const RegraChave regra = regraDoTipo(tipoBase);
     const bool arquivo = regra.juncao == Juncao::EComercial;
-    QStringList nomes;
-    for (const QString& c : campos)
-        nomes << ((tipoDepara == kDeparaSqlOrigem && !arquivo) ? QStringLiteral("A.") + c : c);
+    const QStringList nomes =
+        nomesDosCampos(campos, tipoBase, (tipoDepara == kDeparaSqlOrigem && !arquivo) ? QStringLiteral("A.") : QString());
     const QStringList textos = comoTexto(regra, nomes);
 
     QStringList grupos;
@@ -92,7 +106,7 @@ PecasSQLDepara MontarPecasSQLDepara(int tipoDepara, const QString& tipoBase, con
         grupos << regra.grupoCampo.arg(n);
 
     PecasSQLDepara p;
-    p.K = juntar(regra, textos, simbolo);
+    p.K = juntar(regra, intercalar(textos, separador()), simbolo);
     p.D = juntar(regra, intercalar(textos, QStringLiteral("'-'")), simbolo);
     p.G = grupos.join(QStringLiteral(", "));
     p.P = (tipoDepara == kDeparaSqlOrigem && !arquivo) ? p.K : nomes.join(QStringLiteral(", "));
@@ -134,7 +148,9 @@ QString MontarSQLConsulta(const QString& sql, const QString& campos, const QStri
     // Lookup and condition queries of file kinds join with "||" as every other kind.
     if (regra.juncao == Juncao::EComercial)
         regra.juncao = Juncao::Barras;
-    const QString k = juntar(regra, comoTexto(regra, SepararCamposDepara(campos)), simbolo);
+    const QString k =
+        juntar(regra, intercalar(comoTexto(regra, nomesDosCampos(SepararCamposDepara(campos), tipoBase, QString())), separador()),
+               simbolo);
     return QStringLiteral("SELECT A.*, ") + k + QStringLiteral(" AS FDCONCAT") + QLatin1Char('\r') + QStringLiteral("FROM (")
          + sql + QStringLiteral(") A");
 }

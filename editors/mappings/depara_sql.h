@@ -8,7 +8,9 @@
 // A key is text: each compared field is written in the key as text in the way its kind
 // accepts (an integer key concatenated or compared with '' is refused by PostgreSQL and
 // Firebird, and "||" is a logical OR on MySQL), so that every kind yields the text of the
-// values joined without separator.
+// values with kSeparadorChaveDepara between them, the key the run forms. Each field is
+// written by its kind's identifier rule (NomeCampoConsulta): names with blanks, quotes or,
+// on PostgreSQL, mixed case reach the query as those columns.
 #include <QString>
 #include <QStringList>
 

@@ -209,8 +209,12 @@ void TfrmFromToUser::CarregarArquivoDeparaGrid(bool escolherArquivo)
         }
         if (!Aparar(arquivo).isEmpty()) {
             AtualizarDepara(FFromToSettingId, true, Aparar(simbolo()), tipoComparacao, false);
-            if (QFileInfo(arquivo).isFile())
-                MesclarArquivoDepara(*tabela_, TabelaMemoria::carregarArquivo(arquivo));
+            if (QFileInfo(arquivo).isFile()
+                && MesclarArquivoDepara(*tabela_, TabelaMemoria::carregarArquivo(arquivo)) > 0)
+                ui().mostrarAviso(QStringLiteral(
+                    "Atenção: o arquivo De/para foi gravado sem separador entre os campos comparados e algumas chaves "
+                    "correspondem a mais de uma chave atual; essas chaves não foram carregadas. Refaça esses vínculos "
+                    "e grave o arquivo novamente."));
             irParaPrimeira();
             if (escolherArquivo && Aparar(arquivo) != Aparar(GetArquivoDepara(FFromToSettingId, kb))
                 && ui().perguntar(

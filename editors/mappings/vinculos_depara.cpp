@@ -6,6 +6,7 @@
 #include "editors/mappings/depara_campos.h"
 #include "editors/mappings/leitura_depara.h"
 #include "editors/mappings/tabela_depara.h"
+#include "engine/record/value_mappings.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
@@ -79,7 +80,7 @@ void LimparVinculoDepara(TabelaDepara& tabela, int linha, const QDateTime& agora
     tabela.definir(linha, TabelaDepara::cAutomatico, QStringLiteral("N"));
 }
 
-void MesclarArquivoDepara(TabelaDepara& tabela, const TabelaMemoria& arquivo)
+int MesclarArquivoDepara(TabelaDepara& tabela, const TabelaMemoria& arquivo)
 {
     const int chave = colunaArquivo(arquivo, kOvtSource);
     const int descricao = colunaArquivo(arquivo, kOvtTargetDescricao);
@@ -90,16 +91,35 @@ void MesclarArquivoDepara(TabelaDepara& tabela, const TabelaMemoria& arquivo)
         destinosArquivo << colunaArquivo(arquivo, campo);
 
     QHash<QString, int> linhaDaChave;
+    // A file written before keys had a separator holds each key of several fields as its
+    // values run together: such a key names the row whose values run together the same
+    // way, when only one does (-1 marks a text two rows share).
+    QHash<QString, int> linhaSemSeparador;
     linhaDaChave.reserve(tabela.quantidade());
-    for (int i = 0; i < tabela.quantidade(); ++i)
-        linhaDaChave.insert(tabela.texto(i, TabelaDepara::cSource), i);
+    for (int i = 0; i < tabela.quantidade(); ++i) {
+        const QString k = tabela.texto(i, TabelaDepara::cSource);
+        linhaDaChave.insert(k, i);
+        if (k.contains(kSeparadorChaveDepara)) {
+            const QString junto = QString(k).remove(kSeparadorChaveDepara);
+            const auto j = linhaSemSeparador.constFind(junto);
+            linhaSemSeparador.insert(junto, j == linhaSemSeparador.constEnd() ? i : -1);
+        }
+    }
+    int ambiguas = 0;
     const QVector<int>& destinos = tabela.colunasDestino();
     tabela.iniciarAlteracoes();
     for (int l = 0; l < arquivo.quantidadeLinhas(); ++l) {
-        const auto it = linhaDaChave.constFind(textoDe(arquivo.valor(l, chave)));
-        if (it == linhaDaChave.constEnd())
+        const QString k = textoDe(arquivo.valor(l, chave));
+        int linha = linhaDaChave.value(k, -1);
+        if (linha < 0 && !k.contains(kSeparadorChaveDepara)) {
+            const auto j = linhaSemSeparador.constFind(k);
+            if (j != linhaSemSeparador.constEnd() && *j < 0)
+                ++ambiguas;
+            else if (j != linhaSemSeparador.constEnd())
+                linha = *j;
+        }
+        if (linha < 0)
             continue;
-        const int linha = *it;
         for (int d = 0; d < destinos.size(); ++d)
             tabela.definir(linha, destinos.at(d), textoDe(arquivo.valor(l, destinosArquivo.at(d))));
         tabela.definir(linha, TabelaDepara::cTargetDescricao, arquivo.valor(l, descricao));
@@ -109,6 +129,7 @@ void MesclarArquivoDepara(TabelaDepara& tabela, const TabelaMemoria& arquivo)
     }
     tabela.ordenarPorDestino();
     tabela.terminarAlteracoes();
+    return ambiguas;
 }
 
 int ConferirVinculosDepara(TabelaDepara& tabela, const QAbstractItemModel& pesquisa, TabelaDepara& resultado)

@@ -39,8 +39,10 @@ void LimparVinculoDepara(TabelaDepara& tabela, int linha, const QDateTime& agora
 // null, OVT_DATA_CHANGED are copied. File rows whose key the table does not hold are
 // ignored: a saved link never goes to another key that merely starts like it. Then the
 // table is sorted by the receiving fields and the key. A file without a column the copy
-// needs raises ErroOstravelt before any row changes.
-void MesclarArquivoDepara(TabelaDepara& tabela, const TabelaMemoria& arquivo);
+// needs raises ErroOstravelt before any row changes. A key of a file written before keys
+// had a separator between their values goes to the one row whose values run together the
+// same way; returns how many such keys more than one row matches (left out).
+int MesclarArquivoDepara(TabelaDepara& tabela, const TabelaMemoria& arquivo);
 
 // The link check (CompararArquivoDepara): a row fails when one of its non-empty receiving
 // values, in list order, equals no value of the lookup list's column of the same name

@@ -4,6 +4,7 @@
 #include "dbaccess/catalog/catalog_count.h"
 #include "dbaccess/connection/access_layers.h"
 #include "dbaccess/connection/module_connections.h"
+#include "dbaccess/dialect/target_identifiers.h"
 #include "desktop/base/grid_view.h"
 #include "desktop/base/guarded_slot.h"
 #include "desktop/base/memo_viewer.h"
@@ -106,7 +107,10 @@ void TfrmAuxConsultaDados::brnGetRecord1Click()
                             QLatin1String("S");
             }
         }
-        quantidade = GetQtdRegistros(FTableName_.trimmed(), tipo, conexao, QString(), colchetes, zeos);
+        // The listed table, written exactly as its catalogue holds it (the ADO brackets
+        // go around the name as it came).
+        quantidade = GetQtdRegistros(colchetes ? FTableName_.trimmed() : NomeListadoExato(FTableName_, tipo), tipo,
+                                     conexao, QString(), colchetes, zeos);
     }
     botao->setText(QString::number(quantidade) + QStringLiteral(" Registros"));
 }

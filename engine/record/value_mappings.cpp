@@ -38,6 +38,14 @@ void avisar(const LogsRegistro& logs, const QString& linha)
 
 }  // namespace
 
+bool ChavesComSeparador(const QVector<TDataFromTo>& linhas)
+{
+    for (const TDataFromTo& l : linhas)
+        if (!l.Key.contains(kSeparadorChaveDepara))
+            return false;
+    return true;
+}
+
 void TListFromTo::indexar()
 {
     indice_.clear();
@@ -141,20 +149,22 @@ DeparaTabela CarregarDeparaTabela(int ATabelaId, int AConversaoId, DbConnection&
         int tabela;
         QString campos;
         QString limpar;
+        QString comparados;
     };
     QVector<Configuracao> configuracoes;
     {
         QSqlQuery q = ExecutarNaBase(
             AConexao,
             QStringLiteral("SELECT FS.VESK_FROMTO_SETTINGS_ID, FS.VESK_CONVERSAO_TABELAS_ID, "
-                           "FS.VESK_FROMTO_SETTINGS_FIELD_T_GT, FS.VESK_FROMTO_SETTINGS_CL_PATH "
+                           "FS.VESK_FROMTO_SETTINGS_FIELD_T_GT, FS.VESK_FROMTO_SETTINGS_CL_PATH, "
+                           "FS.VESK_FROMTO_SETTINGS_FIELD_T_DP "
                            "FROM VESK_FROMTO_SETTINGS FS WHERE FS.VESK_CONVERSAO_ID = ? AND "
                            "FS.VESK_CONVERSAO_TABELAS_ID = ? AND FS.VESK_FROMTO_SETTINGS_ACTIVE = 'S' "
                            "ORDER BY FS.VESK_FROMTO_SETTINGS_ID"),
             {AConversaoId, ATabelaId});
         while (ProximoRegistro(q))
-            configuracoes.push_back(
-                {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), Aparar(q.value(3).toString())});
+            configuracoes.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(),
+                                     Aparar(q.value(3).toString()), q.value(4).toString()});
     }
     for (const Configuracao& c : configuracoes) {
         TListFromTo lista;
@@ -163,6 +173,16 @@ DeparaTabela CarregarDeparaTabela(int ATabelaId, int AConversaoId, DbConnection&
         lista.FTableId = c.tabela;
         lista.FFieldName = c.campos.split(kSeparadorCampos);
         lista.FDataFromTo = CarregarArquivoDepara(c.id, AConexao, logs, AThread);
+        if (c.comparados.split(kSeparadorCampos).size() > 1 && !ChavesComSeparador(lista.FDataFromTo)) {
+            // Written before the keys had a separator: (1, 23) and (12, 3) are one key
+            // there, so no row can be trusted until the editor saves the file again.
+            avisar(logs, QStringLiteral("Atenção: o Arquivo Depara ") + Aparar(GetArquivoDepara(c.id, AConexao))
+                             + QStringLiteral(" foi gravado sem separador entre os campos comparados; abra o De/Para, "
+                                              "carregue o arquivo e grave-o novamente. Serão gravados os valores de "
+                                              "origem.")
+                             + thread(AThread));
+            lista.FDataFromTo.clear();
+        }
         lista.indexar();
         d.mapeamentos.push_back(std::move(lista));
         if (c.limpar == QLatin1String("S")) {
@@ -182,17 +202,25 @@ ResultadoDepara ValorDepara(const QString& padrao, const QString& campoDestino, 
     QString marcador = padrao;
     marcador.remove(QStringLiteral("{<"));
     marcador.remove(QStringLiteral(">}"));
+    // The values joined as the editor's queries join them: the separator between them.
     QString chave;
+    bool comValor = false;
+    bool primeiro = true;
     for (const QString& nome : marcador.split(kSeparadorCampos)) {
         const int i = linha.indice(nome);
         if (i < 0)
             throw ErroValorCampo(QStringLiteral("Campo '%1' não encontrado.").arg(Aparar(nome)));
-        chave += TextoValorOrigem(linha.valor(i), linha.tipo(i), f.regional);
+        const QString parte = TextoValorOrigem(linha.valor(i), linha.tipo(i), f.regional);
+        comValor = comValor || !Aparar(parte).isEmpty();
+        if (!primeiro)
+            chave += kSeparadorChaveDepara;
+        primeiro = false;
+        chave += parte;
     }
 
     ResultadoDepara r;
     std::optional<QString> mapeado;
-    if (!Aparar(chave).isEmpty()) {
+    if (comValor) {
         const QString alvo = Aparar(campoDestino).toUpper();
         for (const TListFromTo& m : depara.mapeamentos) {
             if (m.FTableId != tabelaId || !m.recebe(campoDestino))

@@ -19,6 +19,12 @@
 class DbConnection;
 class LinhaOrigem;
 
+// What stands between the values of a key of several compared fields, in the value-mapping
+// editor's queries, in its files and in the run alike: the unit separator, a control
+// character that no text of a key holds, so that (1, 23) and (12, 3) stay two keys. A key
+// of one field has none.
+inline constexpr QChar kSeparadorChaveDepara = QChar(0x1F);
+
 struct TValueFromTo {
     QString Campo;   // receiving target field, trimmed
     QString Value;   // the row's text in that field's column (empty for null)
@@ -28,6 +34,10 @@ struct TDataFromTo {
     QString Key;     // the row's OVT_SOURCE text
     QVector<TValueFromTo> Values;
 };
+
+// Whether every key of a mapping's rows holds the separator (a file of a mapping of
+// several compared fields written since keys have one).
+bool ChavesComSeparador(const QVector<TDataFromTo>& linhas);
 
 // One loaded mapping of a table: its rows in file order and a hash index by key (the
 // first row of a key wins, as a scan in file order would find it).

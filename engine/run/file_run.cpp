@@ -29,7 +29,9 @@ void ExecucaoArquivos::abrirConexoes(bool comDestino)
 
 void ExecucaoArquivos::exigirTabelasLivres(const QStringList& linhas, const QString& aviso)
 {
-    const QString ocupadas = guarda_.reservar(a_.registro, p_.threadId, linhas, *conexoes_.vesk());
+    const QString ocupadas = guarda_.reservar(a_.registro, p_.threadId, linhas, *conexoes_.vesk(),
+                                             p_.conexaoDestino ? p_.conexaoDestino->settings : ConnectionSettings(),
+                                             p_.TipoBaseDestino);
     if (ocupadas.trimmed().isEmpty())
         return;
     logs_.logar(aviso + QStringLiteral(" Thread(") + th_ + QLatin1Char(')'));

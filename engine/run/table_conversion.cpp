@@ -143,7 +143,9 @@ void ExecucaoConversao::executar()
     // checks and takes its tables at once, here and in the knowledge base; a preview
     // writes nothing and only looks.
     const QString ocupadas = previa() ? ambiente_.registro.GetValidaCnvTabela(tabelas_.join(QStringLiteral("\r\n")))
-                                      : guarda_.reservar(ambiente_.registro, p_.threadId, tabelas_, *vesk_);
+                                      : guarda_.reservar(ambiente_.registro, p_.threadId, tabelas_, *vesk_,
+                                                        p_.conexaoDestino ? p_.conexaoDestino->settings : ConnectionSettings(),
+                                                        p_.TpBaseDest);
     if (!ocupadas.trimmed().isEmpty()) {
         logs_.logar(QStringLiteral("Atenção as seguintes tabelas já estão sendo executadas em outro processo. ")
                     + marcaThread());

@@ -5,6 +5,7 @@
 #include "common/runtime/thread_priority.h"
 #include "common/runtime/thread_registry.h"
 #include "dbaccess/catalog/catalog_count.h"
+#include "dbaccess/dialect/target_identifiers.h"
 
 #include <thread>
 
@@ -86,7 +87,11 @@ void ContagemTabelas::Execute()
                 break;
             qint64 registros = 0;
             try {
-                registros = GetQtdRegistros(p_.tabelas.at(i), p_.tipoBase, comum, QString(), p_.colchetes, zeos);
+                // The listed name, written so that the count reads exactly that table (the
+                // ADO brackets go around the name as listed).
+                const QString tabela =
+                    p_.colchetes ? p_.tabelas.at(i) : NomeListadoExato(p_.tabelas.at(i), p_.tipoBase);
+                registros = GetQtdRegistros(tabela, p_.tipoBase, comum, QString(), p_.colchetes, zeos);
             } catch (const std::exception& e) {
                 // A table that cannot be counted shows "(0)"; the next one is counted.
                 RegistrarErroDescartado("ContagemTabelas: contagem", e);

@@ -93,21 +93,27 @@ private:
         const QString schemaOrigem = GetNomeTabelaSchema(tipoOrigem, nome, 1, configuracao_).trimmed();
         const QString descricao = QStringLiteral("Tabela: ") + nome;
 
-        if (GetConfigTabela(projeto, 1, nome, kb) == kSim) {
-            const QString derivado = NomeTabelaDestinoDerivado(tipoOrigem, tipoDestino, nome, configuracao_);
-            if (destinoListado(frame_.lstBoxTablesDest(), derivado, tipoDestino))
-                rodarOuExibir(GetSQLDropTable(QString(), tipoDestino, derivado, SemPrefixoTabelas(configuracao_)),
-                              descricao, log, AcaoComandoSQL::Remover);
-        }
-
+        // The statement is built before anything is dropped: a table that cannot be made
+        // again (no field read from its source) keeps the target table it has.
         const bool zeos = origem && origem->layer() == Layer::Zeos;
         QString create;
         MontarCreateTable(tipoOrigem, tipoDestino, nome, nome, kb, zeos ? nullptr : origem, CreateTableConfigurada, &log,
                           zeos ? origem : nullptr, schemaOrigem, QString(), create, ambienteCreate_);
         if (create.trimmed().isEmpty()) {
+            if (TemFormaCreateTable(tipoDestino)) {
+                log.adicionar(QString());
+                return true;   // refused and reported by MontarCreateTable: the next table
+            }
             log.adicionar(QStringLiteral("Rotina Indisponivel para Base de Origem (") + tipoOrigem
                           + QStringLiteral(") para o Destino (") + tipoDestino + QLatin1Char(')'));
             return false;
+        }
+
+        if (GetConfigTabela(projeto, 1, nome, kb) == kSim) {
+            const QString derivado = NomeTabelaDestinoDerivado(tipoOrigem, tipoDestino, nome, configuracao_);
+            if (destinoListado(frame_.lstBoxTablesDest(), derivado, tipoDestino))
+                rodarOuExibir(GetSQLDropTable(QString(), tipoDestino, derivado, SemPrefixoTabelas(configuracao_)),
+                              descricao, log, AcaoComandoSQL::Remover);
         }
         rodarOuExibir(create, descricao, log, AcaoComandoSQL::Criar);
 

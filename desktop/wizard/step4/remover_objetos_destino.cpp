@@ -96,24 +96,24 @@ void removerObjetos(TfrmFrameGetSetSelTablesConv& frame, const RemocaoObjetos& r
 
 void RemoverTabelasDestino(TfrmFrameGetSetSelTablesConv& frame)
 {
-    TDMOstravelt& dm = frame.modulo();
-    // The listed names are the target's own: they already carry the table prefix.
-    const LeitorConfiguracao configuracao = SemPrefixoTabelas(LeitorConfiguracaoBase(dm.SQLConectionBaseOstravelt(), dm.ui()));
-    const QString tipo = dm.contexto().snapshot().TipoBaseDestino;
+    // The listed names are the target's own: they already carry the table prefix, and the
+    // statement names exactly the table listed.
+    const QString tipo = frame.modulo().contexto().snapshot().TipoBaseDestino;
     removerPorTabela(frame,
                      QStringLiteral("Selecione uma Tabela para ser Removida. Selecione em (Tabelas Base de Destino)."),
                      QStringLiteral("Deseja Realmente Remover a(s) Tabela(s) Selecionada(s)?"), AcaoComandoSQL::Remover,
-                     [&](const QString& tabela) { return GetSQLDropTable(QString(), tipo, tabela, configuracao); });
+                     [&](const QString& tabela) { return GetSQLDropTableListada(tipo, tabela); });
 }
 
 void ExcluirDadosTabelasDestino(TfrmFrameGetSetSelTablesConv& frame)
 {
+    const QString tipo = frame.modulo().contexto().snapshot().TipoBaseDestino;
     removerPorTabela(frame,
                      QStringLiteral("Selecione uma Tabela para ser Excluído os Dados. Selecione em (Tabelas Base de "
                                     "Destino)."),
                      QStringLiteral("Deseja Realmente Excluir os Dados da(s) Tabela(s) Selecionada(s)?"),
                      AcaoComandoSQL::ExcluirDados,
-                     [](const QString& tabela) { return QStringLiteral("DELETE FROM ") + tabela.trimmed() + QLatin1Char(';'); });
+                     [&](const QString& tabela) { return GetSQLDeleteTabelaListada(tipo, tabela) + QLatin1Char(';'); });
 }
 
 void RemoverForeignKeysDestino(TfrmFrameGetSetSelTablesConv& frame)
@@ -158,9 +158,10 @@ void ExcluirDadosTabelaGrade(TfrmFrameGetSetSelTablesConv& frame)
                               + QStringLiteral("]?")))
         return;
     TDMOstravelt& dm = frame.modulo();
-    const bool oracle = IsKind(dm.contexto().snapshot().TipoBaseDestino, DatabaseKind::Oracle);
+    const QString tipo = dm.contexto().snapshot().TipoBaseDestino;
+    const bool oracle = IsKind(tipo, DatabaseKind::Oracle);
     // The runner's wait window and its "Confirma Transação?" report the outcome.
-    ExecutarScriptSQL(AmbienteDoModulo(dm), QStringLiteral("DELETE FROM ") + tabela + (oracle ? QString() : QStringLiteral(";")),
+    ExecutarScriptSQL(AmbienteDoModulo(dm), GetSQLDeleteTabelaListada(tipo, tabela) + (oracle ? QString() : QStringLiteral(";")),
                       ConexaoDoLado(dm, TTypeConnection::tcDestino), {}, {}, false, true, nullptr,
                       QStringLiteral("Tabela: ") + tabela, nullptr, false, true);
 }

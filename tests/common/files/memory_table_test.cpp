@@ -132,6 +132,24 @@ TEST(TabelaMemoria, RowsLeftShortCannotMultiplyIntoCellsTheDocumentNeverHeld)
     EXPECT_TRUE(motivo.contains(QStringLiteral("excedem o máximo"))) << motivo.toStdString();
 }
 
+TEST(TabelaMemoria, RowsBeforeTheColumnsAreRefusedAtTheFirstRow)
+{
+    // Rows ahead of the columns cost no cell of the budget: the first is refused at once,
+    // whatever the row limit.
+    QByteArray vazias;
+    for (int i = 0; i < 200000; ++i)
+        vazias += "<L/>";
+    const QByteArray xml = "<TabelaMemoria versao=\"1\"><Linhas>" + vazias
+                         + "</Linhas><Colunas><Coluna nome=\"A\" tipo=\"texto\"/></Colunas></TabelaMemoria>";
+    LimitesTabelaMemoria limites;
+    limites.linhas = 16 * 1024 * 1024;
+    const QString motivo = recusa(xml, limites);
+    EXPECT_EQ(motivo, QStringLiteral("Arquivo de tabela inválido (linha 1): linha sem colunas declaradas antes dela"))
+        << motivo.toStdString();
+    // A table without columns or rows still reads back.
+    EXPECT_EQ(TabelaMemoria::deXml(TabelaMemoria().paraXml()).quantidadeLinhas(), 0);
+}
+
 TEST(TabelaMemoria, ColumnsRowsCellsAndNamesPastTheLimitsAreRefused)
 {
     const QByteArray umaLinha = "<L><V>a</V><V>b</V></L>";

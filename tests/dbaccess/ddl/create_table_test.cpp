@@ -229,11 +229,35 @@ TEST_F(CreateTableReal, ConfiguredTableTakesItsColumnsFromTheKnowledgeBase)
     EXPECT_EQ(montar(QStringLiteral("Firebird"), CreateTableNomes), QStringLiteral("ID\rNOME"));
 }
 
-TEST_F(CreateTableReal, ConfiguredTableWithoutCreatedColumnsGivesAnEmptyColumnList)
+// A source table named by a reserved word is read under its quoted name, and a column
+// holding a quote keeps it: the statement names both exactly.
+TEST_F(CreateTableReal, AReservedTableAndAQuotedColumnArriveAsTheSourceNamesThem)
+{
+    origem_->executar({QStringLiteral("CREATE TABLE \"order\" (id INTEGER NOT NULL, \"x\"\"y\" VARCHAR(20), "
+                                      "\"Nome Cliente\" VARCHAR(30))")});
+    MemoLista memo;
+    const struct {
+        const char* destino;
+        const char* esperado;
+    } casos[] = {
+        {"PostgreSQL", "CREATE TABLE public.\"order\" ( \rid BIGINT NOT NULL,\r\"x\"\"y\" VARCHAR(20),\r\"Nome Cliente\" VARCHAR(30)\r);"},
+        {"MySQL", "CREATE TABLE `order` ( \rid BIGINT NOT NULL,\r`x\"y` VARCHAR(20),\r`Nome Cliente` VARCHAR(30)\r);"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.destino);
+        const QString sql = montar(QLatin1String(c.destino), CreateTableConfigurada, QStringLiteral("order"),
+                                   QStringLiteral("order"), &memo);
+        EXPECT_EQ(sql, QString::fromUtf8(c.esperado)) << memo.linhas().join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(memo.linhas().isEmpty()) << memo.linhas().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(CreateTableReal, ConfiguredTableWithoutCreatedColumnsIsRefusedByName)
 {
     configurarTabela(QStringLiteral("CLIENTES"), QStringLiteral("S"));
     configurarCampo(QStringLiteral("CLIENTES"), QStringLiteral("OBS"), QStringLiteral("VARCHAR(10)"), QStringLiteral("N"));
-    EXPECT_EQ(montar(QStringLiteral("Firebird"), CreateTableConfigurada), QStringLiteral("CREATE TABLE CLIENTES ( \r\r);"));
+    EXPECT_EQ(montar(QStringLiteral("Firebird"), CreateTableConfigurada), QString());
+    EXPECT_EQ(ui_.erros, QStringList{QStringLiteral("A Tabela CLIENTES não será criada: nenhum campo foi lido da origem.")});
 }
 
 TEST_F(CreateTableReal, SQLiteKeyFollowsTheTablesCreationSetting)
@@ -304,15 +328,16 @@ TEST_F(CreateTableReal, ColumnsAsWideAsTheValuesTheSourceKeeps)
     EXPECT_TRUE(ui_.erros.isEmpty());
 }
 
-TEST_F(CreateTableReal, SourceThatCannotBeOpenedIsReportedAndTheStatementHasNoColumns)
+TEST_F(CreateTableReal, SourceThatCannotBeOpenedIsReportedAndNoStatementIsMade)
 {
     MemoLista memo;
     EXPECT_EQ(montar(QStringLiteral("Firebird"), CreateTableConfigurada, QStringLiteral("NAOEXISTE"),
                      QStringLiteral("NAOEXISTE"), &memo),
-              QStringLiteral("CREATE TABLE NAOEXISTE ( \r\r);"));
-    ASSERT_EQ(memo.linhas().size(), 2);
+              QString());
+    ASSERT_EQ(memo.linhas().size(), 3);
     EXPECT_EQ(memo.linhas()[0], QStringLiteral("Ocorreu o Seguinte erro ao Abrir: SELECT * FROM NAOEXISTE"));
     EXPECT_TRUE(memo.linhas()[1].contains(QStringLiteral("NAOEXISTE"))) << memo.linhas()[1].toStdString();
+    EXPECT_EQ(memo.linhas()[2], QStringLiteral("A Tabela NAOEXISTE não será criada: nenhum campo foi lido da origem."));
     EXPECT_TRUE(ui_.erros.isEmpty());
 
     EXPECT_EQ(montar(QStringLiteral("Firebird"), CreateTableNomes, QStringLiteral("NAOEXISTE"), QStringLiteral("NAOEXISTE")),

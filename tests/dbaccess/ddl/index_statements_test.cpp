@@ -110,7 +110,9 @@ TEST(MontarSQLCreateIndices, NamesTheTargetRefusesAreQuotedOrShortened)
               QStringLiteral("ALTER TABLE itens ADD UNIQUE INDEX `order` (user);"));
 }
 
-TEST(MontarSQLDropIndices, StatementsPerKindWithTheTableAsGiven)
+// The table as the target's list gives it, written exactly: a name that stands bare on the
+// kind loses quotes that kind does not use.
+TEST(MontarSQLDropIndices, StatementsPerKindWithTheListedTableExactly)
 {
     const struct {
         const char* tipo;
@@ -118,9 +120,9 @@ TEST(MontarSQLDropIndices, StatementsPerKindWithTheTableAsGiven)
     } casos[] = {
         {"Firebird", "DROP INDEX IDX_NOME;DROP INDEX IDX_CODIGO;ALTER TABLE \"Tab\" DROP CONSTRAINT UNQ_EMAIL;"},
         {"Interbase", "DROP INDEX IDX_NOME;DROP INDEX IDX_CODIGO;ALTER TABLE \"Tab\" DROP CONSTRAINT UNQ_EMAIL;"},
-        {"SQLServer", "DROP INDEX IDX_NOME ON \"Tab\";DROP INDEX IDX_CODIGO ON \"Tab\";DROP INDEX UNQ_EMAIL ON \"Tab\";"},
+        {"SQLServer", "DROP INDEX IDX_NOME ON Tab;DROP INDEX IDX_CODIGO ON Tab;DROP INDEX UNQ_EMAIL ON Tab;"},
         {"MySQL",
-         "ALTER TABLE \"Tab\" DROP INDEX IDX_NOME;ALTER TABLE \"Tab\" DROP INDEX IDX_CODIGO;ALTER TABLE \"Tab\" DROP INDEX "
+         "ALTER TABLE Tab DROP INDEX IDX_NOME;ALTER TABLE Tab DROP INDEX IDX_CODIGO;ALTER TABLE Tab DROP INDEX "
          "UNQ_EMAIL;"},
         {"PostgreSQL",
          "DROP INDEX \"IDX_NOME\";DROP INDEX \"IDX_CODIGO\";ALTER TABLE \"Tab\" DROP CONSTRAINT \"UNQ_EMAIL\";"},

@@ -165,3 +165,47 @@ INSTANTIATE_TEST_SUITE_P(TiposReais, ChaveEntreBasesReais,
                                            Travessia{"SQLite", "ITEM", "MySQL", "ID, SEQ", ""},
                                            Travessia{"MySQL", "ITEM", "Firebird", "ID, SEQ", "PK_ITEM"}),
                          [](const auto& info) { return std::string(info.param.origem) + "Para" + info.param.destino; });
+
+// A table of the target's own list is named exactly as listed: its quotes and letter case
+// kept, a reserved word quoted, nothing prefixed; the twin that differs only in case or
+// accents is never the one named.
+TEST(GetSQLDropTableListada, NamesExactlyTheListedTable)
+{
+    struct Caso {
+        const char* tipo;
+        const char* listado;
+        const char* drop;
+        const char* del;
+    };
+    const Caso casos[] = {
+        {"Firebird", "\"Clientes\"", "DROP TABLE \"Clientes\";", "DELETE FROM \"Clientes\""},
+        {"Firebird", "CLIENTES", "DROP TABLE CLIENTES;", "DELETE FROM CLIENTES"},
+        {"Firebird", "\"Ação\"", "DROP TABLE \"Ação\";", "DELETE FROM \"Ação\""},
+        {"Firebird", "\"AÇÃO\"", "DROP TABLE \"AÇÃO\";", "DELETE FROM \"AÇÃO\""},
+        {"Firebird", "ORDER", "DROP TABLE \"ORDER\";", "DELETE FROM \"ORDER\""},
+        {"Firebird", "\"x\"\"y\"", "DROP TABLE \"x\"\"y\";", "DELETE FROM \"x\"\"y\""},
+        {"Firebird", "\"a (b)\"", "DROP TABLE \"a (b)\";", "DELETE FROM \"a (b)\""},
+        {"Interbase", "\"Clientes\"", "DROP TABLE \"Clientes\";", "DELETE FROM \"Clientes\""},
+        {"PostgreSQL", "public.\"Clientes\"", "DROP TABLE public.\"Clientes\";", "DELETE FROM public.\"Clientes\""},
+        {"PostgreSQL", "public.clientes", "DROP TABLE public.clientes;", "DELETE FROM public.clientes"},
+        {"PostgreSQL", "public.\"order\"", "DROP TABLE public.\"order\";", "DELETE FROM public.\"order\""},
+        {"PostgreSQL", "\"Vendas.2024\".\"a.b\"", "DROP TABLE \"Vendas.2024\".\"a.b\";", "DELETE FROM \"Vendas.2024\".\"a.b\""},
+        {"MySQL", "order", "DROP TABLE `order`;", "DELETE FROM `order`"},
+        {"MySQL", "`Nome Cliente`", "DROP TABLE `Nome Cliente`;", "DELETE FROM `Nome Cliente`"},
+        {"MySQL", "`a``b`", "DROP TABLE `a``b`;", "DELETE FROM `a``b`"},
+        {"MySQL", "Clientes", "DROP TABLE Clientes;", "DELETE FROM Clientes"},
+        {"SQLite", "order", "DROP TABLE \"order\";", "DELETE FROM \"order\""},
+        {"SQLite", "\"t; DELETE FROM victim\"", "DROP TABLE \"t; DELETE FROM victim\";", "DELETE FROM \"t; DELETE FROM victim\""},
+        {"SQLite", "Ação", "DROP TABLE Ação;", "DELETE FROM Ação"},
+        {"Oracle", "VENDAS.\"Clientes\"", "DROP TABLE VENDAS.\"Clientes\"", "DELETE FROM VENDAS.\"Clientes\""},
+        {"SQLServer", "dbo.Clientes", "DROP TABLE dbo.Clientes;", "DELETE FROM dbo.Clientes"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + ": " + c.listado);
+        EXPECT_EQ(GetSQLDropTableListada(QString::fromUtf8(c.tipo), QString::fromUtf8(c.listado)), QString::fromUtf8(c.drop));
+        EXPECT_EQ(GetSQLDeleteTabelaListada(QString::fromUtf8(c.tipo), QString::fromUtf8(c.listado)),
+                  QString::fromUtf8(c.del));
+    }
+    // A kind without DROP TABLE form has none.
+    EXPECT_TRUE(GetSQLDropTableListada(QStringLiteral("CSV"), QStringLiteral("x.csv")).isEmpty());
+}

@@ -2,6 +2,12 @@
 // text, the display key, the grouping) and the wrapper of the lookup and condition queries.
 #include "editors/mappings/depara_sql.h"
 
+#include "engine/record/value_mappings.h"
+#include "tests/support/real_databases.h"
+
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,26 +41,35 @@ INSTANTIATE_TEST_SUITE_P(
         // A single compared field is the field itself where the kind needs no text form.
         CasoPecas{"SQLite", 1, "UF", "A.UF", "A.UF", "A.UF", "A.UF"},
         CasoPecas{"Oracle", 1, "UF", "A.UF", "A.UF", "A.UF", "A.UF"},
-        CasoPecas{"SQLite", 1, "CIDADE||UF", "A.CIDADE||A.UF", "A.CIDADE||A.UF", "A.CIDADE||'-'||A.UF",
+        CasoPecas{"SQLite", 1, "CIDADE||UF", "A.CIDADE||'\x1f'||A.UF", "A.CIDADE||'\x1f'||A.UF", "A.CIDADE||'-'||A.UF",
                   "A.CIDADE, A.UF"},
-        CasoPecas{"SQLite", 2, "CIDADE||UF", "CIDADE, UF", "CIDADE||UF", "CIDADE||'-'||UF", "CIDADE, UF"},
-        CasoPecas{"CSV", 1, "CIDADE||UF", "CIDADE, UF", "CIDADE&UF", "CIDADE&'-'&UF", "CIDADE, UF"},
-        CasoPecas{"CSV", 2, "CIDADE||UF", "CIDADE, UF", "CIDADE&UF", "CIDADE&'-'&UF", "CIDADE, UF"},
-        CasoPecas{"ODBC", 1, "CIDADE||UF", "A.CIDADE || A.UF", "A.CIDADE || A.UF", "A.CIDADE || '-' || A.UF",
+        CasoPecas{"SQLite", 2, "CIDADE||UF", "CIDADE, UF", "CIDADE||'\x1f'||UF", "CIDADE||'-'||UF", "CIDADE, UF"},
+        CasoPecas{"CSV", 1, "CIDADE||UF", "CIDADE, UF", "CIDADE&'\x1f'&UF", "CIDADE&'-'&UF", "CIDADE, UF"},
+        CasoPecas{"CSV", 2, "CIDADE||UF", "CIDADE, UF", "CIDADE&'\x1f'&UF", "CIDADE&'-'&UF", "CIDADE, UF"},
+        CasoPecas{"ODBC", 1, "CIDADE||UF", "A.CIDADE || '\x1f' || A.UF", "A.CIDADE || '\x1f' || A.UF", "A.CIDADE || '-' || A.UF",
                   "A.CIDADE, A.UF"},
-        CasoPecas{"Excel", 2, "CIDADE||UF", "CIDADE, UF", "CIDADE || UF", "CIDADE || '-' || UF", "CIDADE, UF"},
+        CasoPecas{"Excel", 2, "CIDADE||UF", "CIDADE, UF", "CIDADE || '\x1f' || UF", "CIDADE || '-' || UF", "CIDADE, UF"},
         // Kinds whose concatenation refuses numbers, or adds them, write each field as text.
-        CasoPecas{"PostgreSQL", 1, "UF", "CAST(A.UF AS TEXT)", "CAST(A.UF AS TEXT)", "CAST(A.UF AS TEXT)", "A.UF"},
-        CasoPecas{"PostgreSQL", 2, "CIDADE||UF", "CIDADE, UF", "CAST(CIDADE AS TEXT)||CAST(UF AS TEXT)",
-                  "CAST(CIDADE AS TEXT)||'-'||CAST(UF AS TEXT)", "CIDADE, UF"},
+        CasoPecas{"PostgreSQL", 1, "uf", "CAST(A.uf AS TEXT)", "CAST(A.uf AS TEXT)", "CAST(A.uf AS TEXT)", "A.uf"},
+        CasoPecas{"PostgreSQL", 2, "cidade||uf", "cidade, uf", "CAST(cidade AS TEXT)||'\x1f'||CAST(uf AS TEXT)",
+                  "CAST(cidade AS TEXT)||'-'||CAST(uf AS TEXT)", "cidade, uf"},
+        // Each field is written by its kind's rule: blanks, quotes, capitals on PostgreSQL,
+        // reserved words.
+        CasoPecas{"PostgreSQL", 2, "Nome Cliente||Uf", "\"Nome Cliente\", \"Uf\"",
+                  "CAST(\"Nome Cliente\" AS TEXT)||'\x1f'||CAST(\"Uf\" AS TEXT)",
+                  "CAST(\"Nome Cliente\" AS TEXT)||'-'||CAST(\"Uf\" AS TEXT)", "\"Nome Cliente\", \"Uf\""},
+        CasoPecas{"Firebird", 1, "x\"y", "A.\"x\"\"y\"||''", "A.\"x\"\"y\"||''", "A.\"x\"\"y\"||''", "A.\"x\"\"y\""},
+        CasoPecas{"MySQL", 2, "Nome Cliente||order", "`Nome Cliente`, `order`", "CONCAT(`Nome Cliente`, '\x1f', `order`)",
+                  "CONCAT(`Nome Cliente`, '-', `order`)", "CAST(`Nome Cliente` AS BINARY), CAST(`order` AS BINARY)"},
+        CasoPecas{"SQLite", 2, "order", "\"order\"", "\"order\"", "\"order\"", "\"order\""},
         CasoPecas{"Firebird", 1, "ID", "A.ID||''", "A.ID||''", "A.ID||''", "A.ID"},
-        CasoPecas{"Interbase", 2, "CIDADE||UF", "CIDADE, UF", "CIDADE||''||UF||''", "CIDADE||''||'-'||UF||''",
+        CasoPecas{"Interbase", 2, "CIDADE||UF", "CIDADE, UF", "CIDADE||''||'\x1f'||UF||''", "CIDADE||''||'-'||UF||''",
                   "CIDADE, UF"},
-        CasoPecas{"SQLServer", 1, "CIDADE||UF", "CAST(A.CIDADE AS NVARCHAR(4000)) + CAST(A.UF AS NVARCHAR(4000))",
-                  "CAST(A.CIDADE AS NVARCHAR(4000)) + CAST(A.UF AS NVARCHAR(4000))",
+        CasoPecas{"SQLServer", 1, "CIDADE||UF", "CAST(A.CIDADE AS NVARCHAR(4000)) + '\x1f' + CAST(A.UF AS NVARCHAR(4000))",
+                  "CAST(A.CIDADE AS NVARCHAR(4000)) + '\x1f' + CAST(A.UF AS NVARCHAR(4000))",
                   "CAST(A.CIDADE AS NVARCHAR(4000)) + '-' + CAST(A.UF AS NVARCHAR(4000))", "A.CIDADE, A.UF"},
         // On MySQL "||" is a logical OR; keys are grouped by their bytes.
-        CasoPecas{"MySQL", 1, "CIDADE||UF", "CONCAT(A.CIDADE, A.UF)", "CONCAT(A.CIDADE, A.UF)",
+        CasoPecas{"MySQL", 1, "CIDADE||UF", "CONCAT(A.CIDADE, '\x1f', A.UF)", "CONCAT(A.CIDADE, '\x1f', A.UF)",
                   "CONCAT(A.CIDADE, '-', A.UF)", "CAST(A.CIDADE AS BINARY), CAST(A.UF AS BINARY)"},
         CasoPecas{"MySQL", 2, "UF", "UF", "CONCAT(UF)", "CONCAT(UF)", "CAST(UF AS BINARY)"}));
 
@@ -83,10 +98,10 @@ TEST(MontarSQLDepara, TargetKindReadsTheTableAndOracleHasNoEmptyTextTest)
 {
     EXPECT_EQ(MontarSQLDepara(2, QStringLiteral("CLIENTES"), QStringLiteral("Oracle"), QStringLiteral("||"), QString(),
                               QStringLiteral("CIDADE||UF")),
-              QStringLiteral("SELECT CIDADE, UF, CIDADE||UF AS FDCONCAT, CIDADE||'-'||UF AS FDCONCATDISPLAY, "
+              QStringLiteral("SELECT CIDADE, UF, CIDADE||'\x1f'||UF AS FDCONCAT, CIDADE||'-'||UF AS FDCONCATDISPLAY, "
                              "COUNT(1) AS OVT_QTDE \r"
                              "FROM CLIENTES\r"
-                             "WHERE CIDADE||UF IS NOT NULL\r"
+                             "WHERE CIDADE||'\x1f'||UF IS NOT NULL\r"
                              "GROUP BY CIDADE, UF"));
 }
 
@@ -99,11 +114,11 @@ TEST(MontarSQLConsulta, WrapsTheQueryWithItsKeyPerKind)
         const char* chave;
     } casos[] = {
         {"SQLite", "||", "NOME", "NOME"},
-        {"SQLite", "||", "CIDADE||UF", "CIDADE||UF"},
-        {"CSV", "||", "CIDADE||UF", "CIDADE||UF"},
-        {"ODBC", "+", "CIDADE||UF", "CIDADE + UF"},
-        {"PostgreSQL", "||", "CIDADE||UF", "CAST(CIDADE AS TEXT)||CAST(UF AS TEXT)"},
-        {"MySQL", "||", "CIDADE||UF", "CONCAT(CIDADE, UF)"},
+        {"SQLite", "||", "CIDADE||UF", "CIDADE||'\x1f'||UF"},
+        {"CSV", "||", "CIDADE||UF", "CIDADE||'\x1f'||UF"},
+        {"ODBC", "+", "CIDADE||UF", "CIDADE + '\x1f' + UF"},
+        {"PostgreSQL", "||", "cidade||Uf", "CAST(cidade AS TEXT)||'\x1f'||CAST(\"Uf\" AS TEXT)"},
+        {"MySQL", "||", "CIDADE||Nome Cliente", "CONCAT(CIDADE, '\x1f', `Nome Cliente`)"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tipo);
@@ -113,5 +128,51 @@ TEST(MontarSQLConsulta, WrapsTheQueryWithItsKeyPerKind)
                       + QStringLiteral(" AS FDCONCAT\rFROM (SELECT * FROM ESTADOS) A"));
     }
 }
+
+// On the real kinds: fields named with a blank and in mixed case reach the queries as
+// those columns, and the values (1, 23) and (12, 3) stay two keys, with the separator
+// between the values that the run puts there too.
+class ChavesDeparaReais : public ::testing::TestWithParam<BaseReal> {};
+
+TEST_P(ChavesDeparaReais, QuotedFieldsAndKeysThatDoNotRunTogether)
+{
+    BaseDeTeste b(GetParam());
+    EXIGIR_BASE(b);
+    const QString tipo = b.tipoBase();
+    const bool mysql = GetParam() == BaseReal::MariaDB;
+    auto q = [mysql](const char* nome) {
+        return mysql ? QStringLiteral("`%1`").arg(QString::fromUtf8(nome)) : QStringLiteral("\"%1\"").arg(QString::fromUtf8(nome));
+    };
+    b.executar({QStringLiteral("CREATE TABLE CLIDEP (%1 VARCHAR(20), %2 VARCHAR(20))").arg(q("Nome Cliente"), q("Uf"))});
+    for (const char* linha : {"'1', '23'", "'12', '3'", "'12', '3'"})
+        b.executar({QStringLiteral("INSERT INTO CLIDEP (%1, %2) VALUES (%3)").arg(q("Nome Cliente"), q("Uf"), QString::fromUtf8(linha))});
+    const QString sep(kSeparadorChaveDepara);
+    const QMap<QString, int> esperado{{QStringLiteral("1") + sep + QStringLiteral("23"), 1},
+                                      {QStringLiteral("12") + sep + QStringLiteral("3"), 2}};
+    const QString campos = QStringLiteral("Nome Cliente||Uf");
+    for (const QString& sql : {MontarSQLDepara(2, QStringLiteral("CLIDEP"), tipo, QStringLiteral("||"), QString(), campos),
+                               MontarSQLDepara(1, QStringLiteral("SELECT * FROM CLIDEP"), tipo, QStringLiteral("||"), QString(),
+                                               campos)}) {
+        SCOPED_TRACE(sql.toStdString());
+        QSqlQuery consulta(b.conexao().database());
+        ASSERT_TRUE(consulta.exec(sql)) << consulta.lastError().text().toStdString();
+        QMap<QString, int> chaves;
+        while (consulta.next())
+            chaves.insert(consulta.value(QStringLiteral("FDCONCAT")).toString(), consulta.value(QStringLiteral("OVT_QTDE")).toInt());
+        EXPECT_EQ(chaves, esperado);
+    }
+    // The lookup query's key is the same text.
+    const QString consultaSql = MontarSQLConsulta(QStringLiteral("SELECT * FROM CLIDEP"), campos, QStringLiteral("||"), tipo);
+    QSqlQuery consulta(b.conexao().database());
+    ASSERT_TRUE(consulta.exec(consultaSql)) << consulta.lastError().text().toStdString();
+    QMap<QString, int> chaves;
+    while (consulta.next())
+        chaves[consulta.value(QStringLiteral("FDCONCAT")).toString()] += 1;
+    EXPECT_EQ(chaves, esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, ChavesDeparaReais,
+                         ::testing::Values(BaseReal::SQLite, BaseReal::Firebird, BaseReal::PostgreSQL, BaseReal::MariaDB),
+                         [](const ::testing::TestParamInfo<BaseReal>& i) { return NomeBaseReal(i.param); });
 
 }  // namespace

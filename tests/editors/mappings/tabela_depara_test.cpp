@@ -6,6 +6,7 @@
 #include "editors/mappings/carga_depara.h"
 #include "editors/mappings/tabela_depara.h"
 #include "editors/mappings/vinculos_depara.h"
+#include "engine/record/value_mappings.h"
 #include "janela_depara_teste.h"
 
 #include <QAbstractItemModelTester>
@@ -192,6 +193,38 @@ TEST(MesclarArquivoDepara, SavedLinksGoToTheirOwnKeysOnlyNeverToKeysThatStartLik
     outra.definir(outra.adicionarLinha(), TabelaDepara::cSource, QStringLiteral("2"));
     EXPECT_THROW(MesclarArquivoDepara(outra, arquivo), std::exception);
     EXPECT_EQ(linhas(outra), QStringList({"2||"}));
+}
+
+// A file saved before keys had a separator: each old key goes to the one row whose values
+// run together the same way; a key that two rows make ((1, 23) and (12, 3)) is left out
+// and counted, never given to either.
+TEST(MesclarArquivoDepara, KeysOfAnOldFileFindTheirRowWhenOnlyOneFits)
+{
+    const QString sep(kSeparadorChaveDepara);
+    TabelaDepara t;
+    t.definirEstrutura({QStringLiteral("UF_ID")}, {});
+    for (const QString& k : {QStringLiteral("1") + sep + QStringLiteral("23"), QStringLiteral("12") + sep + QStringLiteral("3"),
+                             QStringLiteral("SP") + sep + QStringLiteral("1"), QStringLiteral("RJ") + sep + QStringLiteral("2")}) {
+        const int l = t.adicionarLinha();
+        t.definir(l, TabelaDepara::cSource, k);
+        t.definir(l, TabelaDepara::cAutomatico, QStringLiteral("N"));
+    }
+    TabelaMemoria arquivo;
+    for (const char* c : {"OVT_SOURCE", "OVT_TARGET_DESCRICAO", "OVT_AUTOMATICO", "UF_ID"})
+        arquivo.adicionarColuna(QString::fromUtf8(c), TipoColuna::Texto, 100);
+    arquivo.adicionarColuna(QStringLiteral("OVT_DATA_CHANGED"), TipoColuna::DataHora);
+    for (const auto& [chave, uf] : {std::pair{"123", "9"}, std::pair{"SP1", "35"}, std::pair{"RJ2", "33"}}) {
+        const int i = arquivo.adicionarLinha();
+        arquivo.definir(i, QStringLiteral("OVT_SOURCE"), QString::fromUtf8(chave));
+        arquivo.definir(i, QStringLiteral("UF_ID"), QString::fromUtf8(uf));
+    }
+    EXPECT_EQ(MesclarArquivoDepara(t, arquivo), 1);
+    QStringList valores;
+    for (int i = 0; i < t.quantidade(); ++i)
+        valores << t.texto(i, TabelaDepara::cSource).replace(sep, QStringLiteral("/")) + QLatin1Char('=')
+                       + t.texto(i, t.coluna(QStringLiteral("UF_ID")));
+    valores.sort();
+    EXPECT_EQ(valores, QStringList({"1/23=", "12/3=", "RJ/2=33", "SP/1=35"}));
 }
 
 TEST(ConferirVinculosDepara, LinksWhoseValueNoLookupRowHoldsAreEmptiedAndListed)

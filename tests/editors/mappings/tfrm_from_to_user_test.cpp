@@ -9,6 +9,7 @@
 #include "common/files/memory_table.h"
 #include "editors/mappings/tabela_depara.h"
 #include "editors/mappings/tfrm_from_to_user.h"
+#include "engine/record/value_mappings.h"
 #include "editors/mappings/tfrm_result_grid.h"
 
 #include <QAbstractItemModelTester>
@@ -137,10 +138,13 @@ TEST_P(EditorDepara, TwoComparedFieldsJoinTheirValuesAndShowThemWithAHyphen)
     marcarCampo(c, QStringLiteral("UF_ID"), marcador("CIDADE||ESTADO"));
     Editor e(c, id);
     e.clicar("btnAutomatico");
-    // A NULL part drops the key; an empty part leaves the other one.
-    EXPECT_EQ(linhas(e.tabela()),
-              QStringList({"CuritibaParaná||1|N", "Natal||1|N", "Santossão paulo||1|N", "NiteróiRio de Janeiro|3301|2|S",
-                           "SantosSão Paulo|3501|1|S", "CampinasSão Paulo|3502|1|S"}));
+    // A NULL part drops the key; an empty part leaves the other one; the separator stands
+    // between the values.
+    QStringList chaves = linhas(e.tabela());
+    chaves.replaceInStrings(QString(kSeparadorChaveDepara), QStringLiteral("/"));
+    EXPECT_EQ(chaves, QStringList({"Curitiba/Paraná||1|N", "Natal/||1|N", "Santos/são paulo||1|N",
+                                   "Niterói/Rio de Janeiro|3301|2|S", "Santos/São Paulo|3501|1|S",
+                                   "Campinas/São Paulo|3502|1|S"}));
     EXPECT_EQ(e.tabela().texto(4, TabelaDepara::cSourceDisplay), QStringLiteral("Santos-São Paulo"));
     EXPECT_EQ(e.tabela().texto(1, TabelaDepara::cSourceDisplay), QStringLiteral("Natal-"));
 

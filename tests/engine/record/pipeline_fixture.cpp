@@ -128,7 +128,7 @@ void BaseProjetoTeste::variavel(int id, const QString& nome, const QString& tipo
 }
 
 void BaseProjetoTeste::depara(int id, int projeto, int tabela, const QString& camposDestino, const QString& arquivo,
-                              const QString& ativo, const QString& limpar)
+                              const QString& ativo, const QString& limpar, const QString& comparados)
 {
     inserir(QStringLiteral("VESK_FROMTO_SETTINGS"),
             {{"VESK_FROMTO_SETTINGS_ID", id},
@@ -138,7 +138,7 @@ void BaseProjetoTeste::depara(int id, int projeto, int tabela, const QString& ca
              {"VESK_FROMTO_SETTINGS_TABLE_T", QStringLiteral("LOOKUP")},
              {"VESK_FROMTO_SETTINGS_FIELD_T_GT", camposDestino},
              {"VESK_FROMTO_SETTINGS_TP_T_ST", 1},
-             {"VESK_FROMTO_SETTINGS_FIELD_T_DP", QStringLiteral("DESCRICAO")},
+             {"VESK_FROMTO_SETTINGS_FIELD_T_DP", comparados},
              {"VESK_FROMTO_SETTINGS_TP_S_FIND", 1},
              {"VESK_FROMTO_SETTINGS_SQLFD_S", QStringLiteral("SELECT 1")},
              {"VESK_FROMTO_SETTINGS_FIELD_S_GT", QStringLiteral("COD")},

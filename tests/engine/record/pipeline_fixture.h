@@ -60,8 +60,10 @@ public:
     // Fields in the order given (positions 1, 2, ...); ids from the table's generator.
     void campos(int tabela, const QVector<CampoDeTeste>& campos);
     void variavel(int id, const QString& nome, const QString& tipo, const QString& valor, int projeto = 0);
+    // comparados: the compared-field list (VESK_FROMTO_SETTINGS_FIELD_T_DP).
     void depara(int id, int projeto, int tabela, const QString& camposDestino, const QString& arquivo,
-                const QString& ativo = QStringLiteral("S"), const QString& limpar = QStringLiteral("N"));
+                const QString& ativo = QStringLiteral("S"), const QString& limpar = QStringLiteral("N"),
+                const QString& comparados = QStringLiteral("DESCRICAO"));
     void gatilho(int id, int tabela, const QString& nome, int lado, int tipo, int ordem, const QVariant& script,
                  const QString& ativo = QStringLiteral("S"), const QString& umaVez = QStringLiteral("N"));
 

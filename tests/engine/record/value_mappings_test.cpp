@@ -68,11 +68,12 @@ TEST_F(ValueMappings, TheRecordsKeyGivesTheMappedValueWrittenByTheFieldsType)
 {
     salvarArquivo(arquivo("cli.xml"), {QStringLiteral("CLIENTE_ID"), QStringLiteral("NOME"), QStringLiteral("DESDE"),
                                       QStringLiteral("HORA"), QStringLiteral("MOMENTO"), QStringLiteral("VIP")},
-                  {{QStringLiteral("01X"), QStringLiteral("501"), QStringLiteral("Ana D'Ávila"), QStringLiteral("25/12/2024"),
+                  {{QStringLiteral("01\x1fX"), QStringLiteral("501"), QStringLiteral("Ana D'Ávila"), QStringLiteral("25/12/2024"),
                     QStringLiteral("10:11:12"), QStringLiteral("25/12/2024 10:11:12"), QStringLiteral("S")},
-                   {QStringLiteral("02Y"), QStringLiteral(""), QString(), QString(), QString(), QString(), QString()},
-                   {QStringLiteral("03Z"), QStringLiteral("7; DROP TABLE X")}});
-    base_.depara(1, 1, 10, QStringLiteral("CLIENTE_ID||NOME||DESDE||HORA||MOMENTO||VIP"), arquivo("cli.xml"));
+                   {QStringLiteral("02\x1fY"), QStringLiteral(""), QString(), QString(), QString(), QString(), QString()},
+                   {QStringLiteral("03\x1fZ"), QStringLiteral("7; DROP TABLE X")}});
+    base_.depara(1, 1, 10, QStringLiteral("CLIENTE_ID||NOME||DESDE||HORA||MOMENTO||VIP"), arquivo("cli.xml"),
+                 QStringLiteral("S"), QStringLiteral("N"), QStringLiteral("A||B"));
     const DeparaTabela d = carregar();
     ASSERT_EQ(d.mapeamentos.size(), 1u);
     EXPECT_EQ(d.mapeamentos[0].FDataFromTo.size(), 3);
@@ -210,6 +211,42 @@ TEST_F(ValueMappings, AMappingThatCannotBeAppliedIsReportedAndFallsBackToTheSour
     // The file without the field's column holds the key: found, without a value.
     EXPECT_TRUE(r.encontrado);
     EXPECT_EQ(r.valor, QStringLiteral("NULL"));
+}
+
+// A key of several fields holds a separator between its values, so (1, 23) and (12, 3)
+// map apart; a file written before keys had one is refused with what to do about it.
+TEST_F(ValueMappings, KeysOfSeveralFieldsKeepTheirValuesApart)
+{
+    const QString sep(kSeparadorChaveDepara);
+    salvarArquivo(arquivo("novo.xml"), {QStringLiteral("CLIENTE_ID")},
+                  {{QStringLiteral("1") + sep + QStringLiteral("23"), QStringLiteral("100")},
+                   {QStringLiteral("12") + sep + QStringLiteral("3"), QStringLiteral("200")}});
+    base_.depara(1, 1, 10, QStringLiteral("CLIENTE_ID"), arquivo("novo.xml"), QStringLiteral("S"), QStringLiteral("N"),
+                 QStringLiteral("A||B"));
+    const DeparaTabela d = carregar();
+    LinhaFixa linha({{QStringLiteral("A"), ftInteger, 1}, {QStringLiteral("B"), ftInteger, 23}});
+    const QString marcador = QStringLiteral("{<A||B>}");
+    EXPECT_EQ(valor(d, linha, marcador, QStringLiteral("CLIENTE_ID"), QStringLiteral("I")).valor, QStringLiteral("100"));
+    linha.definir(QStringLiteral("A"), 12);
+    linha.definir(QStringLiteral("B"), 3);
+    EXPECT_EQ(valor(d, linha, marcador, QStringLiteral("CLIENTE_ID"), QStringLiteral("I")).valor, QStringLiteral("200"));
+
+    // The same mapping with a file of the old keys: nothing of it is applied, and the log says why.
+    salvarArquivo(arquivo("velho.xml"), {QStringLiteral("CLIENTE_ID")}, {{QStringLiteral("123"), QStringLiteral("100")}});
+    base_.depara(2, 1, 11, QStringLiteral("CLIENTE_ID"), arquivo("velho.xml"), QStringLiteral("S"), QStringLiteral("N"),
+                 QStringLiteral("A||B"));
+    memo_.limpar();
+    const DeparaTabela velho = carregar(11);
+    ASSERT_EQ(velho.mapeamentos.size(), 1u);
+    EXPECT_TRUE(velho.mapeamentos[0].FDataFromTo.isEmpty());
+    EXPECT_TRUE(memo_.linhas().join(QLatin1Char('\n')).contains(QStringLiteral(
+        "foi gravado sem separador entre os campos comparados; abra o De/Para, carregue o arquivo e grave-o novamente.")))
+        << memo_.linhas().join(QLatin1Char('\n')).toStdString();
+    // A mapping of one field has no separator to miss: its file reads as before.
+    salvarArquivo(arquivo("um.xml"), {QStringLiteral("NOME")}, {{QStringLiteral("123"), QStringLiteral("Ana")}});
+    base_.depara(3, 1, 11, QStringLiteral("NOME"), arquivo("um.xml"), QStringLiteral("S"), QStringLiteral("N"),
+                 QStringLiteral("A"));
+    EXPECT_EQ(carregar(11).mapeamentos[1].FDataFromTo.size(), 1);
 }
 
 TEST_F(ValueMappings, TheHashIndexKeepsTheFirstRowOfAKey)

@@ -4,6 +4,7 @@
 
 #include "dbaccess/connection/connection_clone.h"
 #include "common/runtime/kb_table_claims.h"
+#include "engine/run/run_table_guard.h"
 #include "engine/run/table_conversion.h"
 
 #include <QDateTime>
@@ -278,7 +279,8 @@ TEST(ConversionRun, ATableAnotherProgramRunsIsRefusedUntilItsClaimIsReleased)
     numeros(t, 3);
     t.tabela(QStringLiteral("NUMEROS"), QStringLiteral("NUMEROS"), 1);
     ReservaTabelasBase outroPrograma;
-    ASSERT_TRUE(outroPrograma.reservar(t.kb().conexao(), {QStringLiteral("NUMEROS")}).isEmpty());
+    const QString chave = ChaveReservaTabela(t.destino().conexao().settings(), t.destino().tipoBase(), QStringLiteral("NUMEROS"));
+    ASSERT_TRUE(outroPrograma.reservar(t.kb().conexao(), QList<ReservaTabela>{{chave, QStringLiteral("NUMEROS")}}).isEmpty());
 
     const ResultadoExecucao recusada = t.executar({});
     ASSERT_TRUE(recusada.terminou);
@@ -292,6 +294,80 @@ TEST(ConversionRun, ATableAnotherProgramRunsIsRefusedUntilItsClaimIsReleased)
     outroPrograma.liberar();
     const ResultadoExecucao r = t.executar({});
     EXPECT_EQ(linhasDestino(t), 3) << r.textoLog().toStdString();
+}
+
+// A claim names the target database and the table as that database reads it: the same
+// table name in another database is another table, and on a target whose names ignore
+// letter case numeros is NUMEROS.
+TEST(ConversionRun, AClaimIsTheTargetDatabaseAndTheTableAsItFoldsTheName)
+{
+    ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
+    numeros(t, 3);
+    t.tabela(QStringLiteral("NUMEROS"), QStringLiteral("NUMEROS"), 1);
+    const ConnectionSettings destino = t.destino().conexao().settings();
+    ConnectionSettings outraBase = destino;
+    outraBase.database += QStringLiteral(".outra");
+
+    // Another program loading NUMEROS into another database does not hold this run off.
+    {
+        ReservaTabelasBase outroPrograma;
+        ASSERT_TRUE(outroPrograma
+                        .reservar(t.kb().conexao(), QList<ReservaTabela>{{ChaveReservaTabela(outraBase, QStringLiteral("SQLite"),
+                                                                                              QStringLiteral("NUMEROS")),
+                                                                           QStringLiteral("NUMEROS")}})
+                        .isEmpty());
+        const ResultadoExecucao r = t.executar({});
+        EXPECT_EQ(linhasDestino(t), 3) << r.textoLog().toStdString();
+    }
+
+    // One holding numeros on this database does.
+    t.destino().executar({QStringLiteral("DELETE FROM NUMEROS")});
+    ReservaTabelasBase outroPrograma;
+    ASSERT_TRUE(outroPrograma
+                    .reservar(t.kb().conexao(),
+                              QList<ReservaTabela>{{ChaveReservaTabela(destino, QStringLiteral("SQLite"), QStringLiteral("numeros")),
+                                                    QStringLiteral("numeros")}})
+                    .isEmpty());
+    const ResultadoExecucao recusada = t.executar({});
+    EXPECT_TRUE(recusada.log.contains(QStringLiteral("Tabela: NUMEROS Status: Running (em outro programa conectado a esta "
+                                                     "base de conhecimento)")))
+        << recusada.textoLog().toStdString();
+    EXPECT_EQ(linhasDestino(t), 0);
+}
+
+TEST(ConversionRun, ClaimKeysFollowTheTargetsFoldingOfNames)
+{
+    ConnectionSettings fb;
+    fb.kind = QStringLiteral("Firebird");
+    fb.database = QStringLiteral("/dados/destino.fdb");
+    ConnectionSettings pg;
+    pg.kind = QStringLiteral("PostgreSQL");
+    pg.server = QStringLiteral("Servidor");
+    pg.dialect = QStringLiteral("5432");
+    pg.database = QStringLiteral("vendas");
+    auto chave = [](const ConnectionSettings& c, const char* nome) {
+        return ChaveReservaTabela(c, c.kind, QString::fromUtf8(nome));
+    };
+    // Firebird: a bare name is its upper case; a quoted one keeps its case.
+    EXPECT_EQ(chave(fb, "clientes"), chave(fb, "CLIENTES"));
+    EXPECT_EQ(chave(fb, "\"CLIENTES\""), chave(fb, "CLIENTES"));
+    EXPECT_NE(chave(fb, "\"Clientes\""), chave(fb, "CLIENTES"));
+    EXPECT_NE(chave(fb, "\"Ação\""), chave(fb, "\"AÇÃO\""));
+    // PostgreSQL: bare names fold to lower case; the host is the same in any case.
+    EXPECT_EQ(chave(pg, "public.CLIENTES"), chave(pg, "public.clientes"));
+    EXPECT_NE(chave(pg, "public.\"Clientes\""), chave(pg, "public.clientes"));
+    ConnectionSettings pgMinusculo = pg;
+    pgMinusculo.server = QStringLiteral("servidor");
+    EXPECT_EQ(chave(pgMinusculo, "public.clientes"), chave(pg, "public.clientes"));
+    // Another database, port or kind: another table.
+    ConnectionSettings pgOutra = pg;
+    pgOutra.database = QStringLiteral("estoque");
+    EXPECT_NE(chave(pgOutra, "public.clientes"), chave(pg, "public.clientes"));
+    pgOutra = pg;
+    pgOutra.dialect = QStringLiteral("5433");
+    EXPECT_NE(chave(pgOutra, "public.clientes"), chave(pg, "public.clientes"));
+    // Every key fits the claim's column.
+    EXPECT_LE(chave(pg, std::string(600, 'x').c_str()).size(), 300);
 }
 
 TEST(ConversionRun, FailingRecordOnPostgresLosesNothingElseOfItsBatch)
