@@ -4,6 +4,7 @@
 // name through a value mapping whose lookup runs on the source; a variable, typed into the
 // input form on the way into step 4, filters the tracks' source SQL; a hook writes a line
 // after the tracks. The target is then compared value by value.
+#include "common/config/settings_store.h"
 #include "desktop/wizard/step4/aba_gatilhos.h"
 #include "desktop/wizard/step4/aba_sql_origem.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
@@ -195,12 +196,16 @@ TEST(NewUserJourney, MappingVariableFormScriptAndHookReachTheTargetValueByValue)
     // A hook after the tracks, on the target.
     etapa4->cxPgControl()->setCurrentIndex(static_cast<int>(PaginaEtapa4::Gatilhos));
     auto* gatilhos = filho<QTreeWidget>(etapa4, "TreeViewGatilhos");
+    QTreeWidgetItem* depois = nullptr;
     for (int i = 0; i < gatilhos->topLevelItemCount(); ++i)
         if (gatilhos->topLevelItem(i)->text(0) == QStringLiteral("Depois de Converter Base de Dados Destino"))
-            gatilhos->setCurrentItem(gatilhos->topLevelItem(i));
+            depois = gatilhos->topLevelItem(i);
+    ASSERT_NE(depois, nullptr);
+    gatilhos->setCurrentItem(depois);
     t.ui.respostaTexto = QStringLiteral("Auditoria");
     filho<QAction>(etapa4, "NovoGatilho1")->trigger();
-    ASSERT_NE(gatilhos->currentItem(), nullptr);
+    ASSERT_EQ(depois->childCount(), 1);
+    gatilhos->setCurrentItem(depois->child(0));
     filho<SqlEditor>(etapa4, "cxMemScript")->setText(QStringLiteral("INSERT INTO AUDITORIA (TEXTO) VALUES ('FAIXAS OK');"));
     clicar(etapa4, "btnCompilarGatilho");
     etapa4->cxPgControl()->setCurrentIndex(0);
@@ -249,6 +254,10 @@ TEST(NewUserJourney, MappingVariableFormScriptAndHookReachTheTargetValueByValue)
     desenho->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
+    // The form on the way into step 4 is switched on in the settings (as "Opções" stores it).
+    GetConfiguracao(QStringLiteral("ATIVAR_FORM_VARIAVEIS"), QStringLiteral("N"), t.dm.SQLConectionBaseOstravelt(), t.ui);
+    ASSERT_TRUE(SetConfiguracao(QStringLiteral("ATIVAR_FORM_VARIAVEIS"), QStringLiteral("S"),
+                                t.dm.SQLConectionBaseOstravelt(), t.ui));
     janela.OpenFormVar = false;
     voltar(3);
     avancar(4);
