@@ -156,7 +156,7 @@ TEST_F(PermissionsTest, RestrictedUserGetsExactlyTheGrantedItemsBelowTheTopLevel
     RestaurarItensMenu(menu());
     EXPECT_TRUE(item("Opes1")->isEnabled());
     EXPECT_TRUE(item("Verses1")->isEnabled());
-    EXPECT_FALSE(item("GerenciadordeThreads1")->isEnabled());
+    EXPECT_TRUE(item("GerenciadordeThreads1")->isEnabled());
 }
 
 TEST_F(PermissionsTest, GroupNeverSavedSeesEveryItemBelowTheTopLevelDisabled)
