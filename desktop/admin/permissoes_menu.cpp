@@ -1,7 +1,6 @@
 #include "desktop/admin/permissoes_menu.h"
 
 #include "common/users/permissoes_usuario.h"
-#include "desktop/base/pending_feature.h"
 
 #include <QAction>
 #include <QMenu>
@@ -29,7 +28,7 @@ void definirHabilitado(QAction* item, bool habilitado)
 {
     if (!item->property(kEstadoOriginal).isValid())
         item->setProperty(kEstadoOriginal, item->isEnabled());
-    item->setEnabled(habilitado && !aindaNaoDisponivel(item));
+    item->setEnabled(habilitado);
 }
 
 void restaurar(const QList<QAction*>& itens)

@@ -23,7 +23,7 @@ QStringList ListarItensMenu(const QMenuBar* menu, int modo);
 
 // HabilitarItensMenu: below a named item, each direct sub-item is enabled exactly when its
 // name is granted; then every sub-item is visited the same way. The item itself does not
-// change. An item not built in this version stays disabled whatever is granted.
+// change.
 void HabilitarItensMenu(QAction* item, const QStringList& concedidas);
 
 // GetPermissaoUsuario of kind 1: enables the granted items of the login's group under every

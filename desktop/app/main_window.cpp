@@ -14,7 +14,6 @@
 #include "desktop/base/click_filter.h"
 #include "desktop/base/desktop_ui_hooks.h"
 #include "desktop/base/guarded_slot.h"
-#include "desktop/base/pending_feature.h"
 #include "desktop/wizard/tfrm_frame_database_origem_destino.h"
 #include "desktop/run/schedule_timer.h"
 #include "desktop/run/tfrm_agendar_conversao.h"
@@ -301,7 +300,6 @@ void TfrmPrincipalOstravelt::ligarMenus()
         const char* e = endereco;
         ligar(acao, [this, e] { abrirPagina(e); });
     }
-    // Windows that come with later work: present, disabled, saying so.
     ligar(ui_->GerenciadordeThreads1, [this] { gerenciadorThreads_->show(); gerenciadorThreads_->raise(); });
     administracao_ = new MenusAdministracao(dm_, this, ui_->MainMenuPrincipal, frmSelBaseConversor);
     administracao_->ligar(ui_->Opes1, ui_->GrupoUsurios1, ui_->Permisses1, ui_->Usurios1, ui_->Verses1);
@@ -345,15 +343,12 @@ void TfrmPrincipalOstravelt::ligarEtapa1()
     // "Agendar" opens the schedules window, which this window owns, for the tree's project.
     connect(&arvore, &ArvoreProjetos::agendarSolicitado, this,
             [this](int projeto, const QString& nome) { runGuarded(hooks_, [&] { abrirAgendamentos(projeto, nome); }); });
-    arvore.DisponibilizarItem(QStringLiteral("AgendarConverso1"));
     // "Documentação Projeto": the documents of the tree's project, in a list that frees itself.
     connect(&arvore, &ArvoreProjetos::documentacaoSolicitada, this, [this](int projeto, const QString& nome) {
         runGuarded(hooks_, [&] { (new TfrmConsDocumentacao(dm_, projeto, nome, this))->open(); });
     });
-    arvore.DisponibilizarItem(QStringLiteral("Documentao1"));
     // "Variáveis de Entrada": the variables window of the tree's project.
     connect(&arvore, &ArvoreProjetos::variaveisSolicitadas, this, [this](int projeto) { abrirVariaveis(projeto); });
-    arvore.DisponibilizarItem(QStringLiteral("VariveisdeEntrada1"));
     // The login gave up: the program ends without further questions.
     connect(frmSelBaseConversor, &TfrmFrameSourceDatabase::encerramentoSolicitado, this, [this] {
         fechamentoConfirmado_ = true;

@@ -8,11 +8,14 @@
 #include "desktop/base/kb_dataset_model.h"
 #include "ui_tfrm_padrao.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QSet>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 const QString kAvisoFechar =
@@ -108,6 +111,33 @@ void TfrmPadrao::DsPadraoStateChange()
     ui_->btnFechar->setEnabled(e.fechar);
     ui_->pnlGrid->setVisible(e.grid);
     ui_->pnCamposEdt->setVisible(e.campos);
+    if (dicaListaVazia_)
+        dicaListaVazia_->setVisible(dataset_.aberto() && dataset_.quantidade() == 0);
+}
+
+QToolButton* TfrmPadrao::adicionarComando(QAction* acao)
+{
+    auto* botao = new QToolButton(ui_->pnBtns);
+    botao->setObjectName(QStringLiteral("btn") + acao->objectName());
+    botao->setDefaultAction(acao);
+    botao->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    botao->setAutoRaise(true);
+    botao->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    // Below the commands already added, above the stretch that keeps "Fechar" at the bottom.
+    ui_->layoutBotoes->insertWidget(ui_->layoutBotoes->indexOf(ui_->espacoFechar), botao);
+    return botao;
+}
+
+void TfrmPadrao::definirDicaListaVazia(const QString& texto)
+{
+    if (!dicaListaVazia_) {
+        dicaListaVazia_ = new QLabel(ui_->pnlGrid);
+        dicaListaVazia_->setObjectName(QStringLiteral("lblListaVazia"));
+        dicaListaVazia_->setWordWrap(true);
+        ui_->layoutGrid->insertWidget(0, dicaListaVazia_);
+    }
+    dicaListaVazia_->setText(texto);
+    DsPadraoStateChange();
 }
 
 void TfrmPadrao::btnNovoClick()

@@ -16,6 +16,9 @@ class KbDataset;
 class KbDatasetModel;
 class DbConnection;
 class QAbstractButton;
+class QAction;
+class QLabel;
+class QToolButton;
 namespace Ui {
 class TfrmPadrao;
 }
@@ -43,6 +46,12 @@ public:
     // True when every required control holds a value; otherwise the first missing one is
     // brought to the front and focused, and "O campo em foco não pode ser nulo !" shown.
     bool ValidarCamposObrigatorios();
+
+    // A command of the window's menus shown as a button too, below "Excluir": the button
+    // runs the action itself (same text, shortcut and enabled state).
+    QToolButton* adicionarComando(QAction* acao);
+    // The line shown above the grid while the list has no rows (how to add the first one).
+    void definirDicaListaVazia(const QString& texto);
 
 protected:
     // Run by the derived window at the end of its constructor, once its .ui is set up
@@ -73,4 +82,5 @@ private:
     QWidget* campos_;
     FieldBinder binder_;
     int linhaLembrada_ = 0;
+    QLabel* dicaListaVazia_ = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "common/ui/silent_cancel.h"
 #include "desktop/base/grid_view.h"
 #include "desktop/base/guarded_slot.h"
-#include "desktop/base/pending_feature.h"
 #include "desktop/base/text_gauge.h"
 #include "desktop/wizard/step4/abas_etapa4.h"
 #include "desktop/wizard/step4/comandos_etapa4.h"
@@ -144,21 +143,6 @@ TfrmFrameGetSetSelTablesConv::TfrmFrameGetSetSelTablesConv(TDMOstravelt& dm, QWi
     ligarListas();
     montarMenus();
     ligarComandos();
-    // Pages whose tabs are not installed say what they will hold.
-    const char* const futuros[] = {
-        "", "Aqui ficarão o SQL ou a tabela de origem da ligação atual, com o resultado da consulta e o histórico.",
-        "Aqui ficará o mapeamento dos campos da tabela de destino.", "Aqui ficarão os gatilhos antes e depois da tabela.",
-        "Aqui ficará a condição que limpa os dados da tabela de destino."};
-    for (int p = 1; p < 5; ++p) {
-        QWidget* pag = pagina(static_cast<PaginaEtapa4>(p));
-        auto* nota = new QLabel(QString::fromUtf8(futuros[p]), pag);
-        nota->setObjectName(QStringLiteral("lblConteudoFuturo"));
-        nota->setWordWrap(true);
-        nota->setAlignment(Qt::AlignCenter);
-        nota->setEnabled(false);
-        nota->setMargin(24);
-        pag->layout()->addWidget(nota);
-    }
     connect(ui_->cxPgControl, &QTabWidget::currentChanged, this,
             [this](int nova) { runGuarded(ui(), [this, nova] { cxPgControlChange(nova); }); });
 
@@ -204,17 +188,10 @@ QPushButton* TfrmFrameGetSetSelTablesConv::botao(const QString& nome) const { re
 void TfrmFrameGetSetSelTablesConv::disponibilizar(const QString& nome, std::function<void()> comando)
 {
     UiHooks& hooks = ui();
-    if (QAction* a = acao(nome)) {
-        a->setEnabled(true);
-        if (a->toolTip() == kAindaNaoDisponivel)
-            a->setToolTip(QString());
+    if (QAction* a = acao(nome))
         connect(a, &QAction::triggered, this, guarded(hooks, std::move(comando)));
-    } else if (QPushButton* b = botao(nome)) {
-        b->setEnabled(true);
-        if (b->toolTip() == kAindaNaoDisponivel)
-            b->setToolTip(dicaAnterior(b));
+    else if (QPushButton* b = botao(nome))
         connect(b, &QPushButton::clicked, this, guarded(hooks, std::move(comando)));
-    }
 }
 
 void TfrmFrameGetSetSelTablesConv::montarGrade()
@@ -292,19 +269,6 @@ void TfrmFrameGetSetSelTablesConv::montarMenus()
         connect(dono, &QWidget::customContextMenuRequested, this,
                 [area, m](const QPoint& p) { m->popup(area->viewport()->mapToGlobal(p)); });
     }
-    // Every item waits for its window until the frame or a later work connects it.
-    std::function<void(QMenu*)> marcarPendentes = [&](QMenu* menu) {
-        for (QAction* a : menu->actions()) {
-            if (a->menu())
-                marcarPendentes(a->menu());
-            else if (!a->isSeparator())
-                marcarAindaNaoDisponivel(a);
-        }
-    };
-    for (QMenu* menu : {menuOrigem_, menuDestino_, menuGrade_})
-        marcarPendentes(menu);
-    for (QPushButton* b : {ui_->btnCriar, ui_->btnExecutarScript, ui_->btnManutVar})
-        marcarAindaNaoDisponivel(b);
     ui_->btnManutVar->setVisible(false);
 }
 
@@ -334,9 +298,6 @@ void TfrmFrameGetSetSelTablesConv::instalarAba(PaginaEtapa4 p, std::unique_ptr<A
         instalarAbaDepara(std::move(nova));
         return;
     }
-    // The tab draws its own contents: the note of the empty page goes.
-    if (QWidget* pag = pagina(p))
-        delete pag->findChild<QLabel*>(QStringLiteral("lblConteudoFuturo"));
     abas_[static_cast<size_t>(p)] = std::move(nova);
 }
 
@@ -444,9 +405,9 @@ void TfrmFrameGetSetSelTablesConv::alternarPaineis()
 void TfrmFrameGetSetSelTablesConv::TravarBtn(bool _ATravar)
 {
     for (QPushButton* b : {ui_->btnContar, ui_->btnAtualizar, ui_->btnDataPump, ui_->btnCriar, ui_->btnExecutarScript})
-        b->setEnabled(_ATravar && b->toolTip() != kAindaNaoDisponivel);
+        b->setEnabled(_ATravar);
     if (ui_->btnManutVar->isVisible())
-        ui_->btnManutVar->setEnabled(_ATravar && ui_->btnManutVar->toolTip() != kAindaNaoDisponivel);
+        ui_->btnManutVar->setEnabled(_ATravar);
 }
 
 // --- Occurrence windows.

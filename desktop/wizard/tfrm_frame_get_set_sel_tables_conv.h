@@ -6,7 +6,7 @@
 // gauge at the bottom. The frame owns the lists, the links, the page switch, the button
 // locking and the row counting; the other pages are tabs built in their own files and
 // installed through desktop/wizard/step4/abas_etapa4.cpp, and the menu items and buttons
-// whose windows come with later work are connected through comandos_etapa4.cpp (see
+// that open other windows are connected through comandos_etapa4.cpp (see
 // desktop/wizard/step4/README.md). GUI thread only; the counting threads write only into
 // their own stores, which a timer of this frame paints.
 #include "common/connection/type_connection.h"
@@ -74,8 +74,7 @@ public:
     // A menu item or a button of the frame by its object name; nullptr when none.
     QAction* acao(const QString& nome) const;
     QPushButton* botao(const QString& nome) const;
-    // Makes an item or button that waited for its window available: enabled, its
-    // "not yet available" tooltip cleared, the command connected (guarded).
+    // Connects the command (guarded) to the item or button of that object name.
     void disponibilizar(const QString& nome, std::function<void()> comando);
 
     // --- Tabs (installed by instalarAbasEtapa4).

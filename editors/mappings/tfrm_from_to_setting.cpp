@@ -158,6 +158,9 @@ void TfrmFromToSetting::criarMenus()
     testar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     grid()->addAction(testar);
     connect(testar, &QAction::triggered, this, guarded(ui(), [this] { TestarDepara(); }));
+    // The grid's menu is found only by a right click: its command shows as a button too.
+    adicionarComando(testar);
+    definirDicaListaVazia(QStringLiteral("Nenhum De/Para nesta tabela: clique em \"Novo\" para criar o primeiro."));
     grid()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popGrid_->popup(grid()->viewport()->mapToGlobal(p)); });

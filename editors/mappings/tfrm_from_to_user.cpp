@@ -9,11 +9,11 @@
 #include "dbaccess/catalog/catalog_grid_query.h"
 #include "desktop/base/grid_view.h"
 #include "desktop/base/guarded_slot.h"
-#include "desktop/base/pending_feature.h"
 #include "editors/mappings/configuracao_depara.h"
 #include "editors/mappings/depara_campos.h"
 #include "editors/mappings/leitura_depara.h"
 #include "editors/mappings/tabela_depara.h"
+#include "editors/project/tfrm_cad_variaveis.h"
 #include "ui_tfrm_from_to_user.h"
 
 #include <QAction>
@@ -166,11 +166,13 @@ void TfrmFromToUser::criarMenus()
 
     popGridFind_ = new QMenu(this);
     popGridFind_->setObjectName(QStringLiteral("PopMenuGridFind"));
-    acao(popGridFind_, "AtualizardadosGrid1", QStringLiteral("Atualizar dados Grid"), QKeySequence(Qt::Key_F5),
-         ui_->cxGridFind, [this] { AtualizarDadosGrid(); });
+    QAction* atualizar = acao(popGridFind_, "AtualizardadosGrid1", QStringLiteral("Atualizar dados Grid"),
+                              QKeySequence(Qt::Key_F5), ui_->cxGridFind, [this] { AtualizarDadosGrid(); });
     QAction* variaveis = acao(popGridFind_, "VariaveisdeEntrada1", QStringLiteral("Variáveis de Entrada"), {}, nullptr,
-                              [] {});
-    marcarAindaNaoDisponivel(variaveis);
+                              [this] { AbrirVariaveis(); });
+    // The lookup list's menu is found only on a list that has rows: its commands show as buttons too.
+    ui_->btnAtualizarDadosGrid->setDefaultAction(atualizar);
+    ui_->btnVariaveisEntrada->setDefaultAction(variaveis);
     popGridFind_->addSeparator();
     connect(popGridFind_, &QMenu::aboutToShow, this, [this] {
         menus().SetConfigPopMenuGrid(popGridFind_, ui_->cxGridFind, sqlPesquisa_, ladoPesquisa_);
@@ -433,6 +435,13 @@ void TfrmFromToUser::AtualizarDadosGrid()
     if (!pesquisaComDados())
         return;
     AtualizarDepara(FFromToSettingId, false, simbolo(), 2, false);
+}
+
+void TfrmFromToUser::AbrirVariaveis()
+{
+    auto* janela = new TfrmCadVariaveis(dm(), 0, FConversaoId, this);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    janela->open();
 }
 
 void TfrmFromToUser::PesquisarLista()

@@ -59,6 +59,9 @@ public:
     void LimparCaminhoDepara();
     void PesquisarLista();
     void AlternarMultiSelect(bool ligado);
+    // "Variáveis de Entrada": the variables window of the project (both groups), modal; the
+    // lookup query may name them.
+    void AbrirVariaveis();
 
     TabelaDepara& tabela() const { return *tabela_; }
     // The lookup list's rows (null before the first query).

@@ -76,8 +76,17 @@ void TfrmAuxFormVar::MontarForm()
             }
         }
     }
-    if (vazio)
+    if (vazio) {
+        // The empty form says where its lines come from.
+        auto* dica = new QLabel(QStringLiteral("Nenhuma variável no formulário: crie-as em \"Variáveis de Entrada\" e "
+                                               "coloque-as aqui em \"Configurar Váriaveis para Form\" (menu "
+                                               "\"Variáveis\" da grade da etapa 4)."),
+                                gridPanelVar());
+        dica->setObjectName(QStringLiteral("lblFormVazio"));
+        dica->setWordWrap(true);
+        grade_->addWidget(dica, 0, 0, 1, 2);
         ui().mostrarAviso(QStringLiteral("Não à configurações cadastradas para ser exibido no Form."));
+    }
 }
 
 void TfrmAuxFormVar::CriarLinhasGrid(int quantidade)

@@ -139,6 +139,8 @@ void TfrmCadVariaveis::GetTipoVariavel(int _ATipoVar)
     if (a->topLevelItemCount() > 0)
         a->setCurrentItem(a->topLevelItem(0));
     atualizarMenu();
+    // The groups show their variables only when opened: an empty list says how to begin.
+    ui_->lblSemVariaveis->setVisible(LerVariaveisArvore(dm().SQLConectionBaseOstravelt(), FVeskConvId).isEmpty());
 }
 
 QTreeWidgetItem* TfrmCadVariaveis::noDoGrupo(int grupo) const
@@ -228,6 +230,7 @@ void TfrmCadVariaveis::ExcluirVariavel()
         FNArrastaVar = nullptr;
     delete no;
     atualizarMenu();
+    ui_->lblSemVariaveis->setVisible(LerVariaveisArvore(dm().SQLConectionBaseOstravelt(), FVeskConvId).isEmpty());
 }
 
 void TfrmCadVariaveis::btnSelecionaClick()

@@ -108,22 +108,29 @@ TfrmVariaveisForm::TfrmVariaveisForm(TDMOstravelt& dm, int _AVeskConversaoId, co
 
     // The grid's menu.
     popMenuGrid_->setObjectName(QStringLiteral("popMenuGrid"));
-    auto itemGrade = [this](const char* nome, const QString& texto, const QKeySequence& tecla, void (TfrmVariaveisForm::*comando)()) {
+    auto itemGrade = [this](const char* nome, const QString& texto, const QKeySequence& tecla,
+                            void (TfrmVariaveisForm::*comando)(), bool aoEditar) {
         auto* a = new QAction(texto, this);
         a->setObjectName(QLatin1String(nome));
         a->setShortcut(tecla);
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
         popMenuGrid_->addAction(a);
-        connect(a, &QAction::triggered, this, guarded(ui(), [this, comando] {
-            if (!editando())
+        connect(a, &QAction::triggered, this, guarded(ui(), [this, comando, aoEditar] {
+            if (aoEditar || !editando())
                 (this->*comando)();
         }));
+        // The grid's menu is found only by a right click: its commands show as buttons too.
+        adicionarComando(a);
+        return a;
     };
-    itemGrade("TestarFormVariaveis1", QStringLiteral("Testar Form - Variáveis"), QKeySequence(Qt::CTRL | Qt::Key_T),
-              &TfrmVariaveisForm::TestarForm);
+    testarForm_ = itemGrade("TestarFormVariaveis1", QStringLiteral("Testar Form - Variáveis"),
+                            QKeySequence(Qt::CTRL | Qt::Key_T), &TfrmVariaveisForm::TestarForm, false);
+    // The variables window also while a row is edited: the variable it needs may not exist yet.
     itemGrade("VariaveisdeEntrada1", QStringLiteral("Variáveis de Entrada"), QKeySequence(Qt::CTRL | Qt::Key_G),
-              &TfrmVariaveisForm::VariaveisDeEntrada);
+              &TfrmVariaveisForm::VariaveisDeEntrada, true);
+    definirDicaListaVazia(QStringLiteral("Nenhuma variável no formulário: clique em \"Novo\" e escolha a variável "
+                                         "(crie-a antes em \"Variáveis de Entrada\", Ctrl+G)."));
     grid()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& ponto) { popMenuGrid_->popup(grid()->viewport()->mapToGlobal(ponto)); });
@@ -175,6 +182,17 @@ void TfrmVariaveisForm::carregarVariaveis()
     grade->setColumnWidth(1, kLarguraId * caractere);
     grade->setMinimumWidth(grade->columnWidth(0) + grade->columnWidth(1) + 24);
     ui_->cmbVariavel->setCurrentIndex(atual.isValid() ? ui_->cmbVariavel->findData(atual) : -1);
+    ui_->cmbVariavel->setPlaceholderText(
+        lookup.quantidade() == 0
+            ? QStringLiteral("Nenhuma variável cadastrada: crie-a em \"Variáveis de Entrada\" (Ctrl+G).")
+            : QString());
+}
+
+void TfrmVariaveisForm::DsPadraoStateChange()
+{
+    TfrmPadrao::DsPadraoStateChange();
+    if (testarForm_)
+        testarForm_->setEnabled(!editando());
 }
 
 int TfrmVariaveisForm::ladoEscolhido() const { return ui_->cmbTipoConexao->currentData().toInt(); }
@@ -350,13 +368,14 @@ void TfrmVariaveisForm::VariaveisDeEntrada()
 {
     auto* janela = new TfrmCadVariaveis(dm(), 0, FVeskConversaoId, this);
     janela->setAttribute(Qt::WA_DeleteOnClose);
-    // Names and variables may have changed: the grid and the variable list read them again.
+    // Names and variables may have changed: the grid and the variable list read them again
+    // (while a row is edited, the list only: the row keeps what was typed).
     connect(janela, &QDialog::finished, this, [this] {
-        if (!editando())
-            runGuarded(ui(), [this] {
+        runGuarded(ui(), [this] {
+            if (!editando())
                 FormCreate();
-                carregarVariaveis();
-            });
+            carregarVariaveis();
+        });
     });
     janela->open();
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 class PainelResultadoConsulta;
+class QAction;
 class QMenu;
 class SqlEditor;
 namespace Ui {
@@ -46,6 +47,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void DsPadraoStateChange() override;
     void btnNovoClick() override;
     void btnAlterarClick() override;
     void btnGravarClick() override;
@@ -65,4 +67,5 @@ private:
     QString FListTabelasOrg;
     QString FListTabelasDest;
     QMenu* popMenuGrid_;
+    QAction* testarForm_ = nullptr;
 };

@@ -224,8 +224,6 @@ int main(int argc, char** argv)
             dmArvore.contexto().alterar([](ContextoExecucao& c) { c.IdiomaSistema = QStringLiteral("Português(Brasil)"); });
 
             ArvoreProjetos arvore(dmArvore);
-            // As the main window hosts it: the schedules window is there.
-            arvore.DisponibilizarItem(QStringLiteral("AgendarConverso1"));
             dialogos.setJanelaPai(&arvore);
             arvore.resize(560, 340);
             arvore.CarregarArvore();

@@ -84,6 +84,35 @@ void salvarJanelasVariaveis()
     DbConnection& kb = p.dm().SQLConectionBaseOstravelt();
     const int projeto = p.projeto;
 
+    // A project without variables: each window says how to add the first one.
+    {
+        TfrmCadVariaveis janela(p.dm(), 0, projeto);
+        janela.resize(380, 420);
+        assentarJanela(janela);
+        QTest::qWait(50);
+        salvarCaptura(janela.grab(), QStringLiteral("variables_window_empty"));
+        janela.hide();
+    }
+    {
+        TfrmVariaveisForm desenho(p.dm(), projeto, QStringLiteral("CLIENTES\r\nPEDIDOS\r\n"),
+                                  QStringLiteral("CIDADES\r\nCLIENTES\r\n"), p.destino.tipoBase(), p.origem.tipoBase());
+        assentarJanela(desenho);
+        salvarCaptura(desenho.grab(), QStringLiteral("variables_form_designer_empty"));
+        desenho.findChild<QAbstractButton*>(QStringLiteral("btnNovo"))->click();
+        QTest::qWait(50);
+        salvarCaptura(desenho.grab(), QStringLiteral("variables_form_designer_no_variable"));
+        desenho.findChild<QAbstractButton*>(QStringLiteral("btnCancelar"))->click();
+        desenho.hide();
+    }
+    try {
+        TfrmAuxFormVar form(p.dm(), projeto, p.destino.tipoBase(), p.origem.tipoBase());
+        form.MontarForm();
+        salvarJanela(form, QStringLiteral("variables_input_form_empty"));
+        form.hide();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "the empty input form could not be built: %s\n", e.what());
+    }
+
     const int empresa = variavel(kb, "EMPRESA", "C", "Comercial Alfa Ltda", 0, "Razão social impressa nos relatórios");
     variavel(kb, "DATA_BASE", "D", "01/01/2024", 0, "");
     const int limite = variavel(kb, "LIMITE_CREDITO", "N", "15.000,00", projeto, "");

@@ -4,7 +4,6 @@
 #include "common/ui/uihooks.h"
 #include "dbaccess/repository/project_repository_tree.h"
 #include "desktop/base/guarded_slot.h"
-#include "desktop/base/pending_feature.h"
 #include "desktop/wizard/project_tree/menu_arvore_projetos.h"
 #include "desktop/wizard/project_tree/modelo_arvore_projetos.h"
 #include "desktop/wizard/project_tree/visao_arvore_projetos.h"
@@ -32,7 +31,7 @@ QString prefixoLegenda(const QString& idioma)
 
 ArvoreProjetos::ArvoreProjetos(TDMOstravelt& dm, QWidget* parent)
     : QWidget(parent), dm_(dm), ui_(std::make_unique<Ui::ArvoreProjetos>()), modelo_(new ModeloArvoreProjetos(this)),
-      pmTreeView_(new QMenu(this)), aindaNaoDisponiveis_(ItensAindaNaoDisponiveisArvore())
+      pmTreeView_(new QMenu(this))
 {
     ui_->setupUi(this);
     ui_->lstListaConverao->setModel(modelo_);
@@ -78,8 +77,6 @@ void ArvoreProjetos::montarMenu()
             // The shortcuts work while the tree has the focus, the menu closed.
             addAction(acao);
         }
-        if (aindaNaoDisponiveis_.contains(nome))
-            marcarAindaNaoDisponivel(acao);
     }
 }
 
@@ -177,16 +174,8 @@ void ArvoreProjetos::AtualizarMenu()
     for (const ItemMenuArvore& i : ItensMenuArvore()) {
         const QString nome = QLatin1String(i.nome);
         if (QAction* acao = item(nome))
-            acao->setEnabled(habilitados.contains(nome) && !aindaNaoDisponiveis_.contains(nome));
+            acao->setEnabled(habilitados.contains(nome));
     }
-}
-
-void ArvoreProjetos::DisponibilizarItem(const QString& nomeItem)
-{
-    aindaNaoDisponiveis_.remove(nomeItem);
-    if (QAction* acao = item(nomeItem))
-        acao->setToolTip(QString());
-    AtualizarMenu();
 }
 
 void ArvoreProjetos::CarregarArvore()

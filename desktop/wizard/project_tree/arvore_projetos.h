@@ -66,8 +66,6 @@ public:
 
     // Recomputes which menu items are enabled.
     void AtualizarMenu();
-    // A later window became available: its menu item follows the rule from now on.
-    void DisponibilizarItem(const QString& nomeItem);
 
     ModeloArvoreProjetos& modelo() const { return *modelo_; }
     VisaoArvoreProjetos* visao() const;
@@ -109,7 +107,6 @@ private:
     std::unique_ptr<Ui::ArvoreProjetos> ui_;
     ModeloArvoreProjetos* modelo_;
     QMenu* pmTreeView_;
-    QSet<QString> aindaNaoDisponiveis_;
     QPersistentModelIndex FNodeAnt_;
     QPersistentModelIndex FNArrasta_;
     int FCodPastaClique_ = 0;

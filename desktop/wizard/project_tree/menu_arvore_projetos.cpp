@@ -58,9 +58,3 @@ QSet<QString> ItensHabilitadosArvore(const SituacaoArvore& s)
     return itens;
 }
 
-const QSet<QString>& ItensAindaNaoDisponiveisArvore()
-{
-    static const QSet<QString> itens{QStringLiteral("AgendarConverso1"), QStringLiteral("Documentao1"),
-                                     QStringLiteral("VariveisdeEntrada1")};
-    return itens;
-}

@@ -30,6 +30,3 @@ struct SituacaoArvore {
 // excepted: "Exportar/Importar" and the two under "Marcar Gatilhos" are always enabled,
 // the submenu itself following its rule) is disabled.
 QSet<QString> ItensHabilitadosArvore(const SituacaoArvore& situacao);
-
-// The items that open windows this version does not have yet: present and disabled.
-const QSet<QString>& ItensAindaNaoDisponiveisArvore();

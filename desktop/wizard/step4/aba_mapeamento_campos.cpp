@@ -9,7 +9,6 @@
 #include "desktop/base/grid_view.h"
 #include "desktop/base/guarded_slot.h"
 #include "desktop/base/memo_viewer.h"
-#include "desktop/base/pending_feature.h"
 #include "desktop/wizard/step4/modelo_mapeamento_campos.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 #include "editors/project/tfrm_aux_ocorrencia.h"
@@ -308,9 +307,7 @@ void AbaMapeamentoCampos::definirSomenteLeitura(bool somenteLeitura)
     somenteLeitura_ = somenteLeitura;
     modelo_->setEditable(!somenteLeitura);
     ui_->Panel6->setEnabled(!somenteLeitura);
-    const bool comEditor = static_cast<bool>(frame_.AbrirCodigoCampo);
-    codeImplementation_->setEnabled(comEditor);
-    codeImplementation_->setToolTip(comEditor ? QString() : kAindaNaoDisponivel);
+    codeImplementation_->setEnabled(static_cast<bool>(frame_.AbrirCodigoCampo));
 }
 
 void AbaMapeamentoCampos::paginaTrocada(int novaPagina)

@@ -1,7 +1,6 @@
-// The items and buttons of step 4 whose windows come with later work, one line per
-// feature (see README.md of this folder), for example:
-//     ligarComandosDDL(frame);   // in desktop/wizard/step4/comandos_ddl.cpp, say
-// where ligarComandosDDL calls frame.disponibilizar("CopiarDDL1", [&frame] { ... }).
+// The items and buttons of step 4 that open other windows, one line per feature (see
+// README.md of this folder); ligarComandosDDL, for one, calls
+// frame.disponibilizar("CopiarDDL1", ...) in desktop/wizard/step4/comandos_ddl.cpp.
 #include "desktop/wizard/step4/comandos_etapa4.h"
 
 #include "desktop/wizard/step4/aba_depara.h"

@@ -6,7 +6,6 @@
 #include "desktop/admin/tfrm_login.h"
 #include "desktop/admin/tfrm_permissao.h"
 #include "desktop/app/main_window.h"
-#include "desktop/base/pending_feature.h"
 #include "tests/desktop/admin/admin_fixture.h"
 
 #include <QAction>
@@ -114,9 +113,6 @@ TEST_F(PermissionsTest, RestrictedUserGetsExactlyTheGrantedItemsBelowTheTopLevel
                  {tipo_permissao::kMenu, QStringLiteral("GerenciadordeThreads1"), QString(), true},
                  {tipo_permissao::kEtapa, QStringLiteral("Etapa1de6"), QString(), true},
                  {tipo_permissao::kEtapa, QStringLiteral("Etapa2de6"), QString(), true}});
-    // A command whose window is not built yet: granting it must not enable it.
-    marcarAindaNaoDisponivel(item("GerenciadordeThreads1"));
-    ASSERT_TRUE(aindaNaoDisponivel(item("GerenciadordeThreads1")));
 
     TfrmLogin login(t.dm, menu());
     login.show();
@@ -139,7 +135,7 @@ TEST_F(PermissionsTest, RestrictedUserGetsExactlyTheGrantedItemsBelowTheTopLevel
         {item("Permisses1"), false},
         {item("Verses1"), false},
         {item("QuemSomos1"), false},
-        {item("GerenciadordeThreads1"), false},   // granted, but not available yet
+        {item("GerenciadordeThreads1"), true},
         {itemSubmenu("mnuArquivo"), true},          // top-level items never change
         {itemSubmenu("mnuFerramentas"), true},
         {itemSubmenu("mnuAjuda"), true},
@@ -160,7 +156,7 @@ TEST_F(PermissionsTest, RestrictedUserGetsExactlyTheGrantedItemsBelowTheTopLevel
     RestaurarItensMenu(menu());
     EXPECT_TRUE(item("Opes1")->isEnabled());
     EXPECT_TRUE(item("Verses1")->isEnabled());
-    EXPECT_FALSE(item("GerenciadordeThreads1")->isEnabled());
+    EXPECT_TRUE(item("GerenciadordeThreads1")->isEnabled());
 }
 
 TEST_F(PermissionsTest, GroupNeverSavedSeesEveryItemBelowTheTopLevelDisabled)

@@ -5,7 +5,6 @@
 #include "desktop/admin/tfrm_login.h"
 #include "desktop/app/main_window.h"
 #include "desktop/base/kb_dataset_model.h"
-#include "desktop/base/pending_feature.h"
 #include "desktop/run/tfrm_agendar_conversao.h"
 #include "desktop/wizard/project_tree/arvore_projetos.h"
 #include "desktop/wizard/project_tree/modelo_arvore_projetos.h"
@@ -290,9 +289,7 @@ TEST(MainWindowMenus, EveryItemIsPresentWithItsTextAndShortcut)
         EXPECT_EQ(a->text(), QString::fromUtf8(i.texto));
         EXPECT_EQ(a->shortcut(), QKeySequence(QLatin1String(i.atalho)));
         EXPECT_EQ(a->isEnabled(), i.disponivel);
-        if (!i.disponivel) {
-            EXPECT_EQ(a->toolTip(), QStringLiteral("Disponível em uma próxima versão."));
-        }
+        EXPECT_NE(a->toolTip(), QStringLiteral("Disponível em uma próxima versão."));
     }
     // The menus in their order, with their items in theirs.
     QStringList menus;
@@ -523,7 +520,7 @@ TEST(MainWindowProjectTree, DocumentacaoOpensTheDocumentsOfTheSelectedProject)
     arvore.visao()->setCurrentIndex(arvore.modelo().index(0, 0));
     QAction* documentacao = arvore.item(QStringLiteral("Documentao1"));
     ASSERT_TRUE(documentacao->isEnabled()) << "the documents window exists, so the item is offered";
-    EXPECT_NE(documentacao->toolTip(), kAindaNaoDisponivel);
+    EXPECT_NE(documentacao->toolTip(), QStringLiteral("Disponível em uma próxima versão."));
     documentacao->trigger();
 
     auto* lista = janela.findChild<TfrmConsDocumentacao*>();

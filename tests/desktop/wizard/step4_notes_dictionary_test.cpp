@@ -3,7 +3,6 @@
 // notes window with the current link's notes, all notes and the elapsed times, the
 // dictionary of the current link and of the focused target table, and the HTML export of
 // the selected target tables written, then opened.
-#include "desktop/base/pending_feature.h"
 #include "editors/dictionary/tfrm_dicionario_dados.h"
 #include "editors/project/tfrm_anotacoes_tabelas.h"
 #include "tests/desktop/wizard/step4_helpers.h"
@@ -30,7 +29,7 @@ struct Step4NotesDictionary : ::testing::Test {
         QAction* a = frame->acao(QLatin1String(nome));
         ASSERT_NE(a, nullptr) << nome;
         EXPECT_TRUE(a->isEnabled()) << nome;
-        EXPECT_NE(a->toolTip(), kAindaNaoDisponivel) << nome;
+        EXPECT_NE(a->toolTip(), QStringLiteral("Disponível em uma próxima versão.")) << nome;
         a->trigger();
     }
     TfrmAnotacoesTabelas* notas() { return frame->findChild<TfrmAnotacoesTabelas*>(QStringLiteral("frmAnotacoesTabelas")); }

@@ -4,7 +4,6 @@
 // the value-mapping page filters by the current link; every menu item exists with its
 // caption and shortcut, those of later windows disabled until made available.
 #include "common/runtime/dm_ostravelt.h"
-#include "desktop/base/pending_feature.h"
 #include "desktop/wizard/step4/menus_etapa4.h"
 #include "editors/project/tfrm_cad_validacoes.h"
 #include "editors/project/tfrm_sel_conversao.h"
@@ -228,31 +227,8 @@ TEST_F(Step4Tabs, TheValueMappingPageShowsTheCurrentLinksMappingsOrWarnsAndGoesB
     EXPECT_EQ(paginas->count(), 5);
 }
 
-TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWindowsWaitDisabled)
+TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndIsOffered)
 {
-    const QStringList prontos{
-        QStringLiteral("RemoverDados1"), QStringLiteral("RemoverTodasTabelas1"), QStringLiteral("SelecionarTodas1"),
-        QStringLiteral("SelecionarNenhum2"), QStringLiteral("VerificarTempoDecorridoConverso1"),
-        QStringLiteral("CopiarTabelaparaConversao1"), QStringLiteral("SelecionarTodasTabelasOrigem1"),
-        QStringLiteral("SelecionarTodasTabelasDestino1"), QStringLiteral("VisualizarDadosTabela1"),
-        QStringLiteral("VisualizarDadosTabelaOrigem1"), QStringLiteral("VisualizarDadosTabelaDestino1"),
-        QStringLiteral("VisualizarDiagrama1"), QStringLiteral("VariaveisdeEntrada1"), QStringLiteral("ConfigurarVariaveisparaForm1"),
-        QStringLiteral("ManutencaoVariaveisConfiguracoesIniciais1"),
-        QStringLiteral("Manutencao1"), QStringLiteral("Configurao1"),
-        // The notes and the data dictionary (comandos_anotacoes_dicionario.cpp).
-        QStringLiteral("ChecarAnotacoes1"), QStringLiteral("VisualizarImprimirTodasAnotacoes1"),
-        QStringLiteral("VisualizarImprimirTodosTemposDecorridos1"), QStringLiteral("DicionariodeDados1"),
-        QStringLiteral("DicionariodeDadosDestino1"), QStringLiteral("ExportarDicionariodeDadosHTML1"),
-        // The target schema and table-settings commands.
-        QStringLiteral("CriarTabelaSelecionada1"), QStringLiteral("CopiarDDL1"),
-        QStringLiteral("CriarIndicesUniquesTabelasSelecionadas1"), QStringLiteral("CopiarDDLCreateIndexUnique1"),
-        QStringLiteral("CriarForeignKeyTabelasSelecionadas1"), QStringLiteral("CopiarDDLCreateForeignKey1"),
-        QStringLiteral("RemoverTabela1"), QStringLiteral("RemoverForeignKeyTabelasSelecionadasDropConstraint1"),
-        QStringLiteral("RemoverIndicesUniquesTabelasSelecionadasDropIndexUnique1"),
-        QStringLiteral("LimparDadosTabelasSelecionadas1"), QStringLiteral("ExcluirDadosTabelasSelecionadas1"),
-        QStringLiteral("MostrarCamposTabelaDestino1"), QStringLiteral("LimparConfiguraesTabela1"),
-        QStringLiteral("SubstituirTiposdeCamposTabelasSelecionadas1"), QStringLiteral("CriarTabeladeSQL1"),
-        QStringLiteral("ConfigurarArquivoCSV1"), QStringLiteral("CriarValidacoesGeral1")};
     const std::pair<MenuEtapa4, QMenu*> menus[] = {{MenuEtapa4::Origem, frame->PopMenOpcoesTables()},
                                                    {MenuEtapa4::Destino, frame->PopMemOpcoesTablesDest()},
                                                    {MenuEtapa4::Grade, frame->popMenGridDest()}};
@@ -271,8 +247,8 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
                 continue;
             ++itens;
             // A hidden item (the CSV settings outside a CSV source) is never enabled.
-            EXPECT_EQ(a->isEnabled(), prontos.contains(nome) && a->isVisible());
-            EXPECT_EQ(aindaNaoDisponivel(a), !prontos.contains(nome));
+            EXPECT_EQ(a->isEnabled(), a->isVisible());
+            EXPECT_NE(a->toolTip(), QStringLiteral("Disponível em uma próxima versão."));
         }
     }
     EXPECT_EQ(itens, 12 + 9 + 19);
@@ -280,17 +256,16 @@ TEST_F(Step4Tabs, EveryMenuItemExistsWithItsCaptionAndShortcutAndThoseOfLaterWin
     EXPECT_EQ(frame->acao(QStringLiteral("RemoverTodasTabelas1"))->shortcut(),
               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
 
-    // A later work makes an item and a button available without touching the frame.
+    // A feature connects an item and a button without touching the frame.
     int chamadas = 0;
     frame->disponibilizar(QStringLiteral("CriarValidacoesGeral1"), [&] { ++chamadas; });
     frame->disponibilizar(QStringLiteral("btnExecutarScript"), [&] { chamadas += 10; });
     QAction* ddl = frame->acao(QStringLiteral("CriarValidacoesGeral1"));
     EXPECT_TRUE(ddl->isEnabled());
-    EXPECT_FALSE(aindaNaoDisponivel(ddl));
     ddl->trigger();
     frame->botao(QStringLiteral("btnExecutarScript"))->click();
     EXPECT_EQ(chamadas, 11);
-    // Locking and freeing the buttons leaves the ones still waiting disabled.
+    // Locking and freeing the buttons.
     frame->TravarBtn(false);
     EXPECT_FALSE(frame->botao(QStringLiteral("btnExecutarScript"))->isEnabled());
     frame->TravarBtn(true);

@@ -15,12 +15,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -293,3 +297,106 @@ TEST_F(ConfiguracaoDepara, TestarDeparaOpensTheEditorOfTheSelectedMapping)
 }
 
 }  // namespace
+
+// The whole way of a mapping whose lookup query runs on either side, as a user takes it:
+// the settings saved from the window, "Testar Depara", the automatic matching, the file
+// saved and a real run that writes the mapped values; then a run whose file is gone.
+class CaminhoCompletoDepara : public ::testing::TestWithParam<const char*> {
+protected:
+    CenarioDepara c{BaseReal::SQLite, BaseReal::SQLite};
+};
+
+TEST_P(CaminhoCompletoDepara, TheLookupSideFillsItsFieldListsAndTheMappingReachesTheTarget)
+{
+    EXIGIR_BASE(c.origem());
+    const QString lado = QLatin1String(GetParam());
+    // The lookup rows on the side chosen: on the source a table of its own, with a computed column.
+    QString sql = QStringLiteral("SELECT NOME, UF_ID FROM ESTADOS");
+    if (lado == QLatin1String("Origem")) {
+        c.origem().executar({QStringLiteral("CREATE TABLE UFS (NOME VARCHAR(40), UF_ID INTEGER)"),
+                             QStringLiteral("INSERT INTO UFS VALUES ('São Paulo', 35)"),
+                             QStringLiteral("INSERT INTO UFS VALUES ('Rio de Janeiro', 33)"),
+                             QStringLiteral("INSERT INTO UFS VALUES ('Paraná', 41)")});
+        sql = QStringLiteral("SELECT NOME AS NOME_ORIGEM, 'UF ' || NOME AS ROTULO, UF_ID FROM UFS");
+    }
+    auto janela = std::make_unique<TfrmFromToSetting>(c.dm(), c.projeto, QStringLiteral("CLIENTES\rESTADOS\rLOCAIS"),
+                                                      QStringLiteral("CLIENTES\rUFS"), c.tipoDestino(), c.tipoOrigem(),
+                                                      QStringLiteral("CLIENTES"), QStringLiteral("CLIENTES"), c.tabela);
+    janela->show();
+    auto w = [&janela](const char* nome) { return janela->findChild<QWidget*>(QLatin1String(nome)); };
+    auto lista = [&w](const char* nome) {
+        QStringList r;
+        auto* l = static_cast<QListWidget*>(w(nome));
+        for (int i = 0; i < l->count(); ++i)
+            r << l->item(i)->text();
+        return r;
+    };
+    auto marcar = [&w](const char* nome, const char* item) {
+        const auto itens = static_cast<QListWidget*>(w(nome))->findItems(QLatin1String(item), Qt::MatchExactly);
+        ASSERT_EQ(itens.size(), 1) << nome << " " << item;
+        itens.first()->setCheckState(Qt::Checked);
+    };
+    auto escolher = [&w](const char* nome, const QString& texto) {
+        auto* cb = static_cast<QComboBox*>(w(nome));
+        cb->setCurrentIndex(cb->findText(texto));
+        emit cb->activated(cb->currentIndex());
+    };
+
+    QTest::mouseClick(static_cast<QAbstractButton*>(w("btnNovo")), Qt::LeftButton);
+    static_cast<QLineEdit*>(w("edtAlias"))->setText(QStringLiteral("Estados"));
+    marcar("chkListCampoInsert", "UF_ID");
+    escolher("cbTipoConexao", lado);
+    static_cast<QPlainTextEdit*>(w("memSQL"))->setPlainText(sql);
+    QTest::mouseClick(static_cast<QAbstractButton*>(w("btnExecutarSQL")), Qt::LeftButton);
+    const QStringList campos = lado == QLatin1String("Origem") ? QStringList{"NOME_ORIGEM", "ROTULO", "UF_ID"}
+                                                             : QStringList{"NOME", "UF_ID"};
+    EXPECT_EQ(lista("chkListFieldGet"), campos);
+    EXPECT_EQ(lista("chkListCampoRetornoDepara"), campos);
+    marcar("chkListFieldGet", lado == QLatin1String("Origem") ? "NOME_ORIGEM" : "NOME");
+    marcar("chkListCampoRetornoDepara", "UF_ID");
+    escolher("cbTipoDepara", QStringLiteral("SQL Origem"));
+    marcar("chkListDeparaDest", "ESTADO");
+    c.ui().resposta = true;
+    c.ui().avisos.clear();
+    QTest::mouseClick(static_cast<QAbstractButton*>(w("btnGravar")), Qt::LeftButton);
+    ASSERT_EQ(c.ui().avisos, QStringList());
+    ASSERT_FALSE(janela->editando());
+    const int id = c.kb.valor(QStringLiteral("SELECT MAX(VESK_FROMTO_SETTINGS_ID) FROM VESK_FROMTO_SETTINGS")).toInt();
+    EXPECT_EQ(c.kb.valor(QStringLiteral("SELECT VESK_FROMTO_SETTINGS_TP_S_FIND FROM VESK_FROMTO_SETTINGS "
+                                        "WHERE VESK_FROMTO_SETTINGS_ID = ?"),
+                         {id})
+                  .toInt(),
+              lado == QLatin1String("Origem") ? 1 : 2);
+    EXPECT_EQ(c.padraoDoCampo(QStringLiteral("UF_ID")).toString(), QStringLiteral("{<ESTADO>}"));
+
+    // "Testar Depara" (its button beside the grid): the editor of the saved mapping.
+    QTest::mouseClick(janela->findChild<QToolButton*>(QStringLiteral("btnTestarDepara1")), Qt::LeftButton);
+    TfrmFromToUser* editor = janela->findChild<TfrmFromToUser*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FFromToSettingId, id);
+    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("btnAutomatico")), Qt::LeftButton);
+    EXPECT_EQ(LinhasTabelaDepara(editor->tabela(), false),
+              QStringList({"são paulo|", "Rio de Janeiro|33", "São Paulo|35", "Paraná|41"}));
+    QTemporaryDir pasta;
+    c.ui().arquivo = pasta.filePath(QStringLiteral("estados"));
+    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("btnSalvarDepara")), Qt::LeftButton);
+    const QString arquivo = pasta.filePath(QStringLiteral("estados.xml"));
+    ASSERT_TRUE(QFileInfo::exists(arquivo));
+    EXPECT_EQ(c.caminhoDepara(id).toString(), arquivo);
+    editor->close();
+
+    const QStringList log = c.executarConversao();
+    EXPECT_TRUE(log.join(QLatin1Char('\n')).contains(QStringLiteral("Carregando Arquivo Depara: ") + arquivo))
+        << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(c.linhasDestino(), QStringList({"1|Ana|35", "2|Bia|35", "3|Caio|NULL", "4|Davi|33", "5|Eva|NULL",
+                                              "6|Fábio|NULL", "7|Gil|41", "8|Hugo|33"}));
+
+    // The file gone: the run says which file it missed.
+    ASSERT_TRUE(QFile::remove(arquivo));
+    c.destino().executar({QStringLiteral("DELETE FROM CLIENTES")});
+    const QString semArquivo = c.executarConversao().join(QLatin1Char('\n'));
+    EXPECT_TRUE(semArquivo.contains(QStringLiteral("Arquivo Depara não encontrado: ") + arquivo)) << semArquivo.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lados, CaminhoCompletoDepara, ::testing::Values("Origem", "Destino"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });

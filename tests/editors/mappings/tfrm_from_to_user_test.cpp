@@ -11,6 +11,7 @@
 #include "editors/mappings/tfrm_from_to_user.h"
 #include "engine/record/value_mappings.h"
 #include "editors/mappings/tfrm_result_grid.h"
+#include "editors/project/tfrm_cad_variaveis.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -18,9 +19,12 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -406,3 +410,36 @@ TEST_F(EditorDeparaSQLite, RefreshingTheLookupListLeavesTheTableAndCtrlEnterLink
 }
 
 }  // namespace
+
+TEST_F(EditorDeparaSQLite, VariaveisDeEntradaOpensTheProjectsVariablesFromTheMenuAndItsButton)
+{
+    c.kb.executar(QStringLiteral("INSERT INTO VESK_VARIAVEIS (VESK_VARIAVEIS_TIPO, VESK_VARIAVEIS_VAR, VESK_VARIAVEIS_TYPE, "
+                                 "VESK_VARIAVEIS_VALOR, VESK_CONVERSAO_ID) VALUES (2, 'UF_PADRAO', 'I', '35', ?)"),
+                  {c.projeto});
+    const int id = c.incluirDepara();
+    Editor e(c, id);
+    QAction* variaveis = e.w<QAction>("VariaveisdeEntrada1");
+    ASSERT_NE(variaveis, nullptr);
+    EXPECT_TRUE(variaveis->isEnabled());
+    EXPECT_NE(variaveis->toolTip(), QStringLiteral("Disponível em uma próxima versão."));
+    EXPECT_TRUE(e.w<QMenu>("PopMenuGridFind")->actions().contains(variaveis));
+
+    // The menu item and the button beside the lookup list are one command.
+    auto* botao = e.w<QToolButton>("btnVariaveisEntrada");
+    ASSERT_NE(botao, nullptr);
+    EXPECT_EQ(botao->defaultAction(), variaveis);
+    EXPECT_TRUE(botao->isVisible());
+    EXPECT_EQ(e.w<QToolButton>("btnAtualizarDadosGrid")->defaultAction(), e.w<QAction>("AtualizardadosGrid1"));
+    QTest::mouseClick(botao, Qt::LeftButton);
+
+    TfrmCadVariaveis* janela = e.janela->findChild<TfrmCadVariaveis*>();
+    ASSERT_NE(janela, nullptr);
+    EXPECT_TRUE(janela->isModal());
+    EXPECT_TRUE(janela->isVisible());
+    // Both groups (kind 0), the project's variable under the private one.
+    ASSERT_EQ(janela->arvore()->topLevelItemCount(), 2);
+    janela->arvore()->expandItem(janela->arvore()->topLevelItem(1));
+    ASSERT_EQ(janela->arvore()->topLevelItem(1)->childCount(), 1);
+    EXPECT_EQ(janela->arvore()->topLevelItem(1)->child(0)->text(0), QStringLiteral("UF_PADRAO"));
+    janela->close();
+}

@@ -385,7 +385,11 @@ TEST_F(FormVariaveis, WithoutActiveRowsTheFormWarnsAndStaysEmpty)
     EXPECT_EQ(ui().aguardesAbertos, 0);
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(f->linhas().isEmpty());
-    EXPECT_TRUE(f->gridPanelVar()->findChildren<QLabel*>().isEmpty());
+    // No line of a variable; one line saying where the form's lines come from.
+    const QList<QLabel*> rotulos = f->gridPanelVar()->findChildren<QLabel*>();
+    ASSERT_EQ(rotulos.size(), 1);
+    EXPECT_EQ(rotulos.first()->objectName(), QStringLiteral("lblFormVazio"));
+    EXPECT_TRUE(rotulos.first()->text().contains(QStringLiteral("\"Configurar Váriaveis para Form\"")));
     QPointer<TfrmAuxFormVar> aberto(f);
     clicar(*f, "btnFechar");
     WAIT_UNTIL(aberto.isNull());   // closed at once and deleted

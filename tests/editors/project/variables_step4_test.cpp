@@ -10,13 +10,23 @@
 #include "desktop/wizard/project_tree/arvore_projetos.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 #include "desktop/wizard/tfrm_frame_source_database.h"
+#include "desktop/wizard/step4/aba_sql_origem.h"
+#include "editors/code/sql_editor.h"
+#include "editors/project/tfrm_aux_cad_variaveis.h"
+#include "editors/project/tfrm_aux_ocorrencia.h"
 #include "editors/project/tfrm_aux_form_var.h"
 #include "editors/project/tfrm_cad_variaveis.h"
 #include "editors/project/tfrm_variaveis_form.h"
 #include "tests/editors/project/variables_kb.h"
 #include "tests/support/step4_project.h"
+#include "tests/desktop/wizard/step4_journey.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -198,4 +208,108 @@ TEST(VariaveisEtapa4, TheProjectTreeOpensTheVariablesWindowOfItsProject)
     EXPECT_TRUE(janela->isModal());
     janela->arvore()->expandItem(janela->arvore()->topLevelItem(0));
     EXPECT_EQ(janela->arvore()->topLevelItem(1)->child(0)->text(0), QStringLiteral("CLIENTE"));
+}
+
+// A new user's way with a variable, every step through what the windows show: the empty
+// variables window says how to begin and its button creates the variable; the source SQL of
+// a link names it; the designer (its buttons, its empty list's line) puts it on the form;
+// the form asks for it on the way into step 4; the run reads only the rows the typed value
+// lets through.
+TEST(VariaveisEtapa4, AVariableDefinedInTheWindowsFiltersTheRunWithTheValueTypedOnTheWayIntoStepFour)
+{
+    JanelaVariaveis w;
+    w.formAtivo(true);
+    w.p.t.ui.resposta = true;
+
+    // The variables window of the project tree: nothing yet, and it says what to click.
+    emit w.janela.frmSelBaseConversor->arvoreProjetos().variaveisSolicitadas(w.p.projeto);
+    ASSERT_EQ(w.abertas<TfrmCadVariaveis>().size(), 1);
+    TfrmCadVariaveis* variaveis = w.abertas<TfrmCadVariaveis>().first();
+    auto* vazio = variaveis->findChild<QLabel*>(QStringLiteral("lblSemVariaveis"));
+    ASSERT_NE(vazio, nullptr);
+    EXPECT_TRUE(vazio->isVisible());
+    EXPECT_TRUE(vazio->text().contains(QStringLiteral("Criar Nova Variável")));
+    variaveis->arvore()->setCurrentItem(variaveis->arvore()->topLevelItem(1));
+    auto* criar = variaveis->findChild<QToolButton*>(QStringLiteral("btnNovaVariavel"));
+    ASSERT_TRUE(criar->isVisible());
+    QTest::mouseClick(criar, Qt::LeftButton);
+    TfrmAuxCadVariaveis* editor = variaveis->editor();
+    ASSERT_NE(editor, nullptr);
+    editor->findChild<QLineEdit*>(QStringLiteral("edtVariavel"))->setText(QStringLiteral("ID_MINIMO"));
+    QTest::mouseClick(editor->findChild<QRadioButton*>(QStringLiteral("rdgTipoCampoI")), Qt::LeftButton);
+    editor->findChild<QSpinBox*>(QStringLiteral("spintValvar"))->setValue(1);
+    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("btnGravar")), Qt::LeftButton);
+    EXPECT_TRUE(w.p.t.ui.avisos.isEmpty()) << w.p.t.ui.avisos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(vazio->isVisible());
+    w.fecharTodas<TfrmCadVariaveis>();
+
+    // Step 4 without a design: no form; the links, then the source SQL that names the variable.
+    w.irPara(4);
+    EXPECT_TRUE(w.abertas<TfrmAuxFormVar>().isEmpty());
+    TfrmFrameGetSetSelTablesConv* etapa4 = w.janela.frmFrameGetSetSelTables;
+    etapa4->botao(QStringLiteral("btnDataPump"))->click();
+    if (auto* ocorrencias = etapa4->frmAuxOcorrencia())
+        ocorrencias->close();
+    int linhaClientes = -1;
+    for (int i = 0; i < etapa4->cdsConvTabelas().quantidade(); ++i)
+        if (etapa4->cdsConvTabelas().valor(i, QStringLiteral("VESK_CONVERSAO_TABELA_DESTINO")).toString().trimmed()
+            == QLatin1String("CLIENTES"))
+            linhaClientes = i;
+    ASSERT_GE(linhaClientes, 0);
+    etapa4->selecionarLinha(linhaClientes);
+    etapa4->cxPgControl()->setCurrentIndex(static_cast<int>(PaginaEtapa4::SQLOrigem));
+    auto* sqlOrigem = dynamic_cast<AbaSQLOrigem*>(etapa4->aba(PaginaEtapa4::SQLOrigem));
+    ASSERT_NE(sqlOrigem, nullptr);
+    sqlOrigem->cxDBMemEditorSQL()->setText(QStringLiteral("SELECT ID, NOME FROM CLIENTES WHERE ID >= @ID_MINIMO"));
+    sqlOrigem->btnConfirmarClick();
+    etapa4->cxPgControl()->setCurrentIndex(0);
+
+    // The designer: its empty list says what to do, its commands show as buttons, the variable is offered.
+    etapa4->acao(QStringLiteral("ConfigurarVariaveisparaForm1"))->trigger();
+    ASSERT_EQ(w.abertas<TfrmVariaveisForm>().size(), 1);
+    TfrmVariaveisForm* desenho = w.abertas<TfrmVariaveisForm>().first();
+    auto* listaVazia = desenho->findChild<QLabel*>(QStringLiteral("lblListaVazia"));
+    ASSERT_NE(listaVazia, nullptr);
+    EXPECT_TRUE(listaVazia->isVisible());
+    for (const char* nome : {"btnTestarFormVariaveis1", "btnVariaveisdeEntrada1"}) {
+        auto* b = desenho->findChild<QToolButton*>(QLatin1String(nome));
+        ASSERT_NE(b, nullptr) << nome;
+        EXPECT_TRUE(b->isVisible()) << nome;
+        EXPECT_TRUE(desenho->popMenuGrid()->actions().contains(b->defaultAction())) << nome;
+    }
+    QTest::mouseClick(desenho->findChild<QAbstractButton*>(QStringLiteral("btnNovo")), Qt::LeftButton);
+    auto* combo = desenho->findChild<QComboBox*>(QStringLiteral("cmbVariavel"));
+    ASSERT_EQ(combo->count(), 1);
+    combo->setCurrentIndex(0);
+    desenho->findChild<QLineEdit*>(QStringLiteral("edtTitulo"))->setText(QStringLiteral("Primeiro cliente"));
+    QTest::mouseClick(desenho->findChild<QAbstractButton*>(QStringLiteral("btnGravar")), Qt::LeftButton);
+    ASSERT_FALSE(desenho->editando()) << w.p.t.ui.mensagens().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(listaVazia->isVisible());
+    w.fecharTodas<TfrmVariaveisForm>();
+
+    // Entering step 4 again: the form asks, the value typed is stored.
+    w.janela.OpenFormVar = false;
+    w.irPara(3);
+    w.irPara(4);
+    ASSERT_EQ(w.abertas<TfrmAuxFormVar>().size(), 1);
+    TfrmAuxFormVar* form = w.abertas<TfrmAuxFormVar>().first();
+    auto* valor = form->findChild<QSpinBox*>();
+    ASSERT_NE(valor, nullptr);
+    EXPECT_EQ(valor->value(), 1);
+    valor->setValue(2);
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnGravar")), Qt::LeftButton);
+    EXPECT_EQ(w.p.kb.valor(QStringLiteral("SELECT VESK_VARIAVEIS_VALOR FROM VESK_VARIAVEIS WHERE VESK_VARIAVEIS_VAR = "
+                                          "'ID_MINIMO'"))
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("2"));
+    w.fecharTodas<TfrmAuxFormVar>();
+
+    // The run: the clients from the typed id on.
+    etapa4->acao(QStringLiteral("SelecionarTodas1"))->trigger();
+    w.irPara(6);
+    QString log;
+    ExecutarEtapa6(w.janela, log);
+    EXPECT_EQ(w.p.destino.valor(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")).toInt(), 2) << log.toStdString();
+    EXPECT_EQ(w.p.destino.valor(QStringLiteral("SELECT MIN(ID) FROM CLIENTES")).toInt(), 2);
 }
