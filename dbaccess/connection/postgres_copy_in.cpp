@@ -2,6 +2,7 @@
 
 #include "common/connection/db_connection.h"
 #include "dbaccess/connection/native_handle.h"
+#include "dbaccess/connection/postgres_results.h"
 #include "dbaccess/connection/sql_error.h"
 
 #include <QFile>
@@ -13,35 +14,6 @@
 namespace {
 
 PGconn* handlePostgres(const QSqlDatabase& db) { return DriverNativeHandle<PGconn*>(db, "pg_conn*", "PGconn*"); }
-
-QString erroDoResultado(PGconn* h, PGresult* r)
-{
-    const char* primaria = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    QString erro = primaria ? QString::fromUtf8(primaria) : QString();
-    if (erro.isEmpty() && r)
-        erro = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-    if (erro.isEmpty())
-        erro = QString::fromUtf8(PQerrorMessage(h)).trimmed();
-    return erro;
-}
-
-// Reads every result left, so that the connection takes statements again; the first
-// error and the copy's row count are kept.
-void lerResultados(PGconn* h, QString& erro, qint64& linhas)
-{
-    while (PGresult* r = PQgetResult(h)) {
-        const ExecStatusType s = PQresultStatus(r);
-        if (s == PGRES_COMMAND_OK)
-            linhas = QByteArray(PQcmdTuples(r)).toLongLong();
-        else if (erro.isEmpty() && s != PGRES_COPY_IN)
-            erro = erroDoResultado(h, r);
-        PQclear(r);
-        if (s == PGRES_COPY_IN) {
-            // Never left hanging: a copy the caller did not feed is ended as failed.
-            PQputCopyEnd(h, "copy abandoned");
-        }
-    }
-}
 
 }  // namespace
 
@@ -69,11 +41,11 @@ qint64 EnviarArquivoCopyPostgreSQL(DbConnection& conexao, const QString& comando
     QString erro;
     qint64 linhas = 0;
     if (PQresultStatus(inicio) != PGRES_COPY_IN) {
-        erro = erroDoResultado(h, inicio);
+        erro = ErroDoResultadoPostgres(h, inicio);
         if (erro.isEmpty())
             erro = QStringLiteral("O comando não é uma cópia a partir da entrada padrão (COPY ... FROM STDIN).");
         PQclear(inicio);
-        lerResultados(h, erro, linhas);
+        LerResultadosPostgres(h, erro, linhas);
         throw ErroExecucaoSQL(erro);
     }
     PQclear(inicio);
@@ -94,7 +66,7 @@ qint64 EnviarArquivoCopyPostgreSQL(DbConnection& conexao, const QString& comando
     } else if (PQputCopyEnd(h, nullptr) != 1) {
         erro = QString::fromUtf8(PQerrorMessage(h)).trimmed();
     }
-    lerResultados(h, erro, linhas);
+    LerResultadosPostgres(h, erro, linhas);
     if (!erro.isEmpty())
         throw ErroExecucaoSQL(erro);
     return linhas;

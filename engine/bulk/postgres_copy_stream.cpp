@@ -3,6 +3,7 @@
 #include "common/connection/db_connection.h"
 #include "dbaccess/connection/connection_transaction.h"
 #include "dbaccess/connection/native_handle.h"
+#include "dbaccess/connection/postgres_results.h"
 #include "dbaccess/connection/sql_error.h"
 
 #include <libpq-fe.h>
@@ -17,41 +18,14 @@ const char* const kLiberar = "RELEASE SAVEPOINT ostravelt_copia";
 
 PGconn* pg(void* h) { return static_cast<PGconn*>(h); }
 
-QString erroDoResultado(PGconn* h, PGresult* r)
-{
-    const char* primaria = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    QString erro = primaria ? QString::fromUtf8(primaria) : QString();
-    if (erro.isEmpty() && r)
-        erro = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-    if (erro.isEmpty())
-        erro = QString::fromUtf8(PQerrorMessage(h)).trimmed();
-    return erro;
-}
-
-// Reads every result left, so that the connection takes statements again; the first
-// error and the copy's row count are kept.
-void lerResultados(PGconn* h, QString& erro, qint64& linhas)
-{
-    while (PGresult* r = PQgetResult(h)) {
-        const ExecStatusType s = PQresultStatus(r);
-        if (s == PGRES_COMMAND_OK)
-            linhas = QByteArray(PQcmdTuples(r)).toLongLong();
-        else if (erro.isEmpty() && s != PGRES_COPY_IN)
-            erro = erroDoResultado(h, r);
-        PQclear(r);
-        if (s == PGRES_COPY_IN)
-            PQputCopyEnd(h, "copy abandoned");   // never left hanging
-    }
-}
-
 // Runs a statement without result rows; its error text, or empty.
 QString executar(PGconn* h, const char* comando)
 {
     PGresult* r = PQexec(h, comando);
-    QString erro = PQresultStatus(r) == PGRES_COMMAND_OK ? QString() : erroDoResultado(h, r);
+    QString erro = PQresultStatus(r) == PGRES_COMMAND_OK ? QString() : ErroDoResultadoPostgres(h, r);
     PQclear(r);
     qint64 linhas = 0;
-    lerResultados(h, erro, linhas);
+    LerResultadosPostgres(h, erro, linhas);
     return erro;
 }
 
@@ -84,7 +58,7 @@ bool CopiaPostgreSQL::iniciar(const QString& comando)
     if (!copia) {
         QString erro;
         qint64 linhas = 0;
-        lerResultados(h, erro, linhas);
+        LerResultadosPostgres(h, erro, linhas);
         handle_ = h;
         voltarAoPonto();
         handle_ = nullptr;
@@ -154,7 +128,7 @@ qint64 CopiaPostgreSQL::concluir()
     if (PQputCopyEnd(h, nullptr) != 1 && erro.isEmpty())
         erro = QString::fromUtf8(PQerrorMessage(h)).trimmed();
     QString doServidor;
-    lerResultados(h, doServidor, linhas);
+    LerResultadosPostgres(h, doServidor, linhas);
     if (!doServidor.isEmpty())
         erro = doServidor;   // the server's reason comes first
     estado_ = Estado::Fechada;
@@ -177,7 +151,7 @@ void CopiaPostgreSQL::abandonar() noexcept
     PQputCopyEnd(h, "the load was given up");
     QString erro;
     qint64 linhas = 0;
-    lerResultados(h, erro, linhas);
+    LerResultadosPostgres(h, erro, linhas);
     estado_ = Estado::Fechada;
     voltarAoPonto();
     handle_ = nullptr;

@@ -152,19 +152,20 @@ TEST_F(ProjectTreeTest, TheMenuFollowsTheSelectedNodeAndItsLevel)
         QModelIndex no;
         QStringList habilitados;
         QStringList desabilitados;
+        bool projeto;
     } casos[] = {
         {"top-level folder", no(TipoNoArvore::Pasta, p, 0),
          {QStringLiteral("RemoverPasta1"), QStringLiteral("RenomearPasta1"), QStringLiteral("ImportarProjeto1"),
           QStringLiteral("CriarSubPasta1"), QStringLiteral("CriarPasta1")},
-         {QStringLiteral("DeletarConverso1"), QStringLiteral("ExportarProjeto1")}},
+         {QStringLiteral("DeletarConverso1"), QStringLiteral("ExportarProjeto1")}, false},
         {"subfolder", no(TipoNoArvore::Pasta, s, 1),
-         {QStringLiteral("RemoverPasta1"), QStringLiteral("CriarSubPasta1")}, {QStringLiteral("ClonarConverso1")}},
+         {QStringLiteral("RemoverPasta1"), QStringLiteral("CriarSubPasta1")}, {QStringLiteral("ClonarConverso1")}, false},
         {"project at the top", no(TipoNoArvore::Projeto, solto, 0),
          {QStringLiteral("DeletarConverso1"), QStringLiteral("ExportarProjeto1"), QStringLiteral("AtivarTodosGatilhos1"),
           QStringLiteral("LocalizarConverso1")},
-         {QStringLiteral("CriarSubPasta1"), QStringLiteral("RemoverPasta1"), QStringLiteral("ImportarProjeto1")}},
+         {QStringLiteral("CriarSubPasta1"), QStringLiteral("RemoverPasta1"), QStringLiteral("ImportarProjeto1")}, true},
         {"project in a subfolder", no(TipoNoArvore::Projeto, naSub, 2),
-         {QStringLiteral("ClonarConverso1"), QStringLiteral("RemoverConversoPasta1")}, {QStringLiteral("CriarSubPasta1")}},
+         {QStringLiteral("ClonarConverso1"), QStringLiteral("RemoverConversoPasta1")}, {QStringLiteral("CriarSubPasta1")}, true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -174,10 +175,10 @@ TEST_F(ProjectTreeTest, TheMenuFollowsTheSelectedNodeAndItsLevel)
             EXPECT_TRUE(arvore->item(nome)->isEnabled()) << nome.toStdString();
         for (const QString& nome : c.desabilitados)
             EXPECT_FALSE(arvore->item(nome)->isEnabled()) << nome.toStdString();
-        // Windows the tree alone does not open stay disabled whatever is selected (the main
-        // window offers the schedules and the documents).
+        // The schedules, documents and variables of a project are offered with the project,
+        // never on a folder.
         for (const char* nome : {"AgendarConverso1", "Documentao1", "VariveisdeEntrada1"})
-            EXPECT_FALSE(arvore->item(QLatin1String(nome))->isEnabled()) << nome;
+            EXPECT_EQ(arvore->item(QLatin1String(nome))->isEnabled(), c.projeto) << nome;
     }
 
     // Disconnected, nothing but the submenus' own entries is enabled.

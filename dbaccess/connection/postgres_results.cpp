@@ -1,0 +1,28 @@
+#include "dbaccess/connection/postgres_results.h"
+
+#include <QByteArray>
+
+QString ErroDoResultadoPostgres(PGconn* h, PGresult* r)
+{
+    const char* primaria = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    QString erro = primaria ? QString::fromUtf8(primaria) : QString();
+    if (erro.isEmpty() && r)
+        erro = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+    if (erro.isEmpty())
+        erro = QString::fromUtf8(PQerrorMessage(h)).trimmed();
+    return erro;
+}
+
+void LerResultadosPostgres(PGconn* h, QString& erro, qint64& linhas)
+{
+    while (PGresult* r = PQgetResult(h)) {
+        const ExecStatusType s = PQresultStatus(r);
+        if (s == PGRES_COMMAND_OK)
+            linhas = QByteArray(PQcmdTuples(r)).toLongLong();
+        else if (erro.isEmpty() && s != PGRES_COPY_IN)
+            erro = ErroDoResultadoPostgres(h, r);
+        PQclear(r);
+        if (s == PGRES_COPY_IN)
+            PQputCopyEnd(h, "copy abandoned");   // never left hanging
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Reading what a PostgreSQL connection's libpq handle answered after a COPY or a statement
+// sent through it directly: shared by the copy of a finished file and the copy that the
+// bulk insert feeds while it writes its work file.
+#include <QString>
+#include <QtGlobal>
+#include <libpq-fe.h>
+
+// The server's primary message for the result, else the result's whole text, else the
+// connection's last error.
+QString ErroDoResultadoPostgres(PGconn* h, PGresult* r);
+
+// Reads every result left, so that the connection takes statements again; the first error
+// and the copy's row count are kept. A copy still waiting for data is ended as failed.
+void LerResultadosPostgres(PGconn* h, QString& erro, qint64& linhas);
