@@ -182,10 +182,12 @@ void TfrmVariaveisForm::carregarVariaveis()
     grade->setColumnWidth(1, kLarguraId * caractere);
     grade->setMinimumWidth(grade->columnWidth(0) + grade->columnWidth(1) + 24);
     ui_->cmbVariavel->setCurrentIndex(atual.isValid() ? ui_->cmbVariavel->findData(atual) : -1);
-    ui_->cmbVariavel->setPlaceholderText(
-        lookup.quantidade() == 0
-            ? QStringLiteral("Nenhuma variável cadastrada: crie-a em \"Variáveis de Entrada\" (Ctrl+G).")
-            : QString());
+    // Short enough for the combo's width; the hint carries the shortcut too.
+    const QString semVariavel = lookup.quantidade() == 0
+                                    ? QStringLiteral("Nenhuma variável: crie-a em \"Variáveis de Entrada\"")
+                                    : QString();
+    ui_->cmbVariavel->setPlaceholderText(semVariavel);
+    ui_->cmbVariavel->setToolTip(semVariavel.isEmpty() ? QString() : semVariavel + QStringLiteral(" (Ctrl+G)."));
 }
 
 void TfrmVariaveisForm::DsPadraoStateChange()
