@@ -307,14 +307,7 @@ QStringList PartesListadasNoCatalogo(const QString& listado, const QString& tipo
         const QString p = parte.trimmed();
         if (p.isEmpty())
             return {t};   // no name the listings give: one part, as it came
-        if (todoEntreAspas(p)) {
-            const QChar fecha = p.back();
-            QString nome = p.mid(1, p.size() - 2);
-            nome.replace(QString(2, fecha), QString(fecha));
-            nomes << nome;
-        } else {
-            nomes << NomeNoCatalogo(p, tipo);
-        }
+        nomes << (todoEntreAspas(p) ? NomeSemAspas(p) : NomeNoCatalogo(p, tipo));
     }
     return nomes;
 }
