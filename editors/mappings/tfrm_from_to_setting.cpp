@@ -21,6 +21,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QShowEvent>
@@ -38,6 +39,17 @@ void preencherCombo(QComboBox* combo, const QList<std::pair<QString, int>>& iten
     for (const auto& [texto, valor] : itens)
         combo->addItem(texto, valor);
     combo->setCurrentIndex(-1);
+}
+
+// The line above an empty field list that says how to fill it; hidden once it holds fields.
+void mostrarDicaEnquantoVazia(QListWidget* lista, QLabel* dica)
+{
+    auto atualizar = [lista, dica] { dica->setVisible(lista->count() == 0); };
+    const QAbstractItemModel* modelo = lista->model();
+    QObject::connect(modelo, &QAbstractItemModel::rowsInserted, dica, atualizar);
+    QObject::connect(modelo, &QAbstractItemModel::rowsRemoved, dica, atualizar);
+    QObject::connect(modelo, &QAbstractItemModel::modelReset, dica, atualizar);
+    atualizar();
 }
 
 }  // namespace
@@ -102,6 +114,8 @@ TfrmFromToSetting::TfrmFromToSetting(TDMOstravelt& dm, int AVeskConversaoId, con
     configurarCombos();
     ui_->chkListCampoInsert->setSortingEnabled(true);
     ui_->chkListDeparaDest->setSortingEnabled(true);
+    mostrarDicaEnquantoVazia(ui_->chkListFieldGet, ui_->lblDicaCamposDepara);
+    mostrarDicaEnquantoVazia(ui_->chkListDeparaDest, ui_->lblDicaCamposDeparaDest);
     ui_->splSQL->setStretchFactor(0, 3);
     ui_->splSQL->setStretchFactor(1, 2);
     ui_->splSQLCond->setStretchFactor(0, 3);

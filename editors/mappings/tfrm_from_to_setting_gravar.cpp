@@ -24,8 +24,15 @@ const QString kObrigatorioComparado =
 
 bool TfrmFromToSetting::ValidarCamposDepara()
 {
+    // Both lists of this refusal are captioned "Campos De/Para": the tab, the sub-tab and the
+    // focus show which one is meant, and the kind to choose first while it is empty.
     if (GetCamposMarcados(*ui_->chkListDeparaDest).isEmpty()) {
         ui_->pgDepara->setCurrentWidget(ui_->tbDepara);
+        ui_->pgDeparaInterno->setCurrentWidget(ui_->tbDeparaCampos);
+        if (Aparar(ui_->cbTipoDepara->currentText()).isEmpty())
+            ui_->cbTipoDepara->setFocus();
+        else
+            ui_->chkListDeparaDest->setFocus();
         ui().mostrarAviso(kObrigatorioComparado);
         return false;
     }
@@ -37,6 +44,10 @@ bool TfrmFromToSetting::ValidarCamposDepara()
     }
     if (GetCamposMarcados(*ui_->chkListFieldGet).isEmpty()) {
         ui_->pgDepara->setCurrentWidget(ui_->tbOrigem);
+        if (ui_->chkListFieldGet->count() == 0)
+            ui_->btnExecutarSQL->setFocus();
+        else
+            ui_->chkListFieldGet->setFocus();
         ui().mostrarAviso(kObrigatorioComparado);
         return false;
     }

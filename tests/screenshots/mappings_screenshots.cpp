@@ -54,6 +54,14 @@ void salvarJanelasDepara()
         filho<QTabWidget>(janela, "pgDeparaInterno")->setCurrentIndex(1);
         salvarJanela(janela, QStringLiteral("mappings_settings_condicao"));
         clicar(janela, "btnCancelar");
+        // A new mapping: the lists say how they get their fields.
+        clicar(janela, "btnNovo");
+        filho<QTabWidget>(janela, "pgDepara")->setCurrentIndex(1);
+        salvarJanela(janela, QStringLiteral("mappings_settings_novo_origem"));
+        filho<QTabWidget>(janela, "pgDepara")->setCurrentIndex(2);
+        filho<QTabWidget>(janela, "pgDeparaInterno")->setCurrentIndex(0);
+        salvarJanela(janela, QStringLiteral("mappings_settings_novo_depara"));
+        clicar(janela, "btnCancelar");
     }
     QTemporaryDir pasta;
     {

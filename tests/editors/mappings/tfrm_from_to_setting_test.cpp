@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -197,6 +198,52 @@ TEST_F(ConfiguracaoDepara, ChecksRefuseTheSaveWithTheirMessageAndKeepTheRowInIns
         EXPECT_EQ(quantidade(), 0);
         clicar("btnCancelar");
     }
+}
+
+// Two lists carry the caption "Campos De/Para" and one refusal names both: a user who filled
+// the lookup tab but not the kind of the third tab is taken to the list the refusal means,
+// and each empty list says how it gets its fields.
+TEST_F(ConfiguracaoDepara, TheRefusalOfAnEmptyComparedListLeadsToTheKindThatFillsIt)
+{
+    abrir();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    clicar("btnNovo");
+    EXPECT_FALSE(w<QLabel>("lblDicaCamposDepara")->isHidden());
+    EXPECT_FALSE(w<QLabel>("lblDicaCamposDeparaDest")->isHidden());
+    w<QLineEdit>("edtAlias")->setText(QStringLiteral("Estados"));
+    marcar("chkListCampoInsert", "UF_ID");
+    escolher("cbTipoConexao", QStringLiteral("Destino"));
+    w<QPlainTextEdit>("memSQL")->setPlainText(QStringLiteral("SELECT NOME, UF_ID FROM ESTADOS"));
+    clicar("btnExecutarSQL");
+    EXPECT_TRUE(w<QLabel>("lblDicaCamposDepara")->isHidden());
+    marcar("chkListFieldGet", "NOME");
+    marcar("chkListCampoRetornoDepara", "UF_ID");
+    w<QTabWidget>("pgDeparaInterno")->setCurrentWidget(w<QWidget>("tbCondicao"));
+
+    c.ui().avisos.clear();
+    clicar("btnGravar");
+    EXPECT_EQ(c.ui().avisos, QStringList({QStringLiteral("Atenção é obrigatório selecionar ao menos um campo na lista de "
+                                                         "Campos para o De/para")}));
+    EXPECT_EQ(w<QTabWidget>("pgDepara")->currentWidget()->objectName(), QLatin1String("tbDepara"));
+    EXPECT_EQ(w<QTabWidget>("pgDeparaInterno")->currentWidget()->objectName(), QLatin1String("tbDeparaCampos"));
+    EXPECT_TRUE(w<QComboBox>("cbTipoDepara")->hasFocus());
+    EXPECT_FALSE(w<QLabel>("lblDicaCamposDeparaDest")->isHidden());
+
+    escolher("cbTipoDepara", QStringLiteral("SQL Origem"));
+    EXPECT_TRUE(w<QLabel>("lblDicaCamposDeparaDest")->isHidden());
+    marcar("chkListDeparaDest", "ESTADO");
+    // The lookup list emptied of its ticks: the refusal now points at the lookup tab's list.
+    marcar("chkListFieldGet", "NOME", false);
+    c.ui().avisos.clear();
+    clicar("btnGravar");
+    EXPECT_EQ(w<QTabWidget>("pgDepara")->currentWidget()->objectName(), QLatin1String("tbOrigem"));
+    EXPECT_TRUE(w<QListWidget>("chkListFieldGet")->hasFocus());
+    marcar("chkListFieldGet", "NOME");
+    c.ui().avisos.clear();
+    clicar("btnGravar");
+    EXPECT_EQ(c.ui().avisos, QStringList());
+    EXPECT_EQ(quantidade(), 1);
 }
 
 TEST_F(ConfiguracaoDepara, AFieldAnotherMappingOfTheLinkWritesIsRefused)
