@@ -8,8 +8,8 @@
 //   - bulk insert into Firebird (embedded) against the mode-1 conversion into Firebird;
 //   - export to a CSV folder against the floor "sqlite3 -csv" into a file.
 // Prints rows per second, the ratios and the peak resident memory of each size; with
-// OSTRAVELT_BENCH_STEPS=1 also each step of the bulk run (from its log lines) and the
-// write calls of each run.
+// OSTRAVELT_BENCH_STEPS=1 also each step of the bulk run (from its log lines), the two
+// parts of the PostgreSQL floor and the write calls of each run.
 //
 // Firebird writes every page it changes straight to the disk (forced writes, a new
 // database's default), one page at a time: the load's INSERT ... SELECT writes about one
@@ -254,9 +254,12 @@ struct Bench {
         QElapsedTimer clock;
         clock.start();
         sqliteCsv(source, file);
+        const double tSqlite = clock.nsecsElapsed() / 1e9;
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
         ExecSql(target, QStringLiteral("COPY bench FROM '%1' WITH (FORMAT CSV)").arg(file));
         const double floorRate = rate(rows, clock);
+        if (!qEnvironmentVariableIsEmpty("OSTRAVELT_BENCH_STEPS"))
+            std::printf("  floor: sqlite3 %.3f s, copy %.3f s\n", tSqlite, clock.nsecsElapsed() / 1e9 - tSqlite);
         QFile::remove(file);
 
         const double modeOneRate = modeOne(line, target, QStringLiteral("bench"));

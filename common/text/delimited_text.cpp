@@ -2,12 +2,14 @@
 
 bool DelimitedFieldNeedsQuotes(const QString& value, const QString& delimiter)
 {
+    // A delimiter of one character (the usual one) is looked for in the same pass.
+    const char16_t single = delimiter.size() == 1 ? delimiter.front().unicode() : u'"';
     for (const QChar c : value) {
         const char16_t u = c.unicode();
-        if (u == u'"' || u == u'\r' || u == u'\n')
+        if (u == single || (u <= u'"' && (u == u'"' || u == u'\r' || u == u'\n')))
             return true;
     }
-    return !delimiter.isEmpty() && value.contains(delimiter);
+    return delimiter.size() > 1 && value.contains(delimiter);
 }
 
 void AppendDelimitedField(QString& line, const QString& value, const QString& delimiter, EmptyText empty)

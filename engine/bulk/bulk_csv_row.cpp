@@ -31,20 +31,14 @@ struct Campo {
     QString codigoTipo;            // type code, for the field code's result
     int indicePadrao = 0;
     int indiceOrigem = -1;
+    bool comPadrao = false;   // its default (a sequence's last number) is not the text NULL
+    bool comCodigo = false;   // its field code runs for each row
+    const FormatoDataConversao* formatoData = nullptr;   // date and time types: the run's pattern
 };
 
 bool tipoTexto(TFieldType t) { return t == ftString || t == ftWideString; }
 
-// A string field's value is trimmed (the conversion run's rule); a large text keeps its blanks.
-QVariant textoDeCampo(const Campo& campo, const QVariant& valor)
-{
-    const bool cadeia = campo.tipo == ftString || campo.tipo == ftWideString || campo.tipo == ftFixedChar
-        || campo.tipo == ftFixedWideChar;
-    if (!cadeia || valor.typeId() != QMetaType::QString)
-        return valor;
-    const QString t = Aparar(valor.toString());
-    return t.isNull() ? QString(QLatin1String("")) : t;
-}
+bool tipoCadeia(TFieldType t) { return t == ftString || t == ftWideString || t == ftFixedChar || t == ftFixedWideChar; }
 bool tipoInteiroSequencia(TFieldType t) { return t == ftSmallint || t == ftInteger || t == ftAutoInc || t == ftLargeint; }
 
 }  // namespace
@@ -62,17 +56,24 @@ struct LinhaCsvBulk::Estado {
     std::optional<TFields> camposIndexados;
     bool mudaCaixa;   // the case setting converts texts
     QString linha;    // the line being built; its room stays from row to row
+    // The run's date, time and date-time patterns, read once for the table's values.
+    const FormatoDataConversao data, hora, dataHora;
 
     Estado(const FormatosConversao& f, QString d, TCodeImplement* s, LogsRegistro l)
         : formatos(f), delimitador(std::move(d)), script(s), logs(std::move(l)),
           postgres(IsKind(f.tipoDestino, DatabaseKind::PostgreSQL)),
-          mudaCaixa(f.caixaTexto == QLatin1String("UpperCase") || f.caixaTexto == QLatin1String("LowerCase"))
+          mudaCaixa(f.caixaTexto == QLatin1String("UpperCase") || f.caixaTexto == QLatin1String("LowerCase")),
+          data(f.data, f.regional), hora(f.hora, f.regional), dataHora(f.dataHora, f.regional)
     {
     }
 
-    QString formatoData(TFieldType t) const
+    const FormatoDataConversao& formatoData(TFieldType t) const { return t == ftDate ? data : t == ftTime ? hora : dataHora; }
+
+    static QString textoData(const FormatoDataConversao& formato, double valor)
     {
-        return t == ftDate ? formatos.data : t == ftTime ? formatos.hora : formatos.dataHora;
+        QString texto;
+        formato.anexar(texto, valor);
+        return texto;
     }
 
     std::optional<QString> doPadrao(Campo& campo)
@@ -83,12 +84,11 @@ struct LinhaCsvBulk::Estado {
             QVariant proximo;
             IncSeqTabelaConv(padroes, campo.indicePadrao, tipoTexto(campo.tipo) ? int(Aparar(padrao).size()) : 0,
                              proximo, campo.c.autoIncremento, logs.execucao);
+            campo.comPadrao = padroes.at(campo.indicePadrao) != kNull;
             return proximo.isValid() ? proximo.toString() : padroes.at(campo.indicePadrao);
         }
-        if (EhTipoDataHora(campo.tipo))
-            return FormatarDataConversao(formatoData(campo.tipo),
-                                         LerTextoDataHora(padrao, LeituraData::DataHora, formatos.regional),
-                                         formatos.regional);
+        if (campo.formatoData)
+            return textoData(*campo.formatoData, LerTextoDataHora(padrao, LeituraData::DataHora, formatos.regional));
         if (EhTipoNumeroReal(campo.tipo))
             return QString(padrao).replace(QLatin1Char(','), QLatin1Char('.'));
         return padrao;
@@ -107,17 +107,18 @@ struct LinhaCsvBulk::Estado {
         const QString& destino = formatos.tipoDestino;
         // Messages name the field as the log's "Erro Campo" line does: by its source column.
         const QString& nome = campo.c.origem;
-        if (EhTipoDataHora(campo.tipo)) {
+        if (campo.formatoData) {
             // The file carries fractions of a second to the millisecond, as statements do.
             if (const auto fino = linha.fracaoFina(campo.indiceOrigem))
                 throw ErroValorRecusado(MensagemValorRecusado(nome, *fino, MotivoFracaoFina()));
-            return TextoDataArquivo(valor, tipoOrigem, formatoData(campo.tipo), formatos.regional);
+            return textoData(*campo.formatoData, DataHoraValorOrigem(valor, tipoOrigem, formatos.regional));
         }
         if (EhTipoNumeroReal(campo.tipo) || EhTipoInteiro(campo.tipo)) {
             if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
                 // The float's own text; the kinds' infinities and NaN unquoted (the file is no SQL).
                 QString t = LiteralFlutuante(valor.toDouble(), destino, nome).value_or(QString());
-                t.remove(QLatin1Char('\''));
+                if (t.startsWith(QLatin1Char('\'')))
+                    t.remove(QLatin1Char('\''));
                 if (campo.coluna)
                     t = DecimalParaColuna(t, *campo.coluna, destino, nome);
                 return t;
@@ -139,11 +140,15 @@ struct LinhaCsvBulk::Estado {
                                                                               : valor.toString().toUtf8();
             return TextoHexadecimal(bytes, postgres ? QLatin1String("\\x") : QLatin1String(""));
         }
-        if (valor.typeId() == QMetaType::QByteArray || valor.typeId() == QMetaType::QString) {
-            // Bytes of a text column as UTF-8 text; NUL and over-long texts refused. A
-            // string field's text is trimmed, as the conversion run trims it.
-            const QVariant texto = ValorParaColuna(textoDeCampo(campo, valor), campo.coluna, destino, nome);
-            return texto.toString();
+        if (valor.typeId() == QMetaType::QString) {
+            // NUL and over-long texts refused. A string field's text is trimmed, as the
+            // conversion run trims it; a large text keeps its blanks.
+            return TextoParaColuna(tipoCadeia(campo.tipo) ? Aparar(valor.toString()) : valor.toString(), campo.coluna,
+                                   destino, nome);
+        }
+        if (valor.typeId() == QMetaType::QByteArray) {
+            // Bytes of a text column as UTF-8 text, checked as a text.
+            return ValorParaColuna(valor, campo.coluna, destino, nome).toString();
         }
         return TextoValorArquivo(valor, tipoOrigem, formatos.regional);
     }
@@ -172,6 +177,10 @@ LinhaCsvBulk::LinhaCsvBulk(const CamposTabelaConversao& campos, const FormatosCo
         campo.tipo = campo.coluna ? campo.coluna->DataType : GetFieldDataType(c.tipoNome, ui);
         campo.codigoTipo = GetFieldTypeRes(c.tipoNome, ui);
         campo.indicePadrao = int(e_->padroes.size());
+        campo.comPadrao = c.padrao != kNull;
+        campo.comCodigo = script && c.codigoAtivo == QLatin1String("S") && !Aparar(c.codigo).isEmpty();
+        if (EhTipoDataHora(campo.tipo))
+            campo.formatoData = &e_->formatoData(campo.tipo);
         e_->padroes << c.padrao;
         e_->campos.push_back(std::move(campo));
         colunas << reservadas.citar(c.destino);
@@ -192,10 +201,8 @@ QString LinhaCsvBulk::campoAtual() const
 
 bool LinhaCsvBulk::executaCodigo() const
 {
-    if (!e_->script)
-        return false;
     for (const Campo& campo : e_->campos)
-        if (campo.c.codigoAtivo == QLatin1String("S") && !Aparar(campo.c.codigo).isEmpty())
+        if (campo.comCodigo)
             return true;
     return false;
 }
@@ -210,12 +217,16 @@ std::optional<QString> LinhaCsvBulk::montar(const LinhaOrigem& linha, int gravad
     for (size_t i = 0; i < e.campos.size(); ++i) {
         Campo& campo = e.campos[i];
         e.atual = int(i);
-        if (i > 0)
-            texto += e.delimitador;
+        if (i > 0) {
+            if (e.delimitador.size() == 1)
+                texto += e.delimitador.front();
+            else
+                texto += e.delimitador;
+        }
         std::optional<QString> valor;
         try {
-            valor = e.padroes.at(campo.indicePadrao) != kNull ? e.doPadrao(campo) : e.daOrigem(campo, linha);
-            if (e.script && campo.c.codigoAtivo == QLatin1String("S") && !Aparar(campo.c.codigo).isEmpty()) {
+            valor = campo.comPadrao ? e.doPadrao(campo) : e.daOrigem(campo, linha);
+            if (campo.comCodigo) {
                 CampoCodigo cc;
                 cc.codigoAtivo = campo.c.codigoAtivo;
                 cc.codigo = campo.c.codigo;

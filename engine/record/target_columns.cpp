@@ -186,11 +186,17 @@ QVariant ValorParaColuna(const QVariant& valor, const TFieldDef* coluna, const Q
         const QString texto = valor.toString();
         if (coluna && EhTipoBinario(coluna->DataType))
             return texto.toUtf8().isNull() ? QByteArray("", 0) : texto.toUtf8();
-        if (!TextoAceitoEmLiteral(texto))
-            recusar(campo, texto, MotivoCaractereNulo());
-        if (coluna)
-            VerificarTextoNaColuna(texto, *coluna, tipoDestino, campo);
+        TextoParaColuna(texto, coluna, tipoDestino, campo);
         return texto.isNull() ? QVariant(QString(QLatin1String(""))) : valor;
     }
     return valor;
+}
+
+QString TextoParaColuna(const QString& texto, const TFieldDef* coluna, const QString& tipoDestino, const QString& campo)
+{
+    if (!TextoAceitoEmLiteral(texto))
+        recusar(campo, texto, MotivoCaractereNulo());
+    if (coluna)
+        VerificarTextoNaColuna(texto, *coluna, tipoDestino, campo);
+    return texto.isNull() ? QString(QLatin1String("")) : texto;
 }

@@ -47,3 +47,7 @@ void VerificarTextoNaColuna(const QString& texto, const TFieldDef& coluna, const
 // hex text. Raises ErroValorRecusado for a text holding NUL and for bytes that are no
 // UTF-8 text.
 QVariant ValorParaColuna(const QVariant& valor, const TFieldDef* coluna, const QString& tipoDestino, const QString& campo);
+
+// A text for a column that is no binary one (coluna may be null), as ValorParaColuna takes
+// it: a null text becomes the empty text. Raises ErroValorRecusado as ValorParaColuna.
+QString TextoParaColuna(const QString& texto, const TFieldDef* coluna, const QString& tipoDestino, const QString& campo);

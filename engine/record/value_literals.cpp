@@ -312,6 +312,26 @@ QString FormatarDataConversao(const QString& formato, double dataHora, const Reg
     return texto;
 }
 
+FormatoDataConversao::FormatoDataConversao(const QString& formato, const RegionalSettings& regional)
+    : padrao_(formato, regional), regional_(regional), terminaEmSegundos_(!formato.isEmpty() && terminaEmSegundos(formato))
+{
+}
+
+void FormatoDataConversao::anexar(QString& saida, double dataHora) const
+{
+    if (padrao_.formato().isEmpty()) {
+        saida += FormatarDataConversao(QString(), dataHora, regional_);
+        return;
+    }
+    const qsizetype inicio = saida.size();
+    int ms = 0;
+    padrao_.anexar(saida, dataHora, &ms);
+    if (terminaEmSegundos_ && ms != 0 && saida.size() > inicio && saida.back().isDigit()) {
+        saida += QLatin1Char('.');
+        AnexarInteiro(saida, ms, 3);
+    }
+}
+
 PadroesDataConversao::PadroesDataConversao(const FormatosConversao& formatos) : formatos_(&formatos)
 {
     for (const QString* formato : {&formatos.data, &formatos.hora, &formatos.dataHora, &formatos.timestamp})
@@ -459,6 +479,13 @@ constexpr double kMenorLiteralFirebird = 1e-307;
 
 std::optional<QString> LiteralFlutuante(double valor, const QString& tipoDestino, const QString& campo)
 {
+    // Most values are ordinary numbers: their text depends on the kind only below
+    // Firebird's smallest literal.
+    if (std::isfinite(valor) && !(valor == 0 && std::signbit(valor))) {
+        if (valor != 0 && std::abs(valor) < kMenorLiteralFirebird && IsFirebirdFamily(tipoDestino))
+            return std::nullopt;
+        return textoDouble(valor);
+    }
     const bool pg = IsKind(tipoDestino, DatabaseKind::PostgreSQL);
     const bool sqlite = IsKind(tipoDestino, DatabaseKind::SQLite);
     const bool mysql = IsKind(tipoDestino, DatabaseKind::MySQL);
@@ -479,18 +506,14 @@ std::optional<QString> LiteralFlutuante(double valor, const QString& tipoDestino
             return valor > 0 ? QStringLiteral("9e999") : QStringLiteral("-9e999");
         return recusar(mostrado, QStringLiteral("a base %1 não guarda o infinito.").arg(tipoDestino));
     }
-    if (valor == 0 && std::signbit(valor)) {
-        if (pg)
-            return QStringLiteral("'-0'");
-        if (firebird)
-            return QStringLiteral("-0e0");
-        if (mysql || sqlite)
-            return recusar(QStringLiteral("-0"), QStringLiteral("a base %1 não guarda o zero negativo.").arg(tipoDestino));
-        return QStringLiteral("-0");
-    }
-    if (firebird && valor != 0 && std::abs(valor) < kMenorLiteralFirebird)
-        return std::nullopt;
-    return textoDouble(valor);
+    // The negative zero.
+    if (pg)
+        return QStringLiteral("'-0'");
+    if (firebird)
+        return QStringLiteral("-0e0");
+    if (mysql || sqlite)
+        return recusar(QStringLiteral("-0"), QStringLiteral("a base %1 não guarda o zero negativo.").arg(tipoDestino));
+    return QStringLiteral("-0");
 }
 
 QString LiteralDecimal(const QString& numero, const QString& tipoDestino, const QString& campo)

@@ -73,6 +73,19 @@ QString TextoNumerico(const QString& texto, const QString& campo);
 // the value (".zzz"), so that a fractional time is not cut.
 QString FormatarDataConversao(const QString& formato, double dataHora, const RegionalSettings& regional);
 
+// A pattern of FormatarDataConversao read once for many values (a table's file lines):
+// appends FormatarDataConversao's text of each value, character for character.
+class FormatoDataConversao {
+public:
+    FormatoDataConversao(const QString& formato, const RegionalSettings& regional);
+    void anexar(QString& saida, double dataHora) const;
+
+private:
+    PadraoDataHora padrao_;
+    RegionalSettings regional_;
+    bool terminaEmSegundos_;
+};
+
 // The date-time patterns of a run's formats read once for a table's records
 // (PadraoDataHora): a value's literal in one of them is LiteralTextoConversao of
 // FormatarDataConversao's text, character for character.

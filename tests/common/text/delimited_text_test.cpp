@@ -26,6 +26,9 @@ TEST(DelimitedText, QuotesOnlyWhatAReaderWouldOtherwiseSplit)
         {"a||b", "||", "\"a||b\""},
         {"a|b", "||", "a|b"},
         {"Ação 😀", ";", "Ação 😀"},
+        {"a\tb", "\t", "\"a\tb\""},
+        {"a b", " ", "\"a b\""},
+        {"a;b", "\t", "a;b"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.valor);

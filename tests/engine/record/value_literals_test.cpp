@@ -401,3 +401,29 @@ TEST(ValueLiterals, DatePatternsReadAheadForATableGiveTheSameLiterals)
         }
     }
 }
+
+TEST(ValueLiterals, APatternReadOnceForAFileWritesWhatTheConversionFormatterWrites)
+{
+    RegionalSettings aspas;
+    aspas.DateSeparator = QLatin1Char('\'');
+    aspas.TimeSeparator = QLatin1Char('\\');
+    RegionalSettings semSegundos;
+    semSegundos.LongTimeFormat = QStringLiteral("hh:nn");
+    const char* padroes[] = {"", "dd/mm/yyyy", "yyyy-mm-dd hh:nn:ss", "yyyy-mm-dd hh:nn:ss.zzz", "hh:nn:ss 'h'",
+                             "d 'de' mmmm", "hh:nn am/pm", "hh:nn:ss am/pm", "c", "tt", "dd/mm/yyyy hh:nn", "s"};
+    const double valores[] = {0.0, 45356.0, 45356.58969, 45356.999999999, 45356.0000115740, -1.25, 0.34011574074,
+                              2958465.99999};
+    for (const RegionalSettings& regional : {RegionalSettings(), semSegundos, aspas}) {
+        for (const char* padrao : padroes) {
+            SCOPED_TRACE(padrao);
+            const QString formato = QString::fromUtf8(padrao);
+            const FormatoDataConversao lido(formato, regional);
+            for (const double v : valores) {
+                SCOPED_TRACE(v);
+                QString texto = QStringLiteral(";");
+                lido.anexar(texto, v);
+                EXPECT_EQ(texto, QStringLiteral(";") + FormatarDataConversao(formato, v, regional));
+            }
+        }
+    }
+}
