@@ -90,6 +90,21 @@ void GenerateBenchSource(const QString& file, int rows)
     db.commit();
 }
 
+std::optional<ConnectionSettings> BenchPostgresSettings()
+{
+    const QString host = qEnvironmentVariable("OSTRAVELT_TEST_PG_HOST");
+    if (host.isEmpty())
+        return std::nullopt;
+    ConnectionSettings s;
+    s.kind = QStringLiteral("PostgreSQL");
+    s.server = host;
+    s.dialect = qEnvironmentVariable("OSTRAVELT_TEST_PG_PORT");
+    s.user = qEnvironmentVariable("OSTRAVELT_TEST_PG_USER");
+    s.password = qEnvironmentVariable("OSTRAVELT_TEST_PG_PASSWORD");
+    s.database = QStringLiteral("postgres");
+    return s;
+}
+
 BenchKnowledgeBase::BenchKnowledgeBase(const QString& folder, BenchUi& ui) : ui_(ui)
 {
     const QString file = folder + QStringLiteral("/kb.fdb");

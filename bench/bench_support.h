@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class BenchUi : public UiHooks {
 public:
@@ -25,6 +26,10 @@ long PeakMemoryKb();
 void Require(bool ok, const QString& what);
 // Runs a statement on the connection; raises with the driver's text.
 void ExecSql(DbConnection& connection, const QString& sql);
+
+// The PostgreSQL server the test servers script started (OSTRAVELT_TEST_PG_*), database
+// "postgres"; none when no host is set.
+std::optional<ConnectionSettings> BenchPostgresSettings();
 
 // The columns of the benchmark table, as every target declares them.
 QString BenchTableDdl(const QString& kind);

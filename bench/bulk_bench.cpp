@@ -223,16 +223,10 @@ struct Bench {
 
     void postgres()
     {
-        const QString host = qEnvironmentVariable("OSTRAVELT_TEST_PG_HOST");
-        if (host.isEmpty())
+        const std::optional<ConnectionSettings> settings = BenchPostgresSettings();
+        if (!settings)
             return;
-        ConnectionSettings s;
-        s.kind = QStringLiteral("PostgreSQL");
-        s.server = host;
-        s.dialect = qEnvironmentVariable("OSTRAVELT_TEST_PG_PORT");
-        s.user = qEnvironmentVariable("OSTRAVELT_TEST_PG_USER");
-        s.password = qEnvironmentVariable("OSTRAVELT_TEST_PG_PASSWORD");
-        s.database = QStringLiteral("postgres");
+        const ConnectionSettings& s = *settings;
         DbConnection target(Layer::Zeos, QStringLiteral("ZConnectionDestino"));
         target.open(s);
         {

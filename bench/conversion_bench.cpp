@@ -54,17 +54,8 @@ QList<Alvo> alvos(const QString& pasta)
     sqlite.database = pasta + QStringLiteral("/alvo.sqlite");
     lista << Alvo{QStringLiteral("SQLite"), sqlite, BenchTableDdl(sqlite.kind), QStringLiteral("BENCH")};
 
-    const QString pgHost = qEnvironmentVariable("OSTRAVELT_TEST_PG_HOST");
-    if (!pgHost.isEmpty()) {
-        ConnectionSettings pg;
-        pg.kind = QStringLiteral("PostgreSQL");
-        pg.server = pgHost;
-        pg.dialect = qEnvironmentVariable("OSTRAVELT_TEST_PG_PORT");
-        pg.user = qEnvironmentVariable("OSTRAVELT_TEST_PG_USER");
-        pg.password = qEnvironmentVariable("OSTRAVELT_TEST_PG_PASSWORD");
-        pg.database = QStringLiteral("postgres");
-        lista << Alvo{QStringLiteral("PostgreSQL"), pg, BenchTableDdl(pg.kind), QStringLiteral("bench")};
-    }
+    if (const std::optional<ConnectionSettings> pg = BenchPostgresSettings())
+        lista << Alvo{QStringLiteral("PostgreSQL"), *pg, BenchTableDdl(pg->kind), QStringLiteral("bench")};
     const QString myHost = qEnvironmentVariable("OSTRAVELT_TEST_MY_HOST");
     if (!myHost.isEmpty()) {
         ConnectionSettings my;
