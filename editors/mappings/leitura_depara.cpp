@@ -8,6 +8,7 @@
 #include "editors/mappings/depara_campos.h"
 #include "editors/mappings/depara_sql.h"
 #include "engine/record/value_literals.h"
+#include "engine/record/value_mapping_keys.h"
 
 #include <QSqlRecord>
 
@@ -138,6 +139,10 @@ DadosCargaDepara ExecutarConsultasDepara(const ConfiguracaoDepara& c, const Cons
         while (q->next()) {
             LinhaValorDepara l;
             l.valorComparado = TextoValorDepara(q->value(chave));
+            // A key without a value is never looked up by the run: a link made for it
+            // would be saved and silently never applied, so it is not offered.
+            if (ChaveDeparaEmBranco(l.valorComparado))
+                continue;
             l.valorExibido = TextoValorDepara(q->value(exibido));
             l.qtde = q->value(qtde).toLongLong();
             for (int col : colunas)

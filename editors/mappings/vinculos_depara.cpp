@@ -6,7 +6,7 @@
 #include "editors/mappings/depara_campos.h"
 #include "editors/mappings/leitura_depara.h"
 #include "editors/mappings/tabela_depara.h"
-#include "engine/record/value_mappings.h"
+#include "engine/record/value_mapping_keys.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
@@ -91,32 +91,34 @@ int MesclarArquivoDepara(TabelaDepara& tabela, const TabelaMemoria& arquivo)
         destinosArquivo << colunaArquivo(arquivo, campo);
 
     QHash<QString, int> linhaDaChave;
-    // A file written before keys had a separator holds each key of several fields as its
-    // values run together: such a key names the row whose values run together the same
-    // way, when only one does (-1 marks a text two rows share).
-    QHash<QString, int> linhaSemSeparador;
     linhaDaChave.reserve(tabela.quantidade());
-    for (int i = 0; i < tabela.quantidade(); ++i) {
-        const QString k = tabela.texto(i, TabelaDepara::cSource);
-        linhaDaChave.insert(k, i);
-        if (k.contains(kSeparadorChaveDepara)) {
-            const QString junto = QString(k).remove(kSeparadorChaveDepara);
-            const auto j = linhaSemSeparador.constFind(junto);
-            linhaSemSeparador.insert(junto, j == linhaSemSeparador.constEnd() ? i : -1);
-        }
+    for (int i = 0; i < tabela.quantidade(); ++i)
+        linhaDaChave.insert(tabela.texto(i, TabelaDepara::cSource), i);
+    // A file written before keys had a separator holds each key of several fields as its
+    // values run together: such a key goes to the row whose values run together the same
+    // way, when only one does (the run applies it to the source by the same rule).
+    ChavesAntigasDepara antigas;
+    for (int l = 0; l < arquivo.quantidadeLinhas(); ++l) {
+        const QString k = textoDe(arquivo.valor(l, chave));
+        if (!linhaDaChave.contains(k))
+            antigas.incluirAntiga(k);
     }
+    if (!antigas.vazia())
+        for (auto it = linhaDaChave.cbegin(); it != linhaDaChave.cend(); ++it)
+            antigas.considerar(it.key());
     int ambiguas = 0;
     const QVector<int>& destinos = tabela.colunasDestino();
     tabela.iniciarAlteracoes();
     for (int l = 0; l < arquivo.quantidadeLinhas(); ++l) {
         const QString k = textoDe(arquivo.valor(l, chave));
         int linha = linhaDaChave.value(k, -1);
-        if (linha < 0 && !k.contains(kSeparadorChaveDepara)) {
-            const auto j = linhaSemSeparador.constFind(k);
-            if (j != linhaSemSeparador.constEnd() && *j < 0)
-                ++ambiguas;
-            else if (j != linhaSemSeparador.constEnd())
-                linha = *j;
+        QString atual;
+        if (linha < 0) {
+            switch (antigas.situacao(k, &atual)) {
+            case ChavesAntigasDepara::Situacao::Unica: linha = linhaDaChave.value(atual, -1); break;
+            case ChavesAntigasDepara::Situacao::Ambigua: ++ambiguas; break;
+            case ChavesAntigasDepara::Situacao::Nenhuma: break;
+            }
         }
         if (linha < 0)
             continue;

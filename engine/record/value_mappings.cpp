@@ -8,6 +8,7 @@
 #include "common/repository/project_repository_value_mappings.h"
 #include "engine/record/source_row.h"
 #include "engine/record/value_literals.h"
+#include "engine/record/value_refusal.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -36,23 +37,58 @@ void avisar(const LogsRegistro& logs, const QString& linha)
     logs.logar(linha);
 }
 
-}  // namespace
-
-bool ChavesComSeparador(const QVector<TDataFromTo>& linhas)
+// The source names of a marker "{<" + names joined by "||" + ">}".
+QStringList nomesDoMarcador(const QString& padrao)
 {
-    for (const TDataFromTo& l : linhas)
-        if (!l.Key.contains(kSeparadorChaveDepara))
-            return false;
-    return true;
+    QString marcador = padrao;
+    marcador.remove(QStringLiteral("{<"));
+    marcador.remove(QStringLiteral(">}"));
+    return marcador.split(kSeparadorCampos);
 }
 
-void TListFromTo::indexar()
+// The key of the current row: the texts of the fields, the separator between them, as the
+// editor's queries join them. A field the row lacks raises ErroValorCampo.
+QString chaveDaLinha(const QStringList& nomes, const LinhaOrigem& linha, const RegionalSettings& regional)
+{
+    QString chave;
+    bool primeiro = true;
+    for (const QString& nome : nomes) {
+        const int i = linha.indice(nome);
+        if (i < 0)
+            throw ErroValorCampo(QStringLiteral("Campo '%1' não encontrado.").arg(Aparar(nome)));
+        if (!primeiro)
+            chave += kSeparadorChaveDepara;
+        primeiro = false;
+        chave += TextoValorOrigem(linha.valor(i), linha.tipo(i), regional);
+    }
+    return chave;
+}
+
+// Whether the field's value is looked up in the mappings (the record pipeline's rule).
+bool campoComDepara(const CampoConversao& c)
+{
+    return c.autoIncremento == QLatin1String("N") && c.padrao != QLatin1String("NULL")
+        && c.padrao.contains(QLatin1Char('{')) && !c.padrao.contains(QLatin1Char('['));
+}
+
+}  // namespace
+
+void TListFromTo::indexar(bool chavesAntigas)
 {
     indice_.clear();
+    indiceAntigas_.clear();
+    antigas_ = ChavesAntigasDepara();
     indice_.reserve(FDataFromTo.size());
-    for (int i = 0; i < FDataFromTo.size(); ++i)
-        if (!indice_.contains(FDataFromTo.at(i).Key))
-            indice_.insert(FDataFromTo.at(i).Key, i);
+    for (int i = 0; i < FDataFromTo.size(); ++i) {
+        const QString& chave = FDataFromTo.at(i).Key;
+        if (chavesAntigas && ChavesAntigasDepara::antiga(chave)) {
+            antigas_.incluirAntiga(chave);
+            if (!indiceAntigas_.contains(chave))
+                indiceAntigas_.insert(chave, i);
+        } else if (!indice_.contains(chave)) {
+            indice_.insert(chave, i);
+        }
+    }
 }
 
 const TDataFromTo* TListFromTo::procurar(const QString& chave) const
@@ -61,12 +97,63 @@ const TDataFromTo* TListFromTo::procurar(const QString& chave) const
     return it == indice_.constEnd() ? nullptr : &FDataFromTo.at(*it);
 }
 
+BuscaDepara TListFromTo::buscar(const QString& chave) const
+{
+    BuscaDepara b;
+    b.linha = procurar(chave);
+    if (b.linha || indiceAntigas_.isEmpty() || ChavesAntigasDepara::antiga(chave))
+        return b;
+    const QString junta = ChavesAntigasDepara::juntar(chave);
+    const auto it = indiceAntigas_.constFind(junta);
+    if (it == indiceAntigas_.constEnd())
+        return b;
+    QString dona;
+    if (antigas_.situacao(junta, &dona) == ChavesAntigasDepara::Situacao::Unica && dona == chave) {
+        b.linha = &FDataFromTo.at(*it);
+    } else {
+        b.ambigua = true;
+        b.chaveAntiga = junta;
+    }
+    return b;
+}
+
 bool TListFromTo::recebe(const QString& campoDestino) const
 {
     for (const QString& c : FFieldName)
         if (c.compare(campoDestino, Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+ChavesOrigemDepara::ChavesOrigemDepara(DeparaTabela& depara, const std::vector<CampoConversao>& campos)
+{
+    for (TListFromTo& lista : depara.mapeamentos) {
+        if (!lista.temChavesAntigas())
+            continue;
+        Mapeamento m{&lista, {}};
+        for (const CampoConversao& c : campos)
+            if (campoComDepara(c) && lista.recebe(c.destino)) {
+                const QStringList nomes = nomesDoMarcador(c.padrao);
+                if (!m.marcadores.contains(nomes))
+                    m.marcadores << nomes;
+            }
+        mapeamentos_.push_back(std::move(m));
+    }
+}
+
+void ChavesOrigemDepara::considerar(const LinhaOrigem& linha, const FormatosConversao& formatos)
+{
+    for (const Mapeamento& m : mapeamentos_)
+        for (const QStringList& nomes : m.marcadores) {
+            QString chave;
+            try {
+                chave = chaveDaLinha(nomes, linha, formatos.regional);
+            } catch (const ErroValorCampo&) {
+                continue;   // the lookup itself reports the missing field, record by record
+            }
+            if (!ChaveDeparaEmBranco(chave))
+                m.lista->considerarChave(chave);
+        }
 }
 
 QVector<TDataFromTo> CarregarArquivoDepara(int AFromToId, DbConnection& AConexao, const LogsRegistro& logs, int AThread)
@@ -173,17 +260,18 @@ DeparaTabela CarregarDeparaTabela(int ATabelaId, int AConversaoId, DbConnection&
         lista.FTableId = c.tabela;
         lista.FFieldName = c.campos.split(kSeparadorCampos);
         lista.FDataFromTo = CarregarArquivoDepara(c.id, AConexao, logs, AThread);
-        if (c.comparados.split(kSeparadorCampos).size() > 1 && !ChavesComSeparador(lista.FDataFromTo)) {
-            // Written before the keys had a separator: (1, 23) and (12, 3) are one key
-            // there, so no row can be trusted until the editor saves the file again.
-            avisar(logs, QStringLiteral("Atenção: o Arquivo Depara ") + Aparar(GetArquivoDepara(c.id, AConexao))
-                             + QStringLiteral(" foi gravado sem separador entre os campos comparados; abra o De/Para, "
-                                              "carregue o arquivo e grave-o novamente. Serão gravados os valores de "
-                                              "origem.")
+        lista.indexar(c.comparados.split(kSeparadorCampos).size() > 1);
+        if (lista.temChavesAntigas()) {
+            // Written before the keys had a separator: (1, 23) and (12, 3) both wrote "123".
+            // Such a key is applied where one key of the source alone runs together into it.
+            lista.arquivo = Aparar(GetArquivoDepara(c.id, AConexao));
+            avisar(logs, QStringLiteral("Atenção: o Arquivo Depara ") + lista.arquivo
+                             + QStringLiteral(" foi gravado sem separador entre os campos comparados; cada chave antiga "
+                                              "será aplicada à chave da origem que a forma, e os registros de uma chave "
+                                              "antiga formada por mais de uma chave da origem serão recusados. Abra o "
+                                              "De/Para, carregue o arquivo e grave-o novamente.")
                              + thread(AThread));
-            lista.FDataFromTo.clear();
         }
-        lista.indexar();
         d.mapeamentos.push_back(std::move(lista));
         if (c.limpar == QLatin1String("S")) {
             if (!d.ids.isEmpty())
@@ -199,44 +287,44 @@ ResultadoDepara ValorDepara(const QString& padrao, const QString& campoDestino, 
                             const LinhaOrigem& linha, const FormatosConversao& f, const LogsRegistro& logs,
                             int gravados)
 {
-    QString marcador = padrao;
-    marcador.remove(QStringLiteral("{<"));
-    marcador.remove(QStringLiteral(">}"));
-    // The values joined as the editor's queries join them: the separator between them.
-    QString chave;
-    bool comValor = false;
-    bool primeiro = true;
-    for (const QString& nome : marcador.split(kSeparadorCampos)) {
-        const int i = linha.indice(nome);
-        if (i < 0)
-            throw ErroValorCampo(QStringLiteral("Campo '%1' não encontrado.").arg(Aparar(nome)));
-        const QString parte = TextoValorOrigem(linha.valor(i), linha.tipo(i), f.regional);
-        comValor = comValor || !Aparar(parte).isEmpty();
-        if (!primeiro)
-            chave += kSeparadorChaveDepara;
-        primeiro = false;
-        chave += parte;
-    }
+    const QString chave = chaveDaLinha(nomesDoMarcador(padrao), linha, f.regional);
 
     ResultadoDepara r;
     std::optional<QString> mapeado;
-    if (comValor) {
+    const TListFromTo* ambigua = nullptr;   // the last mapping whose old key leaves the record's key in doubt
+    QString chaveAntiga;
+    if (!ChaveDeparaEmBranco(chave)) {
         const QString alvo = Aparar(campoDestino).toUpper();
         for (const TListFromTo& m : depara.mapeamentos) {
             if (m.FTableId != tabelaId || !m.recebe(campoDestino))
                 continue;
-            const TDataFromTo* linhaDepara = m.procurar(chave);
-            if (!linhaDepara)
+            const BuscaDepara busca = m.buscar(chave);
+            if (busca.ambigua) {
+                ambigua = &m;
+                chaveAntiga = busca.chaveAntiga;
+            }
+            if (!busca.linha)
                 continue;
+            ambigua = nullptr;
             r.encontrado = true;
             mapeado.reset();
-            for (const TValueFromTo& v : linhaDepara->Values)
+            for (const TValueFromTo& v : busca.linha->Values)
                 if (Aparar(v.Campo).toUpper() == alvo) {
                     mapeado = v.Value;
                     break;
                 }
         }
     }
+    // The mapping would give this key a value if one could tell which key its old key was
+    // made for: the source value must not stand in for it.
+    if (ambigua)
+        throw ErroValorRecusado(
+            QStringLiteral("Registro recusado: a chave %1 do campo %2 forma a chave antiga %3 do Arquivo Depara %4, "
+                           "gravado sem separador entre os campos comparados, e mais de uma chave da origem forma essa "
+                           "chave antiga. Abra o De/Para, carregue o arquivo, refaça o vínculo dessa chave e grave-o "
+                           "novamente.")
+                .arg(ValorParaMensagem(ChaveDeparaExibida(chave)), Aparar(campoDestino),
+                     ValorParaMensagem(chaveAntiga), ambigua->arquivo));
 
     if (r.encontrado) {
         const QString texto = mapeado.value_or(QString());

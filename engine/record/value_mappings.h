@@ -9,6 +9,8 @@
 // source value) and is reported as a warning in the logs, never silently.
 #include "engine/run/conversion_formats.h"
 #include "engine/record/record_logs.h"
+#include "engine/record/record_values.h"
+#include "engine/record/value_mapping_keys.h"
 
 #include <QHash>
 #include <QString>
@@ -18,12 +20,6 @@
 
 class DbConnection;
 class LinhaOrigem;
-
-// What stands between the values of a key of several compared fields, in the value-mapping
-// editor's queries, in its files and in the run alike: the unit separator, a control
-// character that no text of a key holds, so that (1, 23) and (12, 3) stay two keys. A key
-// of one field has none.
-inline constexpr QChar kSeparadorChaveDepara = QChar(0x1F);
 
 struct TValueFromTo {
     QString Campo;   // receiving target field, trimmed
@@ -35,9 +31,14 @@ struct TDataFromTo {
     QVector<TValueFromTo> Values;
 };
 
-// Whether every key of a mapping's rows holds the separator (a file of a mapping of
-// several compared fields written since keys have one).
-bool ChavesComSeparador(const QVector<TDataFromTo>& linhas);
+// What the search of a record's key in one mapping found.
+struct BuscaDepara {
+    const TDataFromTo* linha = nullptr;
+    // Not found, and the key runs together into an old key of the file that cannot be told
+    // to belong to it (more than one key of the source runs together into it).
+    bool ambigua = false;
+    QString chaveAntiga;   // that old key
+};
 
 // One loaded mapping of a table: its rows in file order and a hash index by key (the
 // first row of a key wins, as a scan in file order would find it).
@@ -46,14 +47,28 @@ public:
     QVector<TDataFromTo> FDataFromTo;
     int FTableId = 0;
     QStringList FFieldName;   // receiving target fields, as stored (split at "||")
+    QString arquivo;          // the file's path, for the messages
 
-    void indexar();
+    // Indexes the rows. With chavesAntigas (a mapping of several compared fields), a key
+    // without the separator is an old key (ChavesAntigasDepara): it is applied only to the
+    // one key of the source that runs together into it, once considerarChave has been
+    // given the keys of every source row.
+    void indexar(bool chavesAntigas = false);
+    bool temChavesAntigas() const { return !antigas_.vazia(); }
+    void considerarChave(const QString& chaveAtual) { antigas_.considerar(chaveAtual); }
+
+    // The row of exactly this key.
     const TDataFromTo* procurar(const QString& chave) const;
+    // The row of the key, or the row of the old key that belongs to it; an old key it runs
+    // together into that belongs to no key or another one makes it ambiguous.
+    BuscaDepara buscar(const QString& chave) const;
     // Whether FFieldName holds the field (letter case ignored).
     bool recebe(const QString& campoDestino) const;
 
 private:
     QHash<QString, int> indice_;
+    QHash<QString, int> indiceAntigas_;   // old key -> its first row
+    ChavesAntigasDepara antigas_;
 };
 
 // One mapped field of a table as the bulk path's file writer reads it (trimmed target
@@ -76,9 +91,30 @@ struct DeparaTabela {
 
 // The table's active mappings of the project, each with its file's rows. The line
 // "Carregando Arquivo Depara: ..." goes to the run log; warnings of missing or unreadable
-// files go to both logs. A knowledge-base error raises ErroBaseConhecimento.
+// files, and of files written before keys had the separator, go to both logs. A
+// knowledge-base error raises ErroBaseConhecimento.
 DeparaTabela CarregarDeparaTabela(int ATabelaId, int AConversaoId, DbConnection& AConexao, const LogsRegistro& logs,
                                   int AThread);
+
+// The keys of the source rows for the mappings of a table whose files hold old keys: the
+// run reads every source row once, before the first record, and gives it here, so that an
+// old key is applied to a record only when no other key of the source runs together into
+// the same text, as the editor gives it to a row of its table. Each mapping takes the keys
+// the markers of the fields it receives make of the row.
+class ChavesOrigemDepara {
+public:
+    ChavesOrigemDepara(DeparaTabela& depara, const std::vector<CampoConversao>& campos);
+    // Whether a mapping needs the keys (none: the source need not be read for them).
+    bool necessaria() const { return !mapeamentos_.empty(); }
+    void considerar(const LinhaOrigem& linha, const FormatosConversao& formatos);
+
+private:
+    struct Mapeamento {
+        TListFromTo* lista;
+        QVector<QStringList> marcadores;   // source names of each marker of its fields
+    };
+    std::vector<Mapeamento> mapeamentos_;
+};
 
 // The rows of one mapping's file (its path and receiving fields read from the mapping's
 // settings). Missing or unreadable files give no rows and a warning.
@@ -94,12 +130,15 @@ struct ResultadoDepara {
 };
 
 // The lookup of a field whose default holds "{": the key is the texts of the marker's
-// source fields in the current row, concatenated; a later mapping of the table that holds
+// source fields in the current row, joined by the separator; a blank key
+// (ChaveDeparaEmBranco) is not looked up; a later mapping of the table that holds
 // the key overrides an earlier one. Found: the mapped text written by the field's type
 // code (blank: "NULL"). Not found: the source column's own literal (no source field:
 // "NULL"). textoMapeado is the mapped text before quoting, or, for date and time codes,
 // the finished literal. Raises ErroValorCampo when a mapped text cannot be read as the
-// field's type.
+// field's type, and ErroValorRecusado when the key runs together into an ambiguous old key
+// of a mapping and no later mapping holds it: the record is refused rather than written
+// with its source value where a mapped one belongs.
 ResultadoDepara ValorDepara(const QString& padrao, const QString& campoDestino, const QString& tipo,
                             const QString& campoOrigem, int tabelaId, const DeparaTabela& depara,
                             const LinhaOrigem& linha, const FormatosConversao& formatos, const LogsRegistro& logs,

@@ -300,6 +300,18 @@ bool ExecucaoConversao::abrirOrigem(TabelaEmConversao& t)
                 verificarParada(t.nome);
                 return false;
             });
+        // A value-mapping file written before keys had a separator: its old keys go to a
+        // record only when no other key of the source runs together into the same text,
+        // so every key of the source is read before the first record is written.
+        if (ChavesOrigemDepara chaves(t.depara, t.campos.campos); chaves.necessaria()) {
+            ConnectionQuery& q = leitura_->abrir(t.sqlOrigem);
+            const LinhaOrigem linha(q);
+            for (qint64 n = 1; q.next(); ++n) {
+                chaves.considerar(linha, *formatos_);
+                if (n % 1000 == 0)
+                    verificarParada(t.nome);
+            }
+        }
         consultaOrigem_ = &leitura_->abrir(t.sqlOrigem);
     } catch (const FimDaExecucao&) {
         throw;

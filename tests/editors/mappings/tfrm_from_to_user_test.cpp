@@ -14,6 +14,7 @@
 #include "editors/project/tfrm_cad_variaveis.h"
 
 #include <QAbstractItemModelTester>
+#include <array>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -443,3 +444,129 @@ TEST_F(EditorDeparaSQLite, VariaveisDeEntradaOpensTheProjectsVariablesFromTheMen
     EXPECT_EQ(janela->arvore()->topLevelItem(1)->child(0)->text(0), QStringLiteral("UF_PADRAO"));
     janela->close();
 }
+
+namespace {
+
+// A value-mapping file of a mapping of CIDADE||ESTADO as the editor saved it before keys
+// had a separator: the key is the values run together, the display the values with "-".
+void salvarArquivoAntigo(const QString& caminho, const QList<std::array<const char*, 3>>& linhas)
+{
+    TabelaMemoria t;
+    t.adicionarColuna(QStringLiteral("OVT_SOURCE_DISPLAY"), TipoColuna::Texto, 1000);
+    t.adicionarColuna(QStringLiteral("OVT_SOURCE"), TipoColuna::Texto, 4000);
+    t.adicionarColuna(QStringLiteral("OVT_QTDE"), TipoColuna::Inteiro);
+    t.adicionarColuna(QStringLiteral("OVT_TARGET_DESCRICAO"), TipoColuna::Texto, 4000);
+    t.adicionarColuna(QStringLiteral("OVT_AUTOMATICO"), TipoColuna::Texto, 1);
+    t.adicionarColuna(QStringLiteral("OVT_TARGET_TABLE"), TipoColuna::Texto, 300);
+    t.adicionarColuna(QStringLiteral("OVT_TARGET_TABLE_ID"), TipoColuna::Inteiro);
+    t.adicionarColuna(QStringLiteral("OVT_DATA_CHANGED"), TipoColuna::DataHora);
+    t.adicionarColuna(QStringLiteral("UF_ID"), TipoColuna::Texto, 1000);
+    for (const auto& [cidade, estado, uf] : linhas) {
+        const int i = t.adicionarLinha();
+        t.definir(i, QStringLiteral("OVT_SOURCE_DISPLAY"), QString::fromUtf8(cidade) + QLatin1Char('-') + QString::fromUtf8(estado));
+        t.definir(i, QStringLiteral("OVT_SOURCE"), QString::fromUtf8(cidade) + QString::fromUtf8(estado));
+        t.definir(i, QStringLiteral("OVT_QTDE"), 1);
+        t.definir(i, QStringLiteral("OVT_AUTOMATICO"), QStringLiteral("N"));
+        t.definir(i, QStringLiteral("OVT_TARGET_TABLE"), QStringLiteral("CLIENTES"));
+        t.definir(i, QStringLiteral("UF_ID"), QString::fromUtf8(uf));
+    }
+    t.salvarArquivo(caminho);
+}
+
+QMap<QString, QVariant> deparaDeLocais()
+{
+    return {{QStringLiteral("VESK_FROMTO_SETTINGS_FIELD_T_DP"), QStringLiteral("CIDADE||ESTADO")},
+            {QStringLiteral("VESK_FROMTO_SETTINGS_SQLFD_S"), QStringLiteral("SELECT CIDADE, ESTADO, UF_ID FROM LOCAIS")},
+            {QStringLiteral("VESK_FROMTO_SETTINGS_FIELD_S_DP"), QStringLiteral("CIDADE||ESTADO")}};
+}
+
+QStringList chavesLegiveis(const TabelaDepara& t)
+{
+    QStringList chaves = linhas(t);
+    chaves.replaceInStrings(QString(kSeparadorChaveDepara), QStringLiteral("/"));
+    return chaves;
+}
+
+// An old file of two compared fields: a real run applies each old key to the one key of
+// the source whose values run together into it, exactly where the editor loading the file
+// puts it; (1, 23) and (12, 3) both make "123", so the editor leaves that link out and
+// the run refuses both records, never writing their source values, and goes on.
+TEST_F(EditorDeparaSQLite, AnOldFileIsAppliedByTheRunWhereTheEditorPutsItsKeysAndAmbiguousKeysRefuseTheRecord)
+{
+    c.origem().executar({QStringLiteral("INSERT INTO CLIENTES (ID, NOME, ESTADO, CIDADE) VALUES (9, 'Ivo', '23', '1')"),
+                         QStringLiteral("INSERT INTO CLIENTES (ID, NOME, ESTADO, CIDADE) VALUES (10, 'Júlia', '3', '12')")});
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("antigo.xml"));
+    salvarArquivoAntigo(arquivo, {{"Santos", "São Paulo", "3501"},
+                                  {"Campinas", "São Paulo", "3502"},
+                                  {"Niterói", "Rio de Janeiro", "3301"},
+                                  {"1", "23", "9999"}});
+    QMap<QString, QVariant> valores = deparaDeLocais();
+    valores.insert(QStringLiteral("VESK_FROMTO_SETTINGS_PATHFILE"), arquivo);
+    const int id = c.incluirDepara(valores);
+    marcarCampo(c, QStringLiteral("UF_ID"), marcador("CIDADE||ESTADO"));
+
+    const QString log = c.executarConversao().join(QLatin1Char('\n'));
+    EXPECT_EQ(c.linhasDestino(), QStringList({"1|Ana|3501", "2|Bia|3502", "3|Caio|NULL", "4|Davi|3301", "5|Eva|NULL",
+                                              "6|Fábio|NULL", "7|Gil|NULL", "8|Hugo|3301"}))
+        << log.toStdString();
+    for (const char* chave : {"1-23", "12-3"})
+        EXPECT_TRUE(log.contains(QStringLiteral("Registro recusado: a chave %1 do campo UF_ID forma a chave antiga 123 do "
+                                                "Arquivo Depara %2, gravado sem separador entre os campos comparados")
+                                     .arg(QString::fromUtf8(chave), arquivo)))
+            << chave;
+    EXPECT_EQ(log.count(QStringLiteral("Erro Ao Executar Script: ")), 2);
+
+    // The editor gives the file's rows to the same keys and says that one was left out.
+    Editor e(c, id);
+    c.ui().avisos.clear();
+    e.acionar("CarregarUltimoDeparaSalvo1");
+    EXPECT_EQ(chavesLegiveis(e.tabela()),
+              QStringList({"1/23||1|N", "12/3||1|N", "Curitiba/Paraná||1|N", "Natal/||1|N", "Santos/são paulo||1|N",
+                           "Niterói/Rio de Janeiro|3301|2|N", "Santos/São Paulo|3501|1|N",
+                           "Campinas/São Paulo|3502|1|N"}));
+    EXPECT_TRUE(c.ui().avisos.contains(QStringLiteral(
+        "Atenção: o arquivo De/para foi gravado sem separador entre os campos comparados e algumas chaves "
+        "correspondem a mais de uma chave atual; essas chaves não foram carregadas. Refaça esses vínculos "
+        "e grave o arquivo novamente.")))
+        << c.ui().avisos.join(QLatin1Char('\n')).toStdString();
+}
+
+// A key whose values are all blank is never looked up by the run, so the editor does not
+// offer it: no link can be made for it only to be ignored. A file that holds one (saved
+// while the editor still listed it) neither shows it nor has it applied.
+TEST_F(EditorDeparaSQLite, AKeyOfBlankValuesIsNeitherOfferedByTheEditorNorAppliedByTheRun)
+{
+    c.origem().executar({QStringLiteral("INSERT INTO CLIENTES (ID, NOME, ESTADO, CIDADE) VALUES (9, 'Ivo', '', '')"),
+                         QStringLiteral("INSERT INTO CLIENTES (ID, NOME, ESTADO, CIDADE) VALUES (10, 'Júlia', ' ', '  ')")});
+    const int id = c.incluirDepara(deparaDeLocais());
+    marcarCampo(c, QStringLiteral("UF_ID"), marcador("CIDADE||ESTADO"));
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("locais.xml"));
+    {
+        Editor e(c, id);
+        e.clicar("btnAutomatico");
+        for (int i = 0; i < e.tabela().quantidade(); ++i)
+            EXPECT_FALSE(ChaveDeparaEmBranco(e.tabela().texto(i, TabelaDepara::cSource)))
+                << e.tabela().texto(i, TabelaDepara::cSourceDisplay).toStdString();
+        EXPECT_EQ(e.tabela().quantidade(), 6);
+        e.salvarComo(arquivo);
+    }
+    // A link for the blank key written into the file by hand.
+    TabelaMemoria t = TabelaMemoria::carregarArquivo(arquivo);
+    const int i = t.adicionarLinha();
+    t.definir(i, QStringLiteral("OVT_SOURCE"), QString(kSeparadorChaveDepara));
+    t.definir(i, QStringLiteral("OVT_SOURCE_DISPLAY"), QStringLiteral("-"));
+    t.definir(i, QStringLiteral("UF_ID"), QStringLiteral("29"));
+    t.salvarArquivo(arquivo);
+
+    Editor e(c, id);
+    e.acionar("CarregarUltimoDeparaSalvo1");
+    EXPECT_EQ(e.tabela().quantidade(), 6);
+    c.executarConversao();
+    EXPECT_EQ(c.linhasDestino(), QStringList({"1|Ana|3501", "2|Bia|3502", "3|Caio|NULL", "4|Davi|3301", "5|Eva|NULL",
+                                              "6|Fábio|NULL", "7|Gil|NULL", "8|Hugo|3301", "9|Ivo|NULL",
+                                              "10|Júlia|NULL"}));
+}
+
+}  // namespace

@@ -6,6 +6,8 @@
 #include "common/files/memory_table.h"
 #include "engine/record/value_literals.h"
 #include "engine/record/value_mappings.h"
+#include "engine/record/value_refusal.h"
+#include "common/errors/ostravelt_error.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -231,22 +233,169 @@ TEST_F(ValueMappings, KeysOfSeveralFieldsKeepTheirValuesApart)
     linha.definir(QStringLiteral("B"), 3);
     EXPECT_EQ(valor(d, linha, marcador, QStringLiteral("CLIENTE_ID"), QStringLiteral("I")).valor, QStringLiteral("200"));
 
-    // The same mapping with a file of the old keys: nothing of it is applied, and the log says why.
+    // The same mapping with a file of the old keys: its rows are kept, and the log says what
+    // becomes of them.
     salvarArquivo(arquivo("velho.xml"), {QStringLiteral("CLIENTE_ID")}, {{QStringLiteral("123"), QStringLiteral("100")}});
     base_.depara(2, 1, 11, QStringLiteral("CLIENTE_ID"), arquivo("velho.xml"), QStringLiteral("S"), QStringLiteral("N"),
                  QStringLiteral("A||B"));
     memo_.limpar();
     const DeparaTabela velho = carregar(11);
     ASSERT_EQ(velho.mapeamentos.size(), 1u);
-    EXPECT_TRUE(velho.mapeamentos[0].FDataFromTo.isEmpty());
-    EXPECT_TRUE(memo_.linhas().join(QLatin1Char('\n')).contains(QStringLiteral(
-        "foi gravado sem separador entre os campos comparados; abra o De/Para, carregue o arquivo e grave-o novamente.")))
+    EXPECT_EQ(velho.mapeamentos[0].FDataFromTo.size(), 1);
+    EXPECT_TRUE(velho.mapeamentos[0].temChavesAntigas());
+    EXPECT_TRUE(memo_.linhas().join(QLatin1Char('\n')).contains(
+        QStringLiteral("foi gravado sem separador entre os campos comparados; cada chave antiga será aplicada à chave "
+                       "da origem que a forma")))
         << memo_.linhas().join(QLatin1Char('\n')).toStdString();
     // A mapping of one field has no separator to miss: its file reads as before.
     salvarArquivo(arquivo("um.xml"), {QStringLiteral("NOME")}, {{QStringLiteral("123"), QStringLiteral("Ana")}});
     base_.depara(3, 1, 11, QStringLiteral("NOME"), arquivo("um.xml"), QStringLiteral("S"), QStringLiteral("N"),
                  QStringLiteral("A"));
     EXPECT_EQ(carregar(11).mapeamentos[1].FDataFromTo.size(), 1);
+    EXPECT_FALSE(carregar(11).mapeamentos[1].temChavesAntigas());
+}
+
+// A file of old keys: each old key goes to the one key of the source that runs together
+// into it; a record whose key shares its old key with another key of the source is refused,
+// never written with its source value; keys of the new layout and keys no row holds are as
+// ever.
+TEST_F(ValueMappings, OldKeysGoToTheOneSourceKeyOfTheirTextAndAnAmbiguousOneRefusesTheRecord)
+{
+    const QString sep(kSeparadorChaveDepara);
+    salvarArquivo(arquivo("velho.xml"), {QStringLiteral("CLIENTE_ID")},
+                  {{QStringLiteral("123"), QStringLiteral("100")},
+                   {QStringLiteral("SP1"), QStringLiteral("35")},
+                   {QStringLiteral("RJ") + sep + QStringLiteral("2"), QStringLiteral("33")},
+                   {QStringLiteral("PR4"), QStringLiteral("41")}});
+    base_.depara(1, 1, 10, QStringLiteral("CLIENTE_ID"), arquivo("velho.xml"), QStringLiteral("S"), QStringLiteral("N"),
+                 QStringLiteral("A||B"));
+    DeparaTabela d = carregar();
+    const std::vector<CampoConversao> campos = {
+        {.autoIncremento = QStringLiteral("N"), .padrao = QStringLiteral("{<A||B>}"), .destino = QStringLiteral("CLIENTE_ID")}};
+
+    // Before the source's keys are read no old key can be told to belong to a record.
+    LinhaFixa linha({{QStringLiteral("A"), ftString, QStringLiteral("SP")}, {QStringLiteral("B"), ftString, QStringLiteral("1")}});
+    const QString marcador = QStringLiteral("{<A||B>}");
+    EXPECT_THROW(valor(d, linha, marcador, QStringLiteral("CLIENTE_ID"), QStringLiteral("I"), QStringLiteral("A")),
+                 ErroValorRecusado);
+
+    ChavesOrigemDepara chaves(d, campos);
+    ASSERT_TRUE(chaves.necessaria());
+    const FormatosConversao f = FormatosConversaoPadrao(QStringLiteral("PostgreSQL"));
+    for (const auto& [a, b] : {std::pair{"1", "23"}, std::pair{"12", "3"}, std::pair{"SP", "1"}, std::pair{"RJ", "2"},
+                               std::pair{"", ""}}) {
+        linha.definir(QStringLiteral("A"), QString::fromUtf8(a));
+        linha.definir(QStringLiteral("B"), QString::fromUtf8(b));
+        chaves.considerar(linha.linha(), f);
+    }
+
+    const struct {
+        const char* a;
+        const char* b;
+        const char* valor;   // null: refused
+        bool encontrado;
+    } casos[] = {
+        {"SP", "1", "35", true},        // one source key runs together into "SP1"
+        {"RJ", "2", "33", true},        // a key of the new layout
+        {"1", "23", nullptr, false},    // "123" is made by (1, 23) and (12, 3)
+        {"12", "3", nullptr, false},
+        {"P", "R4", nullptr, false},    // a key the reading of the source did not see
+        {"MG", "3", "'MG'", false},     // no row: the source value
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.a) + "/" + c.b);
+        linha.definir(QStringLiteral("A"), QString::fromUtf8(c.a));
+        linha.definir(QStringLiteral("B"), QString::fromUtf8(c.b));
+        if (!c.valor) {
+            try {
+                valor(d, linha, marcador, QStringLiteral("CLIENTE_ID"), QStringLiteral("I"), QStringLiteral("A"));
+                ADD_FAILURE() << "not refused";
+            } catch (const ErroValorRecusado& e) {
+                EXPECT_EQ(TextoErro(e),
+                          QStringLiteral("Registro recusado: a chave %1-%2 do campo CLIENTE_ID forma a chave antiga "
+                                         "%1%2 do Arquivo Depara %3, gravado sem separador entre os campos comparados, "
+                                         "e mais de uma chave da origem forma essa chave antiga. Abra o De/Para, "
+                                         "carregue o arquivo, refaça o vínculo dessa chave e grave-o novamente.")
+                              .arg(QString::fromUtf8(c.a), QString::fromUtf8(c.b), arquivo("velho.xml")));
+            }
+            continue;
+        }
+        const ResultadoDepara r =
+            valor(d, linha, marcador, QStringLiteral("CLIENTE_ID"), QStringLiteral("S"), QStringLiteral("A"));
+        EXPECT_EQ(r.encontrado, c.encontrado);
+        EXPECT_EQ(r.valor, c.encontrado ? QStringLiteral("'%1'").arg(QString::fromUtf8(c.valor)) : QString::fromUtf8(c.valor));
+    }
+
+    // A later mapping that holds the key gives its value: the doubt of the earlier one no
+    // longer matters.
+    salvarArquivo(arquivo("novo.xml"), {QStringLiteral("CLIENTE_ID")}, {{QStringLiteral("1") + sep + QStringLiteral("23"), QStringLiteral("7")}});
+    base_.depara(2, 1, 10, QStringLiteral("CLIENTE_ID||OUTRO"), arquivo("novo.xml"), QStringLiteral("S"),
+                 QStringLiteral("N"), QStringLiteral("A||B"));
+    DeparaTabela duas = carregar();
+    ChavesOrigemDepara outras(duas, campos);
+    linha.definir(QStringLiteral("A"), QStringLiteral("1"));
+    linha.definir(QStringLiteral("B"), QStringLiteral("23"));
+    outras.considerar(linha.linha(), f);
+    EXPECT_EQ(valor(duas, linha, marcador, QStringLiteral("CLIENTE_ID"), QStringLiteral("I")).valor, QStringLiteral("7"));
+}
+
+// The rule the editor's loading of a file and the run share.
+TEST(ChavesAntigasDepara, AnOldKeyBelongsToTheOneCurrentKeyThatRunsTogetherIntoIt)
+{
+    const QString sep(kSeparadorChaveDepara);
+    ChavesAntigasDepara antigas;
+    for (const char* k : {"123", "SP1", "XY", "vazia"})
+        antigas.incluirAntiga(QString::fromUtf8(k));
+    antigas.incluirAntiga(QStringLiteral("R") + sep + QStringLiteral("J"));   // a current key: not an old one
+    EXPECT_FALSE(antigas.contem(QStringLiteral("R") + sep + QStringLiteral("J")));
+    for (const QString& atual : {QStringLiteral("1") + sep + QStringLiteral("23"), QStringLiteral("12") + sep + QStringLiteral("3"),
+                                 QStringLiteral("SP") + sep + QStringLiteral("1"), QStringLiteral("SP") + sep + QStringLiteral("1"),
+                                 QStringLiteral("X") + sep + QStringLiteral("Y"), QStringLiteral("XY")})
+        antigas.considerar(atual);
+    const struct {
+        const char* antiga;
+        ChavesAntigasDepara::Situacao situacao;
+        QString atual;
+    } casos[] = {
+        {"123", ChavesAntigasDepara::Situacao::Ambigua, QString()},
+        {"SP1", ChavesAntigasDepara::Situacao::Unica, QStringLiteral("SP") + sep + QStringLiteral("1")},
+        {"XY", ChavesAntigasDepara::Situacao::Unica, QStringLiteral("X") + sep + QStringLiteral("Y")},   // "XY" of one field is no current key of it
+        {"vazia", ChavesAntigasDepara::Situacao::Nenhuma, QString()},
+        {"outra", ChavesAntigasDepara::Situacao::Nenhuma, QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.antiga);
+        QString atual;
+        EXPECT_EQ(antigas.situacao(QString::fromUtf8(c.antiga), &atual), c.situacao);
+        EXPECT_EQ(atual, c.atual);
+    }
+}
+
+// A key without a value is looked up by no run and listed by no editor.
+TEST_F(ValueMappings, AKeyWhoseValuesAreAllBlankIsNeverLookedUp)
+{
+    const QString sep(kSeparadorChaveDepara);
+    const struct {
+        QString chave;
+        bool emBranco;
+    } chaves[] = {{QString(), true},           {sep, true},
+                  {QStringLiteral(" ") + sep + QStringLiteral("\t"), true},   {sep + sep, true},
+                  {QStringLiteral("   "), true}, {QStringLiteral("a") + sep, false},
+                  {sep + QStringLiteral("0"), false}, {QStringLiteral("0"), false}};
+    for (const auto& c : chaves)
+        EXPECT_EQ(ChaveDeparaEmBranco(c.chave), c.emBranco) << ValorParaMensagem(c.chave).toStdString();
+
+    // A value set for the blank key in a file is not applied: the source value is written.
+    salvarArquivo(arquivo("branco.xml"), {QStringLiteral("CLIENTE_ID")}, {{sep, QStringLiteral("100")}});
+    base_.depara(1, 1, 10, QStringLiteral("CLIENTE_ID"), arquivo("branco.xml"), QStringLiteral("S"), QStringLiteral("N"),
+                 QStringLiteral("A||B"));
+    const DeparaTabela d = carregar();
+    LinhaFixa linha({{QStringLiteral("A"), ftString, QVariant(QMetaType(QMetaType::QString))},
+                     {QStringLiteral("B"), ftString, QString()}, {QStringLiteral("COD"), ftInteger, 7}});
+    const ResultadoDepara r =
+        valor(d, linha, QStringLiteral("{<A||B>}"), QStringLiteral("CLIENTE_ID"), QStringLiteral("I"), QStringLiteral("COD"));
+    EXPECT_FALSE(r.encontrado);
+    EXPECT_EQ(r.valor, QStringLiteral("7"));
 }
 
 TEST_F(ValueMappings, TheHashIndexKeepsTheFirstRowOfAKey)
