@@ -3,7 +3,7 @@
 #include "common/connection/database_kind.h"
 #include "dbaccess/dialect/target_identifiers.h"
 #include "editors/mappings/depara_campos.h"
-#include "engine/record/value_mappings.h"
+#include "engine/record/value_mapping_keys.h"
 
 namespace {
 

@@ -6,7 +6,10 @@
 //
 // Loading works on the run's own knowledge-base connection. A missing, unlinked or
 // unreadable file leaves its mapping without rows (every lookup then falls back to the
-// source value) and is reported as a warning in the logs, never silently.
+// source value) and is reported as a warning in the logs, never silently. A file written
+// before keys of several compared fields had a separator keeps its rows: the run reads the
+// key of every source row first (ChavesOrigemDepara) and applies each old key as the
+// editor does (ChavesAntigasDepara); a record whose old key is ambiguous is refused.
 #include "engine/run/conversion_formats.h"
 #include "engine/record/record_logs.h"
 #include "engine/record/record_values.h"

@@ -2,7 +2,7 @@
 // text, the display key, the grouping) and the wrapper of the lookup and condition queries.
 #include "editors/mappings/depara_sql.h"
 
-#include "engine/record/value_mappings.h"
+#include "engine/record/value_mapping_keys.h"
 #include "tests/support/real_databases.h"
 
 #include <QMap>

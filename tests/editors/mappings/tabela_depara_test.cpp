@@ -6,7 +6,7 @@
 #include "editors/mappings/carga_depara.h"
 #include "editors/mappings/tabela_depara.h"
 #include "editors/mappings/vinculos_depara.h"
-#include "engine/record/value_mappings.h"
+#include "engine/record/value_mapping_keys.h"
 #include "janela_depara_teste.h"
 
 #include <QAbstractItemModelTester>

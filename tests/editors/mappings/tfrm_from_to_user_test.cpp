@@ -9,7 +9,7 @@
 #include "common/files/memory_table.h"
 #include "editors/mappings/tabela_depara.h"
 #include "editors/mappings/tfrm_from_to_user.h"
-#include "engine/record/value_mappings.h"
+#include "engine/record/value_mapping_keys.h"
 #include "editors/mappings/tfrm_result_grid.h"
 #include "editors/project/tfrm_cad_variaveis.h"
 
