@@ -232,9 +232,10 @@ bool TServiceOstravelt::reconectarBase()
     if (!proximaReconexao_.hasExpired())
         return false;
     DbConnection& kb = dm_->SQLConectionBaseOstravelt();
+    const ConnectionSettings conexao = kb.settings();
     try {
         // Opening again lets the dead attachment go first.
-        kb.open(kb.settings());
+        kb.open(conexao);
     } catch (const std::exception&) {
         // Still away: told once already; the wait grows up to its limit.
         esperaReconexao_ = std::min(esperaReconexao_ * 2, kMaiorEsperaReconexao);
