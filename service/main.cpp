@@ -1,4 +1,4 @@
-// OstraveltService: runs in the foreground (systemd Type=simple) until SIGTERM or SIGINT.
+// OstraveltService: runs in the foreground (systemd Type=notify) until SIGTERM or SIGINT.
 #include "common/kb/firebird_environment.h"
 #include "service/service_installer.h"
 #include "service/service_ostravelt.h"

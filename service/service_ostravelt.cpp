@@ -8,6 +8,7 @@
 #include "common/config/settings_store.h"
 #include "common/kb/kb_upgrade.h"
 #include "common/ui/silent_cancel.h"
+#include "dbaccess/connection/connection_loss.h"
 #include "engine/run/conversion_thread.h"
 #include "engine/schedule/schedule_pending_list.h"
 #include "engine/schedule/schedule_runner.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 TServiceOstravelt::TServiceOstravelt(QObject* parent, Relogio relogio) : QObject(parent), relogio_(std::move(relogio))
 {
@@ -63,18 +65,19 @@ void TServiceOstravelt::ServiceCreate()
                                              QString(), nullptr, nullptr);
     QString ativo;
     bool lido = conectado;
-    if (conectado && !prepararBase().isEmpty()) {
-        TimerInicioETL.stop();
-        log(QStringLiteral("Serviço Parado de Agendamento Processo ETL..."));
-        return;
-    }
     if (conectado) {
         try {
+            if (!prepararBase().isEmpty()) {
+                TimerInicioETL.stop();
+                log(QStringLiteral("Serviço Parado de Agendamento Processo ETL..."));
+                return;
+            }
             ativo = GetConfiguracao(QStringLiteral("ATIVAR_SERVICE"), QStringLiteral("N"),
                                     dm_->SQLConectionBaseOstravelt(), ui_)
                         .trimmed();
         } catch (const std::exception& e) {
-            // Not a knowledge base the desktop program has brought up to date.
+            // Not a knowledge base the desktop program has brought up to date, or one lost
+            // as soon as it was opened.
             log(TextoErro(e));
             lido = false;
         }
@@ -126,10 +129,8 @@ QString TServiceOstravelt::prepararBase()
         try {
             SituacaoVersaoBase s = LerSituacaoVersaoBase(dm_->SQLConectionBaseOstravelt());
             if (s.maisNova > 0) {
-                recusa = QStringLiteral("A Base de dados Ostravelt é de uma versão mais nova (%1) que a do OstraveltService (%2): "
-                                        "atualize o OstraveltService. Nenhum agendamento será executado.")
-                             .arg(s.maisNova)
-                             .arg(programa);
+                recusa = MensagemBaseMaisNova(s.maisNova, QStringLiteral("OstraveltService"))
+                    + QStringLiteral(" Nenhum agendamento será executado.");
             } else if (!s.pendentes.isEmpty()) {
                 log(QStringLiteral("Atualizando a Base de dados Ostravelt da versão %1 para a versão %2...")
                         .arg(s.versao)
@@ -146,14 +147,18 @@ QString TServiceOstravelt::prepararBase()
                                  .arg(observador.primeiraFalha);
                 } else if (!s.pendentes.isEmpty()) {
                     recusa = QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1 "
-                                            "(versão %2 sem registro). Nenhum agendamento será executado.")
+                                            "(%2). Nenhum agendamento será executado.")
                                  .arg(programa)
-                                 .arg(s.pendentes.first());
+                                 .arg(s.falha.isEmpty() ? QStringLiteral("versão %1 sem registro").arg(s.pendentes.first())
+                                                        : s.falha);
                 } else {
                     log(QStringLiteral("Base de dados Ostravelt atualizada para a versão %1.").arg(programa));
                 }
             }
         } catch (const std::exception& e) {
+            // A base that went away is no refusal: the caller waits for it to come back.
+            if (ConexaoPerdida(dm_->SQLConectionBaseOstravelt(), TextoErro(e)))
+                throw;
             recusa = QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1: %2. "
                                     "Nenhum agendamento será executado.")
                          .arg(programa)
@@ -183,6 +188,8 @@ void TServiceOstravelt::TimerInicioETLTimer()
     if (dm_->contexto().snapshot().ServicoAtivo != QLatin1String("S"))
         return;
     conversoesEmExecucao();
+    if (basePerdida_ && !reconectarBase())
+        return;
     try {
         carregarLista();
         if (!ListaAgendamentosVazia(FListCnvHrAgend) && prepararBase().isEmpty()) {
@@ -194,13 +201,54 @@ void TServiceOstravelt::TimerInicioETLTimer()
     } catch (const CancelamentoSilencioso&) {
         // Already told through the log.
     } catch (const std::exception& e) {
-        // A knowledge base that went away fails every tick: say it once, not every second.
         const QString texto = TextoErro(e);
+        if (const std::optional<QString> perda = ConexaoPerdida(dm_->SQLConectionBaseOstravelt(), texto)) {
+            perderBase(*perda);
+            return;
+        }
+        // Any other failure of every tick is said once, not every second.
         if (texto != ultimoErro_) {
             ultimoErro_ = texto;
             log(texto);
         }
     }
+}
+
+void TServiceOstravelt::perderBase(const QString& motivo)
+{
+    basePerdida_ = true;
+    esperaReconexao_ = kPrimeiraEsperaReconexao;
+    proximaReconexao_.setRemainingTime(esperaReconexao_);
+    const QString aviso = QStringLiteral("Conexão com a Base de dados Ostravelt perdida (%1). Os agendamentos aguardam "
+                                         "a Base de dados Ostravelt: nova tentativa de conexão em até %2 segundos.")
+                              .arg(motivo.simplified())
+                              .arg(kMaiorEsperaReconexao.count() / 1000);
+    log(aviso);
+    NotificarSystemd(QByteArray("STATUS=") + aviso.toUtf8());
+}
+
+bool TServiceOstravelt::reconectarBase()
+{
+    if (!proximaReconexao_.hasExpired())
+        return false;
+    DbConnection& kb = dm_->SQLConectionBaseOstravelt();
+    const ConnectionSettings conexao = kb.settings();
+    try {
+        // Opening again lets the dead attachment go first.
+        kb.open(conexao);
+    } catch (const std::exception&) {
+        // Still away: told once already; the wait grows up to its limit.
+        esperaReconexao_ = std::min(esperaReconexao_ * 2, kMaiorEsperaReconexao);
+        proximaReconexao_.setRemainingTime(esperaReconexao_);
+        return false;
+    }
+    basePerdida_ = false;
+    ultimoErro_.clear();
+    log(QStringLiteral("Conexão com a Base de dados Ostravelt restabelecida. Os agendamentos continuam..."));
+    // Whatever kept the base from running schedules before the loss still holds until the
+    // next look at it.
+    NotificarSystemd(QByteArray("STATUS=") + recusaBase_.toUtf8());
+    return true;
 }
 
 int TServiceOstravelt::conversoesEmExecucao()

@@ -6,10 +6,15 @@
 // schedule runner, which starts one conversion thread per due schedule. Everything it
 // does is written to its daily log. At shut-down the running conversions are asked to
 // stop and waited for, up to a time limit, before the knowledge base closes.
+// A knowledge base lost while the service runs (its server stopped, the network gone) is
+// waited for: the ticks open it again with a growing wait between attempts, and the
+// schedules go on once it is back; the log and systemd's status say meanwhile that the
+// schedules wait for it.
 // Everything here runs on the thread of the service's event loop.
 #include "common/runtime/dm_ostravelt.h"
 #include "common/ui/uihooks.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QStringList>
 #include <QTime>
@@ -28,6 +33,9 @@ public:
     using Relogio = std::function<QTime()>;
     // How long the shut-down waits for running conversions (below the unit's stop timeout).
     static constexpr std::chrono::milliseconds kEsperaConversoes{60000};
+    // The waits between attempts to open a lost knowledge base again.
+    static constexpr std::chrono::milliseconds kPrimeiraEsperaReconexao{1000};
+    static constexpr std::chrono::milliseconds kMaiorEsperaReconexao{15000};
 
     // relogio: the time of day the schedule runner compares with; empty: the machine's clock.
     explicit TServiceOstravelt(QObject* parent = nullptr, Relogio relogio = {});
@@ -62,6 +70,13 @@ private:
     // program, an upgrade that failed): logged and told to systemd (STATUS=), and no
     // schedule runs. Called at start and before every pass that may start a run.
     QString prepararBase();
+    // The knowledge base's connection is lost: said once in the log and in systemd's status;
+    // the ticks try to open it again, after one second and then after twice the last wait,
+    // up to kMaiorEsperaReconexao, and go on with the schedules once it is back.
+    void perderBase(const QString& motivo);
+    // True when the base is open again (or was never lost); false while the next attempt's
+    // time has not come or the attempt failed.
+    bool reconectarBase();
 
     ServiceUiHooks ui_;
     std::unique_ptr<TDMOstravelt> dm_;
@@ -73,5 +88,8 @@ private:
     QString ultimoErro_;
     QString recusaBase_;             // why the knowledge base cannot be used (told once)
     bool falhaPassoAtualizacao_ = false;   // a step of our upgrade failed: nothing runs until restarted
+    bool basePerdida_ = false;
+    std::chrono::milliseconds esperaReconexao_{0};
+    QDeadlineTimer proximaReconexao_;
     bool encerrado_ = false;
 };

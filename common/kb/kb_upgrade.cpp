@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <ibase.h>
@@ -211,6 +212,12 @@ const DefinicaoPasso kPassos[] = {
     {170, "Substitui Senhas Antigas dos Usuários por Hash", Acao::Rotina, nullptr, RehashSenhasLegadas},
     {171, "Atualiza Formatos de Data Padrão que o Destino não Lê sem Ambiguidade (SQLite, ODBC, SQL Server)",
      Acao::Padroes},
+    // The key of a claim became the target database's digest with the table's name as that
+    // database folds it. Nothing in the base changes (claims are never committed); the step
+    // makes the base this version's, so that a program that still writes the older key
+    // refuses it instead of claiming beside this one.
+    {172, "Marca a Nova Chave das Tabelas em Execução (Base de Destino e Nome Normalizado)", Acao::Comando,
+     "UPDATE VESK_VERSAO FL SET FL.VESK_VERSAO_ID = FL.VESK_VERSAO_ID\nWHERE FL.VESK_VERSAO_ID = 0;"},
 };
 
 QString comandoPreencher(const QString& alvo)
@@ -294,18 +301,38 @@ const QString kPrefixoErro = QStringLiteral("Ocorreu o Seguinte Erro: ");
 constexpr int kTamanhoMensagem = 1000;
 constexpr int kTamanhoDescricao = 200;
 
-// Writes the step's record in the connection's current transaction.
+// Writes the step's record in the connection's current transaction: a step tried again
+// after a failure takes over its failed record (its outcome and date now), any other one
+// is inserted, so a step recorded as done is never recorded twice.
 bool gravarRegistro(QSqlDatabase& db, int numero, const QString& descricao, const QString& autor, bool erro,
                     const QString& mensagem, QString& falha)
 {
+    const QString descricaoGravada = descricao.trimmed().left(kTamanhoDescricao);
+    const QString flag = erro ? QStringLiteral("S") : QStringLiteral("N");
+    const QString mensagemGravada = mensagem.left(kTamanhoMensagem);
+    QSqlQuery refeito(db);
+    refeito.prepare(QStringLiteral("UPDATE VESK_VERSAO SET VESK_DESCRICAO = ?, VESK_DESENVOLVEDOR = ?, VESK_ERRO = ?, "
+                                   "VESK_MSG = ?, VESK_DATA_ATUALIZACAO = CURRENT_TIMESTAMP "
+                                   "WHERE VESK_VERSAO_ID = ? AND VESK_ERRO = 'S'"));
+    refeito.addBindValue(descricaoGravada);
+    refeito.addBindValue(autor.trimmed());
+    refeito.addBindValue(flag);
+    refeito.addBindValue(mensagemGravada);
+    refeito.addBindValue(numero);
+    if (!refeito.exec()) {
+        falha = refeito.lastError().text();
+        return false;
+    }
+    if (refeito.numRowsAffected() > 0)
+        return true;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO VESK_VERSAO (VESK_VERSAO_ID, VESK_DESCRICAO, VESK_DESENVOLVEDOR, "
                              "VESK_ERRO, VESK_MSG) VALUES (?, ?, ?, ?, ?)"));
     q.addBindValue(numero);
-    q.addBindValue(descricao.trimmed().left(kTamanhoDescricao));
+    q.addBindValue(descricaoGravada);
     q.addBindValue(autor.trimmed());
-    q.addBindValue(erro ? QStringLiteral("S") : QStringLiteral("N"));
-    q.addBindValue(mensagem.left(kTamanhoMensagem));
+    q.addBindValue(flag);
+    q.addBindValue(mensagemGravada);
     if (q.exec())
         return true;
     falha = q.lastError().text();
@@ -343,6 +370,17 @@ void ObservadorVersoesLog::adicionarVersaoHistorico(const LinhaHistoricoVersao& 
 
 namespace {
 
+// The insert of the turn row met another program's turn. When that program still holds it
+// at the lock timeout, the engine reports the row it waited for as a duplicate key.
+bool vezOcupada(const QSqlError& erro)
+{
+    bool ok = false;
+    const qlonglong codigo = erro.nativeErrorCode().toLongLong(&ok);
+    return ok
+        && (codigo == isc_lock_timeout || codigo == isc_lock_conflict || codigo == isc_deadlock
+            || codigo == isc_update_conflict || codigo == isc_unique_key_violation || codigo == isc_no_dup);
+}
+
 // This program's turn at the upgrade (see AtualizarBaseConhecimento), held while it lives.
 class VezAtualizacao {
 public:
@@ -357,17 +395,23 @@ public:
             if (!db.open() || !db.transaction()) {
                 falha = db.lastError().text();
             } else {
+                // A committed turn row was written by hand or by a tool, never by a program:
+                // it is no turn, and left there it would keep every upgrade waiting.
+                QSqlQuery limpar(db);
+                limpar.prepare(QStringLiteral("DELETE FROM VESK_VERSAO WHERE VESK_VERSAO_ID = ?"));
+                limpar.addBindValue(kVezAtualizacao);
                 QSqlQuery q(db);
                 q.prepare(QStringLiteral("INSERT INTO VESK_VERSAO (VESK_VERSAO_ID, VESK_DESCRICAO, VESK_DESENVOLVEDOR, "
                                          "VESK_ERRO, VESK_MSG) VALUES (?, ?, ?, 'N', NULL)"));
                 q.addBindValue(kVezAtualizacao);
                 q.addBindValue(QStringLiteral("Atualização em andamento"));
                 q.addBindValue(QString::fromLatin1(kAutorVersao));
-                if (!q.exec()) {
+                if (!limpar.exec()) {
+                    falha = limpar.lastError().text();
+                    ocupada = vezOcupada(limpar.lastError());
+                } else if (!q.exec()) {
                     falha = q.lastError().text();
-                    ocupada = q.lastError().nativeErrorCode() == QString::number(isc_lock_timeout)
-                        || q.lastError().nativeErrorCode() == QString::number(isc_lock_conflict)
-                        || q.lastError().nativeErrorCode() == QString::number(isc_deadlock);
+                    ocupada = vezOcupada(q.lastError());
                 }
             }
             if (!falha.isEmpty()) {
@@ -418,23 +462,49 @@ SituacaoVersaoBase LerSituacaoVersaoBase(DbConnection& conexao)
 {
     QSqlQuery q(conexao.database());
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT FV.VESK_VERSAO_ID FROM VESK_VERSAO FV")))
+    if (!q.exec(QStringLiteral("SELECT FV.VESK_VERSAO_ID, FV.VESK_ERRO, FV.VESK_MSG FROM VESK_VERSAO FV "
+                               "ORDER BY FV.VESK_VERSAO_ID")))
         throw ErroBaseConhecimento(q.lastError().text());
-    QSet<int> gravados;
+    QSet<int> aplicados;
+    QHash<int, QString> falhos;
     SituacaoVersaoBase s;
+    int maior = 0;
     while (q.next()) {
         const int n = q.value(0).toInt();
-        gravados.insert(n);
-        s.versao = std::max(s.versao, n);
+        maior = std::max(maior, n);
+        if (q.value(1).toString().trimmed() == QLatin1String("S")) {
+            falhos.insert(n, q.value(2).toString());
+        } else {
+            aplicados.insert(n);
+            s.versao = std::max(s.versao, n);
+        }
     }
     if (q.lastError().isValid())
         throw ErroBaseConhecimento(q.lastError().text());
-    for (const PassoVersao& p : PassosVersao())
-        if (!gravados.contains(p.numero))
-            s.pendentes << p.numero;
-    if (s.versao > VersaoEsquemaPrograma())
-        s.maisNova = s.versao;
+    for (const PassoVersao& p : PassosVersao()) {
+        if (aplicados.contains(p.numero))
+            continue;
+        s.pendentes << p.numero;
+        const auto falho = falhos.constFind(p.numero);
+        if (falho != falhos.constEnd() && s.falha.isEmpty()) {
+            // The engine's message alone, as the running upgrade's history row gives it.
+            QString mensagem = falho->trimmed();
+            if (mensagem.startsWith(kPrefixoErro))
+                mensagem = mensagem.mid(kPrefixoErro.size()).trimmed();
+            s.falha = QStringLiteral("Versão %1 - %2").arg(p.numero).arg(mensagem);
+        }
+    }
+    if (maior > VersaoEsquemaPrograma())
+        s.maisNova = maior;
     return s;
+}
+
+QString MensagemBaseMaisNova(int versaoBase, const QString& programa)
+{
+    return QStringLiteral("A Base de dados Ostravelt é de uma versão mais nova (%1) que a do %2 (%3): atualize o %2.")
+        .arg(versaoBase)
+        .arg(programa)
+        .arg(VersaoEsquemaPrograma());
 }
 
 void AplicarVersoesBase(QStringList& buffer, const AmbienteVersoes& ambiente)
@@ -453,13 +523,15 @@ bool VerificarVersaoBase(int numero, const AmbienteVersoes& ambiente)
 {
     QSqlQuery q(ambiente.conexao.database());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT COUNT(1) QTD, MAX(FV.VESK_DESCRICAO) AS VESK_DESCRICAO\n"
+    q.prepare(QStringLiteral("SELECT COUNT(1) QTD, MAX(FV.VESK_DESCRICAO) AS VESK_DESCRICAO,\n"
+                             "       SUM(CASE WHEN FV.VESK_ERRO = 'S' THEN 1 ELSE 0 END) AS FALHAS\n"
                              "FROM VESK_VERSAO FV\n"
                              "WHERE FV.VESK_VERSAO_ID = ?"));
     q.addBindValue(numero);
     if (!q.exec() || !q.next())
         throw ErroBaseConhecimento(q.lastError().text());
-    const bool existe = q.value(0).toInt() > 0;
+    // A step recorded as failed was not applied: it is tried again.
+    const bool existe = q.value(0).toInt() > 0 && q.value(2).toInt() == 0;
     if (existe)
         ambiente.observador.statusVersao(
             QStringLiteral("Checando Versão: %1 - %2").arg(numero).arg(q.value(1).toString()));
@@ -511,7 +583,7 @@ void AtualizarVersaoBase(int numero, const QString& descricao, const QString& au
     }
 
     // The failure is recorded in a transaction of its own; the message is cut to what the
-    // column holds, so the record is written and the step is not tried at every connection.
+    // column holds, so the record is written and the history says why the step failed.
     QString falhaRegistro;
     if (db.transaction()) {
         if (gravarRegistro(db, numero, descricao, autor, true, kPrefixoErro + erro, falhaRegistro)) {

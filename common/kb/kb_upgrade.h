@@ -1,8 +1,10 @@
 #pragma once
-// The knowledge base's schema upgrade: numbered steps, each one SQL statement, each run
-// once in the life of a knowledge base and recorded in VESK_VERSAO with its outcome.
+// The knowledge base's schema upgrade: numbered steps, each one SQL statement, each
+// applied once in the life of a knowledge base and recorded in VESK_VERSAO with its outcome.
 // A failed step is recorded and the next steps still run; no step failure reaches the
-// caller. Progress goes to an ObservadorVersoes (the desktop's version-history window;
+// caller. A step recorded as failed was not applied: every upgrade tries it again (its
+// record then tells the latest outcome), until it succeeds or someone marks it as done in
+// the version-history window. Progress goes to an ObservadorVersoes (the desktop's version-history window;
 // a log or nothing elsewhere). Runs on the thread that owns the connection.
 #include <QList>
 #include <QString>
@@ -24,7 +26,7 @@ struct PassoVersao {
     RotinaVersao rotina = nullptr;
 };
 
-// Every step, in ascending order (1 to 171; 76 to 86, 162 and 163 are no steps).
+// Every step, in ascending order (1 to 172; 76 to 86, 162 and 163 are no steps).
 const QList<PassoVersao>& PassosVersao();
 
 inline constexpr const char* kAutorVersao = "MASTER";
@@ -79,7 +81,8 @@ struct AmbienteVersoes {
 // The public entry: forwards to AplicarVersoesBase. The buffer is a work list the
 // caller creates empty and frees afterwards. Throws ErroBaseConhecimento only when
 // VESK_VERSAO itself cannot be read, or when another program's upgrade of the same
-// knowledge base kept it waiting past the lock timeout.
+// knowledge base kept it waiting past the lock timeout ("A base de conhecimento está sendo
+// atualizada por outro programa; ..."): then no step is applied.
 // Programs that upgrade one knowledge base at the same moment (the desktop program and
 // the service, two desktops) take turns: each first inserts, on an attachment of its own,
 // a row of VESK_VERSAO that it never commits (number kVezAtualizacao); the next one's
@@ -93,19 +96,26 @@ int VersaoEsquemaPrograma();
 
 // Where a knowledge base stands against this program's steps, read in one query.
 struct SituacaoVersaoBase {
-    QList<int> pendentes;   // steps of this program that the base has no record of
+    QList<int> pendentes;   // steps of this program not applied: no record, or recorded as failed
+    QString falha;          // the first of them recorded as failed: "Versão <n> - <its message>"
     int maisNova = 0;       // the highest recorded number above this program's version (0: none)
-    int versao = 0;         // the highest recorded number
+    int versao = 0;         // the highest number recorded as applied
 };
 // Raises ErroBaseConhecimento when VESK_VERSAO cannot be read.
 SituacaoVersaoBase LerSituacaoVersaoBase(DbConnection& conexao);
+
+// Why a program refuses a base that a newer version has upgraded; programa: the program's
+// name as the user knows it ("Ostravelt", "OstraveltService").
+QString MensagemBaseMaisNova(int versaoBase, const QString& programa);
 void AplicarVersoesBase(QStringList& buffer, const AmbienteVersoes& ambiente);
 
-// True when VESK_VERSAO holds no row for the step (it has to run); sets the status line.
+// True when VESK_VERSAO holds no row for the step, or one that says it failed (it has to
+// run); sets the status line.
 bool VerificarVersaoBase(int numero, const AmbienteVersoes& ambiente);
 
 // Runs the statement in the buffer (then the routine, when given) and records the
-// outcome in the same transaction; empties the buffer.
+// outcome in the same transaction (over the step's failed record, when it has one);
+// empties the buffer.
 void AtualizarVersaoBase(int numero, const QString& descricao, const QString& autor, QStringList& buffer,
                          const AmbienteVersoes& ambiente, RotinaVersao rotina = nullptr);
 

@@ -19,6 +19,7 @@
 namespace {
 const QString kFirebird = QStringLiteral("Firebird");
 const QString kChaveSenhaPadrao = QStringLiteral("SenhaPadraoAdministrador");
+const QString kNomePrograma = QStringLiteral("Ostravelt");
 constexpr const char* kSenhaPadraoEmbutida = "quillbarn";
 
 bool conectar(TDMOstravelt& dm, const CamposBaseConhecimento& c, bool testar)
@@ -75,6 +76,18 @@ AberturaBase AbrirBaseConhecimento(TDMOstravelt& dm, const CamposBaseConheciment
         dm.ui().mostrarAviso(MensagemNaoEhBaseConhecimento());
         return AberturaBase::NaoEhBase;
     }
+    int maisNova = 0;
+    try {
+        maisNova = LerSituacaoVersaoBase(kb).maisNova;
+    } catch (...) {
+        kb.close();
+        throw;
+    }
+    if (maisNova > 0) {
+        kb.close();
+        dm.ui().mostrarAviso(MensagemBaseMaisNova(maisNova, kNomePrograma));
+        return AberturaBase::MaisNova;
+    }
     return AberturaBase::Aberta;
 }
 
@@ -82,6 +95,20 @@ void AtualizarEsquemaBase(TDMOstravelt& dm, ObservadorVersoes& observador)
 {
     QStringList buffer;
     AtualizarBaseConhecimento(buffer, {dm.SQLConectionBaseOstravelt(), dm.ui(), observador});
+}
+
+QString MotivoBaseIncompleta(TDMOstravelt& dm)
+{
+    const SituacaoVersaoBase s = LerSituacaoVersaoBase(dm.SQLConectionBaseOstravelt());
+    if (s.pendentes.isEmpty())
+        return {};
+    const QString passo =
+        s.falha.isEmpty() ? QStringLiteral("versão %1 sem registro").arg(s.pendentes.first()) : s.falha.simplified();
+    return QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1 (%2). Corrija a causa e "
+                          "conecte novamente; para usar a base assim mesmo, marque a versão como executada na lista "
+                          "de atualizações mostrada ao conectar.")
+        .arg(VersaoEsquemaPrograma())
+        .arg(passo);
 }
 
 void SemearConfiguracoesBase(TDMOstravelt& dm)

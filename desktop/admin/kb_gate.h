@@ -37,9 +37,12 @@ enum class AberturaBase {
     Aberta,       // connected, and it is a knowledge base
     Falhou,       // ConectarBase has shown its diagnostic
     NaoEhBase,    // connected to a database without the marker: warned and closed again
+    MaisNova,     // a knowledge base that a newer version has upgraded: warned and closed again
 };
 // The first steps of connecting: required fields are the caller's; this opens the
-// connection and checks that the database is a knowledge base.
+// connection and checks that the database is a knowledge base of no newer version than
+// this program's (a newer one may hold what this program does not know, such as another
+// form of the table claims, so it is refused as the service refuses it).
 AberturaBase AbrirBaseConhecimento(TDMOstravelt& dm, const CamposBaseConhecimento& campos);
 
 // True when the open connection holds the marker table.
@@ -47,6 +50,11 @@ bool EhBaseConhecimento(DbConnection& conexao);
 
 // Brings the schema up to date, writing each applied step to the observer.
 void AtualizarEsquemaBase(TDMOstravelt& dm, ObservadorVersoes& observador);
+
+// Why the upgraded knowledge base cannot be used: a step of this version that it still
+// lacks (one that failed again and that nobody marked as done in the version history);
+// empty when it has every step.
+QString MotivoBaseIncompleta(TDMOstravelt& dm);
 
 // Stores every known setting with its default when the settings table has no rows.
 void SemearConfiguracoesBase(TDMOstravelt& dm);

@@ -171,6 +171,7 @@ void TfrmFrameSourceDatabase::conectar(bool baseNova)
         definirEstadoCampos();
         return;
     case AberturaBase::NaoEhBase:
+    case AberturaBase::MaisNova:
         throw CancelamentoSilencioso();
     case AberturaBase::Aberta:
         break;
@@ -183,7 +184,8 @@ void TfrmFrameSourceDatabase::conectar(bool baseNova)
         if (baseNova) {
             ObservadorVersoesNulo semLista;
             AtualizarEsquemaBase(dm(), semLista);
-            continuarConexao(c);
+            if (!recusarBaseIncompleta())
+                continuarConexao(c);
             return;
         }
         // The upgrade runs before anything else reads the knowledge base.
@@ -195,14 +197,18 @@ void TfrmFrameSourceDatabase::conectar(bool baseNova)
         definirEstadoCampos();
         if (historico.quantidadeLinhas() == 0) {
             historico.close();
-            continuarConexao(c);
+            if (!recusarBaseIncompleta())
+                continuarConexao(c);
             return;
         }
-        // What was applied is shown first; the connection goes on when it is closed.
+        // What was applied is shown first (where a failed step may be marked as done); the
+        // connection goes on when it is closed.
         connect(&historico, &QDialog::finished, this, guarded(dm().ui(), [this, c] {
                     if (!conectada())
                         return;
                     try {
+                        if (recusarBaseIncompleta())
+                            return;
                         continuarConexao(c);
                     } catch (...) {
                         abandonarConexao();
@@ -216,6 +222,16 @@ void TfrmFrameSourceDatabase::conectar(bool baseNova)
         abandonarConexao();
         throw;
     }
+}
+
+bool TfrmFrameSourceDatabase::recusarBaseIncompleta()
+{
+    const QString motivo = MotivoBaseIncompleta(dm());
+    if (motivo.isEmpty())
+        return false;
+    abandonarConexao();
+    dm().ui().mostrarAviso(motivo);
+    return true;
 }
 
 void TfrmFrameSourceDatabase::continuarConexao(const CamposBaseConhecimento& c)

@@ -83,6 +83,9 @@ private:
     // baseNova: the base was just created here; the upgrade that brings it to the current
     // schema belongs to its creation and is not listed.
     void conectar(bool baseNova = false);
+    // A base left without a step of this version (one that failed again) is not used: the
+    // connection is given up and the user told why. True when it was.
+    bool recusarBaseIncompleta();
     void continuarConexao(const CamposBaseConhecimento& c);
     void concluirConexao();
     void desconectar();

@@ -2,7 +2,8 @@
 // an earlier version left (no table-claims table, the old seeded date formats) is brought
 // up to date at start, as the desktop program would, and logged: a scheduled run into
 // SQLite then writes dates that SQLite reads. One it cannot use (newer than the program,
-// or an upgrade step that fails) runs nothing, and the log and systemd's status say why.
+// an upgrade step that fails, tried again at each start, or an upgrade turn that another
+// program holds past the lock timeout) runs nothing, and the log and systemd's status say why.
 #include "common/config/program_paths.h"
 #include "common/config/settings_store.h"
 #include "common/kb/kb_upgrade.h"
@@ -19,6 +20,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace std::chrono_literals;
@@ -27,25 +29,6 @@ namespace {
 
 // The last version before the table claims.
 constexpr int kVersaoAntiga = 167;
-
-// A whole minute of today at least `minutos` minutes ahead of the machine's clock.
-QTime minutoAFrente(int minutos)
-{
-    for (;;) {
-        const QDateTime agora = QDateTime::currentDateTime();
-        const QDateTime alvo = agora.addSecs(60 * minutos);
-        if (alvo.date() == agora.date())
-            return QTime(alvo.time().hour(), alvo.time().minute());
-        QThread::sleep(static_cast<unsigned long>(agora.secsTo(QDateTime(agora.date().addDays(1), QTime(0, 0))) + 1));
-    }
-}
-
-bool iniciarComRelogio(ServiceProcess& servico, const QTime& hora)
-{
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("OSTRAVELT_SERVICE_CLOCK"), hora.toString(QStringLiteral("hh:mm:ss")));
-    return servico.start(programPath(QStringLiteral("OstraveltService")), {}, ambiente);
-}
 
 // The knowledge base as the version before the table claims left it: every setting seeded
 // with that version's defaults, the claims table and the later steps' records absent.
@@ -281,4 +264,108 @@ TEST(ServiceKnowledgeBaseVersion, TheVersionIsCheckedAgainBeforeTheSchedulesOfAM
         }
         ASSERT_TRUE(servico.ServiceDestroy());
     }
+}
+
+// A step that fails is not applied: each start of the service tries it again and refuses
+// the base while it fails, with the reason in its log and status; once the cause is gone,
+// the next start applies it and the schedules run. On the test Firebird server's base.
+TEST(ServiceKnowledgeBaseVersion, AFailedStepIsTriedAgainAtEachStartAndTheBaseIsRefusedWhileItFails)
+{
+    REQUIRE_FIREBIRD_SERVER(fb);
+    TempHome home;
+    BaseConhecimentoDeTeste kb(fb);
+    definirAtivarServico(kb.conexao(), QStringLiteral("S"));
+    salvarBaseConhecimento(kb.conexao().settings());
+    tornarVersaoAntiga(kb);
+    // Something else already holds the name of the table that step 168 makes.
+    kb.executar(QStringLiteral("CREATE TABLE VESK_TABELA_EXECUCAO (OUTRA INTEGER)"));
+
+    const int versao = VersaoEsquemaPrograma();
+    const QString recusa = QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1 (Versão 168 - ")
+                               .arg(versao);
+    const QString passo168 = QStringLiteral("Versão 168 - Cria Tabela Tabelas em Execução - ");
+    const QString iniciado = QStringLiteral("Iniciado Serviço de Agendamento Processo ETL...");
+    const auto contar = [](const QStringList& mensagens, const QString& comeco) {
+        return int(std::count_if(mensagens.begin(), mensagens.end(), [&](const QString& m) { return m.startsWith(comeco); }));
+    };
+    for (int partida = 1; partida <= 2; ++partida) {
+        SCOPED_TRACE(partida);
+        ServiceProcess servico;
+        ASSERT_TRUE(servico.start());
+        ASSERT_TRUE(servico.waitReady()) << servico.standardError().toStdString();
+        const QStringList mensagens = mensagensDoLogDeHoje();
+        // Tried again and refused again at each start.
+        EXPECT_EQ(contar(mensagens, passo168), partida) << mensagens.join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(contar(mensagens, recusa), partida) << mensagens.join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(mensagens.count(QStringLiteral("Serviço Parado de Agendamento Processo ETL...")), partida);
+        EXPECT_FALSE(mensagens.contains(iniciado));
+        const QStringList estados = servico.notifications();
+        EXPECT_EQ(contar(estados, QStringLiteral("STATUS=") + recusa), 1) << estados.join(QStringLiteral("\n")).toStdString();
+        EXPECT_TRUE(servico.running());
+        EXPECT_EQ(servico.terminate(), 0) << servico.exitDescription().toStdString();
+        EXPECT_EQ(kb.valor(QStringLiteral("SELECT VESK_ERRO FROM VESK_VERSAO WHERE VESK_VERSAO_ID = 168")).toString(),
+                  QStringLiteral("S"));
+    }
+
+    kb.executar(QStringLiteral("DROP TABLE VESK_TABELA_EXECUCAO"));
+    ServiceProcess servico;
+    ASSERT_TRUE(servico.start());
+    ASSERT_TRUE(servico.waitReady()) << servico.standardError().toStdString();
+    const QStringList mensagens = mensagensDoLogDeHoje();
+    EXPECT_EQ(contar(mensagens, passo168), 3);
+    EXPECT_TRUE(emOrdem(mensagens, {QStringLiteral("Base de dados Ostravelt atualizada para a versão %1.").arg(versao), iniciado}))
+        << mensagens.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(kb.valor(QStringLiteral("SELECT COUNT(*) FROM VESK_VERSAO WHERE VESK_VERSAO_ID > ? AND VESK_ERRO = 'N'"),
+                       {kVersaoAntiga})
+                  .toInt(),
+              versao - kVersaoAntiga);
+    EXPECT_EQ(servico.terminate(), 0) << servico.exitDescription().toStdString();
+}
+
+// Another program holds the turn at the upgrade past the lock timeout: the service applies
+// no step beside it and refuses the base, saying why in its log and status. On the test
+// Firebird server's base, where the engine reports the turn it waited for as a duplicate key.
+TEST(ServiceKnowledgeBaseVersion, AnUpgradeTurnHeldPastTheLockTimeoutIsRefusedAndNoStepIsApplied)
+{
+    REQUIRE_FIREBIRD_SERVER(fb);
+    TempHome home;
+    BaseConhecimentoDeTeste kb(fb);
+    definirAtivarServico(kb.conexao(), QStringLiteral("S"));
+    salvarBaseConhecimento(kb.conexao().settings());
+    tornarVersaoAntiga(kb);
+
+    // The turn as another program's upgrade holds it: its row inserted and never committed.
+    DbConnection outroPrograma(Layer::DbExpress, QStringLiteral("OutroPrograma"));
+    outroPrograma.open(kb.conexao().settings());
+    QSqlDatabase db = outroPrograma.database();
+    ASSERT_TRUE(db.transaction());
+    {
+        QSqlQuery vez(db);
+        vez.prepare(QStringLiteral("INSERT INTO VESK_VERSAO (VESK_VERSAO_ID, VESK_DESCRICAO, VESK_DESENVOLVEDOR, VESK_ERRO) "
+                                   "VALUES (?, 'Atualização em andamento', 'MASTER', 'N')"));
+        vez.addBindValue(kVezAtualizacao);
+        ASSERT_TRUE(vez.exec()) << vez.lastError().text().toStdString();
+    }
+
+    ServiceProcess servico;
+    ASSERT_TRUE(servico.start());
+    // The service waits for the turn up to the lock timeout before it has started.
+    ASSERT_TRUE(servico.waitReady(150s)) << servico.standardError().toStdString();
+    const QString motivo = QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1: A base de "
+                                          "conhecimento está sendo atualizada por outro programa; tente novamente mais tarde (")
+                               .arg(VersaoEsquemaPrograma());
+    const QStringList mensagens = mensagensDoLogDeHoje();
+    const QStringList recusas = mensagens.filter(motivo);
+    ASSERT_EQ(recusas.size(), 1) << mensagens.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(recusas.first().startsWith(motivo));
+    EXPECT_TRUE(emOrdem(mensagens, {recusas.first(), QStringLiteral("Serviço Parado de Agendamento Processo ETL...")}))
+        << mensagens.join(QStringLiteral("\n")).toStdString();
+    EXPECT_FALSE(mensagens.contains(QStringLiteral("Iniciado Serviço de Agendamento Processo ETL...")));
+    EXPECT_TRUE(servico.notifications().contains(QStringLiteral("STATUS=") + recusas.first()))
+        << servico.notifications().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(kb.valor(QStringLiteral("SELECT COUNT(*) FROM VESK_VERSAO WHERE VESK_VERSAO_ID > ?"), {kVersaoAntiga}).toInt(), 0)
+        << "no step applied beside the other program";
+    EXPECT_TRUE(servico.running());
+    EXPECT_EQ(servico.terminate(), 0) << servico.exitDescription().toStdString();
+    db.rollback();
 }

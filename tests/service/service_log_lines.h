@@ -1,10 +1,13 @@
 #pragma once
 // What the service tests read of the daily log and set in the knowledge base before the
-// service starts.
+// service starts, and how they start the service on a clock of its own.
 #include "common/connection/db_connection.h"
 
 #include <QString>
 #include <QStringList>
+#include <QTime>
+
+class ServiceProcess;
 
 // Today's log lines without their "dd/mm/yyyy hh:nn:ss - " stamp.
 QStringList mensagensDoLogDeHoje();
@@ -17,3 +20,12 @@ bool emOrdem(const QStringList& mensagens, const QStringList& esperadas);
 
 // The line the service logs when ATIVAR_SERVICE is not "S".
 QString linhaServicoNaoIniciado();
+
+// A whole minute of today at least `minutos` minutes ahead of the machine's clock, so that
+// the schedules of that minute are still pending by the knowledge base's clock. Waits
+// past midnight first when the minute would fall on the next day.
+QTime minutoAFrente(int minutos);
+
+// The service program started with its clock at the given time of day
+// (OSTRAVELT_SERVICE_CLOCK), so that no test waits for a minute to come round.
+bool iniciarComRelogio(ServiceProcess& servico, const QTime& hora);

@@ -18,28 +18,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A whole minute of today at least `minutos` minutes ahead of the machine's clock, so that
-// the schedules of that minute are still pending by the knowledge base's clock. Waits
-// past midnight first when the minute would fall on the next day.
-QTime minutoAFrente(int minutos)
-{
-    for (;;) {
-        const QDateTime agora = QDateTime::currentDateTime();
-        const QDateTime alvo = agora.addSecs(60 * minutos);
-        if (alvo.date() == agora.date())
-            return QTime(alvo.time().hour(), alvo.time().minute());
-        QThread::sleep(static_cast<unsigned long>(agora.secsTo(QDateTime(agora.date().addDays(1), QTime(0, 0))) + 1));
-    }
-}
-
-// The service program started with its clock at the given time of day.
-bool iniciarComRelogio(ServiceProcess& servico, const QTime& hora)
-{
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("OSTRAVELT_SERVICE_CLOCK"), hora.toString(QStringLiteral("hh:mm:ss")));
-    return servico.start(programPath(QStringLiteral("OstraveltService")), {}, ambiente);
-}
-
 TEST(ServiceSchedules, ADueScheduleRunsInTheServiceProcessAndAnUnreachableOneGoesBackToPending)
 {
     REQUIRE_POSTGRES(pg);

@@ -72,10 +72,20 @@ void ServiceProcess::receive(int timeoutMs)
     pollfd p{socket_, POLLIN, 0};
     if (::poll(&p, 1, timeoutMs) <= 0)
         return;
+    // Every datagram waiting, in the order sent.
     char mensagem[4096];
-    const ssize_t n = ::recv(socket_, mensagem, sizeof mensagem, MSG_DONTWAIT);
-    if (n > 0)
+    for (;;) {
+        const ssize_t n = ::recv(socket_, mensagem, sizeof mensagem, MSG_DONTWAIT);
+        if (n <= 0)
+            break;
         notifications_ << QString::fromUtf8(mensagem, int(n)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+}
+
+QStringList ServiceProcess::notifications()
+{
+    receive(0);
+    return notifications_;
 }
 
 bool ServiceProcess::waitReady(std::chrono::milliseconds timeout)

@@ -30,8 +30,8 @@ public:
     QString standardError() { return QString::fromUtf8(process_.readAllStandardError()); }
     // How the process ended, for failure messages.
     QString exitDescription() const { return exitDescription_; }
-    // Every state the service has notified so far ("READY=1", "STOPPING=1").
-    QStringList notifications() const { return notifications_; }
+    // Every state the service has notified so far ("READY=1", "STATUS=...", "STOPPING=1").
+    QStringList notifications();
 
 private:
     void receive(int timeoutMs);

@@ -35,7 +35,7 @@ TEST(KbSchema, EveryStepMakesExactlyWhatTheReferenceMarksWithItsNumber)
             EXPECT_EQ(passo.comando, ddl.first());
         }
     }
-    for (int n = 1; n <= 171; ++n) {
+    for (int n = 1; n <= 172; ++n) {
         SCOPED_TRACE(n);
         const bool semPasso = (n >= 76 && n <= 86) || n == 162 || n == 163;
         EXPECT_EQ(numeros.contains(n), !semPasso);

@@ -113,7 +113,7 @@ TEST_F(KbUpgradeTest, NewKnowledgeBaseRecordsEveryStepWithItsResult)
     }
     EXPECT_EQ(gravados.first().id, 1);
     EXPECT_EQ(gravados.first().descricao, QStringLiteral("Inicio Versões"));
-    EXPECT_EQ(gravados.last().id, 171);
+    EXPECT_EQ(gravados.last().id, VersaoEsquemaPrograma());
 }
 
 TEST_F(KbUpgradeTest, RunningTheUpgradeAgainChangesNothing)
@@ -164,7 +164,7 @@ TEST_F(KbUpgradeTest, FailedStepIsRecordedAndTheStepsAfterItStillRun)
     ObservadorGravador historico;
     CarregarHistoricoVersoes(conexao_, historico);
     ASSERT_EQ(historico.linhas.size(), registros().size());
-    EXPECT_EQ(historico.linhas.first().numero, 171) << "newest step first";
+    EXPECT_EQ(historico.linhas.first().numero, VersaoEsquemaPrograma()) << "newest step first";
     for (const LinhaHistoricoVersao& linha : historico.linhas) {
         if (linha.numero == 3) {
             EXPECT_EQ(linha.descricao, QStringLiteral("(Erro)Cria Tabela Agendamento"));
@@ -176,10 +176,88 @@ TEST_F(KbUpgradeTest, FailedStepIsRecordedAndTheStepsAfterItStillRun)
         }
     }
 
-    // A failed step is not tried again.
-    ObservadorGravador outra;
-    atualizar(outra);
-    EXPECT_TRUE(outra.linhas.isEmpty());
+}
+
+// A step recorded as failed was not applied: the next upgrade tries it again, and its
+// record tells the latest outcome (still failed with the new message, or done once its
+// cause is gone); the steps recorded as done are left alone.
+TEST_F(KbUpgradeTest, AFailedStepIsTriedAgainAtTheNextUpgradeUntilItSucceeds)
+{
+    exec(QStringLiteral("CREATE TABLE VESK_AGENDAMENTO (OUTRA INTEGER)"));
+    ObservadorGravador primeira;
+    atualizar(primeira);
+    const auto falhos = [&] {
+        QList<int> numeros;
+        for (const RegistroVersao& r : registros())
+            if (r.erro == QLatin1String("S"))
+                numeros << r.id;
+        return numeros;
+    };
+    ASSERT_EQ(falhos(), QList<int>({3, 4, 5, 6, 7, 8}));
+    // The failure records as an earlier day left them.
+    exec(QStringLiteral("UPDATE VESK_VERSAO SET VESK_MSG = 'Ocorreu o Seguinte Erro: antes', "
+                        "VESK_DATA_ATUALIZACAO = '2001-02-03 04:05:06' WHERE VESK_ERRO = 'S'"));
+
+    ObservadorGravador segunda;
+    atualizar(segunda);
+    QList<int> tentados;
+    for (const LinhaHistoricoVersao& linha : segunda.linhas) {
+        tentados << linha.numero;
+        EXPECT_TRUE(linha.falhou) << linha.numero;
+    }
+    EXPECT_EQ(tentados, QList<int>({3, 4, 5, 6, 7, 8}));
+    EXPECT_TRUE(segunda.status.contains(QStringLiteral("Atualizando Versão: 3")));
+    for (const RegistroVersao& r : registros()) {
+        if (r.id < 3 || r.id > 8)
+            continue;
+        SCOPED_TRACE(r.id);
+        EXPECT_EQ(r.erro, QStringLiteral("S"));
+        EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Ocorreu o Seguinte Erro: "))) << r.mensagem.toStdString();
+        EXPECT_NE(r.mensagem, QStringLiteral("Ocorreu o Seguinte Erro: antes"));
+        EXPECT_FALSE(r.data.startsWith(QStringLiteral("2001-"))) << "the date of the latest attempt";
+    }
+    SituacaoVersaoBase situacao = LerSituacaoVersaoBase(conexao_);
+    EXPECT_EQ(situacao.pendentes, QList<int>({3, 4, 5, 6, 7, 8}));
+    EXPECT_TRUE(situacao.falha.startsWith(QStringLiteral("Versão 3 - "))) << situacao.falha.toStdString();
+    EXPECT_FALSE(situacao.falha.contains(QStringLiteral("Ocorreu o Seguinte Erro"))) << "the engine's message alone";
+    EXPECT_GT(situacao.falha.size(), 20);
+
+    // The cause gone, the next upgrade applies them, each over its own record.
+    exec(QStringLiteral("DROP TABLE VESK_AGENDAMENTO"));
+    ObservadorGravador terceira;
+    atualizar(terceira);
+    ASSERT_EQ(terceira.linhas.size(), 6);
+    for (const LinhaHistoricoVersao& linha : terceira.linhas)
+        EXPECT_FALSE(linha.falhou) << linha.numero << ": " << linha.mensagem.toStdString();
+    const QList<RegistroVersao> gravados = registros();
+    EXPECT_EQ(gravados.size(), PassosVersao().size());
+    for (const RegistroVersao& r : gravados) {
+        SCOPED_TRACE(r.id);
+        EXPECT_EQ(r.erro, QStringLiteral("N"));
+        EXPECT_EQ(r.mensagem, kSucesso);
+    }
+    situacao = LerSituacaoVersaoBase(conexao_);
+    EXPECT_TRUE(situacao.pendentes.isEmpty());
+    EXPECT_TRUE(situacao.falha.isEmpty());
+    EXPECT_EQ(situacao.versao, VersaoEsquemaPrograma());
+
+    ObservadorGravador quarta;
+    atualizar(quarta);
+    EXPECT_TRUE(quarta.linhas.isEmpty());
+}
+
+// A failed step marked as done in the version history is skipped from then on.
+TEST_F(KbUpgradeTest, AFailedStepMarkedAsDoneIsNotTriedAgain)
+{
+    exec(QStringLiteral("CREATE TABLE VESK_AGENDAMENTO (OUTRA INTEGER)"));
+    ObservadorGravador primeira;
+    atualizar(primeira);
+    exec(QStringLiteral("UPDATE VESK_VERSAO SET VESK_MSG = 'Atualização Executada Com Sucesso.', VESK_ERRO = 'N' "
+                        "WHERE VESK_VERSAO_ID BETWEEN 3 AND 8"));
+    ObservadorGravador segunda;
+    atualizar(segunda);
+    EXPECT_TRUE(segunda.linhas.isEmpty());
+    EXPECT_TRUE(LerSituacaoVersaoBase(conexao_).pendentes.isEmpty());
 }
 
 TEST_F(KbUpgradeTest, RemovedStepRowMakesTheStepRunAgain)

@@ -4,6 +4,7 @@
 #include "common/config/config_file.h"
 #include "common/config/program_paths.h"
 #include "common/config/settings_store.h"
+#include "common/kb/kb_upgrade.h"
 #include "common/users/password_hash.h"
 #include "desktop/admin/tfrm_login.h"
 #include "tests/desktop/wizard/step1_fixture.h"
@@ -83,10 +84,23 @@ TEST_F(Step1Test, CriarWithAGivenPathCreatesThereWithTheListsCharacterSet)
     botao("btnCriar")->click();
     ASSERT_TRUE(QFileInfo::exists(arquivo)) << t.ui.erros.join(QLatin1Char('\n')).toStdString();
     fecharHistorico();
-    ASSERT_TRUE(conectada());
-    QSqlQuery q(t.dm.SQLConectionBaseOstravelt().database());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")) && q.next());
-    EXPECT_EQ(q.value(0).toString(), QStringLiteral("UTF8"));
+    // Four bytes a character do not fit two of the schema's keys in pages of 8192 bytes: the
+    // base is made, but the steps that make them fail, and a base without them is refused
+    // (until they are marked as done in the history shown at the connection).
+    EXPECT_FALSE(conectada());
+    ASSERT_EQ(t.ui.avisos.size(), 1);
+    EXPECT_TRUE(t.ui.avisos.first().startsWith(
+        QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1 (Versão 38 - ").arg(VersaoEsquemaPrograma())))
+        << t.ui.avisos.first().toStdString();
+    {
+        DbConnection kb(Layer::DbExpress, QStringLiteral("leitura"));
+        ConnectionSettings s = knowledgeBaseSettings(arquivo);
+        s.charSet = QStringLiteral("UTF8");
+        kb.open(s);
+        QSqlQuery q(kb.database());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")) && q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("UTF8"));
+    }
     EXPECT_EQ(campo("edtDataBase")->text(), arquivo);
 }
 
