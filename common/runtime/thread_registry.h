@@ -11,8 +11,8 @@
 // 12 never meet. Runs are kept off each other's tables by the tables' claim keys (the
 // target database and the table, kb_table_claims.h), so CLIENTES of two target databases
 // are two tables; a row entered by name alone meets every table of that name. The rows
-// show the name, never the key. It never touches a widget: the thread manager reads snapshots and is
-// told of changes through a callback (which may come from any thread).
+// show the name, never the key. It never touches a widget: the thread manager reads
+// snapshots and is told of changes through a callback (which may come from any thread).
 #include "common/runtime/kb_table_claims.h"
 
 #include <QDateTime>
