@@ -1,7 +1,7 @@
 #pragma once
 // The claims of the target tables a run is about to write, in the knowledge base, so that
 // no two programs on one knowledge base (the desktop and the service, two desktops) run
-// the same table at once; within one program the thread registry already guards them.
+// the same table at once; within one program the thread registry guards them by the same keys.
 //
 // A claim is a row of VESK_TABELA_EXECUCAO (its key, one text: the caller's key of the
 // table, which names the target database and the table as that database folds it) inserted in a
@@ -22,8 +22,8 @@
 
 class DbConnection;
 
-// One table to claim: the key the claim row holds (the same key for the same table,
-// whoever claims it), and the name a refusal shows.
+// One table to claim: the key the claim row and the thread registry's row hold (the same
+// key for the same table, whoever claims it), and the name a refusal shows.
 struct ReservaTabela {
     QString chave;
     QString nome;

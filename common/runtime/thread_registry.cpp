@@ -17,6 +17,15 @@ bool mesmoTrabalhador(const HandleTrabalhador& a, const HandleTrabalhador& b)
     return !a.owner_before(b) && !b.owner_before(a);
 }
 
+// A row and a table a run asks for: the same target table when their claim keys agree; by
+// the name when either has none (a table of an unknown database may be any of that name).
+bool mesmaTabela(const LinhaTabelaThread& linha, const ReservaTabela& tabela)
+{
+    if (!linha.reserva.isEmpty() && !tabela.chave.isEmpty())
+        return linha.reserva == tabela.chave;
+    return linha.TABELA == tabela.nome;
+}
+
 }  // namespace
 
 FonteHora HoraDoServidor(DbConnection& conexao)
@@ -174,10 +183,15 @@ void RegistroThreads::SetFinTabelasThreads(int _AThread, const QString& _AStatus
 
 QString RegistroThreads::GetVerExTabThreads(const QString& _ATableName, const std::vector<LinhaTabelaThread>& tabelas)
 {
+    return entradas(ReservaTabela{QString(), _ATableName}, tabelas);
+}
+
+QString RegistroThreads::entradas(const ReservaTabela& tabela, const std::vector<LinhaTabelaThread>& tabelas)
+{
     QString resultado;
     for (const LinhaTabelaThread& linha : tabelas) {
         const QString status = linha.STATUS.trimmed();
-        if (linha.TABELA != _ATableName || (status != kStatusRunning && status != kStatusWaiting))
+        if (!mesmaTabela(linha, tabela) || (status != kStatusRunning && status != kStatusWaiting))
             continue;
         if (!resultado.trimmed().isEmpty())
             resultado += QStringLiteral("\r\n");
@@ -190,52 +204,61 @@ QString RegistroThreads::GetVerExTabThreads(const QString& _ATableName, const st
 
 namespace {
 
-// The table names of a list of "NAME(id)" lines; a line without an id names none (empty).
-QStringList nomesDasLinhas(const QString& tabelasSel)
+// The tables of a list of "NAME(id)" lines, by name alone; a line without an id names none
+// (empty).
+QList<ReservaTabela> tabelasDasLinhas(const QString& tabelasSel)
 {
     static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
-    QStringList nomes;
+    QList<ReservaTabela> tabelas;
     for (const QString& bruta : tabelasSel.split(quebra, Qt::SkipEmptyParts)) {
         const QString linha = bruta.trimmed();
-        nomes << (linha.contains(QLatin1Char('(')) ? LerLinhaListaTabelas(linha).nome : QString());
+        tabelas << ReservaTabela{QString(), linha.contains(QLatin1Char('(')) ? LerLinhaListaTabelas(linha).nome : QString()};
     }
-    return nomes;
+    return tabelas;
 }
 
 }  // namespace
 
-QString RegistroThreads::tabelasOcupadas(const QStringList& nomes, const std::vector<LinhaTabelaThread>& tabelas)
+QString RegistroThreads::tabelasOcupadas(const QList<ReservaTabela>& pedidas, const std::vector<LinhaTabelaThread>& tabelas)
 {
     QString resultado;
-    for (const QString& nome : nomes) {
-        const QString entradas = GetVerExTabThreads(nome, tabelas);
-        if (entradas.isEmpty())
+    for (const ReservaTabela& pedida : pedidas) {
+        const QString achadas = entradas(pedida, tabelas);
+        if (achadas.isEmpty())
             continue;
         if (!resultado.trimmed().isEmpty())
             resultado += QStringLiteral("\r\n");
-        resultado += entradas;
+        resultado += achadas;
     }
     return resultado;
 }
 
 QString RegistroThreads::GetValidaCnvTabela(const QString& _ATabelasSel) const
 {
+    return GetValidaCnvTabela(tabelasDasLinhas(_ATabelasSel));
+}
+
+QString RegistroThreads::GetValidaCnvTabela(const QList<ReservaTabela>& tabelas) const
+{
     // A cursor of its own: the same rows, no filter.
-    return tabelasOcupadas(nomesDasLinhas(_ATabelasSel), tabelas());
+    return tabelasOcupadas(tabelas, this->tabelas());
 }
 
 QString RegistroThreads::ReservarTabelasThreads(int _AThread, const QString& _ATabelasSel)
 {
-    const QStringList nomes = nomesDasLinhas(_ATabelasSel);
-    QString ocupadas;
+    return ReservarTabelasThreads(_AThread, tabelasDasLinhas(_ATabelasSel));
+}
+
+QString RegistroThreads::ReservarTabelasThreads(int _AThread, const QList<ReservaTabela>& tabelas)
+{
     {
         std::lock_guard lock(mutex_);
-        ocupadas = tabelasOcupadas(nomes, tabelas_);
+        const QString ocupadas = tabelasOcupadas(tabelas, tabelas_);
         if (!ocupadas.trimmed().isEmpty())
             return ocupadas;
         filtroTabelas_ = false;
-        for (const QString& nome : nomes) {
-            const QString tabela = cortar(nome.trimmed(), 250);
+        for (const ReservaTabela& pedida : tabelas) {
+            const QString tabela = cortar(pedida.nome.trimmed(), 250);
             if (tabela.isEmpty())
                 continue;
             const bool jaEntrou = std::any_of(tabelas_.begin(), tabelas_.end(), [&](const LinhaTabelaThread& l) {
@@ -248,6 +271,7 @@ QString RegistroThreads::ReservarTabelasThreads(int _AThread, const QString& _AT
             nova.TABELA = tabela;
             nova.STATUS = kStatusWaiting;
             nova.CHAVE = cortar(tabela + QString::number(_AThread), 100);
+            nova.reserva = pedida.chave.trimmed();
             tabelas_.push_back(std::move(nova));
         }
     }

@@ -8,8 +8,13 @@
 // source the caller passes (the knowledge-base server's clock, read before the lock).
 // Rows refer to their worker through a weak handle, never an address; a table row is
 // found by the pair (table, run number), so "CLIENTES1" of run 2 and "CLIENTES" of run
-// 12 never meet. It never touches a widget: the thread manager reads snapshots and is
-// told of changes through a callback (which may come from any thread).
+// 12 never meet. Runs are kept off each other's tables by the tables' claim keys (the
+// target database and the table, kb_table_claims.h), so CLIENTES of two target databases
+// are two tables; a row entered by name alone meets every table of that name. The rows
+// show the name, never the key. It never touches a widget: the thread manager reads
+// snapshots and is told of changes through a callback (which may come from any thread).
+#include "common/runtime/kb_table_claims.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -68,6 +73,7 @@ struct LinhaTabelaThread {
     QString STATUS;            // 40
     QString CHAVE;             // 100: the table name followed by the run number, for display
     int ORDEM = 0;
+    QString reserva;           // the table's claim key; empty when it was entered by name alone
 };
 
 using FonteHora = std::function<QDateTime()>;
@@ -96,11 +102,15 @@ public:
     void SetFinTabelasThreads(int _AThread, const QString& _AStatus, const FonteHora& _AHora);
     // Which of the listed tables ("NAME(id)" lines) some thread runs or waits to run.
     QString GetValidaCnvTabela(const QString& _ATabelasSel) const;
+    // The same for tables known by their claim keys: only the rows of the same target table.
+    QString GetValidaCnvTabela(const QList<ReservaTabela>& tabelas) const;
     // GetValidaCnvTabela and the entry of the listed tables as "Waiting" for the thread,
     // under one lock: when some table is taken, its entries (the text GetValidaCnvTabela
     // gives) and nothing is entered; otherwise every table is entered and the text is
     // empty. Of two runs that list one table at the same instant exactly one gets it.
     QString ReservarTabelasThreads(int _AThread, const QString& _ATabelasSel);
+    // The same for tables known by their claim keys, which their rows keep.
+    QString ReservarTabelasThreads(int _AThread, const QList<ReservaTabela>& tabelas);
     // The running or waiting entries of one table among the given rows.
     static QString GetVerExTabThreads(const QString& _ATableName, const std::vector<LinhaTabelaThread>& tabelas);
     // Removes the finished rows that the filters let through.
@@ -129,7 +139,8 @@ public:
 private:
     bool threadVisivel(const LinhaThread& linha) const;
     bool tabelaVisivel(const LinhaTabelaThread& linha) const;
-    static QString tabelasOcupadas(const QStringList& nomes, const std::vector<LinhaTabelaThread>& tabelas);
+    static QString entradas(const ReservaTabela& tabela, const std::vector<LinhaTabelaThread>& tabelas);
+    static QString tabelasOcupadas(const QList<ReservaTabela>& pedidas, const std::vector<LinhaTabelaThread>& tabelas);
     void avisar();
 
     mutable std::mutex mutex_;

@@ -1,61 +1,46 @@
 #include "engine/run/run_table_guard.h"
 
-#include "common/connection/database_kind.h"
 #include "common/runtime/thread_registry.h"
 #include "common/text/table_list_line.h"
-#include "dbaccess/dialect/target_identifiers.h"
-
-#include <QCryptographicHash>
-#include <QFileInfo>
 
 namespace {
 
-// Kinds whose table names are the same table in any letter case: all but those that
-// keep a quoted name's case (their bare names are folded by NomeListadoExato).
-bool nomesSemCaixa(const QString& tipo)
+// The tables as the registry compares them: with no target database known, a table is its
+// name alone, which meets that name in every database.
+QList<ReservaTabela> paraORegistro(QList<ReservaTabela> tabelas, const ConnectionSettings& destino)
 {
-    return !IsFirebirdFamily(tipo) && !IsKind(tipo, DatabaseKind::PostgreSQL) && !IsKind(tipo, DatabaseKind::Oracle);
-}
-
-// The database a connection reaches: a file by its absolute path, a server by its host
-// (without regard to case) and port.
-QString identidadeBase(const ConnectionSettings& c, const QString& tipo)
-{
-    QString base = c.database.trimmed();
-    const QString servidor = c.server.trimmed().toLower();
-    if (servidor.isEmpty() && !base.isEmpty()) {
-        const QFileInfo arquivo(base);
-        base = arquivo.exists() ? arquivo.canonicalFilePath() : arquivo.absoluteFilePath();
-    }
-    const bool comPorta = IsKind(tipo, DatabaseKind::MySQL) || IsKind(tipo, DatabaseKind::PostgreSQL)
-                       || IsKind(tipo, DatabaseKind::Oracle);
-    return tipo.trimmed().toUpper() + QLatin1Char('\n') + servidor + QLatin1Char('\n')
-         + (comPorta ? c.dialect.trimmed() : QString()) + QLatin1Char('\n') + base;
+    if (destino.kind.trimmed().isEmpty())
+        for (ReservaTabela& tabela : tabelas)
+            tabela.chave.clear();
+    return tabelas;
 }
 
 }  // namespace
 
-QString ChaveReservaTabela(const ConnectionSettings& destino, const QString& tipoDestino, const QString& tabela)
+QList<ReservaTabela> TabelasDaExecucao(const QStringList& linhas, const ConnectionSettings& destino, const QString& tipoDestino)
 {
-    QString nome = PartesListadasNoCatalogo(tabela, tipoDestino).join(QLatin1Char('\n'));
-    if (nomesSemCaixa(tipoDestino))
-        nome = nome.toUpper();
-    const QByteArray texto = (identidadeBase(destino, tipoDestino) + QLatin1Char('\n') + nome).toUtf8();
-    return QString::fromLatin1(QCryptographicHash::hash(texto, QCryptographicHash::Sha256).toHex());
+    QList<ReservaTabela> tabelas;
+    for (const QString& linha : linhas)
+        if (linha.contains(QLatin1Char('('))) {
+            const QString nome = LerLinhaListaTabelas(linha).nome;
+            tabelas << ReservaTabela{ChaveReservaTabela(destino, tipoDestino, nome), nome};
+        }
+    return tabelas;
+}
+
+QString TabelasEmExecucao(const RegistroThreads& registro, const QStringList& linhas, const ConnectionSettings& destino,
+                          const QString& tipoDestino)
+{
+    return registro.GetValidaCnvTabela(paraORegistro(TabelasDaExecucao(linhas, destino, tipoDestino), destino));
 }
 
 QString GuardaTabelasExecucao::reservar(RegistroThreads& registro, int threadId, const QStringList& linhas, DbConnection& vesk,
                                         const ConnectionSettings& destino, const QString& tipoDestino)
 {
-    const QString ocupadas = registro.ReservarTabelasThreads(threadId, linhas.join(QStringLiteral("\r\n")));
+    const QList<ReservaTabela> reservas = TabelasDaExecucao(linhas, destino, tipoDestino);
+    const QString ocupadas = registro.ReservarTabelasThreads(threadId, paraORegistro(reservas, destino));
     if (!ocupadas.trimmed().isEmpty())
         return ocupadas;
-    QList<ReservaTabela> reservas;
-    for (const QString& linha : linhas)
-        if (linha.contains(QLatin1Char('('))) {
-            const QString nome = LerLinhaListaTabelas(linha).nome;
-            reservas << ReservaTabela{ChaveReservaTabela(destino, tipoDestino, nome), nome};
-        }
     const QStringList deOutros = base_.reservar(vesk, reservas);
     if (deOutros.isEmpty())
         return {};

@@ -3,11 +3,13 @@
 // and enters the tables under one lock (two runs of this program that list one table at
 // the same instant: exactly one gets it), then the knowledge base takes the claims that
 // keep other programs on it (the desktop and the service, two desktops) from the same
-// tables (common/runtime/kb_table_claims.h). A refused run is told which tables and by
+// tables (common/runtime/kb_table_claims.h). Both know a table by its claim key
+// (table_claim_key.h): CLIENTES of another target database is another table. A refused run is told which tables and by
 // whom; it has then entered and claimed nothing. The claims are released by liberar(),
 // or when the guard goes.
 #include "common/connection/connection_settings.h"
 #include "common/runtime/kb_table_claims.h"
+#include "engine/run/table_claim_key.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,9 +30,11 @@ private:
     ReservaTabelasBase base_;
 };
 
-// The key of a claim on a target table: the target database (kind, server, port, database
-// or file) and the table's name as that database reads it (quoted names exactly, bare names
-// folded as the kind folds them, and upper case where the kind's names ignore it), as a
-// digest that fits the claim's column whatever the lengths. Two projects writing CLIENTES
-// into two databases get two keys; numeros and NUMEROS on one such database get one.
-QString ChaveReservaTabela(const ConnectionSettings& destino, const QString& tipoDestino, const QString& tabela);
+// The tables of the lines ("NAME(id)") as the registry and the claims know them; a line
+// without an id names none.
+QList<ReservaTabela> TabelasDaExecucao(const QStringList& linhas, const ConnectionSettings& destino, const QString& tipoDestino);
+
+// The registry's entries of the tables that some run of this program is running or about
+// to run into the same target database (a preview looks, and takes nothing).
+QString TabelasEmExecucao(const RegistroThreads& registro, const QStringList& linhas, const ConnectionSettings& destino,
+                          const QString& tipoDestino);

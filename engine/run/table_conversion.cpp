@@ -142,9 +142,9 @@ void ExecucaoConversao::executar()
     // 11: tables another run is converting or about to convert. A run that writes
     // checks and takes its tables at once, here and in the knowledge base; a preview
     // writes nothing and only looks.
-    const QString ocupadas = previa() ? ambiente_.registro.GetValidaCnvTabela(tabelas_.join(QStringLiteral("\r\n")))
-                                      : guarda_.reservar(ambiente_.registro, p_.threadId, tabelas_, *vesk_,
-                                                        p_.conexaoDestino ? p_.conexaoDestino->settings : ConnectionSettings(),
+    const ConnectionSettings destino = p_.conexaoDestino ? p_.conexaoDestino->settings : ConnectionSettings();
+    const QString ocupadas = previa() ? TabelasEmExecucao(ambiente_.registro, tabelas_, destino, p_.TpBaseDest)
+                                      : guarda_.reservar(ambiente_.registro, p_.threadId, tabelas_, *vesk_, destino,
                                                         p_.TpBaseDest);
     if (!ocupadas.trimmed().isEmpty()) {
         logs_.logar(QStringLiteral("Atenção as seguintes tabelas já estão sendo executadas em outro processo. ")

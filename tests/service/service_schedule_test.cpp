@@ -1,7 +1,7 @@
 // Schedules run by the service. In the real service process, on a clock of its own
 // (OSTRAVELT_SERVICE_CLOCK) so that no test waits for a minute to come round: a schedule
-// runs end to end, an unreachable one goes back to pending, and SIGTERM stops a running
-// conversion. In the service object inside the test process: schedules entered while
+// runs end to end, an unreachable one goes back to pending, SIGTERM stops a running
+// conversion, and two schedules of one minute write one table name into two databases. In the service object inside the test process: schedules entered while
 // the list is filled.
 #include "common/config/program_paths.h"
 #include "service/service_ostravelt.h"
@@ -11,6 +11,9 @@
 #include "tests/support/test_environment.h"
 
 #include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -131,6 +134,112 @@ TEST(ServiceSchedules, SigtermStopsARunningConversionWhichWritesItsScheduleBefor
     EXPECT_TRUE(row.log.contains(QStringLiteral("Processo Abortado Conversão Tabela(CLIENTES) Thread ("))) << row.log.toStdString();
     EXPECT_FALSE(row.fim.isNull());
     EXPECT_TRUE(clientesSqlite(destino).isEmpty()) << "the record in the field code was never written";
+}
+
+// A transaction of the test's own holding CLIENTES of a PostgreSQL database locked: a run
+// that writes the table waits there until the test lets go.
+class ClientesTravada {
+public:
+    ClientesTravada(const ServerCoordinates& c, const QString& base)
+        : nome_(QStringLiteral("clientes-travada-%1").arg(base))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome_);
+        db.setHostName(c.host);
+        db.setPort(c.port);
+        db.setDatabaseName(base);
+        db.setUserName(c.user);
+        db.setPassword(c.password);
+        travada_ = db.open() && db.transaction()
+                && QSqlQuery(db).exec(QStringLiteral("LOCK TABLE CLIENTES IN ACCESS EXCLUSIVE MODE"));
+        if (!travada_)
+            erro_ = db.lastError().text();
+    }
+    ~ClientesTravada()
+    {
+        soltar();
+        QSqlDatabase::database(nome_, false).close();
+        QSqlDatabase::removeDatabase(nome_);
+    }
+    bool travada() const { return travada_; }
+    QString erro() const { return erro_; }
+    // Another session waits for the table.
+    bool alguemEspera() const
+    {
+        QSqlQuery q(QSqlDatabase::database(nome_, false));
+        return q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND relation = 'clientes'::regclass"))
+            && q.next() && q.value(0).toInt() > 0;
+    }
+    void soltar()
+    {
+        if (travada_)
+            QSqlDatabase::database(nome_, false).rollback();
+        travada_ = false;
+    }
+
+private:
+    QString nome_;
+    bool travada_ = false;
+    QString erro_;
+};
+
+// Two projects write CLIENTES, each into a database of its own, at the same minute: the
+// service runs both at once and neither keeps the other off its table. Each CLIENTES stays
+// locked until both runs wait on it (or one of them has ended), so the two runs certainly
+// meet however fast the machine.
+TEST(ServiceSchedules, TwoSchedulesOfOneMinuteWriteOneTableNameIntoTwoDatabases)
+{
+    REQUIRE_POSTGRES(pg);
+    TempHome home;
+    BaseConhecimentoDeTeste kb;
+    definirAtivarServico(kb.conexao(), QStringLiteral("S"));
+    salvarBaseConhecimento(kb.arquivo());
+
+    const int linhas = 40;
+    ScratchDatabase vendas(ScratchDatabase::Server::PostgreSQL, pg);
+    ScratchDatabase estoque(ScratchDatabase::Server::PostgreSQL, pg);
+    const QTime minuto = minutoAFrente(3);
+    std::vector<int> agendamentos;
+    for (const ScratchDatabase* banco : {&vendas, &estoque}) {
+        criarDestinoClientesPostgres(pg, banco->name());
+        const int projeto = criarProjetoClientes(kb, banco->name());
+        salvarOrigem(projeto, sqliteSalvo(criarOrigemClientes(home.path(), banco->name() + QStringLiteral(".sqlite"), linhas)));
+        salvarDestino(projeto, postgresSalvo(pg, banco->name()));
+        agendamentos.push_back(agendar(kb, projeto, minuto));
+    }
+    auto terminou = [&](int agendamento) { return lerAgendamento(kb, agendamento).exec == QLatin1String("S"); };
+    {
+        ClientesTravada travaVendas(pg, vendas.name());
+        ClientesTravada travaEstoque(pg, estoque.name());
+        ASSERT_TRUE(travaVendas.travada()) << travaVendas.erro().toStdString();
+        ASSERT_TRUE(travaEstoque.travada()) << travaEstoque.erro().toStdString();
+
+        ServiceProcess servico;
+        ASSERT_TRUE(iniciarComRelogio(servico, minuto.addSecs(-2)));
+        ASSERT_TRUE(servico.waitReady()) << servico.standardError().toStdString();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return (travaVendas.alguemEspera() && travaEstoque.alguemEspera()) || terminou(agendamentos[0])
+                    || terminou(agendamentos[1]);
+            },
+            120s))
+            << todaysServiceLog().toStdString() << servico.standardError().toStdString();
+        travaVendas.soltar();
+        travaEstoque.soltar();
+        ASSERT_TRUE(waitUntil([&] { return terminou(agendamentos[0]) && terminou(agendamentos[1]); }, 120s))
+            << todaysServiceLog().toStdString() << servico.standardError().toStdString();
+        EXPECT_EQ(servico.terminate(), 0) << servico.exitDescription().toStdString();
+    }
+
+    for (std::size_t i = 0; i < agendamentos.size(); ++i) {
+        const ScratchDatabase& banco = i == 0 ? vendas : estoque;
+        SCOPED_TRACE(banco.name().toStdString());
+        const LinhaAgendamentoTeste row = lerAgendamento(kb, agendamentos[i]);
+        EXPECT_FALSE(row.log.contains(QStringLiteral("Atenção as seguintes tabelas já estão sendo executadas em outro processo.")))
+            << row.log.toStdString();
+        EXPECT_TRUE(row.log.contains(QStringLiteral("Total de Registros a Serem Inseridos %1 Tabela: CLIENTES").arg(linhas)))
+            << row.log.toStdString();
+        EXPECT_EQ(clientesPostgres(pg, banco.name()), clientesEsperados(linhas));
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -36,7 +36,7 @@ void salvarOrigem(int projeto, const LadoSalvo& lado);
 void salvarDestino(int projeto, const LadoSalvo& lado);
 
 // The table is called CLIENTES unless a test runs several projects at once: a run
-// refuses a table name another run of the program is converting.
+// refuses a table that another run of the program is converting into the same database.
 inline const QString kClientes = QStringLiteral("CLIENTES");
 
 // A SQLite file with the table (ID INTEGER PRIMARY KEY, NOME VARCHAR(60)) holding rows

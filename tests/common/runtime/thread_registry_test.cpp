@@ -391,3 +391,54 @@ TEST(ThreadRegistry, ReservedTablesWaitUntilTheirRunOrdersAndStartsThem)
     registro.SetFinTabelasThreads(20, kStatusTerminated, relogio.fonte());
     EXPECT_TRUE(registro.ReservarTabelasThreads(21, QStringLiteral("CLIENTES(1)")).isEmpty());
 }
+
+// A run asks for its tables by their claim keys (the target database and the table): the
+// same name in another target database is another table, and the rows still show the name.
+TEST(ThreadRegistry, TablesAreTakenByTheirClaimKeysNotByTheirNames)
+{
+    RegistroThreads registro;
+    RelogioTeste relogio;
+    const ReservaTabela clientesVendas{QStringLiteral("chave-vendas-clientes"), QStringLiteral("CLIENTES")};
+    const ReservaTabela clientesEstoque{QStringLiteral("chave-estoque-clientes"), QStringLiteral("CLIENTES")};
+    ASSERT_TRUE(registro.ReservarTabelasThreads(20, QList<ReservaTabela>{clientesVendas}).isEmpty());
+    EXPECT_TRUE(registro.ReservarTabelasThreads(21, QList<ReservaTabela>{clientesEstoque}).isEmpty())
+        << "CLIENTES of another database";
+    registro.SetTabelasThreads(21, 0, QStringLiteral("CLIENTES"), kStatusRunning, relogio.fonte());
+
+    const std::vector<LinhaTabelaThread> linhas = registro.tabelas();
+    ASSERT_EQ(linhas.size(), 2u);
+    for (const LinhaTabelaThread& linha : linhas) {
+        EXPECT_EQ(linha.TABELA, QStringLiteral("CLIENTES"));
+        EXPECT_EQ(linha.CHAVE, QStringLiteral("CLIENTES%1").arg(linha.THREAD));
+    }
+    EXPECT_EQ(tabela(linhas, 21, QStringLiteral("CLIENTES"))->reserva, clientesEstoque.chave)
+        << "the run's own entry keeps its key when it starts the table";
+
+    struct Caso {
+        const char* nome;
+        QList<ReservaTabela> pedidas;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        // The same table however the run spells its name (the key says which table it is).
+        {"same key", {{clientesVendas.chave, QStringLiteral("clientes")}},
+         QStringLiteral("Tabela: CLIENTES Thread: 20 Status: Waiting")},
+        {"other key", {{QStringLiteral("chave-compras-clientes"), QStringLiteral("CLIENTES")}}, QString()},
+        // A table entered by name alone (its database unknown) meets every table of its name.
+        {"by name", {{QString(), QStringLiteral("CLIENTES")}},
+         QStringLiteral("Tabela: CLIENTES Thread: 20 Status: Waiting\r\nTabela: CLIENTES Thread: 21 Status: Running")},
+        {"both", {clientesEstoque, clientesVendas},
+         QStringLiteral("Tabela: CLIENTES Thread: 21 Status: Running\r\nTabela: CLIENTES Thread: 20 Status: Waiting")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        EXPECT_EQ(registro.GetValidaCnvTabela(caso.pedidas), caso.esperado);
+        EXPECT_EQ(registro.ReservarTabelasThreads(30, caso.pedidas), caso.esperado);
+        registro.SetFinTabelasThreads(30, kStatusTerminated, relogio.fonte());
+    }
+
+    registro.SetTabelasThreads(40, 1, QStringLiteral("PEDIDOS"), kStatusRunning, relogio.fonte());
+    EXPECT_EQ(registro.ReservarTabelasThreads(41, QList<ReservaTabela>{{QStringLiteral("chave-pedidos"), QStringLiteral("PEDIDOS")}}),
+              QStringLiteral("Tabela: PEDIDOS Thread: 40 Status: Running"))
+        << "a row entered by name alone";
+}

@@ -247,6 +247,48 @@ TEST(ConversionRun, TablesBusyInAnotherRunAreRefused)
     EXPECT_EQ(linhasDestino(t), 0);
 }
 
+// Another run of this program keeps a run, or a preview, off NUMEROS only when it writes
+// NUMEROS of the same target database.
+TEST(ConversionRun, OnlyTheSameTableOfTheSameTargetDatabaseIsBusyInThisProgram)
+{
+    ConversaoDeTeste t(BaseReal::SQLite, BaseReal::SQLite);
+    numeros(t, 3);
+    t.tabela(QStringLiteral("NUMEROS"), QStringLiteral("NUMEROS"), 1);
+    const ConnectionSettings destino = t.destino().conexao().settings();
+    ConnectionSettings outraBase = destino;
+    outraBase.database += QStringLiteral(".outra");
+    const QString recusa = QStringLiteral("Atenção as seguintes tabelas já estão sendo executadas em outro processo.");
+    auto recusada = [&](const ResultadoExecucao& r) {
+        return std::any_of(r.log.begin(), r.log.end(), [&](const QString& l) { return l.startsWith(recusa); });
+    };
+    OpcoesExecucao previa;
+    int previas = 0;
+    auto proximaPrevia = [&] {
+        previa.arquivoPrevia = t.kb().pasta() + QStringLiteral("/previa%1.sql").arg(++previas);
+        return previa;
+    };
+
+    ASSERT_TRUE(t.registro()
+                    .ReservarTabelasThreads(77, QList<ReservaTabela>{{ChaveReservaTabela(outraBase, destino.kind, QStringLiteral("NUMEROS")),
+                                                                      QStringLiteral("NUMEROS")}})
+                    .isEmpty());
+    const ResultadoExecucao vista = t.executar(proximaPrevia());
+    EXPECT_FALSE(recusada(vista)) << vista.textoLog().toStdString();
+    const ResultadoExecucao r = t.executar({});
+    EXPECT_FALSE(recusada(r)) << r.textoLog().toStdString();
+    EXPECT_EQ(linhasDestino(t), 3);
+
+    t.destino().executar({QStringLiteral("DELETE FROM NUMEROS")});
+    ASSERT_TRUE(t.registro()
+                    .ReservarTabelasThreads(78, QList<ReservaTabela>{{ChaveReservaTabela(destino, destino.kind, QStringLiteral("numeros")),
+                                                                      QStringLiteral("numeros")}})
+                    .isEmpty());
+    EXPECT_TRUE(recusada(t.executar(proximaPrevia())));
+    const ResultadoExecucao negada = t.executar({});
+    EXPECT_TRUE(negada.log.contains(QStringLiteral("Tabela: numeros Thread: 78 Status: Waiting"))) << negada.textoLog().toStdString();
+    EXPECT_EQ(linhasDestino(t), 0);
+}
+
 // The table guard checks and takes the tables at once: of two runs of one table started
 // at the same instant exactly one runs, every time.
 TEST(ConversionRun, TwoRunsOfOneTableStartedTogetherNeverBothWrite)
