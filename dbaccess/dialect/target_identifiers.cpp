@@ -363,6 +363,20 @@ QString NomeColunaGravacao(const QString& nome, const QString& tipoDestino, cons
     return n;
 }
 
+QString NomeColunaGravacaoCatalogo(const QString& campo, const QString& coluna, const QString& tipoDestino,
+                                   const PalavrasReservadas& reservadas)
+{
+    if (coluna.isEmpty())
+        return NomeColunaGravacao(campo, tipoDestino, reservadas);
+    const RegraIdentificadores* regra = regraDe(tipoDestino);
+    if (regra && regra->caixaGuardada != Caixa::Mantida) {
+        const QString escrito = exato(coluna, *regra);
+        if (escrito != coluna)
+            return escrito;
+    }
+    return NomeColunaGravacao(coluna, tipoDestino, reservadas);
+}
+
 QString NomeCampoConsulta(const QString& nome, const QString& tipo)
 {
     const QString n = nome.trimmed();

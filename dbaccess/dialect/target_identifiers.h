@@ -73,6 +73,17 @@ QString NomeNoCatalogo(const QString& nome, const QString& tipo);
 // letters beyond ASCII). Names that worked bare stay bare.
 QString NomeColunaGravacao(const QString& nome, const QString& tipoDestino, const PalavrasReservadas& reservadas);
 
+// A target field of a field mapping, as the per-record statements and the bulk column
+// lists write it, once the target table's catalogue was read: `coluna` is the name the
+// catalogue holds for the field's column (empty when the catalogue was not read or holds no
+// such column: then NomeColunaGravacao of the field, as always). On the kinds that fold bare
+// names (PostgreSQL lower, Firebird, Interbase and Oracle upper) the column is written
+// exactly as the catalogue holds it: in the kind's quotes, its case kept, where the bare
+// name would name another column ("Nome" on PostgreSQL, nome on Firebird) or is one of the
+// kind's reserved words; other kinds take NomeColunaGravacao of the catalogue's name.
+QString NomeColunaGravacaoCatalogo(const QString& campo, const QString& coluna, const QString& tipoDestino,
+                                   const PalavrasReservadas& reservadas);
+
 // A field name of a query result as a query on it writes it (the value-mapping keys): in
 // the kind's quotes, exactly, when it could not stand bare (a reserved word, a blank or a
 // quote, letters of both cases where the kind folds bare names, letters beyond ASCII on
