@@ -377,6 +377,20 @@ QString NomeColunaGravacaoCatalogo(const QString& campo, const QString& coluna, 
     return NomeColunaGravacao(coluna, tipoDestino, reservadas);
 }
 
+QString ListaColunasNoDestino(const QString& colunas, const QString& tabela, const QString& tipoDestino,
+                              const ColunaNoCatalogoDestino& noCatalogo)
+{
+    const RegraIdentificadores* regra = regraDe(tipoDestino);
+    if (!noCatalogo || !regra || regra->caixaGuardada == Caixa::Mantida || colunas.trimmed().isEmpty())
+        return ListaColunasDestino(colunas, tipoDestino);
+    QStringList nomes;
+    for (const QString& c : colunas.split(QLatin1Char(','))) {
+        const QString coluna = noCatalogo(tabela, c.trimmed());
+        nomes << (coluna.isEmpty() ? NomeColunaDestino(c, tipoDestino) : exato(coluna, *regra));
+    }
+    return nomes.join(QStringLiteral(", "));
+}
+
 QString NomeCampoConsulta(const QString& nome, const QString& tipo)
 {
     const QString n = nome.trimmed();

@@ -19,6 +19,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // A name as a listing or a user wrote it, without its identifier quotes: "x", `x` or
 // [x], with the doubled quote inside made single; any other text unchanged (trimmed).
@@ -83,6 +84,21 @@ QString NomeColunaGravacao(const QString& nome, const QString& tipoDestino, cons
 // kind's reserved words; other kinds take NomeColunaGravacao of the catalogue's name.
 QString NomeColunaGravacaoCatalogo(const QString& campo, const QString& coluna, const QString& tipoDestino,
                                    const PalavrasReservadas& reservadas);
+
+// The name a target table's catalogue holds for a column: asked with the table as a
+// statement writes it and the column's name, it gives the column of that name, else one
+// whose name differs from it in letter case alone; empty when the target holds no such
+// table or column (or was not asked).
+using ColunaNoCatalogoDestino = std::function<QString(const QString& tabela, const QString& coluna)>;
+
+// A list of column names joined by ", " (as the catalogue readers give them) in a DDL
+// statement on the target table `tabela` (as the statement writes it): a column the table
+// already holds is named as the target's catalogue holds it (on the kinds that fold bare
+// names, in the kind's quotes with its case kept where the bare name would name another
+// column), every other one as NomeColunaDestino writes it, the way CREATE TABLE wrote the
+// table's columns. Without a lookup: ListaColunasDestino.
+QString ListaColunasNoDestino(const QString& colunas, const QString& tabela, const QString& tipoDestino,
+                              const ColunaNoCatalogoDestino& noCatalogo);
 
 // A field name of a query result as a query on it writes it (the value-mapping keys): in
 // the kind's quotes, exactly, when it could not stand bare (a reserved word, a blank or a

@@ -8,6 +8,7 @@
 // and filled through step 6.
 #include "common/config/settings_store.h"
 #include "desktop/wizard/step4/aba_mapeamento_campos.h"
+#include "desktop/wizard/step4/lista_tabelas_etapa4.h"
 #include "desktop/wizard/step4/aba_gatilhos.h"
 #include "desktop/wizard/step4/aba_sql_origem.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"

@@ -132,7 +132,7 @@ TEST_P(Step4ExactNames, ColumnsInEveryLetterCaseAreFilledWhereverTheTableIsLinke
                                .arg(QLatin1String(tabela))});
     tipoDeExecucao(*frame, 4);
     conferir(ConverterLigacoes(p));
-    EXPECT_TRUE(ConteudoDaTabela(p.destino, QStringLiteral("\"MinhaTabela\"")).first().endsWith(QStringLiteral("novo|N1|X")));
+    EXPECT_TRUE(ConteudoDaTabela(p.destino, QStringLiteral("\"MinhaTabela\"")).contains(QStringLiteral("1|Nome 1 novo|N1|X")));
     EXPECT_TRUE(p.t.ui.erros.isEmpty()) << p.t.ui.erros.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -163,4 +163,32 @@ TEST(Step4ExactNames, CreatingAReservedWordTableTheFirebirdTargetHoldsDropsThatT
     EXPECT_EQ(EsquemaDaTabela(p.destino, QStringLiteral("\"order\""), false, false),
               (QStringList{QStringLiteral("COLUMNS: ID,NOME"), QStringLiteral("PK: ID")}));
     EXPECT_TRUE(ConteudoDaTabela(p.destino, QStringLiteral("\"order\"")).isEmpty());
+}
+
+TEST(Step4ExactNames, IndexesAndForeignKeysReachTargetTablesWhoseColumnsAreInMixedCase)
+{
+    ProjetoEtapa4 p(BaseReal::PostgreSQL, BaseReal::PostgreSQL);
+    EXIGIR_BASE(p.origem);
+    // The same two tables on both sides, as psql makes them; only the source has the
+    // index and the foreign key.
+    const QStringList tabelas{
+        QStringLiteral("CREATE TABLE pais (\"Codigo\" INTEGER NOT NULL PRIMARY KEY, \"Nome\" VARCHAR(30))"),
+        QStringLiteral("CREATE TABLE filhos (\"Id\" INTEGER NOT NULL PRIMARY KEY, \"PaiCodigo\" INTEGER, \"Nome\" VARCHAR(30))")};
+    p.origem.executar(tabelas + QStringList{
+        QStringLiteral("CREATE INDEX idx_filhos_nome ON filhos (\"Nome\", \"PaiCodigo\")"),
+        QStringLiteral("ALTER TABLE filhos ADD CONSTRAINT fk_filhos_pais FOREIGN KEY (\"PaiCodigo\") REFERENCES pais (\"Codigo\")")});
+    p.destino.executar(tabelas);
+    p.conectar();
+    p.t.ui.resposta = true;
+    auto frame = frameEntrado(p);
+    for (const char* item : {"CriarIndicesUniquesTabelasSelecionadas1", "CriarForeignKeyTabelasSelecionadas1"}) {
+        SCOPED_TRACE(item);
+        selecionarItens(frame->lstBoxTablesOrigem(), {QStringLiteral("public.pais"), QStringLiteral("public.filhos")});
+        frame->acao(QLatin1String(item))->trigger();
+        ASSERT_NE(frame->frmAuxOcorrencia(), nullptr);
+        const QString texto = frame->frmAuxOcorrencia()->linhas().join(QLatin1Char('\n'));
+        EXPECT_FALSE(texto.contains(QStringLiteral("Ocorreu o Seguinte erro"))) << texto.toStdString();
+    }
+    for (const char* tabela : {"public.pais", "public.filhos"})
+        EXPECT_EQ(EsquemaDaTabela(p.destino, QLatin1String(tabela)), EsquemaDaTabela(p.origem, QLatin1String(tabela))) << tabela;
 }

@@ -1,5 +1,5 @@
 // A target table whose columns the catalogue holds in mixed, lower and upper case (as psql
-// and isql keep quoted names), filled from a source whose fields are mapped by the
+// and isql keep quoted names; the table's own name is a plain one), filled from a source whose fields are mapped by the
 // synchronisation from the real catalogues: record by record in the insert, update-or-insert
 // and update modes, and through the bulk loads (COPY into PostgreSQL, the external file into
 // Firebird). Every row arrives in its own column.
@@ -34,21 +34,21 @@ TEST_P(ExactColumnNames, EveryRowArrivesInColumnsOfEveryLetterCase)
     const Caso caso = GetParam();
     CargaDeTeste t(BaseReal::SQLite, caso.destino, QStringLiteral("UTF8"));
     EXIGIR_BASE(t.destino());
-    t.origem().executar({QStringLiteral("CREATE TABLE MinhaTabela (Codigo INTEGER PRIMARY KEY, Nome VARCHAR(50), "
+    t.origem().executar({QStringLiteral("CREATE TABLE CAIXA_MISTA (Codigo INTEGER PRIMARY KEY, Nome VARCHAR(50), "
                                         "sigla VARCHAR(5), UF VARCHAR(2))"),
                          QStringLiteral("WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM S WHERE X < 10) "
-                                        "INSERT INTO MinhaTabela SELECT X, 'Nome ' || X, 's' || X, 'U' || (X % 3) FROM S")});
-    t.destino().executar({QStringLiteral("CREATE TABLE \"MinhaTabela\" (\"Codigo\" INTEGER NOT NULL PRIMARY KEY, "
+                                        "INSERT INTO CAIXA_MISTA SELECT X, 'Nome ' || X, 's' || X, 'U' || (X % 3) FROM S")});
+    t.destino().executar({QStringLiteral("CREATE TABLE CAIXA_MISTA (\"Codigo\" INTEGER NOT NULL PRIMARY KEY, "
                                          "\"Nome\" VARCHAR(50), \"sigla\" VARCHAR(5), \"UF\" VARCHAR(2))")});
     // What the update modes find: every row (update) or the first half (update or insert),
     // each with other values.
     const int existentes = caso.modo == 4 ? 10 : caso.modo == 3 ? 5 : 0;
     for (int i = 1; i <= existentes; ++i)
-        t.destino().executar({QStringLiteral("INSERT INTO \"MinhaTabela\" VALUES (%1, 'velho', 'v', 'V')").arg(i)});
+        t.destino().executar({QStringLiteral("INSERT INTO CAIXA_MISTA VALUES (%1, 'velho', 'v', 'V')").arg(i)});
 
-    const QString listado = caso.destino == BaseReal::PostgreSQL ? QStringLiteral("public.\"MinhaTabela\"")
-                                                                  : QStringLiteral("\"MinhaTabela\"");
-    const int tabela = t.tabela(listado, QStringLiteral("MinhaTabela"), 1, caso.modo);
+    const QString listado =
+        caso.destino == BaseReal::PostgreSQL ? QStringLiteral("public.caixa_mista") : QStringLiteral("CAIXA_MISTA");
+    const int tabela = t.tabela(listado, QStringLiteral("CAIXA_MISTA"), 1, caso.modo);
     if (caso.modo == 3 && caso.destino == BaseReal::PostgreSQL)
         // The PostgreSQL update-or-insert form updates the fields ticked as "match".
         for (const char* campo : {"Nome", "sigla", "UF"})
@@ -62,7 +62,7 @@ TEST_P(ExactColumnNames, EveryRowArrivesInColumnsOfEveryLetterCase)
         ASSERT_TRUE(r.terminou);
         log = r.log;
     }
-    EXPECT_EQ(LinhasDaConsulta(t.destino(), QStringLiteral("SELECT \"Codigo\", \"Nome\", \"sigla\", \"UF\" FROM \"MinhaTabela\" "
+    EXPECT_EQ(LinhasDaConsulta(t.destino(), QStringLiteral("SELECT \"Codigo\", \"Nome\", \"sigla\", \"UF\" FROM CAIXA_MISTA "
                                                            "ORDER BY \"Codigo\"")),
               kEsperadas)
         << log.join(QLatin1Char('\n')).toStdString();
