@@ -161,8 +161,8 @@ QString MensagemTabelaSemCampos(const QString& tabela)
 
 bool TemFormaCreateTable(const QString& tipoDestino) { return formaCabecalho(tipoDestino) != nullptr; }
 
-QString MontarCabecalhoCreateTable(const QString& ATipoOrigem, const QString& ATipoDestino, const QString& ATabela,
-                                   const LeitorConfiguracao& configuracao)
+QString NomeTabelaCreateTable(const QString& ATipoOrigem, const QString& ATipoDestino, const QString& ATabela,
+                              const LeitorConfiguracao& configuracao)
 {
     const FormaCabecalho* forma = formaCabecalho(ATipoDestino);
     if (!forma)
@@ -174,7 +174,16 @@ QString MontarCabecalhoCreateTable(const QString& ATipoOrigem, const QString& AT
     QString S;
     if (forma->schema && !N.contains(QLatin1Char('.')))
         S = SchemaDoDestino(ATipoDestino, configuracao);
-    return QStringLiteral("CREATE TABLE ") + S + NomeTabelaDestino(P, N, ATipoDestino) + QStringLiteral(" ( ");
+    return S + NomeTabelaDestino(P, N, ATipoDestino);
+}
+
+QString MontarCabecalhoCreateTable(const QString& ATipoOrigem, const QString& ATipoDestino, const QString& ATabela,
+                                   const LeitorConfiguracao& configuracao)
+{
+    if (!formaCabecalho(ATipoDestino))
+        return {};
+    return QStringLiteral("CREATE TABLE ") + NomeTabelaCreateTable(ATipoOrigem, ATipoDestino, ATabela, configuracao)
+         + QStringLiteral(" ( ");
 }
 
 void MontarCreateTable(const QString& ATipoOrigem, const QString& ATipoDestino, const QString& ATabela,

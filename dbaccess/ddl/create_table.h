@@ -55,6 +55,12 @@ QString MontarSQLOrigemCreateTable(const QString& ATipoOrigem, const QString& AS
 QString MontarCabecalhoCreateTable(const QString& ATipoOrigem, const QString& ATipoDestino, const QString& ATabela,
                                    const LeitorConfiguracao& configuracao);
 
+// The table name that header writes (<schema><prefix><name>, each as the target's rules
+// write it); empty for a kind with no CREATE TABLE form. The existing table a CREATE would
+// collide with is the one the target's catalogue holds under this name.
+QString NomeTabelaCreateTable(const QString& ATipoOrigem, const QString& ATipoDestino, const QString& ATabela,
+                              const LeitorConfiguracao& configuracao);
+
 // "A Tabela X não será criada: nenhum campo foi lido da origem."
 QString MensagemTabelaSemCampos(const QString& tabela);
 

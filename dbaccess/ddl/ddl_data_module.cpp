@@ -2,10 +2,14 @@
 
 #include "common/config/settings_store.h"
 #include "common/runtime/dm_ostravelt.h"
+#include "dbaccess/catalog/catalog_fields.h"
 #include "dbaccess/connection/access_layers.h"
 #include "dbaccess/ddl/foreign_key_statements.h"
 #include "dbaccess/ddl/index_statements.h"
 #include "dbaccess/dialect/target_table_statements.h"
+
+#include <QHash>
+#include <memory>
 
 namespace {
 
@@ -22,6 +26,30 @@ Lista lerDoLado(TDMOstravelt& dm, const QString& tabela, const QString& tipo, co
     if (!conexao)
         return {};
     return ler(tabela, tipo, *conexao, configuracaoDoModulo(dm));
+}
+
+// The columns of the target tables on the data module's target connection, each table
+// read once per command; a table the target does not hold has none.
+ColunaNoCatalogoDestino colunasDoDestino(TDMOstravelt& dm, const QString& tipoDestino)
+{
+    DbConnection* conexao = ConexaoCatalogoDoLado(dm, tipoDestino, QStringLiteral("Destino"));
+    if (!conexao || !conexao->connected())
+        return {};
+    auto lidas = std::make_shared<QHash<QString, TFields>>();
+    return [conexao, lidas](const QString& tabela, const QString& coluna) -> QString {
+        auto i = lidas->constFind(tabela);
+        if (i == lidas->constEnd())
+            i = lidas->insert(tabela, CamposDaTabela(*conexao, tabela));
+        QString parecida;
+        for (const TFieldDef& c : *i) {
+            const QString nome = c.FieldName.trimmed();
+            if (nome == coluna)
+                return nome;
+            if (parecida.isEmpty() && nome.compare(coluna, Qt::CaseInsensitive) == 0)
+                parecida = nome;
+        }
+        return parecida;
+    };
 }
 
 }  // namespace
@@ -89,7 +117,8 @@ QString GetSQLCreateIndices(TDMOstravelt& dm, const QString& tipoDestino, const 
     const ListaIndices indices = GetIndicesTabela(dm, tabela, tipoOrigem, lado);
     if (indices.isEmpty())
         return MensagemSemIndice(tabela);
-    return MontarSQLCreateIndices(indices, tipoDestino, tabela, tipoOrigem, configuracaoDoModulo(dm));
+    return MontarSQLCreateIndices(indices, tipoDestino, tabela, tipoOrigem, configuracaoDoModulo(dm),
+                                  colunasDoDestino(dm, tipoDestino));
 }
 
 QString GetSQLDropIndices(TDMOstravelt& dm, const QString& tipo, const QString& tabela, const QString& lado)
@@ -115,7 +144,8 @@ QString GetSQLAddForeignKeys(TDMOstravelt& dm, const QString& tipoDestino, const
     const ListaChavesEstrangeiras chaves = GetForeignKeysTabela(dm, tabela, tipoOrigem, lado);
     if (chaves.isEmpty())
         return MensagemSemForeignKey(tabela);
-    return MontarSQLAddForeignKeys(chaves, tipoDestino, tipoOrigem, configuracaoDoModulo(dm));
+    return MontarSQLAddForeignKeys(chaves, tipoDestino, tipoOrigem, configuracaoDoModulo(dm),
+                                   colunasDoDestino(dm, tipoDestino));
 }
 
 QString GetSQLDropForeignKeys(TDMOstravelt& dm, const QString& tipo, const QString& tabela, const QString& lado)

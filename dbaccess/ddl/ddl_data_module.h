@@ -34,6 +34,8 @@ QString GetSQLAddChavePrimaria(TDMOstravelt& dm, const QString& tipoOrigem, cons
                                const QString& tabela, const QString& ownerSybase);
 QString GetSQLDropTable(TDMOstravelt& dm, const QString& tipoOrigem, const QString& tipoDestino, const QString& tabela);
 
+// The create statements of indexes and foreign keys name the columns of a target table that
+// exists already as the target's catalogue holds them (read on the target connection).
 ListaIndices GetIndicesTabela(TDMOstravelt& dm, const QString& tabela, const QString& tipo, const QString& lado);
 QString GetSQLCreateIndices(TDMOstravelt& dm, const QString& tipoDestino, const QString& tabela,
                             const QString& tipoOrigem, const QString& lado);

@@ -52,7 +52,8 @@ const Forma* formaDe(const std::array<Forma, N>& formas, const QString& tipo)
 }  // namespace
 
 QString MontarSQLAddForeignKeys(const ListaChavesEstrangeiras& chaves, const QString& tipoDestino,
-                                const QString& tipoOrigem, const LeitorConfiguracao& configuracao)
+                                const QString& tipoOrigem, const LeitorConfiguracao& configuracao,
+                                const ColunaNoCatalogoDestino& noDestino)
 {
     const FormaChaves* forma = formaDe(kAdicionar, tipoDestino);
     if (!forma)
@@ -69,13 +70,15 @@ QString MontarSQLAddForeignKeys(const ListaChavesEstrangeiras& chaves, const QSt
         const QString atualizacao = forma->regraAtualizacao && c.CASCADEUPDATE.trimmed() == QLatin1String("CASCADE")
                                       ? QStringLiteral("ON UPDATE CASCADE")
                                       : QString();
+        const QString tabela = NomeTabelaDestino(P, T, destino);
+        const QString referenciada = NomeTabelaDestino(P, R, destino);
         resultado += PreencherModelo(QLatin1String(forma->adicionar),
                                      {{u'D', D},
-                                      {u'T', NomeTabelaDestino(P, T, destino)},
+                                      {u'T', tabela},
                                       {u'X', NomeObjetoDestino(c.NOMEFKATUAL, destino)},
-                                      {u'C', ListaColunasDestino(c.CAMPOATUAL, destino)},
-                                      {u'R', NomeTabelaDestino(P, R, destino)},
-                                      {u'K', ListaColunasDestino(c.NOMECAMPORGFK, destino)},
+                                      {u'C', ListaColunasNoDestino(c.CAMPOATUAL, D + tabela, destino, noDestino)},
+                                      {u'R', referenciada},
+                                      {u'K', ListaColunasNoDestino(c.NOMECAMPORGFK, D + referenciada, destino, noDestino)},
                                       {u'E', exclusao},
                                       {u'U', atualizacao}});
     }
@@ -101,12 +104,13 @@ QString MensagemSemForeignKey(const QString& tabela)
 }
 
 QString GetSQLAddForeignKeys(const QString& tipoDestino, const QString& tabela, const QString& tipoOrigem,
-                             DbConnection& conexaoOrigem, const LeitorConfiguracao& configuracao)
+                             DbConnection& conexaoOrigem, const LeitorConfiguracao& configuracao,
+                             const ColunaNoCatalogoDestino& noDestino)
 {
     const ListaChavesEstrangeiras chaves = GetForeignKeysTabela(tabela, tipoOrigem, conexaoOrigem, configuracao);
     if (chaves.isEmpty())
         return MensagemSemForeignKey(tabela);
-    return MontarSQLAddForeignKeys(chaves, tipoDestino, tipoOrigem, configuracao);
+    return MontarSQLAddForeignKeys(chaves, tipoDestino, tipoOrigem, configuracao, noDestino);
 }
 
 QString GetSQLDropForeignKeys(const QString& tipo, const QString& tabela, DbConnection& conexao,

@@ -9,15 +9,18 @@
 // catalogue query raises ErroExecucaoSQL. Owner thread of the connection.
 #include "common/config/settings_reader.h"
 #include "dbaccess/ddl/foreign_key_catalog.h"
+#include "dbaccess/dialect/target_identifiers.h"
 
 #include <QString>
 
 class DbConnection;
 
 // The statements for a list already read, one after the other; nothing for a target kind
-// without forms.
+// without forms. The columns of both tables are named by ListaColunasNoDestino: as the
+// target table holds them where it exists already.
 QString MontarSQLAddForeignKeys(const ListaChavesEstrangeiras& chaves, const QString& tipoDestino,
-                                const QString& tipoOrigem, const LeitorConfiguracao& configuracao);
+                                const QString& tipoOrigem, const LeitorConfiguracao& configuracao,
+                                const ColunaNoCatalogoDestino& noDestino = {});
 QString MontarSQLDropForeignKeys(const ListaChavesEstrangeiras& chaves, const QString& tipo, const QString& tabela);
 
 // The text of a table without foreign keys.
@@ -26,7 +29,8 @@ QString MensagemSemForeignKey(const QString& tabela);
 // Reads the foreign keys of the source table on the source connection, then the add
 // statements; "MSG: Não à Foreign Key para a Tabela: (<table>)" when it has none.
 QString GetSQLAddForeignKeys(const QString& tipoDestino, const QString& tabela, const QString& tipoOrigem,
-                             DbConnection& conexaoOrigem, const LeitorConfiguracao& configuracao);
+                             DbConnection& conexaoOrigem, const LeitorConfiguracao& configuracao,
+                             const ColunaNoCatalogoDestino& noDestino = {});
 
 // Reads the foreign keys of the table on the connection of its side, then the drop
 // statements; the same "MSG" text when it has none.

@@ -62,7 +62,8 @@ const char* modeloDoTipo(const FormaIndices& forma, const QString& tipoIndice)
 }  // namespace
 
 QString MontarSQLCreateIndices(const ListaIndices& indices, const QString& tipoDestino, const QString& tabela,
-                               const QString& tipoOrigem, const LeitorConfiguracao& configuracao)
+                               const QString& tipoOrigem, const LeitorConfiguracao& configuracao,
+                               const ColunaNoCatalogoDestino& noDestino)
 {
     const FormaIndices* forma = formaDe(kCriar, tipoDestino);
     if (!forma)
@@ -71,13 +72,14 @@ QString MontarSQLCreateIndices(const ListaIndices& indices, const QString& tipoD
     const QString P = PrefixoTabelasDestino(configuracao);
     const QString D = SchemaDoDestino(destino, configuracao);
     const QString T = GetNomeTabelaSchema(tipoOrigem, tabela, 3, configuracao);
+    const QString tabelaDestino = NomeTabelaDestino(P, T, destino);
     QString resultado;
     for (const IndiceTabela& i : indices)
         resultado += PreencherModelo(QLatin1String(modeloDoTipo(*forma, i.TYPEINDEX)),
                                         {{u'D', D},
-                                         {u'T', NomeTabelaDestino(P, T, destino)},
+                                         {u'T', tabelaDestino},
                                          {u'X', NomeObjetoDestino(i.INDEXNAME, destino)},
-                                         {u'C', ListaColunasDestino(i.FIELDSINDEX, destino)}});
+                                         {u'C', ListaColunasNoDestino(i.FIELDSINDEX, D + tabelaDestino, destino, noDestino)}});
     return resultado;
 }
 
@@ -105,12 +107,13 @@ QString MensagemSemIndicesUniques(const QString& tabela)
 }
 
 QString GetSQLCreateIndices(const QString& tipoDestino, const QString& tabela, const QString& tipoOrigem,
-                            DbConnection& conexaoOrigem, const LeitorConfiguracao& configuracao)
+                            DbConnection& conexaoOrigem, const LeitorConfiguracao& configuracao,
+                            const ColunaNoCatalogoDestino& noDestino)
 {
     const ListaIndices indices = GetIndicesTabela(tabela, tipoOrigem, conexaoOrigem, configuracao);
     if (indices.isEmpty())
         return MensagemSemIndice(tabela);
-    return MontarSQLCreateIndices(indices, tipoDestino, tabela, tipoOrigem, configuracao);
+    return MontarSQLCreateIndices(indices, tipoDestino, tabela, tipoOrigem, configuracao, noDestino);
 }
 
 QString GetSQLDropIndices(const QString& tipo, const QString& tabela, DbConnection& conexao,

@@ -363,6 +363,34 @@ QString NomeColunaGravacao(const QString& nome, const QString& tipoDestino, cons
     return n;
 }
 
+QString NomeColunaGravacaoCatalogo(const QString& campo, const QString& coluna, const QString& tipoDestino,
+                                   const PalavrasReservadas& reservadas)
+{
+    if (coluna.isEmpty())
+        return NomeColunaGravacao(campo, tipoDestino, reservadas);
+    const RegraIdentificadores* regra = regraDe(tipoDestino);
+    if (regra && regra->caixaGuardada != Caixa::Mantida) {
+        const QString escrito = exato(coluna, *regra);
+        if (escrito != coluna)
+            return escrito;
+    }
+    return NomeColunaGravacao(coluna, tipoDestino, reservadas);
+}
+
+QString ListaColunasNoDestino(const QString& colunas, const QString& tabela, const QString& tipoDestino,
+                              const ColunaNoCatalogoDestino& noCatalogo)
+{
+    const RegraIdentificadores* regra = regraDe(tipoDestino);
+    if (!noCatalogo || !regra || regra->caixaGuardada == Caixa::Mantida || colunas.trimmed().isEmpty())
+        return ListaColunasDestino(colunas, tipoDestino);
+    QStringList nomes;
+    for (const QString& c : colunas.split(QLatin1Char(','))) {
+        const QString coluna = noCatalogo(tabela, c.trimmed());
+        nomes << (coluna.isEmpty() ? NomeColunaDestino(c, tipoDestino) : exato(coluna, *regra));
+    }
+    return nomes.join(QStringLiteral(", "));
+}
+
 QString NomeCampoConsulta(const QString& nome, const QString& tipo)
 {
     const QString n = nome.trimmed();

@@ -19,6 +19,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // A name as a listing or a user wrote it, without its identifier quotes: "x", `x` or
 // [x], with the doubled quote inside made single; any other text unchanged (trimmed).
@@ -72,6 +73,32 @@ QString NomeNoCatalogo(const QString& nome, const QString& tipo);
 // a name the kind refuses bare (no plain word; on Firebird and Interbase also a word with
 // letters beyond ASCII). Names that worked bare stay bare.
 QString NomeColunaGravacao(const QString& nome, const QString& tipoDestino, const PalavrasReservadas& reservadas);
+
+// A target field of a field mapping, as the per-record statements and the bulk column
+// lists write it, once the target table's catalogue was read: `coluna` is the name the
+// catalogue holds for the field's column (empty when the catalogue was not read or holds no
+// such column: then NomeColunaGravacao of the field, as always). On the kinds that fold bare
+// names (PostgreSQL lower, Firebird, Interbase and Oracle upper) the column is written
+// exactly as the catalogue holds it: in the kind's quotes, its case kept, where the bare
+// name would name another column ("Nome" on PostgreSQL, nome on Firebird) or is one of the
+// kind's reserved words; other kinds take NomeColunaGravacao of the catalogue's name.
+QString NomeColunaGravacaoCatalogo(const QString& campo, const QString& coluna, const QString& tipoDestino,
+                                   const PalavrasReservadas& reservadas);
+
+// The name a target table's catalogue holds for a column: asked with the table as a
+// statement writes it and the column's name, it gives the column of that name, else one
+// whose name differs from it in letter case alone; empty when the target holds no such
+// table or column (or was not asked).
+using ColunaNoCatalogoDestino = std::function<QString(const QString& tabela, const QString& coluna)>;
+
+// A list of column names joined by ", " (as the catalogue readers give them) in a DDL
+// statement on the target table `tabela` (as the statement writes it): a column the table
+// already holds is named as the target's catalogue holds it (on the kinds that fold bare
+// names, in the kind's quotes with its case kept where the bare name would name another
+// column), every other one as NomeColunaDestino writes it, the way CREATE TABLE wrote the
+// table's columns. Without a lookup: ListaColunasDestino.
+QString ListaColunasNoDestino(const QString& colunas, const QString& tabela, const QString& tipoDestino,
+                              const ColunaNoCatalogoDestino& noCatalogo);
 
 // A field name of a query result as a query on it writes it (the value-mapping keys): in
 // the kind's quotes, exactly, when it could not stand bare (a reserved word, a blank or a

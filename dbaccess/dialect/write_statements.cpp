@@ -73,7 +73,7 @@ QString MontarSQLGravacao(const TabelaGravacao& tabela, int tipoLista, const QSt
     for (const CampoGravacao& c : campos) {
         const QString destino = c.destino.trimmed();
         const QString origem = c.origem.trimmed();
-        anexar(colunas, NomeColunaGravacao(destino, tipoDestino, reservadas));
+        anexar(colunas, NomeColunaGravacaoCatalogo(destino, c.coluna.trimmed(), tipoDestino, reservadas));
         anexar(destinos, destino);
         anexar(origens, origem);
         anexar(casos, QStringLiteral("CASE WHEN ") + origem + QStringLiteral(" = ") + QStringLiteral("'¨'")
@@ -102,6 +102,9 @@ FormaGravacao::FormaGravacao(const TabelaGravacao& tabela, const QString& tipoDe
       campos_(camposConvertidos(tabela)),
       reservadas_(PalavrasReservadas::DoTipo(tipoDestino, UsoPalavrasReservadas::GravacaoRegistro))
 {
+    for (const CampoGravacao& c : campos_)
+        nomesEscritos_.insert(c.destino.trimmed(),
+                              NomeColunaGravacaoCatalogo(c.destino, c.coluna.trimmed(), tipoDestino_, reservadas_));
     const bool firebird = IsKind(tipoDestino_, DatabaseKind::Firebird);
     const bool mysql = IsKind(tipoDestino_, DatabaseKind::MySQL);
     for (const CampoGravacao& c : campos_) {
@@ -126,8 +129,10 @@ QStringList FormaGravacao::camposRecebem() const
 QString FormaGravacao::nomeNoComando(const QString& destino) const
 {
     // Quoted by the same rule as the column list of the head: a reserved word left bare
-    // in MATCHING, SET or WHERE makes the server refuse every record.
-    return NomeColunaGravacao(destino, tipoDestino_, reservadas_);
+    // in MATCHING, SET or WHERE makes the server refuse every record, a column written
+    // otherwise than the head writes it names another one.
+    const auto i = nomesEscritos_.constFind(destino.trimmed());
+    return i != nomesEscritos_.constEnd() ? *i : NomeColunaGravacao(destino, tipoDestino_, reservadas_);
 }
 
 void RegistroGravacao::incluirCampo(const CampoGravacao& campo, const QString& valor)

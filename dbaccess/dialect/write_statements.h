@@ -5,6 +5,7 @@
 // per record. Every value handed to RegistroGravacao must already be an SQL literal
 // (LiteralTextoSQL of sql_literal.h, or a number the caller wrote itself): this file
 // pastes values, it never quotes them. Text only: no connection, no state between calls.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -20,6 +21,9 @@ struct CampoGravacao {
     int posicao = 0;                          // VESK_CONVERSAO_CAMPO_DEST_POSI: order of every list
     bool match = false;                       // VESK_CONVERSAO_CAMPOS_MATCH = 'S'
     bool chave = false;                       // VESK_CONVERSAO_CAMPO_PK = 'S'
+    // The column as the target table's catalogue holds it, when it was read there (see
+    // NomeColunaGravacaoCatalogo); empty: the statements write `destino` as stored.
+    QString coluna;
 };
 
 // A target table (VESK_CONVERSAO_TABELAS) with its whole field mapping, in any order.
@@ -59,6 +63,8 @@ private:
     QString listaMatch_;
     std::vector<CampoGravacao> campos_;
     PalavrasReservadas reservadas_;
+    // The converted fields' target names as the statements write them, by trimmed name.
+    QHash<QString, QString> nomesEscritos_;
 };
 
 // The parts of one record's statement. Values are pasted as they are given. The form

@@ -7,6 +7,7 @@
 #include "dbaccess/dialect/field_types.h"
 #include "dbaccess/dialect/reserved_words.h"
 #include "dbaccess/dialect/sql_literal.h"
+#include "dbaccess/dialect/target_identifiers.h"
 #include "engine/record/field_code.h"
 #include "engine/record/file_values.h"
 #include "engine/record/source_row.h"
@@ -183,7 +184,8 @@ LinhaCsvBulk::LinhaCsvBulk(const CamposTabelaConversao& campos, const FormatosCo
             campo.formatoData = &e_->formatoData(campo.tipo);
         e_->padroes << c.padrao;
         e_->campos.push_back(std::move(campo));
-        colunas << reservadas.citar(c.destino);
+        colunas << NomeColunaGravacaoCatalogo(c.destino, colunasDestino.nomeNoCatalogo(c.destino), formatos.tipoDestino,
+                                              reservadas);
     }
     e_->colunas = colunas.join(QStringLiteral(", "));
     if (script)

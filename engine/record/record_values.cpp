@@ -175,6 +175,13 @@ RegistrosTabela::RegistrosTabela(const CamposTabelaConversao& campos, const Ambi
         throw std::invalid_argument("RegistrosTabela sem formatos de conversão");
     e.tabela.tabelaDestino = campos.tabelaDestino;
     e.tabela.modo = campos.modo;
+    // The target's columns: the statements name them as its catalogue holds them, and on
+    // a run that writes, values a column would change are refused.
+    DbConnection* catalogo = e.amb.destino ? e.amb.destino : e.amb.catalogo;
+    const ColunasDestino colunas =
+        catalogo && !campos.tabelaDestino.isEmpty() ? ColunasDestino(*catalogo, campos.tabelaDestino) : ColunasDestino();
+    if (e.amb.destino)
+        e.colunas = colunas;
     for (const CampoConversao& c : campos.campos) {
         CampoGravacao g;
         g.destino = c.destino;
@@ -182,6 +189,7 @@ RegistrosTabela::RegistrosTabela(const CamposTabelaConversao& campos, const Ambi
         g.posicao = c.posicao;
         g.match = c.match;
         g.chave = c.chave;
+        g.coluna = colunas.nomeNoCatalogo(c.destino);
         e.tabela.campos.push_back(g);
     }
     e.padroesData.emplace(e.formatos());
@@ -189,8 +197,6 @@ RegistrosTabela::RegistrosTabela(const CamposTabelaConversao& campos, const Ambi
     e.recebem = e.forma->camposRecebem();
     if (e.amb.script)
         e.amb.script->ForgetCompiled();
-    if (e.amb.destino && !campos.tabelaDestino.isEmpty())
-        e.colunas = ColunasDestino(*e.amb.destino, campos.tabelaDestino);
 
     // The fields in the order of the statement's lists (position order, as read).
     for (const CampoConversao& c : campos.campos) {

@@ -81,6 +81,10 @@ struct AmbienteRegistros {
     // catalogue once per table, and values a column would change are refused. None (a
     // preview): only what the target kind holds is checked.
     DbConnection* destino = nullptr;
+    // Where the target table's columns are read when `destino` is none (a preview): the
+    // statements name each column exactly as that catalogue holds it. None, with no
+    // `destino` either: each field is written as the mapping stores it.
+    DbConnection* catalogo = nullptr;
 };
 
 // One record's outcome.

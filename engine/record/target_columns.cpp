@@ -38,14 +38,30 @@ qsizetype caracteres(const QString& texto)
 
 ColunasDestino::ColunasDestino(DbConnection& destino, const QString& tabela)
 {
-    for (const TFieldDef& c : CamposDaTabela(destino, tabela))
-        colunas_.insert(chave(c.FieldName), c);
+    // Where the target holds twins that differ in letter case alone (PostgreSQL, Firebird),
+    // a field finds its own first.
+    for (const TFieldDef& c : CamposDaTabela(destino, tabela)) {
+        colunas_.insert(c.FieldName.trimmed(), c);
+        porMaiusculas_.insert(chave(c.FieldName), c.FieldName.trimmed());
+    }
 }
 
 const TFieldDef* ColunasDestino::coluna(const QString& campo) const
 {
-    const auto i = colunas_.constFind(chave(campo));
+    auto i = colunas_.constFind(campo.trimmed());
+    if (i == colunas_.constEnd()) {
+        const auto j = porMaiusculas_.constFind(chave(campo));
+        if (j == porMaiusculas_.constEnd())
+            return nullptr;
+        i = colunas_.constFind(*j);
+    }
     return i == colunas_.constEnd() ? nullptr : &*i;
+}
+
+QString ColunasDestino::nomeNoCatalogo(const QString& campo) const
+{
+    const TFieldDef* c = coluna(campo);
+    return c ? c->FieldName.trimmed() : QString();
 }
 
 namespace {

@@ -20,11 +20,15 @@ public:
     // The columns of the table on the target (a table it cannot open gives none).
     ColunasDestino(DbConnection& destino, const QString& tabela);
 
-    // The column of a target field (letter case and blanks ignored); nullptr when unknown.
+    // The column of a target field: the one of that very name, else one whose name differs
+    // only in letter case or blanks around it; nullptr when unknown.
     const TFieldDef* coluna(const QString& campo) const;
+    // That column's name as the catalogue holds it; empty when unknown.
+    QString nomeNoCatalogo(const QString& campo) const;
 
 private:
-    QHash<QString, TFieldDef> colunas_;
+    QHash<QString, TFieldDef> colunas_;      // by the exact name
+    QHash<QString, QString> porMaiusculas_;  // upper-cased name -> exact name
 };
 
 // A decimal (plain text with ".", or a float's text) for an exact-number or integer column

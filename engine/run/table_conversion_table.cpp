@@ -357,6 +357,7 @@ void ExecucaoConversao::converterRegistros(TabelaEmConversao& t, bool temRegistr
     ar.script = script_.get();
     ar.depara = &t.depara;
     ar.destino = previa() ? nullptr : destino_;
+    ar.catalogo = destino_;
     RegistrosTabela registros(t.campos, ar);
     logs_.execucao(QString());
     QString linhaModo;

@@ -3,8 +3,12 @@
 // The target tables come from a saved script run on the target; the tracks take their media
 // name through a value mapping whose lookup runs on the source; a variable, typed into the
 // input form on the way into step 4, filters the tracks' source SQL; a hook writes a line
-// after the tracks. The target is then compared value by value.
+// after the tracks. The target is then compared value by value. Then the table a user made
+// with psql on a PostgreSQL target, a column of it in mixed case, linked and mapped by hand
+// and filled through step 6.
 #include "common/config/settings_store.h"
+#include "desktop/wizard/step4/aba_mapeamento_campos.h"
+#include "desktop/wizard/step4/lista_tabelas_etapa4.h"
 #include "desktop/wizard/step4/aba_gatilhos.h"
 #include "desktop/wizard/step4/aba_sql_origem.h"
 #include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
@@ -283,5 +287,74 @@ TEST(NewUserJourney, MappingVariableFormScriptAndHookReachTheTargetValueByValue)
                            QStringLiteral("4|O Bêbado e a Equilibrista|1|MIDIA AAC|1.49")}))
         << log.toStdString();
     EXPECT_EQ(linhas(destino, QStringLiteral("SELECT TEXTO FROM AUDITORIA")), QStringList{QStringLiteral("FAIXAS OK")});
+    EXPECT_TRUE(t.ui.erros.isEmpty()) << t.ui.erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(NewUserJourney, APostgreSQLTableWithAMixedCaseColumnIsFilledThroughTheMainWindow)
+{
+    BaseDeTeste origem(BaseReal::SQLite);
+    BaseDeTeste destino(BaseReal::PostgreSQL);
+    EXIGIR_BASE(destino);
+    origem.executar({QStringLiteral("CREATE TABLE MinhaTabela (id INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(50))"),
+                     QStringLiteral("WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM S WHERE X < 10) "
+                                    "INSERT INTO MinhaTabela SELECT X, 'Nome ' || X FROM S")});
+    // As psql makes it.
+    destino.executar({QStringLiteral("CREATE TABLE \"MinhaTabela\" (id int primary key, \"Nome\" varchar(50))")});
+    DesktopFixture t;
+    t.ui.resposta = true;
+    TfrmPrincipalOstravelt janela(t.dm);
+    int projeto = 0;
+    NovoProjetoNaJanela(janela, t, origem, destino, QStringLiteral("Caixa Mista"), projeto);
+    ASSERT_GT(projeto, 0);
+    auto avancar = [&](int etapa) {
+        while (janela.etapaAtual() < etapa) {
+            const int antes = janela.etapaAtual();
+            janela.findChild<QToolButton*>(QStringLiteral("btnNext"))->click();
+            ASSERT_GT(janela.etapaAtual(), antes) << t.ui.mensagens().join(QLatin1Char('\n')).toStdString();
+        }
+    };
+    avancar(4);
+    TfrmFrameGetSetSelTablesConv* etapa4 = janela.frmFrameGetSetSelTables;
+
+    // The target table as its list shows it, then its source, each by a double click.
+    auto duploClique = [](ListaTabelasEtapa4* lista, const QString& nome) {
+        QListWidgetItem* item = nullptr;
+        for (int i = 0; i < lista->count() && !item; ++i)
+            if (ListaTabelasEtapa4::nomeDoItem(lista->item(i)) == nome)
+                item = lista->item(i);
+        ASSERT_NE(item, nullptr) << lista->linhas().join(QLatin1Char(' ')).toStdString();
+        lista->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(item).center());
+        QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(item).center());
+    };
+    duploClique(etapa4->lstBoxTablesDest(), QStringLiteral("public.\"MinhaTabela\""));
+    duploClique(etapa4->lstBoxTablesOrigem(), QStringLiteral("MinhaTabela"));
+    const int linha = linhaDaLigacao(etapa4, QStringLiteral("public.\"MinhaTabela\""));
+    ASSERT_EQ(linha, 0);
+    EXPECT_EQ(etapa4->cdsConvTabelas().valor(linha, QStringLiteral("VESK_CONVERSAO_TABELA_ORIGEM")).toString(),
+              QStringLiteral("MinhaTabela"));
+
+    // Its fields mapped by name; the preview names the column as the target holds it.
+    etapa4->selecionarLinha(linha);
+    etapa4->cxPgControl()->setCurrentIndex(static_cast<int>(PaginaEtapa4::MapeamentoCampos));
+    auto* mapeamento = dynamic_cast<AbaMapeamentoCampos*>(etapa4->aba(PaginaEtapa4::MapeamentoCampos));
+    ASSERT_NE(mapeamento, nullptr);
+    filho<QAbstractButton>(etapa4, "btnAutoMapearCampos")->click();
+    mapeamento->cxPgCSubMapCampos()->setCurrentIndex(1);
+    mapeamento->btnPreviaClick();
+    const QString previa = mapeamento->cxMPreviaScript()->toPlainText();
+    EXPECT_TRUE(previa.contains(QStringLiteral("INSERT INTO public.\"MinhaTabela\" (id, \"Nome\")"))) << previa.toStdString();
+    etapa4->cxPgControl()->setCurrentIndex(0);
+
+    // The run of step 6: every row arrives.
+    etapa4->acao(QStringLiteral("SelecionarTodas1"))->trigger();
+    avancar(5);
+    avancar(6);
+    QString log;
+    ExecutarEtapa6(janela, log);
+    EXPECT_EQ(linhas(destino, QStringLiteral("SELECT COUNT(*), MIN(\"Nome\"), MAX(\"Nome\") FROM \"MinhaTabela\"")),
+              QStringList{QStringLiteral("10|Nome 1|Nome 9")})
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("does not exist"))) << log.toStdString();
     EXPECT_TRUE(t.ui.erros.isEmpty()) << t.ui.erros.join(QLatin1Char('\n')).toStdString();
 }

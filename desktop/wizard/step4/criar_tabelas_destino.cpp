@@ -110,8 +110,11 @@ private:
         }
 
         if (GetConfigTabela(projeto, 1, nome, kb) == kSim) {
+            // The table the CREATE would collide with is the one listed under the name it
+            // writes: a reserved word such as order is "order" there, never ORDER.
             const QString derivado = NomeTabelaDestinoDerivado(tipoOrigem, tipoDestino, nome, configuracao_);
-            if (destinoListado(frame_.lstBoxTablesDest(), derivado, tipoDestino))
+            const QString escrito = NomeTabelaCreateTable(tipoOrigem, tipoDestino, nome, configuracao_);
+            if (destinoListado(frame_.lstBoxTablesDest(), escrito, tipoDestino))
                 rodarOuExibir(GetSQLDropTable(QString(), tipoDestino, derivado, SemPrefixoTabelas(configuracao_)),
                               descricao, log, AcaoComandoSQL::Remover);
         }

@@ -105,6 +105,25 @@ TEST(MontarSQLAddForeignKeys, TablesAreStrippedOfTheSourceSchemaAndNamesQuotedFo
         << texto.toStdString();
 }
 
+TEST(MontarSQLAddForeignKeys, ColumnsOfTablesTheTargetHoldsAreNamedAsItsCatalogueHoldsThem)
+{
+    // Both tables on the PostgreSQL target, their columns in mixed case.
+    const ColunaNoCatalogoDestino noDestino = [](const QString& tabela, const QString& coluna) -> QString {
+        if (tabela == QLatin1String("public.itens") && coluna == QLatin1String("PedidoId"))
+            return QStringLiteral("PedidoId");
+        if (tabela == QLatin1String("public.pedidos") && coluna.compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("Codigo");
+        return {};
+    };
+    const ListaChavesEstrangeiras chaves{
+        chave("vendas.itens", "PedidoId", "FK_ITENS_PEDIDOS", "CASCADE", "NO ACTION", "vendas.pedidos", "CODIGO")};
+    const ConfiguracaoEmMemoria config;
+    EXPECT_EQ(MontarSQLAddForeignKeys(chaves, QStringLiteral("PostgreSQL"), QStringLiteral("PostgreSQL"), config.leitor(),
+                                      noDestino),
+              QStringLiteral("ALTER TABLE public.itens  ADD CONSTRAINT FK_ITENS_PEDIDOS FOREIGN KEY (\"PedidoId\") REFERENCES "
+                             "public.pedidos (\"Codigo\")  ON UPDATE CASCADE; "));
+}
+
 TEST(MontarSQLDropForeignKeys, StatementsPerKind)
 {
     const ListaChavesEstrangeiras chaves{chave("ITENS", "A", "FK_A", "", "", "P", "ID"),

@@ -110,6 +110,39 @@ TEST(MontarSQLCreateIndices, NamesTheTargetRefusesAreQuotedOrShortened)
               QStringLiteral("ALTER TABLE itens ADD UNIQUE INDEX `order` (user);"));
 }
 
+TEST(MontarSQLCreateIndices, ColumnsOfATableTheTargetHoldsAreNamedAsItsCatalogueHoldsThem)
+{
+    // The target holds "Nome" in mixed case on CLIENTES (as psql or isql made it) and no
+    // CIDADE column there; it does not hold PEDIDOS.
+    QStringList perguntas;
+    const ColunaNoCatalogoDestino noDestino = [&perguntas](const QString& tabela, const QString& coluna) {
+        perguntas << tabela + QLatin1Char('.') + coluna;
+        if (tabela != QLatin1String("public.clientes") && tabela != QLatin1String("CLIENTES"))
+            return QString();
+        return coluna.compare(QLatin1String("NOME"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Nome") : QString();
+    };
+    ListaIndices lista;
+    AddIndiceLista(lista, QStringLiteral("IDX_NOME"), QStringLiteral("I"), QStringLiteral("NOME, CIDADE"), QString());
+    const ConfiguracaoEmMemoria config;
+    EXPECT_EQ(MontarSQLCreateIndices(lista, QStringLiteral("PostgreSQL"), QStringLiteral("public.clientes"),
+                                     QStringLiteral("PostgreSQL"), config.leitor(), noDestino),
+              QStringLiteral("CREATE INDEX IDX_NOME ON public.clientes(\"Nome\", CIDADE);"));
+    EXPECT_EQ(perguntas, (QStringList{QStringLiteral("public.clientes.NOME"), QStringLiteral("public.clientes.CIDADE")}));
+    EXPECT_EQ(MontarSQLCreateIndices(lista, QStringLiteral("Firebird"), QStringLiteral("CLIENTES"), QStringLiteral("Firebird"),
+                                     config.leitor(), noDestino),
+              QStringLiteral("CREATE INDEX IDX_NOME ON CLIENTES (\"Nome\", CIDADE);"));
+    // A table the target does not hold: the columns as CREATE TABLE writes them.
+    EXPECT_EQ(MontarSQLCreateIndices(lista, QStringLiteral("PostgreSQL"), QStringLiteral("public.pedidos"),
+                                     QStringLiteral("PostgreSQL"), config.leitor(), noDestino),
+              QStringLiteral("CREATE INDEX IDX_NOME ON public.pedidos(NOME, CIDADE);"));
+    // Kinds that find columns whatever their case are not asked.
+    perguntas.clear();
+    EXPECT_EQ(MontarSQLCreateIndices(lista, QStringLiteral("MySQL"), QStringLiteral("CLIENTES"), QStringLiteral("MySQL"),
+                                     config.leitor(), noDestino),
+              QStringLiteral("ALTER TABLE CLIENTES ADD INDEX IDX_NOME (NOME, CIDADE);"));
+    EXPECT_TRUE(perguntas.isEmpty());
+}
+
 // The table as the target's list gives it, written exactly: a name that stands bare on the
 // kind loses quotes that kind does not use.
 TEST(MontarSQLDropIndices, StatementsPerKindWithTheListedTableExactly)

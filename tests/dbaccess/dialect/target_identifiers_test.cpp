@@ -106,3 +106,48 @@ TEST(NomeColunaGravacao, OnlyNamesTheTargetRefusesBareAreQuoted)
     // Reserved words of kinds whose statements never quoted them stay as they were.
     EXPECT_EQ(NomeColunaGravacao(QStringLiteral("order"), QStringLiteral("PostgreSQL"), nenhuma), QStringLiteral("order"));
 }
+
+TEST(NomeColunaGravacaoCatalogo, AColumnReadFromTheCatalogueIsWrittenAsItHoldsIt)
+{
+    const struct {
+        const char* tipo;
+        const char* campo;
+        const char* coluna;   // as the catalogue holds it; empty: not read there
+        const char* esperado;
+    } casos[] = {
+        // Where the bare name would name another column, the catalogue's name in quotes.
+        {"PostgreSQL", "Nome", "Nome", "\"Nome\""},
+        {"PostgreSQL", "CODIGO", "CODIGO", "\"CODIGO\""},
+        {"PostgreSQL", "nome", "nome", "nome"},
+        {"Firebird", "Nome", "Nome", "\"Nome\""},
+        {"Firebird", "sigla", "sigla", "\"sigla\""},
+        {"Firebird", "NOME", "NOME", "NOME"},
+        {"Oracle", "Nome", "Nome", "\"Nome\""},
+        // The mapping's name in another case than the catalogue's: the catalogue's column.
+        {"PostgreSQL", "NOME", "nome", "nome"},
+        {"Firebird", "nome", "NOME", "NOME"},
+        // Reserved words, blanks and letters beyond ASCII: quoted, exactly.
+        {"PostgreSQL", "order", "order", "\"order\""},
+        {"Firebird", "ORDER", "ORDER", "\"ORDER\""},
+        {"Firebird", "order", "order", "\"order\""},
+        {"PostgreSQL", "Nome Cliente", "Nome Cliente", "\"Nome Cliente\""},
+        {"PostgreSQL", "descrição", "descrição", "descrição"},
+        {"Firebird", "DESCRIÇÃO", "DESCRIÇÃO", "\"DESCRIÇÃO\""},
+        {"Firebird", "Ação", "Ação", "\"Ação\""},
+        // Kinds that find columns whatever their case keep what they always wrote.
+        {"MySQL", "Nome", "Nome", "Nome"},
+        {"SQLite", "Nome", "Nome", "Nome"},
+        {"MySQL", "Nome Cliente", "Nome Cliente", "`Nome Cliente`"},
+        // Not read from the catalogue: the mapping's name, as before.
+        {"PostgreSQL", "Nome", "", "Nome"},
+        {"Firebird", "Order", "", "\"Order\""},
+        {"Firebird", "nome", "", "nome"},
+    };
+    for (const auto& c : casos) {
+        const QString tipo = QString::fromUtf8(c.tipo);
+        const PalavrasReservadas reservadas = PalavrasReservadas::DoTipo(tipo, UsoPalavrasReservadas::GravacaoRegistro);
+        EXPECT_EQ(NomeColunaGravacaoCatalogo(QString::fromUtf8(c.campo), QString::fromUtf8(c.coluna), tipo, reservadas),
+                  QString::fromUtf8(c.esperado))
+            << c.tipo << " " << c.campo << " / " << c.coluna;
+    }
+}

@@ -235,6 +235,55 @@ TEST(RegistroGravacao, PostgreSQLBlockTakesADollarQuoteThatNoValueHolds)
     }
 }
 
+TEST(RegistroGravacao, ColumnsReadFromTheCatalogueAreNamedAsItHoldsThemInEveryPart)
+{
+    // A key in mixed case, a column in lower and one in upper case, each as the target's
+    // catalogue holds it; the mapping may name a column in another case.
+    auto tabela = [](int modo, const char* tipo) {
+        TabelaGravacao t;
+        // As the target's list shows the table.
+        t.tabelaDestino = QLatin1String(tipo) == QLatin1String("PostgreSQL") ? QStringLiteral("public.\"MinhaTabela\"")
+                                                                             : QStringLiteral("\"MinhaTabela\"");
+        t.modo = modo;
+        t.campos = {campo("Codigo", "ID", 1, true, true), campo("nome", "NOME", 2, false, true), campo("UF", "UF", 3)};
+        t.campos[0].coluna = QStringLiteral("Codigo");
+        t.campos[1].coluna = QStringLiteral("nome");
+        t.campos[2].coluna = QStringLiteral("UF");
+        return t;
+    };
+    auto completar = [&](int modo, const char* tipo) {
+        const FormaGravacao forma(tabela(modo, tipo), QLatin1String(tipo));
+        RegistroGravacao r(forma);
+        const QStringList valores{QStringLiteral("1"), QStringLiteral("'Ana'"), QStringLiteral("'MG'")};
+        for (std::size_t i = 0; i < forma.campos().size(); ++i)
+            r.incluirCampo(forma.campos()[i], valores[static_cast<qsizetype>(i)]);
+        return r.comando();
+    };
+    EXPECT_EQ(completar(1, "PostgreSQL"),
+              q("INSERT INTO public.\"MinhaTabela\" (\"Codigo\", nome, \"UF\")| VALUES(1, 'Ana', 'MG');"));
+    EXPECT_EQ(completar(4, "PostgreSQL"),
+              q("UPDATE public.\"MinhaTabela\" SET |nome = 'Ana', |\"UF\" = 'MG' |WHERE \"Codigo\" = 1;"));
+    EXPECT_EQ(completar(3, "PostgreSQL"),
+              q("DO $$|BEGIN|  INSERT INTO public.\"MinhaTabela\" (\"Codigo\", nome, \"UF\")| VALUES(1, 'Ana', 'MG');|"
+                "  EXCEPTION |    WHEN UNIQUE_VIOLATION THEN |      UPDATE public.\"MinhaTabela\" SET |        "
+                "nome = 'Ana' |      WHERE \"Codigo\" = 1; |END $$;"));
+    EXPECT_EQ(completar(1, "Firebird"), q("INSERT INTO \"MinhaTabela\" (\"Codigo\", \"nome\", UF)| VALUES(1, 'Ana', 'MG');"));
+    EXPECT_EQ(completar(3, "Firebird"),
+              q("UPDATE OR INSERT INTO \"MinhaTabela\" (\"Codigo\", \"nome\", UF)| VALUES(1, 'Ana', 'MG')| MATCHING(\"Codigo\", \"nome\");"));
+    EXPECT_EQ(completar(4, "Firebird"), q("UPDATE \"MinhaTabela\" SET |\"nome\" = 'Ana', |UF = 'MG' |WHERE \"Codigo\" = 1;"));
+
+    // The mapping says NOME where the catalogue holds nome: the catalogue's column.
+    TabelaGravacao t = tabela(1, "PostgreSQL");
+    t.campos[1].destino = QStringLiteral("NOME");
+    EXPECT_EQ(MontarSQLGravacao(t, 1, QStringLiteral("PostgreSQL")),
+              QStringLiteral("INSERT INTO public.\"MinhaTabela\" (\"Codigo\", nome, \"UF\")"));
+    // Without the catalogue, the names are written as the mapping stores them, as always.
+    for (CampoGravacao& c : t.campos)
+        c.coluna.clear();
+    EXPECT_EQ(MontarSQLGravacao(t, 1, QStringLiteral("PostgreSQL")),
+              QStringLiteral("INSERT INTO public.\"MinhaTabela\" (Codigo, NOME, UF)"));
+}
+
 TEST(RegistroGravacao, ReceivingFieldsAreTheUpperCasedConvertedTargets)
 {
     const FormaGravacao forma(clientes(1), QStringLiteral("Firebird"));
