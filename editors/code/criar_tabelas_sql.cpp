@@ -123,7 +123,11 @@ private:
             return true;
         const QString descricao = QStringLiteral("Tabela: ") + nome;
         const QString alvo = prefixo(nome) + nome;
-        if (d->recriar == kSim && listada(tabelasDestino_, alvo, contexto_.TipoBaseDestino)
+        // The table the CREATE would collide with is listed under the name it writes: a
+        // reserved word such as order is "order" on Firebird, never ORDER.
+        const QString escrito =
+            NomeTabelaCreateTable(contexto_.TipoBaseOrigem, contexto_.TipoBaseDestino, nome, configuracao_);
+        if (d->recriar == kSim && listada(tabelasDestino_, escrito, contexto_.TipoBaseDestino)
             && !rodar(GetSQLDropTable(QString(), contexto_.TipoBaseDestino, nome, configuracao_), destino_, descricao,
                       AcaoComandoSQL::Remover))
             return false;

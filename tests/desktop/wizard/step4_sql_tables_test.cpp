@@ -186,6 +186,32 @@ TEST(Step4SqlTables, AnExistingListedTableIsDroppedFirstAndAnUnrelatedOneGetsNoL
     EXPECT_TRUE(p.t.ui.erros.isEmpty()) << p.t.ui.erros.join(QLatin1Char('\n')).toStdString();
 }
 
+// A definition named with a reserved word is written "order" on Firebird: the table that
+// name collides with is the one dropped first, never a folded ORDER the target lacks.
+TEST(Step4SqlTables, AReservedWordTableTheFirebirdTargetHoldsIsDroppedFirst)
+{
+    ProjetoEtapa4 p(BaseReal::SQLite, BaseReal::Firebird);
+    CriarEsquemaEncadeado(p.origem);
+    p.destino.executar({QStringLiteral("CREATE TABLE \"order\" (X INTEGER)"),
+                        QStringLiteral("INSERT INTO \"order\" VALUES (1)")});
+    p.conectar();
+    auto frame = frameEntrado(p);
+    TfrmCreateTableForSQL* janela = abrirJanela(*frame);
+    ASSERT_NE(janela, nullptr);
+    novaDefinicao(p, *janela, {QStringLiteral("order")});
+    janela->MemoSQL()->setText(QStringLiteral("SELECT UF, NOME FROM CIDADES"));
+    janela->findChild<QCheckBox*>(QStringLiteral("chkCriarETL"))->setChecked(false);
+    janela->lstTabelas()->item(0)->setSelected(true);
+    janela->findChild<QPushButton*>(QStringLiteral("btnCriarTabela"))->click();
+
+    const QString log = linhasJanela(*janela);
+    EXPECT_TRUE(log.contains(QStringLiteral("Removendo Tabela: order..."))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Ocorreu o Seguinte erro"))) << log.toStdString();
+    EXPECT_EQ(EsquemaDaTabela(p.destino, QStringLiteral("\"order\""), false, false).first(),
+              QStringLiteral("COLUMNS: UF,NOME"));
+    EXPECT_TRUE(p.t.ui.erros.isEmpty()) << p.t.ui.erros.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(Step4SqlTables, TheWindowShowsItsFirstStepsAndTheListCommandsAsButtons)
 {
     ProjetoEtapa4 p(BaseReal::SQLite, BaseReal::SQLite);
