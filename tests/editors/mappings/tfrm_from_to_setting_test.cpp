@@ -2,6 +2,7 @@
 // source and target bases: a new mapping with its lists, the checks that refuse a save,
 // the structure question, the marker written into the link's field mapping (and taken
 // back for an inactive or deleted mapping), the test query and "Testar Depara".
+#include "tests/support/gui_wait.h"
 #include "tests/support/value_mapping_project.h"
 
 #include "janela_depara_teste.h"
@@ -472,7 +473,7 @@ TEST_P(ConfiguracaoDeparaDigitada, EscapeInTheEditorClosesOnlyTheCompletionListA
     EXPECT_TRUE(itens("chkListCampoRetornoDepara").isEmpty());
     QTest::mouseClick(w<QWidget>("spPrimeiros"), Qt::LeftButton);
     EXPECT_NE(QApplication::focusWidget(), editor);
-    QTRY_COMPARE(itens("chkListCampoRetornoDepara"), QStringList({"SIGLA", "UF_ID"}));
+    WAIT_EQ(itens("chkListCampoRetornoDepara"), QStringList({"SIGLA", "UF_ID"}));
     EXPECT_EQ(c.ui().avisos, QStringList());
 }
 
