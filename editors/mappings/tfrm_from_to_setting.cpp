@@ -125,8 +125,12 @@ TfrmFromToSetting::TfrmFromToSetting(TDMOstravelt& dm, int AVeskConversaoId, con
     ui_->splSQLCond->setStretchFactor(0, 3);
     ui_->splSQLCond->setStretchFactor(1, 2);
     // Both editors complete from the side their combo names (the source until one is chosen).
-    for (SqlEditor* e : {ui_->memSQL, ui_->memSQLCond})
+    // They stand narrow beside their field lists: long lines wrap instead of hiding their end.
+    for (SqlEditor* e : {ui_->memSQL, ui_->memSQLCond}) {
         e->ligar(dm, kOrigem);
+        e->setWrapMode(QsciScintilla::WrapWord);
+        e->SendScintilla(QsciScintilla::SCI_SETHSCROLLBAR, 0UL);
+    }
     ui_->memSQL->installEventFilter(this);
 
     painelPesquisa_->ligar(ui_->pnResultado, ui_->cxGridResultado, ui_->memErroSQL, ui_->memSQL, ui_->cbTipoConexao,
