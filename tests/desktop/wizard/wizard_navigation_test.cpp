@@ -7,6 +7,7 @@
 #include "desktop/run/tfrm_prioridade.h"
 #include "desktop/wizard/paineis_conexao.h"
 #include "desktop/wizard/tfrm_frame_database_origem_destino.h"
+#include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 #include "desktop/wizard/tfrm_frame_sel_tabelas_converte.h"
 #include "tests/desktop/wizard/wizard_fixture.h"
 #include "tests/support/gui_wait.h"
@@ -189,6 +190,36 @@ TEST(WizardNavigation, StepKeysWorkWhicheverButtonOfTheStepHasTheFocus)
     }
     EXPECT_TRUE(n.t.ui.avisos.isEmpty()) << n.t.ui.avisos.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(n.t.ui.erros.isEmpty()) << n.t.ui.erros.join(QLatin1Char('\n')).toStdString();
+}
+
+
+// Back from a step 5 with nothing to run (its Avançar switched off) into a step 4 whose entry
+// fails (the knowledge base out of reach a moment): once the message is closed, F7 from a
+// button of step 4 goes on.
+TEST(WizardNavigation, F7GoesOnFromAStepFourWhoseEntryFailedComingBackFromAnEmptyStepFive)
+{
+    Navegacao n;
+    n.janela.show();
+    n.janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&n.janela));
+    n.avancarAte(5);
+    n.janela.frmFrameSelTabelasConvertePrinc->btnRemoveAllClick();
+    ASSERT_FALSE(n.janela.findChild<QToolButton*>(QStringLiteral("btnNext"))->isEnabled());
+    DbConnection& kb = n.t.dm.SQLConectionBaseOstravelt();
+    const ConnectionSettings conexao = kb.settings();
+    kb.close();
+    n.janela.findChild<QToolButton*>(QStringLiteral("btnBack"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    WAIT_EQ(n.janela.etapaAtual(), 4);
+    EXPECT_FALSE(n.t.ui.erros.isEmpty());
+    kb.open(conexao);
+
+    QPushButton* botao = n.janela.frmFrameGetSetSelTables->findChild<QPushButton*>(QStringLiteral("btnAtualizar"));
+    ASSERT_NE(botao, nullptr);
+    botao->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), botao);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    WAIT_EQ(n.janela.etapaAtual(), 5);
 }
 
 TEST(WizardNavigation, RefusalsKeepTheWizardWhereItWas)
