@@ -244,6 +244,9 @@ bool TfrmPrincipalOstravelt::entrarEtapa3()
 
 bool TfrmPrincipalOstravelt::entrarEtapa4()
 {
+    // Avançar (F7) works in step 4 even when its entry fails below: coming back from a step 5
+    // with nothing to run, it would stay switched off, and F7 lost without a word.
+    ui_->btnNext->setEnabled(true);
     std::exception_ptr falha;
     {
         WaitGuard espera(hooks_, QStringLiteral("Aguarde Consultando Tabelas..."));
@@ -260,7 +263,6 @@ bool TfrmPrincipalOstravelt::entrarEtapa4()
                 CreateTabSheetDepara(false);
             frmFrameGetSetSelTables->entrarEtapa4(entrada);
             dm_.contexto().alterar([](ContextoExecucao& x) { x.ConversaoAnteriorId = x.ConversaoAtualId; });
-            ui_->btnNext->setEnabled(true);
         } catch (...) {
             falha = std::current_exception();
         }

@@ -140,6 +140,18 @@ void TfrmPadrao::definirDicaListaVazia(const QString& texto)
     DsPadraoStateChange();
 }
 
+QLabel* TfrmPadrao::definirNotaJanela(const QString& texto)
+{
+    if (!notaJanela_) {
+        notaJanela_ = new QLabel(this);
+        notaJanela_->setObjectName(QStringLiteral("lblNotaJanela"));
+        notaJanela_->setWordWrap(true);
+        ui_->layoutPaineis->addWidget(notaJanela_);
+    }
+    notaJanela_->setText(texto);
+    return notaJanela_;
+}
+
 void TfrmPadrao::btnNovoClick()
 {
     dataset_.inserir();

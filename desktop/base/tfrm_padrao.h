@@ -52,6 +52,9 @@ public:
     QToolButton* adicionarComando(QAction* acao);
     // The line shown above the grid while the list has no rows (how to add the first one).
     void definirDicaListaVazia(const QString& texto);
+    // A line under the grid and the edit panel alike, always shown (what the window's
+    // rows do elsewhere, where the user would not look).
+    QLabel* definirNotaJanela(const QString& texto);
 
 protected:
     // Run by the derived window at the end of its constructor, once its .ui is set up
@@ -83,4 +86,5 @@ private:
     FieldBinder binder_;
     int linhaLembrada_ = 0;
     QLabel* dicaListaVazia_ = nullptr;
+    QLabel* notaJanela_ = nullptr;
 };

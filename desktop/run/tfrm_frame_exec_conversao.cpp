@@ -120,8 +120,12 @@ void TfrmFrameExecConversao::criarMenus()
 
     // The step's keys: the script menu's, and the log menu's own (the memo handles the
     // edit keys itself). Shortcuts that both menus show live once, so none is ambiguous.
+    // The run keys (F9, Ctrl+F9) work wherever the focus is in the main window while the
+    // step shows, as the wizard's F6 and F7 do (the focus may sit on "Retornar(F6)"); the
+    // others keep to the frame.
     for (QAction* a : {ExecutarScript1, BulkInsert1, LimparLOGsdeExecues1, ListadeExceesIgnoradas1, SalvarLogsdeExecues1}) {
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        const bool execucao = a == ExecutarScript1 || a == BulkInsert1;
+        a->setShortcutContext(execucao ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
         addAction(a);
     }
 }

@@ -12,6 +12,8 @@
 #include "desktop/base/grid_view.h"
 #include "desktop/base/guarded_slot.h"
 #include "desktop/base/kb_dataset_model.h"
+#include "editors/code/completion_source.h"
+#include "editors/code/sql_editor.h"
 #include "editors/mappings/depara_sql.h"
 #include "editors/mappings/lista_campos_depara.h"
 #include "editors/mappings/tfrm_from_to_user.h"
@@ -19,12 +21,12 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QFontDatabase>
-#include <QKeyEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace {
 
@@ -60,15 +62,16 @@ struct TfrmFromToSetting::Painel : GradeConsulta, MemoErroGrade {
     QWidget* painel = nullptr;
     GridView* grade = nullptr;
     QPlainTextEdit* memo = nullptr;
-    QPlainTextEdit* editor = nullptr;
+    SqlEditor* editor = nullptr;
     QComboBox* lado = nullptr;
     QSpinBox* primeiros = nullptr;
     QListWidget* campos = nullptr;
-    QString coluna;
+    QString coluna;      // the checked fields of the list
+    QString colunaSQL;   // the query's text
     ConjuntosNavegacao conjuntos;
 
-    void ligar(QWidget* p, GridView* g, QPlainTextEdit* m, QPlainTextEdit* e, QComboBox* l, QSpinBox* s, QListWidget* c,
-               const QString& col)
+    void ligar(QWidget* p, GridView* g, QPlainTextEdit* m, SqlEditor* e, QComboBox* l, QSpinBox* s, QListWidget* c,
+               const QString& col, const QString& colSQL)
     {
         painel = p;
         grade = g;
@@ -78,6 +81,7 @@ struct TfrmFromToSetting::Painel : GradeConsulta, MemoErroGrade {
         primeiros = s;
         campos = c;
         coluna = col;
+        colunaSQL = colSQL;
     }
     void removerColunas() override {}
     void ligarDados(ConjuntoDadosGrade& conjunto) override
@@ -120,16 +124,21 @@ TfrmFromToSetting::TfrmFromToSetting(TDMOstravelt& dm, int AVeskConversaoId, con
     ui_->splSQL->setStretchFactor(1, 2);
     ui_->splSQLCond->setStretchFactor(0, 3);
     ui_->splSQLCond->setStretchFactor(1, 2);
-    for (QPlainTextEdit* e : {ui_->memSQL, ui_->memSQLCond}) {
-        e->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        e->installEventFilter(this);
+    // Both editors complete from the side their combo names (the source until one is chosen).
+    // They stand narrow beside their field lists: long lines wrap instead of hiding their end.
+    for (SqlEditor* e : {ui_->memSQL, ui_->memSQLCond}) {
+        e->ligar(dm, kOrigem);
+        e->setWrapMode(QsciScintilla::WrapWord);
+        e->SendScintilla(QsciScintilla::SCI_SETHSCROLLBAR, 0UL);
     }
+    ui_->memSQL->installEventFilter(this);
 
     painelPesquisa_->ligar(ui_->pnResultado, ui_->cxGridResultado, ui_->memErroSQL, ui_->memSQL, ui_->cbTipoConexao,
-                           ui_->spPrimeiros, ui_->chkListFieldGet, QStringLiteral("VESK_FROMTO_SETTINGS_FIELD_S_DP"));
+                           ui_->spPrimeiros, ui_->chkListFieldGet, QStringLiteral("VESK_FROMTO_SETTINGS_FIELD_S_DP"),
+                           QStringLiteral("VESK_FROMTO_SETTINGS_SQLFD_S"));
     painelCondicao_->ligar(ui_->pnResultadoCond, ui_->cxGridResultadoCond, ui_->memErroSQLCond, ui_->memSQLCond,
                            ui_->cbTipoConexaoCond, ui_->spPrimeirosCond, ui_->chkListFieldCond,
-                           QStringLiteral("VESK_FROMTO_SETTINGS_FIELD_S_CC"));
+                           QStringLiteral("VESK_FROMTO_SETTINGS_FIELD_S_CC"), QStringLiteral("VESK_FROMTO_SETTINGS_SQL_CND_S"));
     for (Painel* p : {painelPesquisa_.get(), painelCondicao_.get()}) {
         p->painel->hide();
         p->memo->hide();
@@ -179,17 +188,26 @@ void TfrmFromToSetting::criarMenus()
     connect(grid(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popGrid_->popup(grid()->viewport()->mapToGlobal(p)); });
 
-    // The editors' and the result grids' menus, built again each time they open.
+    // Each editor runs its query with F9 and from the first item of its menu (the editor
+    // adds the common edit items each time it opens); the result grids' menus are built
+    // again each time they open.
     for (Painel* p : {painelPesquisa_.get(), painelCondicao_.get()}) {
-        auto* menuEditor = new QMenu(this);
-        p->editor->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(p->editor, &QWidget::customContextMenuRequested, this, [this, p, menuEditor](const QPoint& pos) {
-            menus().SetConfigBasicasPopMenu(menuEditor, p->editor, nullptr);
-            menuEditor->popup(p->editor->mapToGlobal(pos));
-        });
+        const bool pesquisa = p == painelPesquisa_.get();
+        auto* executar = new QAction(QStringLiteral("Executar SQL"), p->editor);
+        executar->setObjectName(pesquisa ? QStringLiteral("ExecutarSQL1") : QStringLiteral("ExecutarSQLCond1"));
+        executar->setShortcut(Qt::Key_F9);
+        executar->setShortcutContext(Qt::WidgetShortcut);
+        p->editor->addAction(executar);
+        p->editor->menu()->insertAction(p->editor->menu()->actions().value(0), executar);
+        connect(executar, &QAction::triggered, this, guarded(ui(), [this, pesquisa] {
+                    if (pesquisa)
+                        ExecutarSQLPesquisa();
+                    else
+                        ExecutarSQLCondicao();
+                }));
         auto* menuGrade = new QMenu(this);
         connect(p->grade, &QWidget::customContextMenuRequested, this, [this, p, menuGrade](const QPoint& pos) {
-            menus().SetConfigPopMenuGrid(menuGrade, p->grade, p->editor->toPlainText(),
+            menus().SetConfigPopMenuGrid(menuGrade, p->grade, p->editor->text(),
                                          p->lado->currentData().toInt() == 1 ? kOrigem : kDestino);
             menuGrade->popup(p->grade->viewport()->mapToGlobal(pos));
         });
@@ -213,6 +231,8 @@ void TfrmFromToSetting::ligarComandos()
         ui_->pnResultadoCond->hide();
     });
     connect(ui_->cbTipoDepara, &QComboBox::activated, this, guarded(ui(), [this] { recarregarComparados(); }));
+    for (Painel* p : {painelPesquisa_.get(), painelCondicao_.get()})
+        connect(p->lado, &QComboBox::activated, this, guarded(ui(), [this, p] { ligarEditorAoLado(*p, true); }));
     connect(ui_->chkListFieldGet, &QListWidget::itemChanged, this, guarded(ui(), [this] {
                 if (editando())
                     dataset().definir(QStringLiteral("VESK_FROMTO_SETTINGS_FIELD_S_DP"),
@@ -254,19 +274,51 @@ void TfrmFromToSetting::showEvent(QShowEvent* event)
 
 bool TfrmFromToSetting::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F9) {
-        if (objeto == ui_->memSQL)
-            runGuarded(ui(), [this] { ExecutarSQLPesquisa(); });
-        else if (objeto == ui_->memSQLCond)
-            runGuarded(ui(), [this] { ExecutarSQLCondicao(); });
-        return true;
-    }
-    if (evento->type() == QEvent::FocusOut && objeto == ui_->memSQL && editando())
-        runGuarded(ui(), [this] {
-            RecarregarCamposLista(ui_->memSQL->toPlainText(), ladoDoCombo(*ui_->cbTipoConexao),
-                                  *ui_->chkListCampoRetornoDepara, QStringLiteral("VESK_FROMTO_SETTINGS_FIELD_S_GT"));
-        });
+    // The completion list taking the keys is no leaving of the editor.
+    if (evento->type() == QEvent::FocusOut && objeto == ui_->memSQL && editando()
+        && static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason)
+        agendarRecarregarRetorno();
     return TfrmPadrao::eventFilter(objeto, evento);
+}
+
+// Leaving the lookup editor refills the return fields, but not while the focus moves: the
+// focus leaves on the press of a click (on "Executar SQL", say) and the catalogue read lets
+// pending input through, so the click's release would be handled before its press reached
+// the button, and the click would be lost. The refill waits until that press is delivered.
+void TfrmFromToSetting::agendarRecarregarRetorno()
+{
+    if (retornoPendente_)
+        return;
+    retornoPendente_ = true;
+    QTimer::singleShot(0, this, guarded(ui(), [this] {
+                           if (!retornoPendente_ || !editando())
+                               return;
+                           retornoPendente_ = false;
+                           RecarregarCamposLista(ui_->memSQL->text(), ladoDoCombo(*ui_->cbTipoConexao),
+                                                 *ui_->chkListCampoRetornoDepara,
+                                                 QStringLiteral("VESK_FROMTO_SETTINGS_FIELD_S_GT"));
+                       }));
+}
+
+void TfrmFromToSetting::ligarEditorAoLado(Painel& p, bool carregarPalavras)
+{
+    const QString lado = ladoDoCombo(*p.lado);
+    if (lado.isEmpty())
+        return;
+    const QString nome = lado == QLatin1String("1") ? kOrigem : kDestino;
+    p.editor->ligar(dm(), nome);
+    // CarregarPalavrasChaveSQL of the side: its words, the project's variables and the step's tables.
+    if (carregarPalavras)
+        FonteCompletarSQL::doLado(dm(), nome)
+            .carregar(QString(), lado == QLatin1String("1") ? FListTabelasOrg : FListTabelasDest, true);
+}
+
+void TfrmFromToSetting::mostrarSQLs()
+{
+    for (Painel* p : {painelPesquisa_.get(), painelCondicao_.get()}) {
+        p->editor->setText(valorAtual(p->colunaSQL));
+        ligarEditorAoLado(*p, false);
+    }
 }
 
 void TfrmFromToSetting::mostrarPrimeirasAbas()
@@ -386,6 +438,7 @@ void TfrmFromToSetting::btnNovoClick()
         PreencherListaDepara(*l, {});
     ui_->pnResultado->hide();
     TfrmPadrao::btnNovoClick();
+    mostrarSQLs();
     dataset().definir(QStringLiteral("VESK_CONVERSAO_ID"), FVeskConversaoId);
     dataset().definir(QStringLiteral("VESK_FROMTO_SETTINGS_TABLE_T"), FTabelaDestinoDepara);
     dataset().definir(QStringLiteral("VESK_CONVERSAO_TABELAS_ID"), FConvTabelaId);
@@ -417,6 +470,7 @@ void TfrmFromToSetting::btnAlterarClick()
     TfrmPadrao::btnAlterarClick();
     if (!editando())
         return;
+    mostrarSQLs();
     PreencherListaDepara(*ui_->chkListCampoInsert,
                          tabela.isEmpty() ? QStringList() : camposDoLado(QStringLiteral("2"), tabela));
     const QString tipo = coluna("VESK_FROMTO_SETTINGS_TP_T_ST");
@@ -434,6 +488,7 @@ void TfrmFromToSetting::btnAlterarClick()
     CarregarCamposLista(*ui_->chkListFieldGet, ladoPesquisa, QStringLiteral("VESK_FROMTO_SETTINGS_FIELD_S_DP"),
                         sqlPesquisa);
     ui_->edtAlias->setFocus();
+    ligarEditorAoLado(*painelPesquisa_, true);
 }
 
 void TfrmFromToSetting::executarSQL(Painel& p)
@@ -445,7 +500,7 @@ void TfrmFromToSetting::executarSQL(Painel& p)
         return;
     }
     const QString lado = ladoDoCombo(*p.lado);
-    const QString sql = p.editor->toPlainText();
+    const QString sql = p.editor->text();
     p.painel->show();
     AtualizarCamposLista(sql, lado, *p.campos);
     MarcarCamposLista(valorAtual(p.coluna), *p.campos);
@@ -466,15 +521,17 @@ void TfrmFromToSetting::executarSQL(Painel& p)
 
 void TfrmFromToSetting::ExecutarSQLPesquisa()
 {
+    // The run refills the return fields itself.
+    retornoPendente_ = false;
     executarSQL(*painelPesquisa_);
-    RecarregarCamposLista(ui_->memSQL->toPlainText(), ladoDoCombo(*ui_->cbTipoConexao), *ui_->chkListCampoRetornoDepara,
+    RecarregarCamposLista(ui_->memSQL->text(), ladoDoCombo(*ui_->cbTipoConexao), *ui_->chkListCampoRetornoDepara,
                           QStringLiteral("VESK_FROMTO_SETTINGS_FIELD_S_GT"));
 }
 
 void TfrmFromToSetting::ExecutarSQLCondicao()
 {
     executarSQL(*painelCondicao_);
-    RecarregarCamposLista(ui_->memSQLCond->toPlainText(), ladoDoCombo(*ui_->cbTipoConexaoCond), *ui_->chkListFieldCond,
+    RecarregarCamposLista(ui_->memSQLCond->text(), ladoDoCombo(*ui_->cbTipoConexaoCond), *ui_->chkListFieldCond,
                           QStringLiteral("VESK_FROMTO_SETTINGS_FIELD_S_CC"));
 }
 

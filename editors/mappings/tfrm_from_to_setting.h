@@ -71,6 +71,12 @@ private:
     QString valorAtual(const QString& campo) const;
     QString ladoDoCombo(const QComboBox& combo) const;
     void executarSQL(Painel& painel);
+    void agendarRecarregarRetorno();
+    // Binds the panel's editor to the side its combo names; with carregarPalavras, loads
+    // that side's keywords too (CarregarPalavrasChaveSQL).
+    void ligarEditorAoLado(Painel& painel, bool carregarPalavras);
+    // The two queries' texts of the row being edited into their editors.
+    void mostrarSQLs();
 
     bool ValidarCamposDepara();
     bool ValidarCamposRetorno();
@@ -82,6 +88,7 @@ private:
     std::unique_ptr<Painel> painelPesquisa_;
     std::unique_ptr<Painel> painelCondicao_;
     QMenu* popGrid_ = nullptr;
+    bool retornoPendente_ = false;
 };
 
 // Opens the value-mapping settings of a table link as the field-mapping tab's "Configuração"

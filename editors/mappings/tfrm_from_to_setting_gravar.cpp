@@ -36,7 +36,7 @@ bool TfrmFromToSetting::ValidarCamposDepara()
         ui().mostrarAviso(kObrigatorioComparado);
         return false;
     }
-    if (Aparar(ui_->memSQL->toPlainText()).isEmpty()) {
+    if (Aparar(ui_->memSQL->text()).isEmpty()) {
         ui_->pgDepara->setCurrentWidget(ui_->tbOrigem);
         ui_->memSQL->setFocus();
         ui().mostrarAviso(QStringLiteral("Campo de preenchimento obrigatório."));
@@ -122,7 +122,7 @@ bool TfrmFromToSetting::ValidarCondicional()
         ui().mostrarAviso(QStringLiteral("Para se utilizar a rotina de condicional é necessário preencher o tipo de conexão."));
         return false;
     }
-    if (Aparar(ui_->memSQLCond->toPlainText()).isEmpty()) {
+    if (Aparar(ui_->memSQLCond->text()).isEmpty()) {
         ui_->memSQLCond->setFocus();
         ui().mostrarAviso(QStringLiteral("Para se utilizar a rotina de condicional é necessário preencher o SQL."));
         return false;
@@ -179,6 +179,8 @@ void TfrmFromToSetting::btnGravarClick()
         return;
     }
 
+    dataset().definir(QStringLiteral("VESK_FROMTO_SETTINGS_SQLFD_S"), ui_->memSQL->text());
+    dataset().definir(QStringLiteral("VESK_FROMTO_SETTINGS_SQL_CND_S"), ui_->memSQLCond->text());
     const int tabelaId = dataset().atual(QStringLiteral("VESK_CONVERSAO_TABELAS_ID")).toInt();
     const bool ativo = ui_->chkAtivo->isChecked();
     TfrmPadrao::btnGravarClick();

@@ -65,6 +65,12 @@ ControleFormVariavel EscolherControle(const LinhaFormVariavel& l)
     return ControleFormVariavel::Nenhum;
 }
 
+QString QuandoAbreFormVariaveis()
+{
+    return QStringLiteral("O formulário de variáveis aparece ao entrar na 4ª etapa somente com \"Ativar Form Variáveis no "
+                          "Acesso à 4° etapa - Configurações Iniciais?\" marcado em Ferramentas > Opções > Geral.");
+}
+
 int AlturaFormVariaveis(int linhas, int alturaProjetada, int alturaRodape)
 {
     if (linhas >= 6)

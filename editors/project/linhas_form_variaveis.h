@@ -43,6 +43,10 @@ enum class ControleFormVariavel {
 };
 ControleFormVariavel EscolherControle(const LinhaFormVariavel& linha);
 
+// When the form opens by itself, as the variables windows say it: on entering step 4, only
+// while the option of Ferramentas > Opções > Geral is ticked (off by default).
+QString QuandoAbreFormVariaveis();
+
 // The window's height for n rows (the bottom panel's height included where it counts);
 // alturaProjetada for one row or none.
 int AlturaFormVariaveis(int linhas, int alturaProjetada, int alturaRodape);

@@ -58,6 +58,7 @@ void TfrmAuxFormVar::MontarForm()
         vazio = linhas_.isEmpty();
         if (!vazio) {
             CriarCamposValores();
+            QWidget* anterior = nullptr;
             for (int i = 0; i < linhas_.size(); ++i) {
                 const LinhaFormVariavel& linha = linhas_.at(i);
                 definirValor(linha.variavelId, linha.valor);
@@ -72,7 +73,18 @@ void TfrmAuxFormVar::MontarForm()
                     controle->setToolTip(linha.hint);
                     rotulo->setBuddy(controle);
                     PosicionarControleGrid(controle, 1, i, 1, 1, false);
+                    // Tab goes through the lines in their order, then to the buttons; the
+                    // form opens with the focus in its first field.
+                    if (anterior)
+                        setTabOrder(anterior, controle);
+                    else
+                        controle->setFocus(Qt::OtherFocusReason);
+                    anterior = controle;
                 }
+            }
+            if (anterior) {
+                setTabOrder(anterior, ui_->btnGravar);
+                setTabOrder(ui_->btnGravar, ui_->btnFechar);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "desktop/base/guarded_slot.h"
 #include "editors/code/completion_source.h"
 #include "editors/project/cadastro_variaveis.h"
+#include "editors/project/linhas_form_variaveis.h"
 #include "editors/project/tfrm_aux_cad_variaveis.h"
 #include "ui_tfrm_cad_variaveis.h"
 
@@ -47,6 +48,8 @@ TfrmCadVariaveis::TfrmCadVariaveis(TDMOstravelt& dm, int _ATipoVar, int _AVeskCo
 {
     ui_->setupUi(this);
     ui_->btnSeleciona->hide();
+    // The form's option is off by default: variables put on the form would otherwise never be asked.
+    ui_->lblFormEtapa4->setText(QuandoAbreFormVariaveis());
 
     auto acao = [this](const char* nome, const QString& texto, const QKeySequence& tecla, QStyle::StandardPixmap icone,
                        void (TfrmCadVariaveis::*comando)()) {

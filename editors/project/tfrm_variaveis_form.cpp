@@ -131,6 +131,8 @@ TfrmVariaveisForm::TfrmVariaveisForm(TDMOstravelt& dm, int _AVeskConversaoId, co
               &TfrmVariaveisForm::VariaveisDeEntrada, true);
     definirDicaListaVazia(QStringLiteral("Nenhuma variável no formulário: clique em \"Novo\" e escolha a variável "
                                          "(crie-a antes em \"Variáveis de Entrada\", Ctrl+G)."));
+    // The form's option is off by default: a form designed here would otherwise never show.
+    definirNotaJanela(QuandoAbreFormVariaveis())->setObjectName(QStringLiteral("lblFormEtapa4"));
     grid()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& ponto) { popMenuGrid_->popup(grid()->viewport()->mapToGlobal(ponto)); });

@@ -222,8 +222,12 @@ void ExecucaoConversao::erroNaoTratado(const QString& mensagem)
 
 void ExecucaoConversao::informarDesfecho()
 {
+    // A run that ended by a failure (a source SQL that does not open, a connection or a
+    // transaction that does not start, an error no step took) counts that failure among
+    // its errors: it was logged as one, and no record error counted it.
+    const qint64 erros = errosExecucao_ + (fim_ ? 0 : 1);
     if (p_.controles.progresso)
-        p_.controles.progresso->setDesfecho({fim_.value_or(FimExecucao::Falha), gravadosExecucao_, errosExecucao_});
+        p_.controles.progresso->setDesfecho({fim_.value_or(FimExecucao::Falha), gravadosExecucao_, erros});
 }
 
 void ExecucaoConversao::limpezaFinal()

@@ -351,6 +351,23 @@ TEST(Step6Frame, ARunStoppedByItsErrorsSaysSoWithItsRowsAndErrors)
     esperarFimDito(frame, finalizada, "Execução abortada por erros", "Execução Abortada por Erros", 5, 1);
 }
 
+// A source SQL that fails ends the run by a failure: the failure counts among its errors,
+// wherever the end is told.
+TEST(Step6Frame, ARunWhoseSourceSqlFailsCountsThatFailureAmongItsErrors)
+{
+    ProjetoEtapa6 p(5, 10);
+    execOnSqlite(p.origem, {QStringLiteral("DROP TABLE PEDIDOS")});
+    TfrmFrameExecConversao frame(p.dm());
+    QSignalSpy finalizada(&frame, &TfrmFrameExecConversao::execucaoFinalizada);
+    frame.show();
+    comandar(frame, QStringLiteral("btnExecutar"));
+    ASSERT_TRUE(aguardarFim(frame));
+    EXPECT_EQ(p.linhasDestino(QStringLiteral("CLIENTES")), 5);
+    EXPECT_TRUE(textoLog(frame).contains(QStringLiteral("Ocorreu o Seguinte Erro ao executar SQL Origem: ")))
+        << textoLog(frame).toStdString();
+    esperarFimDito(frame, finalizada, "Execução interrompida por falha", "Execução Interrompida por Falha", 5, 1);
+}
+
 TEST(Step6Frame, ARunStoppedByFinalizarThreadSaysSoWithTheCommittedRows)
 {
     ProjetoEtapa6 p(200000, 1);

@@ -4,12 +4,17 @@
 #include "common/config/config_file.h"
 #include "common/connection/db_connection.h"
 #include "desktop/app/main_window.h"
+#include "desktop/run/tfrm_prioridade.h"
 #include "desktop/wizard/paineis_conexao.h"
 #include "desktop/wizard/tfrm_frame_database_origem_destino.h"
+#include "desktop/wizard/tfrm_frame_get_set_sel_tables_conv.h"
 #include "desktop/wizard/tfrm_frame_sel_tabelas_converte.h"
 #include "tests/desktop/wizard/wizard_fixture.h"
+#include "tests/support/gui_wait.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,6 +113,113 @@ TEST(WizardNavigation, WalksFromStepOneToSixAndBack)
     EXPECT_EQ(n.janela.etapaAtual(), 5);
     EXPECT_TRUE(n.t.ui.avisos.isEmpty()) << n.t.ui.avisos.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(n.t.ui.erros.isEmpty()) << n.t.ui.erros.join(QLatin1Char('\n')).toStdString();
+}
+
+// The step keys as a user presses them: each key goes to the widget that has the keyboard
+// focus, and from every button of a step (its frame's and the window's own) F7 goes on, F6
+// goes back and, in step 6, F9 runs.
+TEST(WizardNavigation, StepKeysWorkWhicheverButtonOfTheStepHasTheFocus)
+{
+    Navegacao n;
+    n.janela.show();
+    n.janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&n.janela));
+    const auto* etapas = n.janela.findChild<QStackedWidget*>(QStringLiteral("pgEtapas"));
+    // The buttons of the step shown that the keyboard can reach, by name.
+    auto botoes = [&] {
+        QStringList nomes;
+        for (QAbstractButton* b : n.janela.findChildren<QAbstractButton*>()) {
+            const bool daEtapa = etapas->currentWidget()->isAncestorOf(b) || !etapas->isAncestorOf(b);
+            if (daEtapa && b->isVisible() && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus) && !b->objectName().isEmpty()
+                && !nomes.contains(b->objectName()))
+                nomes << b->objectName();
+        }
+        return nomes;
+    };
+    auto focar = [&](const QString& nome) {
+        QAbstractButton* botao = nullptr;
+        for (QAbstractButton* b : n.janela.findChildren<QAbstractButton*>(nome))
+            if (b->isVisible())
+                botao = b;
+        EXPECT_NE(botao, nullptr);
+        if (botao)
+            botao->setFocus(Qt::TabFocusReason);
+        return botao != nullptr && QApplication::focusWidget() == botao;
+    };
+    auto irPara = [&](int etapa) {
+        while (n.janela.etapaAtual() > etapa)
+            n.retornar();
+        n.avancarAte(etapa);
+    };
+
+    // Each key from every button the step shows.
+    struct Tecla {
+        Qt::Key tecla;
+        int primeira, ultima, destino;   // steps it is tried on; destination relative to the step (0: F9)
+    };
+    for (const Tecla& t : {Tecla{Qt::Key_F7, 1, 5, 1}, Tecla{Qt::Key_F6, 2, 6, -1}, Tecla{Qt::Key_F9, 6, 6, 0}}) {
+        for (int etapa = t.primeira; etapa <= t.ultima; ++etapa) {
+            // Entered as after each key: back from the step F7 leads to, on from the one F6 leads to.
+            irPara(etapa + t.destino);
+            irPara(etapa);
+            const QStringList nomes = botoes();
+            ASSERT_GE(nomes.size(), 2);
+            for (const QString& nome : nomes) {
+                SCOPED_TRACE(QStringLiteral("%1 na etapa %2, foco em %3")
+                                 .arg(QKeySequence(t.tecla).toString())
+                                 .arg(etapa)
+                                 .arg(nome)
+                                 .toStdString());
+                irPara(etapa);
+                ASSERT_TRUE(focar(nome));
+                QTest::keyClick(QApplication::focusWidget(), t.tecla);
+                if (t.destino != 0) {
+                    WAIT_EQ(n.janela.etapaAtual(), etapa + t.destino);
+                    continue;
+                }
+                // The run asks its priority first: cancelled, it starts nothing.
+                TfrmPrioridade* prioridade = nullptr;
+                WAIT_UNTIL((prioridade = n.janela.findChild<TfrmPrioridade*>()) != nullptr && prioridade->isVisible());
+                prioridade->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+                WAIT_UNTIL(n.janela.findChild<TfrmPrioridade*>() == nullptr);
+                // The window manager gives the window its activation back.
+                n.janela.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&n.janela));
+            }
+        }
+    }
+    EXPECT_TRUE(n.t.ui.avisos.isEmpty()) << n.t.ui.avisos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(n.t.ui.erros.isEmpty()) << n.t.ui.erros.join(QLatin1Char('\n')).toStdString();
+}
+
+
+// Back from a step 5 with nothing to run (its Avançar switched off) into a step 4 whose entry
+// fails (the knowledge base out of reach a moment): once the message is closed, F7 from a
+// button of step 4 goes on.
+TEST(WizardNavigation, F7GoesOnFromAStepFourWhoseEntryFailedComingBackFromAnEmptyStepFive)
+{
+    Navegacao n;
+    n.janela.show();
+    n.janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&n.janela));
+    n.avancarAte(5);
+    n.janela.frmFrameSelTabelasConvertePrinc->btnRemoveAllClick();
+    ASSERT_FALSE(n.janela.findChild<QToolButton*>(QStringLiteral("btnNext"))->isEnabled());
+    DbConnection& kb = n.t.dm.SQLConectionBaseOstravelt();
+    const ConnectionSettings conexao = kb.settings();
+    kb.close();
+    n.janela.findChild<QToolButton*>(QStringLiteral("btnBack"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    WAIT_EQ(n.janela.etapaAtual(), 4);
+    EXPECT_FALSE(n.t.ui.erros.isEmpty());
+    kb.open(conexao);
+
+    QPushButton* botao = n.janela.frmFrameGetSetSelTables->findChild<QPushButton*>(QStringLiteral("btnAtualizar"));
+    ASSERT_NE(botao, nullptr);
+    botao->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), botao);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    WAIT_EQ(n.janela.etapaAtual(), 5);
 }
 
 TEST(WizardNavigation, RefusalsKeepTheWizardWhereItWas)

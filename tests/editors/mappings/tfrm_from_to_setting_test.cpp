@@ -2,17 +2,20 @@
 // source and target bases: a new mapping with its lists, the checks that refuse a save,
 // the structure question, the marker written into the link's field mapping (and taken
 // back for an inactive or deleted mapping), the test query and "Testar Depara".
+#include "tests/support/gui_wait.h"
 #include "tests/support/value_mapping_project.h"
 
 #include "janela_depara_teste.h"
 
 #include "desktop/base/grid_view.h"
 #include "desktop/base/kb_dataset_model.h"
+#include "editors/code/sql_editor.h"
 #include "editors/mappings/tfrm_from_to_setting.h"
 #include "editors/mappings/tfrm_from_to_user.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -20,12 +23,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QSignalSpy>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,7 +86,7 @@ public:
         w<QLineEdit>("edtAlias")->setText(QStringLiteral("Estados"));
         marcar("chkListCampoInsert", "UF_ID");
         escolher("cbTipoConexao", QStringLiteral("Destino"));
-        w<QPlainTextEdit>("memSQL")->setPlainText(QStringLiteral("SELECT NOME, UF_ID FROM ESTADOS"));
+        w<SqlEditor>("memSQL")->setText(QStringLiteral("SELECT NOME, UF_ID FROM ESTADOS"));
         clicar("btnExecutarSQL");
         marcar("chkListFieldGet", "NOME");
         marcar("chkListCampoRetornoDepara", "UF_ID");
@@ -156,7 +162,7 @@ TEST_F(ConfiguracaoDepara, ChecksRefuseTheSaveWithTheirMessageAndKeepTheRowInIns
     } casos[] = {
         {"sem comparado", [](ConfiguracaoDepara& t) { t.marcar("chkListDeparaDest", "ESTADO", false); },
          "Atenção é obrigatório selecionar ao menos um campo na lista de Campos para o De/para", "tbDepara"},
-        {"sem sql", [](ConfiguracaoDepara& t) { t.w<QPlainTextEdit>("memSQL")->setPlainText(QStringLiteral("  ")); },
+        {"sem sql", [](ConfiguracaoDepara& t) { t.w<SqlEditor>("memSQL")->setText(QStringLiteral("  ")); },
          "Campo de preenchimento obrigatório.", "tbOrigem"},
         {"sem campo de pesquisa", [](ConfiguracaoDepara& t) { t.marcar("chkListFieldGet", "NOME", false); },
          "Atenção é obrigatório selecionar ao menos um campo na lista de Campos para o De/para", "tbOrigem"},
@@ -214,7 +220,7 @@ TEST_F(ConfiguracaoDepara, TheRefusalOfAnEmptyComparedListLeadsToTheKindThatFill
     w<QLineEdit>("edtAlias")->setText(QStringLiteral("Estados"));
     marcar("chkListCampoInsert", "UF_ID");
     escolher("cbTipoConexao", QStringLiteral("Destino"));
-    w<QPlainTextEdit>("memSQL")->setPlainText(QStringLiteral("SELECT NOME, UF_ID FROM ESTADOS"));
+    w<SqlEditor>("memSQL")->setText(QStringLiteral("SELECT NOME, UF_ID FROM ESTADOS"));
     clicar("btnExecutarSQL");
     EXPECT_TRUE(w<QLabel>("lblDicaCamposDepara")->isHidden());
     marcar("chkListFieldGet", "NOME");
@@ -312,23 +318,29 @@ TEST_F(ConfiguracaoDepara, TheTestQueryNeedsItsSideAndShowsTheDatabasesErrorInPl
 {
     abrir();
     clicar("btnNovo");
-    w<QPlainTextEdit>("memSQL")->setPlainText(QStringLiteral("SELECT * FROM ESTADOS"));
+    w<SqlEditor>("memSQL")->setText(QStringLiteral("SELECT * FROM ESTADOS"));
     clicar("btnExecutarSQL");
     EXPECT_EQ(c.ui().avisos, QStringList({QStringLiteral("Informe o Tipo de Conexão antes de executar o SQL abaixo.")}));
     EXPECT_TRUE(w<QWidget>("pnResultado")->isHidden());
 
     escolher("cbTipoConexao", QStringLiteral("Destino"));
-    w<QPlainTextEdit>("memSQL")->setPlainText(QStringLiteral("SELECT * FROM NENHUMA"));
-    QTest::keyClick(w<QPlainTextEdit>("memSQL"), Qt::Key_F9);
+    w<SqlEditor>("memSQL")->setText(QStringLiteral("SELECT * FROM NENHUMA"));
+    // F9 in the editor, as the user presses it there.
+    w<QTabWidget>("pgDepara")->setCurrentWidget(w<QWidget>("tbOrigem"));
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    w<SqlEditor>("memSQL")->setFocus();
+    QTest::keyClick(w<SqlEditor>("memSQL"), Qt::Key_F9);
     EXPECT_FALSE(w<QPlainTextEdit>("memErroSQL")->isHidden());
     EXPECT_FALSE(w<QPlainTextEdit>("memErroSQL")->toPlainText().isEmpty());
     EXPECT_TRUE(w<GridView>("cxGridResultado")->isHidden());
 
     clicar("btnLimparSQL");
-    EXPECT_TRUE(w<QPlainTextEdit>("memSQL")->toPlainText().isEmpty());
+    EXPECT_TRUE(w<SqlEditor>("memSQL")->text().isEmpty());
     EXPECT_TRUE(w<QWidget>("pnResultado")->isHidden());
     clicar("btnCancelar");
 }
+
 
 TEST_F(ConfiguracaoDepara, TestarDeparaOpensTheEditorOfTheSelectedMapping)
 {
@@ -344,6 +356,129 @@ TEST_F(ConfiguracaoDepara, TestarDeparaOpensTheEditorOfTheSelectedMapping)
 }
 
 }  // namespace
+
+// The lookup query as a user writes it: the SQL typed key by key into the editor, whose
+// completion list opens after an alias and its dot, then one click on "Executar SQL".
+// The click is given as the window system gives it: its press and its release are both
+// waiting before the press is handled (QTest's own click hands over the release only
+// after the press's handling has ended, which no mouse does).
+class ConfiguracaoDeparaDigitada : public ::testing::TestWithParam<BaseReal> {
+protected:
+    void SetUp() override
+    {
+        EXIGIR_BASE(c.destino());
+        janela = std::make_unique<TfrmFromToSetting>(
+            c.dm(), c.projeto, QStringLiteral("CLIENTES\rESTADOS\rLOCAIS"), QStringLiteral("CLIENTES"), c.tipoDestino(),
+            c.tipoOrigem(), QStringLiteral("CLIENTES"), QStringLiteral("CLIENTES"), c.tabela);
+        janela->resize(1000, 700);
+        janela->show();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+        QTest::mouseClick(w<QAbstractButton>("btnNovo"), Qt::LeftButton);
+        w<QTabWidget>("pgDepara")->setCurrentWidget(w<QWidget>("tbOrigem"));
+        QComboBox* lado = w<QComboBox>("cbTipoConexao");
+        lado->setCurrentIndex(lado->findText(QStringLiteral("Destino")));
+        emit lado->activated(lado->currentIndex());
+        // Into the editor with a click, as the user goes there.
+        editor = qobject_cast<CodeEditor*>(w<QWidget>("memSQL"));
+        ASSERT_NE(editor, nullptr) << "the lookup SQL is written in the program's SQL editor";
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+    }
+    template <typename T>
+    T* w(const char* nome) const
+    {
+        return FilhoDaJanela<T>(*janela, nome);
+    }
+    void digitar(const QString& texto)
+    {
+        for (QChar ch : texto)
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    }
+    void clicarComoOMouse(QWidget* botao)
+    {
+        QWindow* janelaDoSistema = botao->window()->windowHandle();
+        const QPointF centro = QRectF(botao->rect()).center();
+        const QPointF local = botao->mapTo(botao->window(), centro);
+        const QPointF global = botao->mapToGlobal(centro);
+        QCoreApplication::postEvent(janelaDoSistema, new QMouseEvent(QEvent::MouseButtonPress, local, local, global,
+                                                                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(janelaDoSistema, new QMouseEvent(QEvent::MouseButtonRelease, local, local, global,
+                                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::processEvents();
+    }
+    // The items of a list, upper-cased (PostgreSQL gives its names in lower case).
+    QStringList itens(const char* lista) const
+    {
+        QStringList r;
+        QListWidget* l = w<QListWidget>(lista);
+        for (int i = 0; i < l->count(); ++i)
+            r << l->item(i)->text().toUpper();
+        return r;
+    }
+    QStringList completar() const
+    {
+        QStringList r;
+        for (const QString& e : editor->listaCompletar())
+            r << e.toUpper();
+        return r;
+    }
+
+    CenarioDepara c{BaseReal::SQLite, GetParam()};
+    std::unique_ptr<TfrmFromToSetting> janela;
+    CodeEditor* editor = nullptr;
+};
+
+TEST_P(ConfiguracaoDeparaDigitada, OneClickOnExecutarSqlRightAfterTypingRunsTheQueryAndFillsItsLists)
+{
+    digitar(QStringLiteral("SELECT E.NOME, E.UF_ID FROM ESTADOS E ORDER BY E."));
+    ASSERT_EQ(completar(), QStringList({"E.NOME", "E.SIGLA", "E.UF_ID"}));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EQ(editor->text().toUpper(), QStringLiteral("SELECT E.NOME, E.UF_ID FROM ESTADOS E ORDER BY E.NOME"));
+
+    auto* executar = w<QAbstractButton>("btnExecutarSQL");
+    QSignalSpy cliques(executar, &QAbstractButton::clicked);
+    clicarComoOMouse(executar);
+    EXPECT_EQ(cliques.count(), 1);
+    EXPECT_FALSE(w<QWidget>("pnResultado")->isHidden());
+    ASSERT_NE(w<GridView>("cxGridResultado")->sourceModel(), nullptr);
+    EXPECT_EQ(w<GridView>("cxGridResultado")->sourceModel()->rowCount(), 5);
+    EXPECT_EQ(itens("chkListFieldGet"), QStringList({"NOME", "UF_ID"}));
+    EXPECT_TRUE(w<QLabel>("lblDicaCamposDepara")->isHidden());
+    EXPECT_EQ(itens("chkListCampoRetornoDepara"), QStringList({"NOME", "UF_ID"}));
+
+    // The SQL written again: one click again, and the lists follow the SQL in the editor.
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    digitar(QStringLiteral("SELECT E.SIGLA AS SIGLA_UF, E.UF_ID FROM ESTADOS E"));
+    clicarComoOMouse(executar);
+    EXPECT_EQ(cliques.count(), 2);
+    EXPECT_EQ(itens("chkListFieldGet"), QStringList({"SIGLA_UF", "UF_ID"}));
+    EXPECT_EQ(itens("chkListCampoRetornoDepara"), QStringList({"SIGLA_UF", "UF_ID"}));
+    EXPECT_EQ(c.ui().avisos, QStringList());
+}
+
+TEST_P(ConfiguracaoDeparaDigitada, EscapeInTheEditorClosesOnlyTheCompletionListAndLeavingItRefillsTheReturnFields)
+{
+    digitar(QStringLiteral("SELECT E.SIGLA, E.UF_ID FROM ESTADOS E ORDER BY E."));
+    ASSERT_FALSE(completar().isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(editor->isListActive());
+    EXPECT_EQ(c.ui().avisos, QStringList());
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_TRUE(janela->editando());
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+
+    digitar(QStringLiteral("UF_ID"));
+    EXPECT_TRUE(itens("chkListCampoRetornoDepara").isEmpty());
+    QTest::mouseClick(w<QWidget>("spPrimeiros"), Qt::LeftButton);
+    EXPECT_NE(QApplication::focusWidget(), editor);
+    WAIT_EQ(itens("chkListCampoRetornoDepara"), QStringList({"SIGLA", "UF_ID"}));
+    EXPECT_EQ(c.ui().avisos, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, ConfiguracaoDeparaDigitada, ::testing::Values(BaseReal::SQLite, BaseReal::PostgreSQL),
+                         [](const auto& info) { return NomeBaseReal(info.param); });
 
 // The whole way of a mapping whose lookup query runs on either side, as a user takes it:
 // the settings saved from the window, "Testar Depara", the automatic matching, the file
@@ -393,7 +528,7 @@ TEST_P(CaminhoCompletoDepara, TheLookupSideFillsItsFieldListsAndTheMappingReache
     static_cast<QLineEdit*>(w("edtAlias"))->setText(QStringLiteral("Estados"));
     marcar("chkListCampoInsert", "UF_ID");
     escolher("cbTipoConexao", lado);
-    static_cast<QPlainTextEdit*>(w("memSQL"))->setPlainText(sql);
+    static_cast<SqlEditor*>(w("memSQL"))->setText(sql);
     QTest::mouseClick(static_cast<QAbstractButton*>(w("btnExecutarSQL")), Qt::LeftButton);
     const QStringList campos = lado == QLatin1String("Origem") ? QStringList{"NOME_ORIGEM", "ROTULO", "UF_ID"}
                                                              : QStringList{"NOME", "UF_ID"};

@@ -13,6 +13,7 @@
 #include "editors/project/tfrm_aux_form_var.h"
 #include "editors/project/tfrm_cad_variaveis.h"
 #include "editors/project/tfrm_variaveis_form.h"
+#include "tests/editors/project/nota_form_variaveis.h"
 #include "tests/editors/project/variables_kb.h"
 #include "tests/support/step4_project.h"
 #include "tests/support/gui_wait.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -149,6 +151,20 @@ TEST_F(DesenhoForm, TheGridListsThePublicAndTheProjectsRowsByOrder)
     EXPECT_EQ(m->index(1, 2).data().toString(), QStringLiteral("Origem"));
     EXPECT_EQ(m->index(1, 4).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_EQ(m->index(1, 5).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+}
+
+// A form designed here is asked on entering step 4 only while an option that is off by
+// default is ticked: the designer says so, over its list and while a row is edited.
+TEST_F(DesenhoForm, TheDesignerSaysWhenTheFormAppearsAndWhichOptionTurnsItOn)
+{
+    EXIGIR_BASES();
+    auto j = abrir();
+    const QLabel* nota = j->findChild<QLabel*>(QStringLiteral("lblFormEtapa4"));
+    EsperarNotaFormEtapa4(p.dm(), nota);
+    clicar(*j, "btnNovo");
+    ASSERT_TRUE(j->editando());
+    EXPECT_TRUE(nota->isVisible());
+    clicar(*j, "btnCancelar");
 }
 
 TEST_F(DesenhoForm, ANewRowTakesTheNextOrderAndStartsActiveSingleAndWithoutTables)

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -393,6 +394,34 @@ TEST_F(FormVariaveis, WithoutActiveRowsTheFormWarnsAndStaysEmpty)
     QPointer<TfrmAuxFormVar> aberto(f);
     clicar(*f, "btnFechar");
     WAIT_UNTIL(aberto.isNull());   // closed at once and deleted
+}
+
+TEST_F(FormVariaveis, TheFormOpensWithTheFocusInItsFirstFieldAndTabFollowsTheLines)
+{
+    EXIGIR_BASES();
+    // The first line (an SQL variable) shows its label alone: the first field is the next line's.
+    desenhar(Desenho{"FILTRO", "S", "X = 1", "Filtro"}, 1);
+    ids.insert(QStringLiteral("NOME_EMPRESA"), desenhar(Desenho{"NOME_EMPRESA", "C", "ACME", "Empresa"}, 2));
+    ids.insert(QStringLiteral("QTD"), desenhar(Desenho{"QTD", "I", "5", "Quantidade"}, 3));
+    // Opened over an active window, as the wizard opens it.
+    QWidget janela;
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    QPointer<TfrmAuxFormVar> f = AbrirFormVariaveis(p.dm(), p.projeto, p.destino.tipoBase(), p.origem.tipoBase(), &janela);
+    ASSERT_FALSE(f.isNull());
+    WAIT_UNTIL(QApplication::activeWindow() == f.data());
+    QWidget* primeiro = f->findChild<QWidget*>(TfrmAuxFormVar::nomeCampo(ids.value(QStringLiteral("NOME_EMPRESA"))));
+    ASSERT_NE(primeiro, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), primeiro);
+    // Its value comes selected: what is typed replaces it.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Nova Empresa"));
+    EXPECT_EQ(f->valorCampo(ids.value(QStringLiteral("NOME_EMPRESA"))), QStringLiteral("Nova Empresa"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f->findChild<QWidget*>(TfrmAuxFormVar::nomeCampo(ids.value(QStringLiteral("QTD")))));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f->findChild<QPushButton*>(QStringLiteral("btnGravar")));
+    f->close();
 }
 
 TEST_F(FormVariaveis, TheHeightFollowsTheNumberOfRows)

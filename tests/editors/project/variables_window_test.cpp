@@ -9,12 +9,14 @@
 #include "editors/project/clearable_date_edit.h"
 #include "editors/project/tfrm_aux_cad_variaveis.h"
 #include "editors/project/tfrm_cad_variaveis.h"
+#include "tests/editors/project/nota_form_variaveis.h"
 #include "tests/editors/project/variables_kb.h"
 #include "tests/support/desktop_fixture.h"
 #include "tests/support/kb_project.h"
 #include "tests/support/gui_wait.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -147,6 +149,14 @@ protected:
 };
 
 }  // namespace
+
+// The variables put on the input form are asked on entering step 4 only while an option that
+// is off by default is ticked: the window says so, naming the option as "Opções" shows it.
+TEST_F(VariaveisJanela, TheWindowSaysWhenTheInputFormAppearsAndWhichOptionTurnsItOn)
+{
+    auto j = abrir();
+    EsperarNotaFormEtapa4(t.dm, j->findChild<QLabel*>(QStringLiteral("lblFormEtapa4")));
+}
 
 TEST_F(VariaveisJanela, TheGroupNodesFollowTheKindAndTheFirstIsSelected)
 {
