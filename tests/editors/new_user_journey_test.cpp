@@ -30,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSqlQuery>
@@ -223,7 +222,7 @@ TEST(NewUserJourney, MappingVariableFormScriptAndHookReachTheTargetValueByValue)
     filho<QLineEdit>(depara, "edtAlias")->setText(QStringLiteral("Mídias"));
     marcar(depara, "chkListCampoInsert", "MIDIA");
     escolher(depara, "cbTipoConexao", QStringLiteral("Origem"));
-    filho<QPlainTextEdit>(depara, "memSQL")->setPlainText(
+    filho<SqlEditor>(depara, "memSQL")->setText(
         QStringLiteral("SELECT NOME AS NOME_ORIGEM, 'MIDIA ' || NOME AS MIDIA FROM MIDIAS"));
     clicar(depara, "btnExecutarSQL");
     marcar(depara, "chkListFieldGet", "NOME_ORIGEM");

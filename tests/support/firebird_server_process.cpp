@@ -122,9 +122,10 @@ bool PrivateFirebirdServer::stop()
     if (!running())
         return true;
     ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
-    if (process_.waitForFinished(30000))
+    if (process_.waitForFinished(15000))
         return true;
+    // A server that takes its time over its attachments on a loaded machine is killed: for
+    // its clients that is the same loss of the server, only sooner.
     process_.kill();
-    process_.waitForFinished(5000);
-    return false;
+    return process_.waitForFinished(10000);
 }

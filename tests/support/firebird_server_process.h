@@ -23,7 +23,8 @@ public:
 
     // Starts the server and waits until it accepts connections; false with the reason.
     bool start(QString* reason = nullptr);
-    // Stops it as an administrator does (SIGTERM) and waits until the process has ended.
+    // Stops it as an administrator does (SIGTERM), killing it when it takes too long, and
+    // waits until the process has ended.
     bool stop();
     bool running() const { return process_.state() == QProcess::Running; }
 
