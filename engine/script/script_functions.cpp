@@ -122,10 +122,23 @@ const DeclaracaoNativa kPadrao[] = {
     {"function AnsiPos(const Substr, S: string): Integer;",
      [](Runtime&, Value* a, int) { return Value::integer(a[0].s.isEmpty() ? 0 : a[1].s.indexOf(a[0].s) + 1); }},
     {"function QuotedStr(const S: string): string;",
-     [](Runtime&, Value* a, int) {
-         QString t = a[0].s;
-         t.replace(QLatin1Char('\''), QStringLiteral("''"));
-         return Value::string(QLatin1Char('\'') + t + QLatin1Char('\''));
+     [](Runtime& rt, Value* a, int) {
+         // One pass, whatever the number of quotes.
+         const QString& s = a[0].s;
+         const qint64 aspas = s.count(QLatin1Char('\''));
+         rt.verificarTexto(s.size() + aspas + 2);
+         QString t;
+         t.reserve(qsizetype(s.size() + aspas + 2));
+         t += QLatin1Char('\'');
+         qsizetype de = 0;
+         for (qsizetype i = s.indexOf(QLatin1Char('\'')); i >= 0; i = s.indexOf(QLatin1Char('\''), de)) {
+             t += QStringView(s).mid(de, i - de + 1);
+             t += QLatin1Char('\'');
+             de = i + 1;
+         }
+         t += QStringView(s).mid(de);
+         t += QLatin1Char('\'');
+         return Value::string(t);
      }},
 };
 
