@@ -125,19 +125,17 @@ const DeclaracaoNativa kPadrao[] = {
      [](Runtime& rt, Value* a, int) {
          // One pass, whatever the number of quotes.
          const QString& s = a[0].s;
-         const qint64 aspas = s.count(QLatin1Char('\''));
-         rt.verificarTexto(s.size() + aspas + 2);
-         QString t;
-         t.reserve(qsizetype(s.size() + aspas + 2));
-         t += QLatin1Char('\'');
-         qsizetype de = 0;
-         for (qsizetype i = s.indexOf(QLatin1Char('\'')); i >= 0; i = s.indexOf(QLatin1Char('\''), de)) {
-             t += QStringView(s).mid(de, i - de + 1);
-             t += QLatin1Char('\'');
-             de = i + 1;
+         const qint64 tamanho = s.size() + s.count(QLatin1Char('\'')) + 2;
+         rt.verificarTexto(tamanho);
+         QString t(qsizetype(tamanho), Qt::Uninitialized);
+         QChar* saida = t.data();
+         *saida++ = QLatin1Char('\'');
+         for (const QChar c : s) {
+             *saida++ = c;
+             if (c == QLatin1Char('\''))
+                 *saida++ = c;
          }
-         t += QStringView(s).mid(de);
-         t += QLatin1Char('\'');
+         *saida = QLatin1Char('\'');
          return Value::string(t);
      }},
 };

@@ -257,13 +257,14 @@ TEST(ScriptRuntimeLimits, TheTimeLimitHoldsWithBuiltInsOnLongTexts)
         "n := n + Length(fOnlyNumber(s));",
         "n := n + AnsiCompareText(s, t);",
         "n := n + LastDelimiter('/', s);",
-        "n := n + Length(QuotedStr(q));",
         "if s = t then n := 1;",
+        // One call used to take longer than that on its own.
+        "n := n + Length(QuotedStr(q));",
     };
     for (const char* passo : passos) {
         SCOPED_TRACE(passo);
         auto p = Compilado(QStringLiteral("function fMain(V: Variant): Variant; var s, t, q: string; n: Integer; begin "
-                                          "s := StringOfChar('a', 8000000); t := s + 'b'; q := StringOfChar('''', 4000000); "
+                                          "s := StringOfChar('a', 32000000); t := s + 'b'; q := StringOfChar('''', 16000000); "
                                           "while True do %1 end;")
                                .arg(QLatin1String(passo))
                                .toUtf8()
