@@ -322,7 +322,7 @@ public:
     explicit Argumentos(Runtime& rt) : rt_(rt) {}
     ~Argumentos()
     {
-        rt_.temporarios.resize(rt_.temporarios.size() - n_);
+        rt_.temporarios.resize(rt_.temporarios.size() - guardados_);
         for (size_t k = 0; k < n_; ++k)
             dados()[k].~Value();
     }
@@ -332,7 +332,10 @@ public:
     {
         Value* novo = new (dados() + n_) Value(std::move(v));
         ++n_;
-        rt_.temporarios.push_back(novo);
+        if (!novo->s.isNull() || novo->agg) {   // a number holds no memory
+            rt_.temporarios.push_back(novo);
+            ++guardados_;
+        }
         maior_ = std::max(maior_, TamanhoOperando(*novo));
     }
     Value* dados() { return reinterpret_cast<Value*>(memoria_); }
@@ -343,6 +346,7 @@ private:
     Runtime& rt_;
     alignas(Value) unsigned char memoria_[sizeof(Value) * kMaximo];
     size_t n_ = 0;
+    size_t guardados_ = 0;
     qint64 maior_ = 0;
 };
 
