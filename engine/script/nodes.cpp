@@ -322,7 +322,8 @@ public:
     explicit Argumentos(Runtime& rt) : rt_(rt) {}
     ~Argumentos()
     {
-        rt_.temporarios.resize(rt_.temporarios.size() - guardados_);
+        if (guardados_)
+            rt_.temporarios.resize(rt_.temporarios.size() - guardados_);
         for (size_t k = 0; k < n_; ++k)
             dados()[k].~Value();
     }
@@ -332,11 +333,13 @@ public:
     {
         Value* novo = new (dados() + n_) Value(std::move(v));
         ++n_;
-        if (!novo->s.isNull() || novo->agg) {   // a number holds no memory
+        if (novo->k == VK::Ref) {
+            maior_ = std::max(maior_, TamanhoOperando(*novo));
+        } else if (!novo->s.isNull() || novo->agg) {   // a number holds no memory
             rt_.temporarios.push_back(novo);
             ++guardados_;
+            maior_ = std::max(maior_, TamanhoOperando(*novo));
         }
-        maior_ = std::max(maior_, TamanhoOperando(*novo));
     }
     Value* dados() { return reinterpret_cast<Value*>(memoria_); }
     qint64 maior() const { return maior_; }

@@ -71,15 +71,6 @@ void Runtime::contarMemoria(qint64 bytes)
     verificarPrazo();
 }
 
-void Runtime::iniciarLocais(const Routine& r, Value* regs)
-{
-    const size_t nParams = r.parametros.size();
-    for (size_t k = nParams; k < size_t(r.numSlots); ++k) {
-        const Value& inicial = r.iniciais[k - nParams];
-        regs[k] = r.copiarInicial[k - nParams] ? copiarAgregado(inicial) : inicial;
-    }
-}
-
 void Runtime::entrarRotina()
 {
     if (++profundidade > profundidadeMaxima) {

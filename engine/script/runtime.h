@@ -253,4 +253,13 @@ struct Routine {
     QString declaracao;
 };
 
+inline void Runtime::iniciarLocais(const Routine& r, Value* regs)
+{
+    const size_t nParams = r.parametros.size();
+    for (size_t k = nParams; k < size_t(r.numSlots); ++k) {
+        const Value& inicial = r.iniciais[k - nParams];
+        regs[k] = r.copiarInicial[k - nParams] ? copiarAgregado(inicial) : inicial;
+    }
+}
+
 }   // namespace script

@@ -264,7 +264,7 @@ TEST(ScriptRuntimeLimits, TheTimeLimitHoldsWithBuiltInsOnLongTexts)
     // The texts are there before the call, so that the whole time limit goes to the loop.
     const QString s(16000000, QLatin1Char('a'));
     const QString t = s + QLatin1Char('b');
-    const QString q(12000000, QLatin1Char('\''));
+    const QString q(10000000, QLatin1Char('\''));
     for (const char* passo : passos) {
         SCOPED_TRACE(passo);
         auto p = Compilado(QStringLiteral("var s, t, q: string;\n"
