@@ -19,7 +19,8 @@ public:
 
     void texto(const QString& s)
     {
-        const auto* d = s.data_ptr().d;   // none for a literal or an empty text
+        // Qt's block of the text, none for a literal or an empty text.
+        const auto* d = s.data_ptr().d;
         if (!d)
             return;
         const qint64 bytes = BytesTexto(d->constAllocatedCapacity());

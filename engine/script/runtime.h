@@ -2,7 +2,8 @@
 // What a running script needs: the globals of its program, a stack of frames for the
 // routines it calls, the regional settings, and the limits that end a run that would
 // never end or take all the memory (a stop request, a call depth, an optional time limit,
-// the end of the native stack, the memory of its texts and arrays). One Runtime belongs to one thread; compiled programs are shared read-only.
+// the end of the native stack, the memory of its texts and arrays). One Runtime belongs to
+// one thread; compiled programs are shared read-only.
 #include "common/text/regional_settings.h"
 #include "engine/script/script_error.h"
 #include "engine/script/script_limits.h"
@@ -153,7 +154,8 @@ struct Runtime {
     }
     // The start values of a routine's slots after its parameters.
     void iniciarLocais(const Routine& r, Value* regs);
-    // Characters (or sixteenths of array values) from which a step is worth a look at the clock.
+    // The size (characters; an array value counts as 16) from which one step is worth a
+    // look at the clock.
     static constexpr qint64 kGrande = 16 * 1024;
     void entrarRotina();   // depth and native stack checks
     void sairRotina() { --profundidade; }
