@@ -53,7 +53,10 @@ struct CopyStrNode final : ExprNode {
             if (n < 1 || i > texto.size())
                 return;
             const qint64 resta = texto.size() - i + 1;
-            resultado = texto.mid(qsizetype(i - 1), qsizetype(std::min(n, resta)));
+            const qint64 tamanho = std::min(n, resta);
+            if (tamanho < texto.size())   // the whole text is shared, not copied
+                rt.verificarTexto(tamanho);
+            resultado = texto.mid(qsizetype(i - 1), qsizetype(tamanho));
         };
         if (s->atribuivel()) {
             std::shared_ptr<Aggregate> manter;
@@ -102,9 +105,13 @@ Value FnPred(Runtime&, const IntrinsicNode& no, Value* a)
 
 Value FnSetLengthStr(Runtime& rt, const IntrinsicNode&, Value* a)
 {
+    QString& s = a[0].ref->s;
     const qint64 n = std::max<qint64>(0, a[1].i);
-    rt.verificarTexto(n);
-    a[0].ref->s.resize(qsizetype(n), QChar(u'\0'));
+    if (n > s.size())
+        rt.crescerTexto(s, n);
+    else if (!s.isDetached())
+        rt.verificarTexto(n);
+    s.resize(qsizetype(n), QChar(u'\0'));
     return Value();
 }
 
@@ -113,27 +120,44 @@ Value FnSetLengthArr(Runtime& rt, const IntrinsicNode& no, Value* a)
     Value* p = a[0].ref;
     const qint64 n = std::max<qint64>(0, a[1].i);
     const qint64 porElemento = ValoresDoTipo(no.tipoArgumento->elemento);
-    rt.verificarArray(n > std::numeric_limits<qint64>::max() / porElemento ? std::numeric_limits<qint64>::max()
-                                                                             : n * porElemento);
+    VerificarTamanhoArray(n > std::numeric_limits<qint64>::max() / porElemento ? std::numeric_limits<qint64>::max()
+                                                                                 : n * porElemento);
+    const TypeInfo* elemento = no.tipoArgumento->elemento;
+    const Value inicial = ValorInicial(elemento);
+    const bool copiar = elemento->kind == TK::StaticArray || elemento->kind == TK::Record;
     // A dynamic array shared with another variable gets a copy of its own, as in Delphi.
-    if (!p->agg || p->agg.use_count() > 1) {
+    const bool compartilhado = !p->agg || p->agg.use_count() > 1;
+    const qint64 atual = p->agg ? qint64(p->agg->items.size()) : 0;
+    const qint64 capacidade = compartilhado ? 0 : qint64(p->agg->items.capacity());
+    // Growing one by one stays linear: the block at least doubles, up to the array's limit.
+    const qint64 novaCapacidade = n <= capacidade ? capacidade
+                                  : compartilhado ? n
+                                                  : std::max(n, std::min(2 * capacidade, kLimiteArray / porElemento));
+    qint64 bytes = novaCapacidade > capacidade ? BytesArray(novaCapacidade) : 0;
+    if (copiar && n > atual)
+        bytes += (n - atual) * BytesDaCopia(inicial);
+    rt.reservarMemoria(bytes);
+    if (compartilhado) {
         auto novo = std::make_shared<Aggregate>();
         novo->dynamic = true;
+        novo->items.reserve(size_t(novaCapacidade));
         if (p->agg)
-            novo->items = p->agg->items;
+            novo->items.assign(p->agg->items.begin(), p->agg->items.begin() + std::min(atual, n));
         p->k = VK::Array;
         p->agg = std::move(novo);
     }
     auto& itens = p->agg->items;
-    const TypeInfo* elemento = no.tipoArgumento->elemento;
     if (qint64(itens.size()) > n) {
         itens.resize(size_t(n));
+        // A much shorter array gives its memory back, as in Delphi.
+        if (qint64(itens.capacity()) / 2 >= n)
+            itens.shrink_to_fit();
     } else {
-        const Value inicial = ValorInicial(elemento);
-        const bool copiar = elemento->kind == TK::StaticArray || elemento->kind == TK::Record;
+        itens.reserve(size_t(novaCapacidade));
         while (qint64(itens.size()) < n)
             itens.push_back(copiar ? CopiarAgregado(inicial) : inicial);
     }
+    rt.depoisDeTrabalho(std::max(atual, n) * 16);
     return Value();
 }
 
@@ -143,9 +167,10 @@ void ValidarElemento(qint64 v)
         throw ScriptError(QStringLiteral("Elemento fora do intervalo de um conjunto (%1)").arg(v));
 }
 
-Value FnInclude(Runtime&, const IntrinsicNode&, Value* a)
+Value FnInclude(Runtime& rt, const IntrinsicNode&, Value* a)
 {
     ValidarElemento(a[1].i);
+    rt.reservarMemoria(BytesArray(0));
     Value* p = a[0].ref;
     auto novo = std::make_shared<Aggregate>(p->agg ? *p->agg : Aggregate());
     novo->bits[size_t(a[1].i) >> 6] |= quint64(1) << (a[1].i & 63);
@@ -153,9 +178,10 @@ Value FnInclude(Runtime&, const IntrinsicNode&, Value* a)
     return Value();
 }
 
-Value FnExclude(Runtime&, const IntrinsicNode&, Value* a)
+Value FnExclude(Runtime& rt, const IntrinsicNode&, Value* a)
 {
     ValidarElemento(a[1].i);
+    rt.reservarMemoria(BytesArray(0));
     Value* p = a[0].ref;
     auto novo = std::make_shared<Aggregate>(p->agg ? *p->agg : Aggregate());
     novo->bits[size_t(a[1].i) >> 6] &= ~(quint64(1) << (a[1].i & 63));
@@ -208,19 +234,23 @@ Value FnRandomInt(Runtime& rt, const IntrinsicNode&, Value* a)
     return Value::integer(qint64(ProximoAleatorio(rt) % quint64(a[0].i)));
 }
 
-Value FnCopyArr(Runtime&, const IntrinsicNode&, Value* a)
+Value FnCopyArr(Runtime& rt, const IntrinsicNode&, Value* a)
 {
-    auto novo = std::make_shared<Aggregate>();
-    novo->dynamic = true;
+    qint64 de = 0, ate = 0;
     if (a[0].agg) {
-        const auto& itens = a[0].agg->items;
-        qint64 i = std::max<qint64>(0, a[1].i);
+        const qint64 tamanho = qint64(a[0].agg->items.size());
+        const qint64 i = std::max<qint64>(0, a[1].i);
         const qint64 n = a[2].i;
-        if (n > 0 && i < qint64(itens.size())) {
-            const qint64 fim = std::min<qint64>(qint64(itens.size()), i + n);
-            novo->items.assign(itens.begin() + i, itens.begin() + fim);
+        if (n > 0 && i < tamanho) {
+            de = i;
+            ate = n > tamanho - i ? tamanho : i + n;
         }
     }
+    rt.verificarArray(ate - de);
+    auto novo = std::make_shared<Aggregate>();
+    novo->dynamic = true;
+    if (ate > de)
+        novo->items.assign(a[0].agg->items.begin() + de, a[0].agg->items.begin() + ate);
     return MakeAggregate(VK::Array, std::move(novo));
 }
 

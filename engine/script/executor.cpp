@@ -32,7 +32,13 @@ Value ConverterPara(const Value& v, const TypeInfo* tipo, const RegionalSettings
 
 Value VariantToNode::eval(Runtime& rt, Frame& f) const
 {
-    return ConverterPara(a->eval(rt, f), tipo, rt.regional);
+    const Value v = a->eval(rt, f);
+    Value r = ConverterPara(v, tipo, rt.regional);
+    if (v.k == VK::Str)
+        rt.depoisDeTrabalho(v.s.size());   // a long text read as a number or a date
+    else if (r.k == VK::Str)
+        rt.reservarMemoria(BytesTexto(r.s.size()));
+    return r;
 }
 
 Executor::Executor() = default;
@@ -48,6 +54,7 @@ void Executor::reiniciarGlobais()
     if (!programa_) {
         globais_.clear();
         rt_.globais = nullptr;
+        rt_.numGlobais = 0;
         return;
     }
     const auto& iniciais = programa_->globaisIniciais;
@@ -55,9 +62,15 @@ void Executor::reiniciarGlobais()
         globais_.resize(iniciais.size());
     for (size_t k = 0; k < iniciais.size(); ++k) {
         const Value& v = iniciais[k];
-        globais_[k] = (v.k == VK::Array || v.k == VK::Record) ? CopiarAgregado(v) : v;
+        if (v.k == VK::Array || v.k == VK::Record) {
+            rt_.memoriaDesde += BytesDaCopia(v);
+            globais_[k] = CopiarAgregado(v);
+        } else {
+            globais_[k] = v;
+        }
     }
     rt_.globais = globais_.data();
+    rt_.numGlobais = globais_.size();
 }
 
 void Executor::limpar()
@@ -65,6 +78,7 @@ void Executor::limpar()
     programa_.reset();
     globais_.clear();
     rt_.globais = nullptr;
+    rt_.numGlobais = 0;
 }
 
 Value* Executor::global(const QString& nome)
@@ -84,6 +98,8 @@ Value Executor::chamar(const Routine& r, std::vector<Value> argumentos)
     rt_.prepararPilhaNativa();
     rt_.profundidade = 0;
     rt_.excecoesEmTratamento.clear();
+    rt_.temporarios.clear();
+    rt_.encerramento = nullptr;
     if (rt_.prazoMs > 0)
         rt_.relogio.start();
     ValueStack::Marca marca;
@@ -104,10 +120,10 @@ Value Executor::chamar(const Routine& r, std::vector<Value> argumentos)
         if (r.parametros[k].porReferencia())
             throw ScriptError(QStringLiteral("A rotina %1 tem parâmetros var").arg(r.nome));
         regs[k] = ConverterPara(argumentos[k], r.parametros[k].tipo, rt_.regional);
+        // The values given come from outside the run, but the run holds them now.
+        rt_.memoriaDesde += BytesTexto(regs[k].s.size());
     }
-    const size_t nParams = r.parametros.size();
-    for (size_t k = nParams; k < n; ++k)
-        regs[k] = r.copiarInicial[k - nParams] ? CopiarAgregado(r.iniciais[k - nParams]) : r.iniciais[k - nParams];
+    rt_.iniciarLocais(r, regs);
     rt_.entrarRotina();
     Frame f{regs};
     try {

@@ -29,6 +29,41 @@ double FloatStoreNode::evalFloat(Runtime& rt, Frame& f) const
     return v;
 }
 
+namespace {
+
+// The size that the work of a built-in or an operator on this operand grows with.
+qint64 TamanhoOperando(const Value& v)
+{
+    if (v.k == VK::Ref)
+        return v.ref ? TamanhoOperando(*v.ref) : 0;
+    return std::max<qint64>(v.s.size(), v.agg ? qint64(v.agg->items.size()) : 0);
+}
+
+}   // namespace
+
+Value VarBinNode::eval(Runtime& rt, Frame& f) const
+{
+    const Value x = a->eval(rt, f);
+    const Temporario guarda(rt, x);
+    const Value y = b->eval(rt, f);
+    Value r = VarBinary(op, x, y, rt.regional);
+    if (r.k == VK::Str)
+        rt.textoFeito(r.s);
+    else
+        rt.depoisDeTrabalho(std::max(x.s.size(), y.s.size()));
+    return r;
+}
+
+bool CmpVarNode::evalBool(Runtime& rt, Frame& f) const
+{
+    const Value x = a->eval(rt, f);
+    const Temporario guarda(rt, x);
+    const Value y = b->eval(rt, f);
+    const bool r = VarCompare(op, x, y, rt.regional);
+    rt.depoisDeTrabalho(std::max(x.s.size(), y.s.size()));
+    return r;
+}
+
 qint64 IntBinNode::evalInt(Runtime& rt, Frame& f) const
 {
     const qint64 x = a->evalInt(rt, f), y = b->evalInt(rt, f);
@@ -65,6 +100,7 @@ qint64 IntBinNode::evalInt(Runtime& rt, Frame& f) const
 
 Value SetCtorNode::eval(Runtime& rt, Frame& f) const
 {
+    rt.reservarMemoria(BytesArray(0));
     auto conjunto = std::make_shared<Aggregate>();
     for (const auto& [de, ate] : itens) {
         const qint64 baixo = de->evalInt(rt, f);
@@ -81,6 +117,7 @@ Value SetCtorNode::eval(Runtime& rt, Frame& f) const
 Value SetBinNode::eval(Runtime& rt, Frame& f) const
 {
     const Value x = a->eval(rt, f), y = b->eval(rt, f);
+    rt.reservarMemoria(BytesArray(0));
     auto r = std::make_shared<Aggregate>();
     for (size_t k = 0; k < 4; ++k) {
         const quint64 p = x.agg ? x.agg->bits[k] : 0, q = y.agg ? y.agg->bits[k] : 0;
@@ -133,6 +170,7 @@ Value IndexNode::eval(Runtime& rt, Frame& f) const
         return b->agg->items[PosicaoNoArray(b->agg.get(), i)];
     }
     const Value b = base->eval(rt, f);
+    const Temporario guarda(rt, b);
     const qint64 i = indice->evalInt(rt, f);
     return b.agg->items[PosicaoNoArray(b.agg.get(), i)];
 }
@@ -193,12 +231,14 @@ Value* FieldNode::endereco(Runtime& rt, Frame& f, std::shared_ptr<Aggregate>* ma
 
 Value ArrayCtorNode::eval(Runtime& rt, Frame& f) const
 {
-    auto a = std::make_shared<Aggregate>();
-    a->dynamic = true;
-    a->items.reserve(itens.size());
+    rt.reservarMemoria(BytesArray(qint64(itens.size())));
+    Value r = MakeAggregate(VK::Array, std::make_shared<Aggregate>());
+    r.agg->dynamic = true;
+    r.agg->items.reserve(itens.size());
+    const Temporario guarda(rt, r);
     for (const ExprP& e : itens)
-        a->items.push_back(e->eval(rt, f));
-    return MakeAggregate(VK::Array, std::move(a));
+        r.agg->items.push_back(e->eval(rt, f));
+    return r;
 }
 
 Flow AssignStrCharNode::exec(Runtime& rt, Frame& f) const
@@ -209,6 +249,11 @@ Flow AssignStrCharNode::exec(Runtime& rt, Frame& f) const
     Value* s = alvo->endereco(rt, f, &manter);
     if (i < 1 || i > s->s.size())
         ErroIndiceString(i, s->s.size());
+    if (!s->s.isDetached()) {
+        // The text shared with another variable gets a copy of its own first.
+        rt.reservarMemoria(BytesTexto(s->s.size()));
+        rt.depoisDeTrabalho(s->s.size());
+    }
     s->s[qsizetype(i - 1)] = QChar(char16_t(c));
     return Flow::Normal;
 }
@@ -257,8 +302,7 @@ Value CallUserNode::eval(Runtime& rt, Frame& f) const
         else
             regs[k] = args[k]->eval(rt, f);
     }
-    for (size_t k = nParams; k < size_t(r.numSlots); ++k)
-        regs[k] = r.copiarInicial[k - nParams] ? CopiarAgregado(r.iniciais[k - nParams]) : r.iniciais[k - nParams];
+    rt.iniciarLocais(r, regs);
     rt.entrarRotina();
     quadro.entrou = true;
     Frame novo{regs};
@@ -271,11 +315,15 @@ Value CallUserNode::eval(Runtime& rt, Frame& f) const
 namespace {
 
 // Arguments of a native call built in place: only as many values as there are arguments.
+// Each one is held while the next ones are evaluated, so the count of memory sees it, and
+// the largest of them tells how long the call may take.
 class Argumentos {
 public:
-    Argumentos() = default;
+    explicit Argumentos(Runtime& rt) : rt_(rt) {}
     ~Argumentos()
     {
+        if (guardados_)
+            rt_.temporarios.resize(rt_.temporarios.size() - guardados_);
         for (size_t k = 0; k < n_; ++k)
             dados()[k].~Value();
     }
@@ -283,15 +331,26 @@ public:
     Argumentos& operator=(const Argumentos&) = delete;
     void adicionar(Value v)
     {
-        new (dados() + n_) Value(std::move(v));
+        Value* novo = new (dados() + n_) Value(std::move(v));
         ++n_;
+        if (novo->k == VK::Ref) {
+            maior_ = std::max(maior_, TamanhoOperando(*novo));
+        } else if (!novo->s.isNull() || novo->agg) {   // a number holds no memory
+            rt_.temporarios.push_back(novo);
+            ++guardados_;
+            maior_ = std::max(maior_, TamanhoOperando(*novo));
+        }
     }
     Value* dados() { return reinterpret_cast<Value*>(memoria_); }
+    qint64 maior() const { return maior_; }
 
 private:
     static constexpr size_t kMaximo = 16;
+    Runtime& rt_;
     alignas(Value) unsigned char memoria_[sizeof(Value) * kMaximo];
     size_t n_ = 0;
+    size_t guardados_ = 0;
+    qint64 maior_ = 0;
 };
 
 }   // namespace
@@ -299,30 +358,35 @@ private:
 Value CallNativeNode::eval(Runtime& rt, Frame& f) const
 {
     const size_t n = args.size();
-    Argumentos valores;
+    Argumentos valores(rt);
     for (size_t k = 0; k < n; ++k) {
         if (rotina->parametros[k].porReferencia())
             valores.adicionar(Referencia(rt, f, *args[k]));
         else
             valores.adicionar(args[k]->eval(rt, f));
     }
+    const qint64 maior = valores.maior();
     Value v = rotina->nativa(rt, valores.dados(), int(n));
     if (v.k == VK::Str)
-        rt.verificarTexto(v.s.size());
+        rt.textoFeito(v.s);
+    rt.depoisDeTrabalho(maior);
     return v;
 }
 
 Value IntrinsicNode::eval(Runtime& rt, Frame& f) const
 {
     const size_t n = args.size();
-    Argumentos valores;
+    Argumentos valores(rt);
     for (size_t k = 0; k < n; ++k) {
         if (porReferencia[k])
             valores.adicionar(Referencia(rt, f, *args[k]));
         else
             valores.adicionar(args[k]->eval(rt, f));
     }
-    return fn(rt, *this, valores.dados());
+    const qint64 maior = valores.maior();
+    Value v = fn(rt, *this, valores.dados());
+    rt.depoisDeTrabalho(maior);
+    return v;
 }
 
 // ---- statements -----------------------------------------------------------------------------
@@ -405,11 +469,17 @@ Flow CaseOrdNode::exec(Runtime& rt, Frame& f) const
 
 Flow CaseStrNode::exec(Runtime& rt, Frame& f) const
 {
-    const Value v = seletor->eval(rt, f);
-    for (const auto& [rotulo, ramo] : rotulos)
-        if (v.s == rotulo)
-            return ramos[size_t(ramo)] ? ramos[size_t(ramo)]->exec(rt, f) : Flow::Normal;
-    return senao ? senao->exec(rt, f) : Flow::Normal;
+    // The selector is let go before the branch runs.
+    const StmtNode* escolhido = senao.get();
+    {
+        const Value v = seletor->eval(rt, f);
+        for (const auto& [rotulo, ramo] : rotulos)
+            if (v.s == rotulo) {
+                escolhido = ramos[size_t(ramo)].get();
+                break;
+            }
+    }
+    return escolhido ? escolhido->exec(rt, f) : Flow::Normal;
 }
 
 Flow TryExceptNode::exec(Runtime& rt, Frame& f) const
@@ -429,6 +499,7 @@ Flow TryExceptNode::exec(Runtime& rt, Frame& f) const
         if (!tratadores.empty()) {
             const Tratador& t = tratadores.front();
             if (t.slot >= 0) {
+                rt.reservarMemoria(BytesArray(1));
                 auto registro = std::make_shared<Aggregate>();
                 registro->items.push_back(Value::string(e.mensagem()));
                 f.regs[t.slot] = MakeAggregate(VK::Record, std::move(registro));
@@ -439,13 +510,39 @@ Flow TryExceptNode::exec(Runtime& rt, Frame& f) const
     }
 }
 
+namespace {
+
+// The finally block on the way out of a limit or a stop: it runs, but it cannot replace
+// the error that ends the script, nor keep the script going (every step it takes raises
+// that error again).
+void FinalAoEncerrar(const StmtNode& final, Runtime& rt, Frame& f)
+{
+    rt.encerrar(std::current_exception());
+    try {
+        final.exec(rt, f);
+    } catch (...) {
+    }
+}
+
+}   // namespace
+
 Flow TryFinallyNode::exec(Runtime& rt, Frame& f) const
 {
     Flow fl;
     try {
         fl = corpo->exec(rt, f);
-    } catch (...) {
+    } catch (const ScriptAbort&) {
+        FinalAoEncerrar(*final, rt, f);
+        throw;
+    } catch (const ScriptLimite&) {
+        FinalAoEncerrar(*final, rt, f);
+        throw;
+    } catch (const ScriptError&) {
         final->exec(rt, f);
+        throw;
+    } catch (...) {
+        // Nothing else that leaves a statement can be caught by the script either.
+        FinalAoEncerrar(*final, rt, f);
         throw;
     }
     const Flow fl2 = final->exec(rt, f);

@@ -13,6 +13,30 @@ namespace script {
 [[noreturn]] void ErroIndiceString(qint64 indice, qsizetype tamanho);
 [[noreturn]] void ErroForaDoIntervalo(qint64 valor);
 
+// s + mais, into s: in place when s is its own text, otherwise into a new block of exactly
+// that size (Qt would give a shared text that grows a block up to twice as large).
+inline void Acrescentar(Runtime& rt, QString& s, const QString& mais)
+{
+    if (mais.isEmpty())
+        return;
+    if (s.isEmpty()) {
+        s = mais;   // shared, nothing copied
+        return;
+    }
+    const qint64 total = qint64(s.size()) + mais.size();
+    if (s.isDetached()) {
+        rt.crescerTexto(s, total);
+        s += mais;
+        return;
+    }
+    rt.verificarTexto(total);
+    QString soma;
+    soma.reserve(qsizetype(total));
+    soma += s;
+    soma += mais;
+    s = std::move(soma);
+}
+
 // ---- leaves ---------------------------------------------------------------------------
 
 struct ConstNode final : ExprNode {
@@ -117,7 +141,9 @@ struct CharToStrNode final : UnaryBase {
     using UnaryBase::UnaryBase;
     Value eval(Runtime& rt, Frame& f) const override
     {
-        return Value::string(QString(QChar(char16_t(a->evalInt(rt, f)))));
+        const QChar c(char16_t(a->evalInt(rt, f)));
+        rt.reservarMemoria(BytesTexto(1));
+        return Value::string(QString(c));
     }
 };
 
@@ -145,7 +171,7 @@ struct VariantToNode final : UnaryBase {
 // A static array or record copied so that the copy shares nothing with its source.
 struct CopyAggregateNode final : UnaryBase {
     CopyAggregateNode(ExprP x, const TypeInfo* t) : UnaryBase(std::move(x), t) { puro = false; }
-    Value eval(Runtime& rt, Frame& f) const override { return CopiarAgregado(a->eval(rt, f)); }
+    Value eval(Runtime& rt, Frame& f) const override { return rt.copiarAgregado(a->eval(rt, f)); }
 };
 
 // An ordinal seen as another ordinal type (Ord, Integer(c), TCor(1)): same bits.
@@ -220,9 +246,9 @@ struct ConcatNode final : BinaryBase {
     Value eval(Runtime& rt, Frame& f) const override
     {
         Value x = a->eval(rt, f);
+        const Temporario guarda(rt, x);
         const Value y = b->eval(rt, f);
-        rt.verificarTexto(qint64(x.s.size()) + y.s.size());
-        x.s += y.s;
+        Acrescentar(rt, x.s, y.s);
         return x;
     }
 };
@@ -278,7 +304,7 @@ struct VarBinNode final : BinaryBase {
     {
         puro = false;
     }
-    Value eval(Runtime& rt, Frame& f) const override { return VarBinary(op, a->eval(rt, f), b->eval(rt, f), rt.regional); }
+    Value eval(Runtime& rt, Frame& f) const override;
 };
 
 struct VarUnaryNode final : UnaryBase {
@@ -332,8 +358,11 @@ struct CmpStrNode final : CmpBase {
     using CmpBase::CmpBase;
     bool evalBool(Runtime& rt, Frame& f) const override
     {
-        const Value x = a->eval(rt, f), y = b->eval(rt, f);
+        const Value x = a->eval(rt, f);
+        const Temporario guarda(rt, x);
+        const Value y = b->eval(rt, f);
         const int c = QString::compare(x.s, y.s, Qt::CaseSensitive);
+        rt.depoisDeTrabalho(std::min(x.s.size(), y.s.size()));
         return AplicarComparacao(op, c < 0 ? -1 : (c > 0 ? 1 : 0));
     }
 };
@@ -343,10 +372,7 @@ struct CmpVarNode final : CmpBase {
     {
         puro = false;
     }
-    bool evalBool(Runtime& rt, Frame& f) const override
-    {
-        return VarCompare(op, a->eval(rt, f), b->eval(rt, f), rt.regional);
-    }
+    bool evalBool(Runtime& rt, Frame& f) const override;
 };
 
 // ---- sets -----------------------------------------------------------------------------
@@ -459,6 +485,7 @@ struct AssignNode final : StmtNode {
     Flow exec(Runtime& rt, Frame& f) const override
     {
         Value v = valor->eval(rt, f);
+        const Temporario guarda(rt, v);
         std::shared_ptr<Aggregate> manter;
         *alvo->endereco(rt, f, &manter) = std::move(v);
         return Flow::Normal;
@@ -491,10 +518,9 @@ struct AppendStrNode final : StmtNode {
     Flow exec(Runtime& rt, Frame& f) const override
     {
         Value v = valor->eval(rt, f);
+        const Temporario guarda(rt, v);
         std::shared_ptr<Aggregate> manter;
-        QString& s = alvo->endereco(rt, f, &manter)->s;
-        rt.verificarTexto(qint64(s.size()) + v.s.size());
-        s += v.s;
+        Acrescentar(rt, alvo->endereco(rt, f, &manter)->s, v.s);
         return Flow::Normal;
     }
 };

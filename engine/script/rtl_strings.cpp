@@ -258,16 +258,19 @@ void RegistrarRotinasTexto(std::vector<DeclaracaoNativa>& d)
                          --f;
                      return Value::string(s.left(f));
                  }});
-    d.push_back({"procedure Delete(var S: string; Index, Count: Integer);", [](Runtime&, Value* a, int) {
+    d.push_back({"procedure Delete(var S: string; Index, Count: Integer);", [](Runtime& rt, Value* a, int) {
                      QString& s = a[0].ref->s;
                      const qint64 i = a[1].i, n = a[2].i;
-                     if (i >= 1 && i <= s.size() && n > 0)
+                     if (i >= 1 && i <= s.size() && n > 0) {
+                         if (!s.isDetached())
+                             rt.reservarMemoria(BytesTexto(s.size()));
                          s.remove(qsizetype(i - 1), qsizetype(std::min<qint64>(n, s.size() - i + 1)));
+                     }
                      return Value();
                  }});
     d.push_back({"procedure Insert(const Source: string; var S: string; Index: Integer);", [](Runtime& rt, Value* a, int) {
                      QString& s = a[1].ref->s;
-                     rt.verificarTexto(qint64(s.size()) + a[0].s.size());
+                     rt.crescerTexto(s, qint64(s.size()) + a[0].s.size());
                      qint64 i = a[2].i;
                      if (i < 1)
                          i = 1;
@@ -341,9 +344,18 @@ void RegistrarRotinasTexto(std::vector<DeclaracaoNativa>& d)
                      return Value::string(t);
                  }});
     d.push_back({"function LastDelimiter(const Delimiters, S: string): Integer;", [](Runtime&, Value* a, int) {
+                     const QString& delimitadores = a[0].s;
                      const QString& s = a[1].s;
+                     if (delimitadores.isEmpty())
+                         return Value::integer(0);
+                     if (delimitadores.size() == 1)
+                         return Value::integer(s.lastIndexOf(delimitadores[0]) + 1);
+                     // One look per character of S, however many delimiters there are.
+                     std::vector<bool> delimitador(65536, false);
+                     for (QChar c : delimitadores)
+                         delimitador[c.unicode()] = true;
                      for (qsizetype k = s.size() - 1; k >= 0; --k)
-                         if (a[0].s.contains(s[k]))
+                         if (delimitador[s[k].unicode()])
                              return Value::integer(k + 1);
                      return Value::integer(0);
                  }});

@@ -53,6 +53,24 @@ void ErroArrayGrandeDemais(qint64 elementos)
                            .arg(kLimiteArray));
 }
 
+void ErroMemoriaEsgotada(qint64 limiteBytes)
+{
+    throw ScriptLimite(QStringLiteral("Memória do script esgotada: seus textos e arrays passariam do limite de %1 MB")
+                           .arg(limiteBytes / (1024 * 1024)));
+}
+
+void Runtime::contarMemoria(qint64 bytes)
+{
+    const qint64 vivos = MemoriaViva(*this);
+    memoriaContada = vivos;
+    memoriaDesde = 0;
+    if (vivos + bytes > limiteMemoria)
+        ErroMemoriaEsgotada(limiteMemoria);
+    memoriaDesde = bytes;
+    // A count over many values takes a while of its own.
+    verificarPrazo();
+}
+
 void Runtime::entrarRotina()
 {
     if (++profundidade > profundidadeMaxima) {

@@ -28,6 +28,22 @@ QString Repetir(Runtime& rt, const QString& texto, qint64 vezes)
     return texto.repeated(qsizetype(vezes));
 }
 
+// The digits 0..9 of the text (digitos), or all its other characters, in one pass.
+QString SoDigitos(const QString& texto, bool digitos)
+{
+    QString r(texto.size(), Qt::Uninitialized);
+    char16_t* const inicio = reinterpret_cast<char16_t*>(r.data());
+    char16_t* saida = inicio;
+    const char16_t* c = reinterpret_cast<const char16_t*>(texto.constData());
+    for (const char16_t* const fim = c + texto.size(); c != fim; ++c)
+        if ((*c >= u'0' && *c <= u'9') == digitos)
+            *saida++ = *c;
+    r.truncate(saida - inicio);
+    if (r.size() < r.capacity() / 2)
+        r.squeeze();   // a few digits of a long text keep no more than they need
+    return r;
+}
+
 double Agora()
 {
     return DataHoraDeQt(QDateTime::currentDateTime());
@@ -45,23 +61,9 @@ const DeclaracaoNativa kProprias[] = {
     {"function fGetValueField(_AFieldName: String; _AIdCurrentConnect: Integer):Variant;",
      [](Runtime&, Value* a, int) { return ValorCampoDoObjeto(a[0].s, a[1].i); }},
     {"function fOnlyNumber(_AValue: String): String;",
-     [](Runtime&, Value* a, int) {
-         QString r;
-         r.reserve(a[0].s.size());
-         for (QChar c : a[0].s)
-             if (c.unicode() >= u'0' && c.unicode() <= u'9')
-                 r += c;
-         return Value::string(r);
-     }},
+     [](Runtime&, Value* a, int) { return Value::string(SoDigitos(a[0].s, true)); }},
     {"function fOnlyCharacter(_AValue: String): String;",
-     [](Runtime&, Value* a, int) {
-         QString r;
-         r.reserve(a[0].s.size());
-         for (QChar c : a[0].s)
-             if (!(c.unicode() >= u'0' && c.unicode() <= u'9'))
-                 r += c;
-         return Value::string(r);
-     }},
+     [](Runtime&, Value* a, int) { return Value::string(SoDigitos(a[0].s, false)); }},
     {"function fFormatDateTime(_AFormat: String; _ADateTime: TDateTime): String;",
      [](Runtime& rt, Value* a, int) { return Value::string(FormatarDataHora(a[0].s, a[1].d, rt.regional)); }},
     {"function fReplaceWords(const _AText, _ASearchText, _AReplaceText: String; _AReplaceFlags: TReplaceFlags):String;",
@@ -122,10 +124,22 @@ const DeclaracaoNativa kPadrao[] = {
     {"function AnsiPos(const Substr, S: string): Integer;",
      [](Runtime&, Value* a, int) { return Value::integer(a[0].s.isEmpty() ? 0 : a[1].s.indexOf(a[0].s) + 1); }},
     {"function QuotedStr(const S: string): string;",
-     [](Runtime&, Value* a, int) {
-         QString t = a[0].s;
-         t.replace(QLatin1Char('\''), QStringLiteral("''"));
-         return Value::string(QLatin1Char('\'') + t + QLatin1Char('\''));
+     [](Runtime& rt, Value* a, int) {
+         // One pass, whatever the number of quotes.
+         const QString& s = a[0].s;
+         const qint64 tamanho = s.size() + s.count(QLatin1Char('\'')) + 2;
+         rt.verificarTexto(tamanho);
+         QString t(qsizetype(tamanho), Qt::Uninitialized);
+         char16_t* saida = reinterpret_cast<char16_t*>(t.data());
+         *saida++ = u'\'';
+         const char16_t* c = reinterpret_cast<const char16_t*>(s.constData());
+         for (const char16_t* const fim = c + s.size(); c != fim; ++c) {
+             *saida++ = *c;
+             if (*c == u'\'')
+                 *saida++ = u'\'';
+         }
+         *saida = u'\'';
+         return Value::string(t);
      }},
 };
 

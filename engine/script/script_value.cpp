@@ -1,5 +1,7 @@
 #include "engine/script/script_value.h"
 
+#include "engine/script/script_limits.h"
+
 namespace script {
 
 Value CopiarAgregado(const Value& v)
@@ -11,6 +13,16 @@ Value CopiarAgregado(const Value& v)
         if (item.k == VK::Array || item.k == VK::Record)
             item = CopiarAgregado(item);
     return MakeAggregate(v.k, std::move(copia));
+}
+
+qint64 BytesDaCopia(const Value& v)
+{
+    if ((v.k != VK::Array && v.k != VK::Record) || !v.agg || v.agg->dynamic)
+        return 0;
+    qint64 bytes = BytesArray(qint64(v.agg->items.size()));
+    for (const Value& item : v.agg->items)
+        bytes += BytesDaCopia(item);
+    return bytes;
 }
 
 }   // namespace script

@@ -101,5 +101,7 @@ inline Value MakeAggregate(VK kind, std::shared_ptr<Aggregate> a)
 // A copy of a record or static array that shares nothing with the original except the
 // dynamic arrays inside it.
 Value CopiarAgregado(const Value& v);
+// The memory such a copy takes, known before it is made.
+qint64 BytesDaCopia(const Value& v);
 
 }   // namespace script

@@ -5,6 +5,7 @@
 
 #include "engine/script/script_error.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -196,4 +197,92 @@ TEST(ScriptRuntimeLimits, TheTimeLimitIsSeenInsideLongBuiltInsAndTheExecutorRuns
     auto r = Compilado("function fMain(V: Variant): Variant; begin Result := Length(StringOfChar('x', 67108864)); end;");
     ex.carregar(r);
     EXPECT_EQ(Descrever(ex.chamar(*r->rotina(QStringLiteral("fMain")), {script::Value::null()})), "Integer 67108864");
+}
+
+TEST(ScriptRuntimeLimits, ALimitUnderWayStaysThroughFinallyBlocks)
+{
+    // Each finally raises an error of its own, which an except around it would swallow.
+    const struct {
+        const char* codigo;
+        qint64 prazoMs;
+        std::string desfecho;
+    } casos[] = {
+        {"function fMain(V: Variant): Variant; var n: Integer; begin "
+         "while True do try try while True do n := n + 1; finally fRaiseException('x'); end; except n := 0; end; end;",
+         200, "Limite: Tempo limite de execução do script esgotado (200 ms)."},
+        {"function Sem(N: Integer): Integer; begin "
+         "try try Result := Sem(N + 1); finally fRaiseException('x'); end; except Result := 0; end; end;\n"
+         "function fMain(V: Variant): Variant; begin Result := Sem(0); end;",
+         0, "Interrompido: Chamadas aninhadas demais (limite de 1000): recursão sem fim?"},
+        {"function fMain(V: Variant): Variant; var s: string; begin "
+         "try try s := StringOfChar('x', 2147483647); finally fRaiseException('x'); end; except Result := 'engolido'; end; end;",
+         0, "Limite: Texto grande demais (2147483647 caracteres): o limite é de 67108864 caracteres"},
+        // After the limit every step raises it again: a finally that loops cannot keep the
+        // script going, however it handles its own errors.
+        {"function fMain(V: Variant): Variant; var n: Integer; begin "
+         "try while True do n := n + 1; finally while True do try n := n + 1; finally fRaiseException('y'); end; end; end;",
+         200, "Limite: Tempo limite de execução do script esgotado (200 ms)."},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.codigo);
+        auto p = Compilado(caso.codigo);
+        ASSERT_TRUE(p);
+        script::Executor ex;
+        ex.runtime().prazoMs = caso.prazoMs;
+        ex.carregar(p);
+        // Nobody asks a scheduled run to stop: the watch stands for the user who would.
+        EXPECT_EQ(Desfecho(ex, *p, 10000), caso.desfecho);
+    }
+    // The finally blocks on the way out still run.
+    auto p = Compilado("var G: string;\n"
+                       "function fMain(V: Variant): Variant; var s: string; begin "
+                       "try try s := StringOfChar('x', 2147483647); finally G := G + 'a'; end; finally G := G + 'b'; end; end;");
+    ASSERT_TRUE(p);
+    script::Executor ex;
+    ex.carregar(p);
+    EXPECT_EQ(Desfecho(ex, *p), "Limite: Texto grande demais (2147483647 caracteres): o limite é de 67108864 caracteres");
+    EXPECT_EQ(Descrever(*ex.global(QStringLiteral("G"))), "String 'ab'");
+    // And the next call starts afresh.
+    auto q = Compilado("function fMain(V: Variant): Variant; begin try Result := 1; finally Result := 2; end; end;");
+    ex.carregar(q);
+    EXPECT_EQ(Desfecho(ex, *q), "Integer 2");
+}
+
+TEST(ScriptRuntimeLimits, TheTimeLimitHoldsWithBuiltInsOnLongTexts)
+{
+    // Loops whose every step is one built-in over a long text: the limit ends each one
+    // soon after it passes, not thousands of steps later.
+    const char* passos[] = {
+        "n := n + Pos('ab', s);",
+        "if ContainsText(s, 'ab') then n := 1;",
+        "n := n + Length(fOnlyNumber(s));",
+        "n := n + AnsiCompareText(s, t);",
+        "n := n + LastDelimiter('/', s);",
+        // One call used to take longer than that on its own.
+        "n := n + Length(QuotedStr(q));",
+    };
+    // The texts are there before the call, so that the whole time limit goes to the loop.
+    const QString s(16000000, QLatin1Char('a'));
+    const QString t = s + QLatin1Char('b');
+    const QString q(10000000, QLatin1Char('\''));
+    for (const char* passo : passos) {
+        SCOPED_TRACE(passo);
+        auto p = Compilado(QStringLiteral("var s, t, q: string;\n"
+                                          "function fMain(V: Variant): Variant; var n: Integer; begin while True do %1 end;")
+                               .arg(QLatin1String(passo))
+                               .toUtf8()
+                               .constData());
+        ASSERT_TRUE(p);
+        script::Executor ex;
+        ex.runtime().prazoMs = 300;
+        ex.carregar(p);
+        *ex.global(QStringLiteral("S")) = script::Value::string(s);
+        *ex.global(QStringLiteral("T")) = script::Value::string(t);
+        *ex.global(QStringLiteral("Q")) = script::Value::string(q);
+        // The watch stops a loop that runs past the limit plus two seconds.
+        QElapsedTimer relogio;
+        relogio.start();
+        EXPECT_EQ(Desfecho(ex, *p, 2300), "Limite: Tempo limite de execução do script esgotado (300 ms).");
+        EXPECT_LE(relogio.elapsed(), 2300);
+    }
 }

@@ -2,7 +2,12 @@
 
 #include "engine/script/variant_rules.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <pthread.h>
+#include <thread>
 
 std::string Descrever(const script::Value& v)
 {
@@ -57,6 +62,41 @@ std::string ErroDeCompilacao(const QString& codigo)
     int l = 0, c = 0;
     script::LinhaColuna(codigo, erro.offset, l, c);
     return "(" + std::to_string(l) + ":" + std::to_string(c) + ") " + erro.mensagem.toStdString();
+}
+
+std::string Desfecho(script::Executor& ex, const script::CompiledProgram& p, int vigiaMs)
+{
+    std::atomic<bool> parar{false};
+    std::mutex m;
+    std::condition_variable cv;
+    bool fim = false;
+    std::thread vigia;
+    if (vigiaMs > 0)
+        vigia = std::thread([&] {
+            std::unique_lock<std::mutex> trava(m);
+            if (!cv.wait_for(trava, std::chrono::milliseconds(vigiaMs), [&] { return fim; }))
+                parar = true;
+        });
+    ex.runtime().parar = &parar;
+    std::string r;
+    try {
+        r = Descrever(ex.chamar(*p.rotina(QStringLiteral("fMain")), {script::Value::null()}));
+    } catch (const script::ScriptLimite& e) {
+        r = "Limite: " + e.mensagem().toStdString();
+    } catch (const script::ScriptAbort& e) {
+        r = "Interrompido: " + e.mensagem().toStdString();
+    } catch (const script::ScriptError& e) {
+        r = "Erro: " + e.mensagem().toStdString();
+    }
+    {
+        std::lock_guard<std::mutex> trava(m);
+        fim = true;
+    }
+    cv.notify_all();
+    if (vigia.joinable())
+        vigia.join();
+    ex.runtime().parar = nullptr;
+    return r;
 }
 
 bool RodarComPilha(size_t bytes, const std::function<void()>& trabalho)

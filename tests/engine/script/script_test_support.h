@@ -24,6 +24,13 @@ std::string Avaliar(const QString& expressao, const QString& antes = QString(), 
 // "(l:c) message" of a text that does not compile, or "" when it compiles.
 std::string ErroDeCompilacao(const QString& codigo);
 
+// How a call of the program's fMain ended: "Limite: <message>" (a limit of the run: a text,
+// an array, the memory, the time), "Interrompido: <message>" (a stop request, the call
+// depth), "Erro: <message>" (an error the script could have caught), or the description of
+// its result. With a watch above 0 ms a stop is requested once that time has passed, so
+// that a call that would never end still ends, as "Interrompido: ...".
+std::string Desfecho(script::Executor& ex, const script::CompiledProgram& p, int vigiaMs = 0);
+
 // Runs the work on a thread of its own with a stack of the given size (a worker smaller than
 // the 8 MB a thread gets by default); false when the thread could not be started.
 bool RodarComPilha(size_t bytes, const std::function<void()>& trabalho);
