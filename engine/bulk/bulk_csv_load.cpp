@@ -73,8 +73,8 @@ void carregar(const TabelaBulk& t, const ExecutarCarga& executarCarga, const Dia
         if (perda) {
             logs.logar(QStringLiteral("A conexão com a base de destino foi perdida: ") + *perda + QStringLiteral(" Thread (") + th
                        + QLatin1Char(')'));
-            logs.logar(QStringLiteral("Carga da Tabela ") + t.nome + QStringLiteral(" Desfeita: Nenhum Registro Gravado. Thread (")
-                       + th + QLatin1Char(')'));
+            logs.logar(QStringLiteral("Carga da Tabela ") + t.nome
+                       + QStringLiteral(" Desfeita: Nenhum Registro Gravado. Thread (") + th + QLatin1Char(')'));
             logs.logar(QString());
             logs.logar(QStringLiteral("Tabela (") + t.nome + QStringLiteral(") Abortada."));
             logs.logar(QStringLiteral("PROCESSO ABORTADO"));

@@ -265,16 +265,21 @@ TEST(BulkPostgresCopy, NoticesOfTheServerDuringTheCopyLoseNoRow)
                                              "IF NEW.id % %1 = 0 THEN RAISE NOTICE '%', %2; END IF; RETURN NEW; END $$")
                                   .arg(c.cada)
                                   .arg(c.texto),
-                              QStringLiteral("CREATE TRIGGER avisos BEFORE INSERT ON numeros FOR EACH ROW EXECUTE FUNCTION avisar()")});
+                              QStringLiteral("CREATE TRIGGER avisos BEFORE INSERT ON numeros FOR EACH ROW "
+                                             "EXECUTE FUNCTION avisar()")});
         t.tabela(QStringLiteral("numeros"), QStringLiteral("numeros"), 1, 2);   // keep the target's two rows
 
         const ResultadoCarga r = t.executarBulk();
 
-        EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM numeros")).toInt(), kMuitas + 2) << r.textoLog().toStdString();
+        EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM numeros")).toInt(), kMuitas + 2)
+            << r.textoLog().toStdString();
         EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM numeros WHERE id BETWEEN 1 AND %1").arg(kMuitas)).toInt(),
                   kMuitas);
         const QString th = QString::number(r.threadId);
-        EXPECT_EQ(r.log.count(QStringLiteral("Total de Registros a Serem Inseridos %1 para Tabela: numeros Thread (%2)").arg(kMuitas).arg(th)), 1)
+        EXPECT_EQ(r.log.count(QStringLiteral("Total de Registros a Serem Inseridos %1 para Tabela: numeros Thread (%2)")
+                                  .arg(kMuitas)
+                                  .arg(th)),
+                  1)
             << r.textoLog().toStdString();
         EXPECT_EQ(r.log.count(QStringLiteral("Total de Registros (%1) Exportados Tabela: numeros").arg(kMuitas)), 1)
             << r.textoLog().toStdString();
@@ -304,8 +309,8 @@ TEST(BulkPostgresCopy, ACopyRefusedMidwayKeepsTheWholeFileAndTheTargetAsItWas)
     EXPECT_EQ(r.log.count(QStringLiteral("Total de Registros (%1) Exportados Tabela: numeros").arg(kLinhas)), 1)
         << r.textoLog().toStdString();
     EXPECT_EQ(readFile(r.arquivoTrabalho()).count("\r\n"), kLinhas);
-    const qsizetype erro = r.log.indexOf(QStringLiteral("Ocorreu o Seguinte Erro ao Inserir Registros Tabela numeros... Thread(%1)")
-                                             .arg(r.threadId));
+    const qsizetype erro =
+        r.log.indexOf(QStringLiteral("Ocorreu o Seguinte Erro ao Inserir Registros Tabela numeros... Thread(%1)").arg(r.threadId));
     ASSERT_GE(erro, 0) << r.textoLog().toStdString();
     EXPECT_TRUE(r.log.value(erro + 1).startsWith(QStringLiteral("Erro: "))) << r.log.value(erro + 1).toStdString();
     EXPECT_TRUE(r.log.value(erro + 1).contains(QStringLiteral("numeros_pkey"))) << r.log.value(erro + 1).toStdString();
@@ -347,7 +352,8 @@ TEST(BulkPostgresCopy, ATargetLostMidCopyIsNamedAsSuchAndItsPartialFileRemoved)
     const QString parcial = QStringLiteral("Arquivo Parcial com (");
     const auto linhaParcial = std::find_if(r.log.cbegin(), r.log.cend(), [&](const QString& l) { return l.startsWith(parcial); });
     ASSERT_NE(linhaParcial, r.log.cend()) << log.toStdString();
-    EXPECT_TRUE(linhaParcial->endsWith(QStringLiteral(") Registros Removido: ") + r.arquivoTrabalho())) << linhaParcial->toStdString();
+    EXPECT_TRUE(linhaParcial->endsWith(QStringLiteral(") Registros Removido: ") + r.arquivoTrabalho()))
+        << linhaParcial->toStdString();
     const int escritos = linhaParcial->mid(parcial.size()).section(QLatin1Char(')'), 0, 0).toInt();
     EXPECT_GE(escritos, 2999);
     EXPECT_LT(escritos, kLinhas - 1);
@@ -376,13 +382,15 @@ TEST(BulkPostgresCopy, ACopyRefusedAtItsStartLeavesTheTransactionForTheLoadOfThe
     t.destino().executar({QStringLiteral("ALTER TABLE numeros RENAME TO numeros_depois")});
 
     int copiasAoFimDoArquivo = -1;
-    const ResultadoCarga r = t.executarBulkCom(QStringLiteral("Total de Registros (%1) Exportados Tabela: numeros").arg(kLinhas), [&] {
+    const QString fimDoArquivo = QStringLiteral("Total de Registros (%1) Exportados Tabela: numeros").arg(kLinhas);
+    const ResultadoCarga r = t.executarBulkCom(fimDoArquivo, [&] {
         copiasAoFimDoArquivo = copiasEmCurso(t);
         t.destino().executar({QStringLiteral("ALTER TABLE numeros_depois RENAME TO numeros")});
     });
 
     EXPECT_EQ(copiasAoFimDoArquivo, 0) << "the copy did not begin";
-    EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM numeros")).toInt(), kLinhas + 2) << r.textoLog().toStdString();
+    EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM numeros")).toInt(), kLinhas + 2)
+        << r.textoLog().toStdString();
     EXPECT_EQ(r.log.count(QStringLiteral("Tabela (numeros) Abortada.")), 0) << r.textoLog().toStdString();
     EXPECT_TRUE(r.log.last().startsWith(QStringLiteral("TÉRMINO PROCESSO BULK INSERT"))) << r.textoLog().toStdString();
 }
