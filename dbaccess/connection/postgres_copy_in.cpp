@@ -37,6 +37,7 @@ qint64 EnviarArquivoCopyPostgreSQL(DbConnection& conexao, const QString& comando
     if (!entrada.open(QIODevice::ReadOnly))
         throw ErroExecucaoSQL(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(arquivo, entrada.errorString()));
 
+    const AvisosPostgresDescartados avisos(h);
     PGresult* inicio = PQexec(h, comando.toUtf8().constData());
     QString erro;
     qint64 linhas = 0;

@@ -26,3 +26,20 @@ void LerResultadosPostgres(PGconn* h, QString& erro, qint64& linhas)
             PQputCopyEnd(h, "copy abandoned");   // never left hanging
     }
 }
+
+namespace {
+
+void descartarAviso(void*, const char*) {}
+
+}  // namespace
+
+AvisosPostgresDescartados::AvisosPostgresDescartados(PGconn* h)
+    : h_(h), anterior_(h ? PQsetNoticeProcessor(h, &descartarAviso, nullptr) : nullptr)
+{
+}
+
+AvisosPostgresDescartados::~AvisosPostgresDescartados()
+{
+    if (h_ && anterior_)
+        PQsetNoticeProcessor(h_, anterior_, nullptr);
+}

@@ -49,8 +49,9 @@ public:
 
     // The copy that takes each block (none: the file alone).
     void enviarPara(CopiaPostgreSQL* copia) { copia_ = copia; }
-    // Whether the server refused the copy: the rest of the table need not be written.
-    bool copiaRecusada() const { return recusada_; }
+    // Whether the copy was interrupted (its connection failed): the file would not be
+    // loaded, so the rest of the table need not be written.
+    bool copiaInterrompida() const { return interrompida_; }
 
     // Appends the line and CR LF. Raises TextFileError.
     void escrever(QStringView linha)
@@ -100,8 +101,8 @@ private:
             return;
         if (arquivo_.write(bloco_) != bloco_.size())
             throw TextFileError(arquivo_.errorString());
-        if (copia_ && !recusada_ && !copia_->enviar(bloco_))
-            recusada_ = true;
+        if (copia_ && !interrompida_ && !copia_->enviar(bloco_))
+            interrompida_ = true;
         bloco_.resize(0);   // the capacity stays for the next block
     }
 
@@ -109,7 +110,7 @@ private:
     QByteArray bloco_;
     QStringEncoder utf8_{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     CopiaPostgreSQL* copia_ = nullptr;
-    bool recusada_ = false;
+    bool interrompida_ = false;
     bool feito_ = false;
 };
 
@@ -170,6 +171,12 @@ public:
                 logs_.logar(QString());
             } else if (criarArquivo() && escreverLinhas(consulta)) {
                 arquivo_->concluir();
+                if (arquivo_->copiaInterrompida()) {
+                    descartarArquivoParcial();
+                    leitura.fechar();
+                    trOrigem.rollback();
+                    return colunas_;
+                }
             } else {
                 descartarArquivo();
                 leitura.fechar();
@@ -236,7 +243,8 @@ private:
     }
 
     // False when the file must not be loaded (stop, abort, a failing loop); the lines are
-    // logged. A copy the server refused ends the loop too: the load reports it.
+    // logged. An interrupted copy ends the loop too (the caller tells it and the load
+    // reports why).
     bool escreverLinhas(ConnectionQuery& consulta)
     {
         iniciarCopia();
@@ -265,7 +273,7 @@ private:
                 }
                 if (t_.thread && t_.thread->pedidoParada())
                     return parado();
-                if (arquivo_->copiaRecusada())
+                if (arquivo_->copiaInterrompida())
                     return true;
                 tem = consulta.next();
             } catch (const script::ScriptAbort&) {
@@ -291,6 +299,20 @@ private:
         logs_.logar(QStringLiteral("Processo Abortado Bulk Insert Tabela(") + t_.nome + QStringLiteral(") Thread (") + th_
                     + QLatin1Char(')'));
         return false;
+    }
+
+    // The file of an interrupted copy holds only the rows written before the copy stopped:
+    // the log says so and the file goes (whatever the delete option), so that nothing is
+    // ever taken for the table's file; the copy stays for the load to give up and report.
+    void descartarArquivoParcial()
+    {
+        logs_.logar(QStringLiteral("Cópia Interrompida pela Base de Destino Tabela(") + t_.nome + QStringLiteral(") Thread (")
+                    + th_ + QLatin1Char(')'));
+        logs_.logar(QStringLiteral("Arquivo Parcial com (") + QString::number(escritos_)
+                    + QStringLiteral(") Registros Removido: ") + caminho_);
+        arquivo_->descartar();
+        arquivo_.reset();
+        QFile::remove(caminho_);
     }
 
     void descartarArquivo()

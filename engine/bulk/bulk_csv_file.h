@@ -12,10 +12,12 @@
 // Given a PostgreSQL target's copy, the file step begins it with the file and sends it
 // each block as soon as the block is written (postgres_copy_stream.h), so that writing
 // the file and loading it overlap; the load step then only ends the copy. Whatever
-// discards the file gives the copy up, leaving the target as it was; a copy the server
-// refuses ends the file where it is, and the load reports the refusal. A table whose
-// field code runs, or whose copy cannot begin, is loaded from its complete file as
-// before.
+// discards the file gives the copy up, leaving the target as it was. A refusal of the
+// server is known only when the copy ends: the load reports it. A copy interrupted while
+// the file is written (its connection failed) ends the file where it is: the log says
+// so, the partial file is removed whatever the delete option, and the load gives the
+// copy up and reports why. A table whose field code runs, or whose copy cannot begin, is
+// loaded from its complete file as before.
 #include <QString>
 
 class CopiaPostgreSQL;

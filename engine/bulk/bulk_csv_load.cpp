@@ -3,6 +3,8 @@
 #include "common/config/support_contacts.h"
 #include "common/connection/db_connection.h"
 #include "common/errors/ostravelt_error.h"
+#include "common/ui/silent_cancel.h"
+#include "dbaccess/connection/connection_loss.h"
 #include "dbaccess/connection/connection_query.h"
 #include "dbaccess/connection/connection_transaction.h"
 #include "dbaccess/connection/postgres_copy_in.h"
@@ -14,6 +16,7 @@
 
 #include <QFile>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -33,7 +36,11 @@ struct DialetoCarga {
 // Runs the load statement on the target; the local file is at hand for a load that sends it.
 using ExecutarCarga = std::function<void(const QString& caminhoLocal)>;
 
-void carregar(const TabelaBulk& t, const ExecutarCarga& executarCarga, const DialetoCarga& d, TransacaoConexao& transacao)
+// semArquivo: the load has no file to read (an interrupted copy, whose partial file the
+// file step removed, only gives its reason). A target lost during the load ends the run
+// (CancelamentoSilencioso) once its lines are logged: no later table could be loaded.
+void carregar(const TabelaBulk& t, const ExecutarCarga& executarCarga, const DialetoCarga& d, TransacaoConexao& transacao,
+              bool semArquivo = false)
 {
     LogsConversao& logs = *t.logs;
     const QString th = t.th();
@@ -41,9 +48,10 @@ void carregar(const TabelaBulk& t, const ExecutarCarga& executarCarga, const Dia
     const QString caminhoLocal = ArquivoCSVBulk(c.pastaMapeada, t.arquivo);
     // The file as the one who opens it names it.
     const QString caminhoServidor = d.servidorLeArquivo ? ArquivoCSVBulk(c.pastaFisica, t.arquivo) : caminhoLocal;
+    bool perdida = false;
     try {
         transacao.iniciar();
-        if (!QFile::exists(caminhoLocal)) {
+        if (!semArquivo && !QFile::exists(caminhoLocal)) {
             logs.logar(QStringLiteral("Arquivo ") + caminhoServidor + QStringLiteral(" não encontrado ! Thread(") + th
                        + QLatin1Char(')'));
         } else {
@@ -53,30 +61,46 @@ void carregar(const TabelaBulk& t, const ExecutarCarga& executarCarga, const Dia
             transacao.commit();
         }
     } catch (const std::exception& e) {
+        const QString erro = TextoErro(e);
+        transacao.rollback();
+        // A server that is gone is named as such: the file's possible causes do not apply.
+        const std::optional<QString> perda = t.destino ? ConexaoPerdida(*t.destino, erro) : std::nullopt;
+        perdida = perda.has_value();
         const QString contato = QLatin1String(kEmailSuporte);
         logs.logar(QString());
         logs.logar(QStringLiteral("Ocorreu o Seguinte Erro ao Inserir Registros Tabela ") + t.nome + QStringLiteral("... Thread(")
                    + th + QLatin1Char(')'));
-        logs.logar(QStringLiteral("Erro: ") + TextoErro(e));
-        logs.logar(QString());
-        logs.logar(QStringLiteral("Possíveis Causas."));
-        logs.logar(QStringLiteral("1 - Verifique no menu Ferramentas/Opções/") + d.nomeOpcoes
-                   + QStringLiteral(" os Caminhos de geração dos arquivos CSV para exportação."));
-        logs.logar(QStringLiteral("2 - Verifique se você tem permissão de leitura e gravação no seguinte caminho: ")
-                   + caminhoServidor + QLatin1Char('.'));
-        logs.logar(QStringLiteral("3 - Verifique se o delimitador utilizado em Ferramenta/Opções/") + d.nomeOpcoes
-                   + QStringLiteral(" se o mesmo coincide com algum dado em sua tabela de origem."));
-        logs.logar(QStringLiteral("4 - Verifique se à registros com valores nulos e se sua tabela de destino o campo não seja obrigatório."));
-        logs.logar(QStringLiteral("5 - Verifique no menu Ferramentas/Opções/") + d.nomeOpcoes
-                   + QStringLiteral(" se o formato de data/hora está compativel com seu ") + d.nomeServidor
-                   + QLatin1Char('.'));
-        logs.logar(QStringLiteral("Duvidas entre em contato com (") + contato + QLatin1Char(')'));
-        logs.logar(QString());
-        logs.logar(QStringLiteral("Tabela (") + t.nome + QStringLiteral(") Abortada."));
-        transacao.rollback();
+        if (perda) {
+            logs.logar(QStringLiteral("A conexão com a base de destino foi perdida: ") + *perda + QStringLiteral(" Thread (") + th
+                       + QLatin1Char(')'));
+            logs.logar(QStringLiteral("Carga da Tabela ") + t.nome
+                       + QStringLiteral(" Desfeita: Nenhum Registro Gravado. Thread (") + th + QLatin1Char(')'));
+            logs.logar(QString());
+            logs.logar(QStringLiteral("Tabela (") + t.nome + QStringLiteral(") Abortada."));
+            logs.logar(QStringLiteral("PROCESSO ABORTADO"));
+        } else {
+            logs.logar(QStringLiteral("Erro: ") + erro);
+            logs.logar(QString());
+            logs.logar(QStringLiteral("Possíveis Causas."));
+            logs.logar(QStringLiteral("1 - Verifique no menu Ferramentas/Opções/") + d.nomeOpcoes
+                       + QStringLiteral(" os Caminhos de geração dos arquivos CSV para exportação."));
+            logs.logar(QStringLiteral("2 - Verifique se você tem permissão de leitura e gravação no seguinte caminho: ")
+                       + caminhoServidor + QLatin1Char('.'));
+            logs.logar(QStringLiteral("3 - Verifique se o delimitador utilizado em Ferramenta/Opções/") + d.nomeOpcoes
+                       + QStringLiteral(" se o mesmo coincide com algum dado em sua tabela de origem."));
+            logs.logar(QStringLiteral("4 - Verifique se à registros com valores nulos e se sua tabela de destino o campo não seja obrigatório."));
+            logs.logar(QStringLiteral("5 - Verifique no menu Ferramentas/Opções/") + d.nomeOpcoes
+                       + QStringLiteral(" se o formato de data/hora está compativel com seu ") + d.nomeServidor
+                       + QLatin1Char('.'));
+            logs.logar(QStringLiteral("Duvidas entre em contato com (") + contato + QLatin1Char(')'));
+            logs.logar(QString());
+            logs.logar(QStringLiteral("Tabela (") + t.nome + QStringLiteral(") Abortada."));
+        }
     }
     if (c.removerArquivo == QLatin1String("S"))
         QFile::remove(caminhoLocal);
+    if (perdida)
+        throw CancelamentoSilencioso();
     try {
         transacao.commit();
     } catch (const std::exception& e) {
@@ -121,8 +145,11 @@ void ExecutarBulkInsertSQLServer(const TabelaBulk& t, TransacaoConexao& transaca
 void ExecutarCopyPostgreSQL(const TabelaBulk& t, const QString& colunas, TransacaoConexao& transacao, CopiaPostgreSQL* copia)
 {
     const QString comando = ComandoCopyPostgreSQL(t.nome, colunas, t.configuracao->delimitador);
-    // A copy is open only beside its complete file; without the file nothing is loaded.
-    if (copia && copia->aberta() && !QFile::exists(ArquivoCSVBulk(t.configuracao->pastaMapeada, t.arquivo)))
+    // A copy is open only beside its complete file; without the file nothing is loaded. An
+    // interrupted copy has no file left (the file step removed the partial one): its load
+    // gives it up and reports why.
+    const bool interrompida = copia && copia->interrompida();
+    if (copia && copia->aberta() && !interrompida && !QFile::exists(ArquivoCSVBulk(t.configuracao->pastaMapeada, t.arquivo)))
         copia->abandonar();
     const auto executar = [&](const QString& caminhoLocal) {
         if (copia && copia->aberta()) {
@@ -133,5 +160,5 @@ void ExecutarCopyPostgreSQL(const TabelaBulk& t, const QString& colunas, Transac
             throw ErroExecucaoSQL(QStringLiteral("A conexão PostgreSQL não está aberta."));
         EnviarArquivoCopyPostgreSQL(*t.destino, comando, caminhoLocal);
     };
-    carregar(t, executar, {QStringLiteral("Postgres"), QStringLiteral("Postgres"), false}, transacao);
+    carregar(t, executar, {QStringLiteral("Postgres"), QStringLiteral("Postgres"), false}, transacao, interrompida);
 }

@@ -7,8 +7,10 @@
 // The file is UTF-8 standard CSV (quoted values, "" an empty text, an empty field NULL)
 // and the statements say so. A missing local file is reported and nothing is loaded; a
 // failing load is logged with its possible causes and rolled back, and the run goes on
-// with the next table. The work file is deleted afterwards when the delete option is "S".
-// A PostgreSQL copy that the file step already fed (bulk_csv_file.h) is only ended here.
+// with the next table; a target lost during the load is named as such instead, and ends
+// the run (CancelamentoSilencioso, its lines logged). The work file is deleted afterwards
+// when the delete option is "S". A PostgreSQL copy that the file step already fed
+// (bulk_csv_file.h) is only ended here, or given up when the file step saw it interrupted.
 #include <QString>
 
 class CopiaPostgreSQL;
@@ -20,7 +22,8 @@ QString ComandoBulkInsertSQLServer(const QString& tabela, const QString& caminho
 QString ComandoCopyPostgreSQL(const QString& tabela, const QString& colunas, const QString& delimitador);
 
 // transacao: the table's transaction on the target; one is begun when it is not open,
-// and committed (or rolled back) here.
+// and committed (or rolled back) here. Both raise CancelamentoSilencioso when the target
+// was lost (see above).
 void ExecutarBulkInsertSQLServer(const TabelaBulk& tabela, TransacaoConexao& transacao);
 // copia: the table's copy the file step began (may be null or not open: the file is sent).
 void ExecutarCopyPostgreSQL(const TabelaBulk& tabela, const QString& colunas, TransacaoConexao& transacao,

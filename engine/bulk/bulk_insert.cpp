@@ -221,7 +221,7 @@ private:
             else if (IsKind(tipo, DatabaseKind::PostgreSQL))
                 ExecutarCopyPostgreSQL(t, colunas, trDestino_, copia.get());
         } catch (const CancelamentoSilencioso&) {
-            throw FimExecucaoArquivos{};   // the Firebird load logged its lines
+            throw FimExecucaoArquivos{};   // the load logged its lines (a Firebird load, a lost target)
         }
 
         gatilhos(tabelaId, kGatilhoOrigemDepois);

@@ -7,14 +7,15 @@
 #include "dbaccess/connection/sql_error.h"
 
 #include <libpq-fe.h>
-#include <poll.h>
-#include <sys/socket.h>
 
 namespace {
 
 const char* const kPonto = "SAVEPOINT ostravelt_copia";
 const char* const kVoltar = "ROLLBACK TO SAVEPOINT ostravelt_copia";
 const char* const kLiberar = "RELEASE SAVEPOINT ostravelt_copia";
+// Sent in place of the end of the data when the copy is not to be kept: the server then
+// fails the copy whatever it was sent.
+const char* const kDesistencia = "the load was given up";
 
 PGconn* pg(void* h) { return static_cast<PGconn*>(h); }
 
@@ -52,6 +53,8 @@ bool CopiaPostgreSQL::iniciar(const QString& comando)
     // Only inside a transaction block can the copy be undone on its own.
     if (PQtransactionStatus(h) != PQTRANS_INTRANS || !executar(h, kPonto).isEmpty())
         return false;
+    handle_ = h;
+    avisos_ = std::make_unique<AvisosPostgresDescartados>(h);
     PGresult* inicio = PQexec(h, comando.toUtf8().constData());
     const bool copia = PQresultStatus(inicio) == PGRES_COPY_IN;
     PQclear(inicio);
@@ -59,12 +62,9 @@ bool CopiaPostgreSQL::iniciar(const QString& comando)
         QString erro;
         qint64 linhas = 0;
         LerResultadosPostgres(h, erro, linhas);
-        handle_ = h;
-        voltarAoPonto();
-        handle_ = nullptr;
+        fechar(true);
         return false;
     }
-    handle_ = h;
     estado_ = Estado::Aberta;
     erro_.clear();
     return true;
@@ -74,48 +74,17 @@ bool CopiaPostgreSQL::enviar(const QByteArray& bloco)
 {
     if (estado_ != Estado::Aberta)
         return false;
-    if (PQputCopyData(pg(handle_), bloco.constData(), int(bloco.size())) != 1) {
-        erro_ = QString::fromUtf8(PQerrorMessage(pg(handle_))).trimmed();
-        estado_ = Estado::Recusada;
-        return false;
-    }
-    if (servidorRecusou()) {
-        estado_ = Estado::Recusada;
+    PGconn* h = pg(handle_);
+    // libpq sends the block and takes in what the server said meanwhile: its notices go to
+    // the notice processor (on the next call), a refusal stays with libpq until the copy
+    // ends. libpq reports a failed write only once it reads from the connection, so the
+    // connection is read after every block: a server that is gone ends the sending now.
+    if (PQputCopyData(h, bloco.constData(), int(bloco.size())) != 1 || !PQconsumeInput(h) || PQstatus(h) != CONNECTION_OK) {
+        erro_ = QString::fromUtf8(PQerrorMessage(h)).trimmed();
+        estado_ = Estado::Interrompida;
         return false;
     }
     return true;
-}
-
-// While a copy runs the server says nothing but notices, unless it has refused the copy:
-// then its error waits on the socket, where it can be seen before libpq takes it in (libpq
-// keeps it until the copy ends). A look that cannot tell (an encrypted connection, or the
-// error already taken in) finds nothing, and the end of the copy reports it.
-bool CopiaPostgreSQL::servidorRecusou()
-{
-    PGconn* h = pg(handle_);
-    const int socket = PQsocket(h);
-    for (;;) {
-        pollfd p{socket, POLLIN, 0};
-        if (::poll(&p, 1, 0) <= 0)
-            return false;
-        if (p.revents & (POLLERR | POLLHUP | POLLNVAL))
-            return true;
-        if (PQsslInUse(h))
-            return false;
-        char tipo = 0;
-        const ssize_t n = ::recv(socket, &tipo, 1, MSG_PEEK | MSG_DONTWAIT);
-        if (n == 0)
-            return true;   // the server closed the connection
-        if (n < 0)
-            return false;
-        if (tipo == 'E')
-            return true;
-        // A notice or a parameter: libpq takes it (the next block's call clears it).
-        if (!PQconsumeInput(h))
-            return true;
-        if (PQputCopyData(h, "", 0) != 1)
-            return true;
-    }
 }
 
 qint64 CopiaPostgreSQL::concluir()
@@ -123,23 +92,25 @@ qint64 CopiaPostgreSQL::concluir()
     if (!aberta())
         throw ErroExecucaoSQL(QStringLiteral("Não há cópia em andamento na conexão PostgreSQL."));
     PGconn* h = pg(handle_);
+    // Data cut short by the writer is never copied as if it were all.
+    const bool interrompida = estado_ == Estado::Interrompida;
     QString erro = erro_;
     qint64 linhas = 0;
-    if (PQputCopyEnd(h, nullptr) != 1 && erro.isEmpty())
+    if (PQputCopyEnd(h, interrompida ? kDesistencia : nullptr) != 1 && erro.isEmpty())
         erro = QString::fromUtf8(PQerrorMessage(h)).trimmed();
     QString doServidor;
     LerResultadosPostgres(h, doServidor, linhas);
     if (!doServidor.isEmpty())
         erro = doServidor;   // the server's reason comes first
-    estado_ = Estado::Fechada;
+    if (interrompida && erro.isEmpty())
+        erro = QStringLiteral("A cópia para a base de destino foi interrompida.");
     if (erro.isEmpty())
         erro = executar(h, kLiberar);
     if (!erro.isEmpty()) {
-        voltarAoPonto();
-        handle_ = nullptr;
+        fechar(true);
         throw ErroExecucaoSQL(erro);
     }
-    handle_ = nullptr;
+    fechar(false);
     return linhas;
 }
 
@@ -148,20 +119,22 @@ void CopiaPostgreSQL::abandonar() noexcept
     if (!aberta())
         return;
     PGconn* h = pg(handle_);
-    PQputCopyEnd(h, "the load was given up");
+    PQputCopyEnd(h, kDesistencia);
     QString erro;
     qint64 linhas = 0;
     LerResultadosPostgres(h, erro, linhas);
-    estado_ = Estado::Fechada;
-    voltarAoPonto();
-    handle_ = nullptr;
+    fechar(true);
 }
 
-void CopiaPostgreSQL::voltarAoPonto() noexcept
+void CopiaPostgreSQL::fechar(bool voltarAoPonto) noexcept
 {
     PGconn* h = pg(handle_);
-    if (!h || PQstatus(h) != CONNECTION_OK)
-        return;
-    executar(h, kVoltar);
-    executar(h, kLiberar);
+    if (voltarAoPonto && h && PQstatus(h) == CONNECTION_OK) {
+        executar(h, kVoltar);
+        executar(h, kLiberar);
+    }
+    avisos_.reset();
+    handle_ = nullptr;
+    estado_ = Estado::Fechada;
+    erro_.clear();
 }

@@ -240,3 +240,157 @@ TEST(BulkPostgresCopy, FailuresAndStopsLeaveTheTargetAsItWas)
         EXPECT_EQ(copiasEmCurso(t), 0);
     }
 }
+
+// A target whose trigger sends notices while the copy runs: notices are no refusal. Every
+// row arrives and the run ends as a success, the log's counts being the rows.
+TEST(BulkPostgresCopy, NoticesOfTheServerDuringTheCopyLoseNoRow)
+{
+    constexpr int kMuitas = 100000;
+    struct Caso {
+        const char* nome;
+        int cada;          // a notice every so many rows
+        QString texto;     // the notice's text
+    };
+    const Caso casos[] = {
+        {"aviso em cada linha", 1, QStringLiteral("NEW.id")},
+        {"aviso a cada 10 linhas", 10, QStringLiteral("NEW.id")},
+        {"aviso longo em cada linha", 1, QStringLiteral("repeat('aviso longo ', 40) || NEW.id")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        CargaDeTeste t(BaseReal::SQLite, BaseReal::PostgreSQL);
+        EXIGIR_BASE(t.destino());
+        numeros(t, kMuitas);
+        t.destino().executar({QStringLiteral("CREATE FUNCTION avisar() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                             "IF NEW.id % %1 = 0 THEN RAISE NOTICE '%', %2; END IF; RETURN NEW; END $$")
+                                  .arg(c.cada)
+                                  .arg(c.texto),
+                              QStringLiteral("CREATE TRIGGER avisos BEFORE INSERT ON numeros FOR EACH ROW "
+                                             "EXECUTE FUNCTION avisar()")});
+        t.tabela(QStringLiteral("numeros"), QStringLiteral("numeros"), 1, 2);   // keep the target's two rows
+
+        const ResultadoCarga r = t.executarBulk();
+
+        EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM numeros")).toInt(), kMuitas + 2)
+            << r.textoLog().toStdString();
+        EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM numeros WHERE id BETWEEN 1 AND %1").arg(kMuitas)).toInt(),
+                  kMuitas);
+        const QString th = QString::number(r.threadId);
+        EXPECT_EQ(r.log.count(QStringLiteral("Total de Registros a Serem Inseridos %1 para Tabela: numeros Thread (%2)")
+                                  .arg(kMuitas)
+                                  .arg(th)),
+                  1)
+            << r.textoLog().toStdString();
+        EXPECT_EQ(r.log.count(QStringLiteral("Total de Registros (%1) Exportados Tabela: numeros").arg(kMuitas)), 1)
+            << r.textoLog().toStdString();
+        EXPECT_EQ(r.log.count(QStringLiteral("Tabela (numeros) Abortada.")), 0);
+        EXPECT_TRUE(r.log.last().startsWith(QStringLiteral("TÉRMINO PROCESSO BULK INSERT"))) << r.textoLog().toStdString();
+        EXPECT_EQ(copiasEmCurso(t), 0);
+    }
+}
+
+// A refusal of the server in the middle of the table is known when the copy ends: the
+// work file is the whole table (never a part of it under the table's name), and the load
+// reports the server's reason with the run's possible causes.
+TEST(BulkPostgresCopy, ACopyRefusedMidwayKeepsTheWholeFileAndTheTargetAsItWas)
+{
+    CargaDeTeste t(BaseReal::SQLite, BaseReal::PostgreSQL);
+    EXIGIR_BASE(t.destino());
+    numeros(t, kLinhas);
+    const QList<QStringList> antes = conteudoDestino(t);
+    t.tabela(QStringLiteral("numeros"), QStringLiteral("SELECT CASE WHEN ID = 10000 THEN 900001 ELSE ID END AS ID, VALOR, NOME "
+                                                       "FROM numeros"),
+             1, 2);
+    t.configurar(QStringLiteral("BLKINS_REMOV_ARQCSV_POSTGRES"), QStringLiteral("N"));
+
+    const ResultadoCarga r = t.executarBulk();
+
+    EXPECT_EQ(conteudoDestino(t), antes) << r.textoLog().toStdString();
+    EXPECT_EQ(r.log.count(QStringLiteral("Total de Registros (%1) Exportados Tabela: numeros").arg(kLinhas)), 1)
+        << r.textoLog().toStdString();
+    EXPECT_EQ(readFile(r.arquivoTrabalho()).count("\r\n"), kLinhas);
+    const qsizetype erro =
+        r.log.indexOf(QStringLiteral("Ocorreu o Seguinte Erro ao Inserir Registros Tabela numeros... Thread(%1)").arg(r.threadId));
+    ASSERT_GE(erro, 0) << r.textoLog().toStdString();
+    EXPECT_TRUE(r.log.value(erro + 1).startsWith(QStringLiteral("Erro: "))) << r.log.value(erro + 1).toStdString();
+    EXPECT_TRUE(r.log.value(erro + 1).contains(QStringLiteral("numeros_pkey"))) << r.log.value(erro + 1).toStdString();
+    EXPECT_EQ(r.log.count(QStringLiteral("Possíveis Causas.")), 1);
+    EXPECT_FALSE(r.textoLog().contains(QStringLiteral("Arquivo Parcial")));
+    EXPECT_TRUE(r.log.last().startsWith(QStringLiteral("TÉRMINO PROCESSO BULK INSERT"))) << r.textoLog().toStdString();
+    EXPECT_EQ(copiasEmCurso(t), 0);
+}
+
+// The server ends the run's connection while the file is being sent: the file step says
+// that the copy stopped and removes its partial file (also with the delete option off),
+// the load names the lost target instead of the file's possible causes, and the run ends
+// there. The target keeps exactly its rows.
+TEST(BulkPostgresCopy, ATargetLostMidCopyIsNamedAsSuchAndItsPartialFileRemoved)
+{
+    CargaDeTeste t(BaseReal::SQLite, BaseReal::PostgreSQL);
+    EXIGIR_BASE(t.destino());
+    numeros(t, kLinhas);
+    const QList<QStringList> antes = conteudoDestino(t);
+    // Row 3000 cannot be written: its log lines come while the file is being written.
+    t.tabela(QStringLiteral("numeros"),
+             QStringLiteral("SELECT ID, CASE WHEN ID = 3000 THEN 'x' ELSE VALOR END AS VALOR, NOME FROM numeros"), 1, 2);
+    t.configurar(QStringLiteral("BLKINS_REMOV_ARQCSV_POSTGRES"), QStringLiteral("N"));
+    const QString banco = t.destino().conexao().settings().database;
+    const qlonglong minha = t.destino().valor(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+
+    const ResultadoCarga r = t.executarBulkCom(QStringLiteral("Mensagem de Erro: "), [&] {
+        execOnPostgres(*postgresServer(), banco,
+                       {QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = "
+                                       "current_database() AND pid <> pg_backend_pid() AND pid <> %1")
+                            .arg(minha)});
+    });
+
+    const QString log = r.textoLog();
+    const QString th = QString::number(r.threadId);
+    EXPECT_EQ(conteudoDestino(t), antes) << log.toStdString();
+    EXPECT_EQ(r.log.count(QStringLiteral("Cópia Interrompida pela Base de Destino Tabela(numeros) Thread (%1)").arg(th)), 1)
+        << log.toStdString();
+    const QString parcial = QStringLiteral("Arquivo Parcial com (");
+    const auto linhaParcial = std::find_if(r.log.cbegin(), r.log.cend(), [&](const QString& l) { return l.startsWith(parcial); });
+    ASSERT_NE(linhaParcial, r.log.cend()) << log.toStdString();
+    EXPECT_TRUE(linhaParcial->endsWith(QStringLiteral(") Registros Removido: ") + r.arquivoTrabalho()))
+        << linhaParcial->toStdString();
+    const int escritos = linhaParcial->mid(parcial.size()).section(QLatin1Char(')'), 0, 0).toInt();
+    EXPECT_GE(escritos, 2999);
+    EXPECT_LT(escritos, kLinhas - 1);
+    EXPECT_EQ(log.count(QStringLiteral("Total de Registros (")), 0) << log.toStdString();
+    EXPECT_TRUE(QDir(t.pastaProjeto()).entryList(QDir::Files).isEmpty()) << "no partial file under the table's name";
+
+    const QString perda = QStringLiteral("A conexão com a base de destino foi perdida: ");
+    EXPECT_EQ(std::count_if(r.log.cbegin(), r.log.cend(), [&](const QString& l) { return l.startsWith(perda); }), 1)
+        << log.toStdString();
+    EXPECT_EQ(r.log.count(QStringLiteral("Carga da Tabela numeros Desfeita: Nenhum Registro Gravado. Thread (%1)").arg(th)), 1);
+    EXPECT_EQ(r.log.count(QStringLiteral("Possíveis Causas.")), 0) << log.toStdString();
+    EXPECT_EQ(r.log.count(QStringLiteral("Tabela (numeros) Abortada.")), 1);
+    EXPECT_EQ(r.log.last(), QStringLiteral("PROCESSO ABORTADO")) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("TÉRMINO PROCESSO BULK INSERT")));
+}
+
+// A copy the server refuses as it begins (here the table is not there yet) leaves the
+// table's transaction as it was: the file is written whole and loaded on its own once the
+// table is there.
+TEST(BulkPostgresCopy, ACopyRefusedAtItsStartLeavesTheTransactionForTheLoadOfTheFile)
+{
+    CargaDeTeste t(BaseReal::SQLite, BaseReal::PostgreSQL);
+    EXIGIR_BASE(t.destino());
+    numeros(t, kLinhas);
+    t.tabela(QStringLiteral("numeros"), QStringLiteral("numeros"), 1, 2);
+    t.destino().executar({QStringLiteral("ALTER TABLE numeros RENAME TO numeros_depois")});
+
+    int copiasAoFimDoArquivo = -1;
+    const QString fimDoArquivo = QStringLiteral("Total de Registros (%1) Exportados Tabela: numeros").arg(kLinhas);
+    const ResultadoCarga r = t.executarBulkCom(fimDoArquivo, [&] {
+        copiasAoFimDoArquivo = copiasEmCurso(t);
+        t.destino().executar({QStringLiteral("ALTER TABLE numeros_depois RENAME TO numeros")});
+    });
+
+    EXPECT_EQ(copiasAoFimDoArquivo, 0) << "the copy did not begin";
+    EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM numeros")).toInt(), kLinhas + 2)
+        << r.textoLog().toStdString();
+    EXPECT_EQ(r.log.count(QStringLiteral("Tabela (numeros) Abortada.")), 0) << r.textoLog().toStdString();
+    EXPECT_TRUE(r.log.last().startsWith(QStringLiteral("TÉRMINO PROCESSO BULK INSERT"))) << r.textoLog().toStdString();
+}
