@@ -102,6 +102,16 @@ int linhaDaLigacao(TfrmFrameGetSetSelTablesConv* etapa4, const QString& destino)
     return -1;
 }
 
+// "Avançar" clicked until the main window stands on the given step.
+void avancar(TfrmPrincipalOstravelt& janela, DesktopFixture& t, int etapa)
+{
+    while (janela.etapaAtual() < etapa) {
+        const int antes = janela.etapaAtual();
+        janela.findChild<QToolButton*>(QStringLiteral("btnNext"))->click();
+        ASSERT_GT(janela.etapaAtual(), antes) << t.ui.mensagens().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 }  // namespace
 
 TEST(NewUserJourney, MappingVariableFormScriptAndHookReachTheTargetValueByValue)
@@ -126,13 +136,6 @@ TEST(NewUserJourney, MappingVariableFormScriptAndHookReachTheTargetValueByValue)
     int projeto = 0;
     NovoProjetoNaJanela(janela, t, origem, destino, QStringLiteral("Discoteca"), projeto);
     ASSERT_GT(projeto, 0);
-    auto avancar = [&](int etapa) {
-        while (janela.etapaAtual() < etapa) {
-            const int antes = janela.etapaAtual();
-            janela.findChild<QToolButton*>(QStringLiteral("btnNext"))->click();
-            ASSERT_GT(janela.etapaAtual(), antes) << t.ui.mensagens().join(QLatin1Char('\n')).toStdString();
-        }
-    };
     auto voltar = [&](int etapa) {
         while (janela.etapaAtual() > etapa)
             janela.findChild<QToolButton*>(QStringLiteral("btnBack"))->click();
@@ -151,7 +154,7 @@ TEST(NewUserJourney, MappingVariableFormScriptAndHookReachTheTargetValueByValue)
     clicar(variaveis->editor(), "btnGravar");
     variaveis->reject();
 
-    avancar(4);
+    ASSERT_NO_FATAL_FAILURE(avancar(janela, t, 4));
     TfrmFrameGetSetSelTablesConv* etapa4 = janela.frmFrameGetSetSelTables;
 
     // The saved script that makes the target's tables, run on the target, saved, reopened.
@@ -263,7 +266,7 @@ TEST(NewUserJourney, MappingVariableFormScriptAndHookReachTheTargetValueByValue)
                                 t.dm.SQLConectionBaseOstravelt(), t.ui));
     janela.OpenFormVar = false;
     voltar(3);
-    avancar(4);
+    ASSERT_NO_FATAL_FAILURE(avancar(janela, t, 4));
     auto* form = aberta<TfrmAuxFormVar>(janela);
     ASSERT_NE(form, nullptr) << "the input form on the way into step 4";
     auto* valor = form->findChild<QSpinBox*>();
@@ -273,8 +276,8 @@ TEST(NewUserJourney, MappingVariableFormScriptAndHookReachTheTargetValueByValue)
 
     // The run of every link.
     etapa4->acao(QStringLiteral("SelecionarTodas1"))->trigger();
-    avancar(5);
-    avancar(6);
+    ASSERT_NO_FATAL_FAILURE(avancar(janela, t, 5));
+    ASSERT_NO_FATAL_FAILURE(avancar(janela, t, 6));
     QString log;
     ExecutarEtapa6(janela, log);
 
@@ -305,14 +308,7 @@ TEST(NewUserJourney, APostgreSQLTableWithAMixedCaseColumnIsFilledThroughTheMainW
     int projeto = 0;
     NovoProjetoNaJanela(janela, t, origem, destino, QStringLiteral("Caixa Mista"), projeto);
     ASSERT_GT(projeto, 0);
-    auto avancar = [&](int etapa) {
-        while (janela.etapaAtual() < etapa) {
-            const int antes = janela.etapaAtual();
-            janela.findChild<QToolButton*>(QStringLiteral("btnNext"))->click();
-            ASSERT_GT(janela.etapaAtual(), antes) << t.ui.mensagens().join(QLatin1Char('\n')).toStdString();
-        }
-    };
-    avancar(4);
+    ASSERT_NO_FATAL_FAILURE(avancar(janela, t, 4));
     TfrmFrameGetSetSelTablesConv* etapa4 = janela.frmFrameGetSetSelTables;
 
     // The target table as its list shows it, then its source, each by a double click.
@@ -347,8 +343,8 @@ TEST(NewUserJourney, APostgreSQLTableWithAMixedCaseColumnIsFilledThroughTheMainW
 
     // The run of step 6: every row arrives.
     etapa4->acao(QStringLiteral("SelecionarTodas1"))->trigger();
-    avancar(5);
-    avancar(6);
+    ASSERT_NO_FATAL_FAILURE(avancar(janela, t, 5));
+    ASSERT_NO_FATAL_FAILURE(avancar(janela, t, 6));
     QString log;
     ExecutarEtapa6(janela, log);
     EXPECT_EQ(linhas(destino, QStringLiteral("SELECT COUNT(*), MIN(\"Nome\"), MAX(\"Nome\") FROM \"MinhaTabela\"")),

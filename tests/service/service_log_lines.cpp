@@ -4,10 +4,8 @@
 #include "tests/support/service_process.h"
 #include "tests/support/test_environment.h"
 
-#include <QDateTime>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QThread>
 
 QStringList mensagensDoLogDeHoje()
 {
@@ -41,17 +39,6 @@ QString linhaServicoNaoIniciado()
     return QStringLiteral("Serviço de Agendamento Processo ETL não iniciado. Deverá Ativar parâmetro no Ostravelt no menu "
                           "Ferramentas/Opções Guia Geral e Marque a Flag (Ativar Serviço Ostravelt(OstraveltService)). "
                           "Após Ativar o parâmetro deverá reiniciar o OstraveltService");
-}
-
-QTime minutoAFrente(int minutos)
-{
-    for (;;) {
-        const QDateTime agora = QDateTime::currentDateTime();
-        const QDateTime alvo = agora.addSecs(60 * minutos);
-        if (alvo.date() == agora.date())
-            return QTime(alvo.time().hour(), alvo.time().minute());
-        QThread::sleep(static_cast<unsigned long>(agora.secsTo(QDateTime(agora.date().addDays(1), QTime(0, 0))) + 1));
-    }
 }
 
 bool iniciarComRelogio(ServiceProcess& servico, const QTime& hora)

@@ -21,11 +21,6 @@ bool emOrdem(const QStringList& mensagens, const QStringList& esperadas);
 // The line the service logs when ATIVAR_SERVICE is not "S".
 QString linhaServicoNaoIniciado();
 
-// A whole minute of today at least `minutos` minutes ahead of the machine's clock, so that
-// the schedules of that minute are still pending by the knowledge base's clock. Waits
-// past midnight first when the minute would fall on the next day.
-QTime minutoAFrente(int minutos);
-
 // The service program started with its clock at the given time of day
 // (OSTRAVELT_SERVICE_CLOCK), so that no test waits for a minute to come round.
 bool iniciarComRelogio(ServiceProcess& servico, const QTime& hora);

@@ -3,9 +3,11 @@
 #include "common/config/config_file.h"
 #include "common/config/program_paths.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <atomic>
 #include <stdexcept>
 
@@ -198,6 +200,17 @@ int incluirTabelaClientes(BaseConhecimentoDeTeste& kb, int projeto, const QStrin
                     {QStringLiteral("VESK_CONVERSAO_CAMPOS_CODE_ATV"), QStringLiteral("N")}});
     }
     return tabelaId;
+}
+
+QTime minutoAFrente(int minutos)
+{
+    for (;;) {
+        const QDateTime agora = QDateTime::currentDateTime();
+        const QDateTime alvo = agora.addSecs(60 * minutos);
+        if (alvo.date() == agora.date())
+            return QTime(alvo.time().hour(), alvo.time().minute());
+        QThread::sleep(static_cast<unsigned long>(agora.secsTo(QDateTime(agora.date().addDays(1), QTime(0, 0))) + 1));
+    }
 }
 
 int agendar(BaseConhecimentoDeTeste& kb, int projeto, const QTime& hora, const OpcoesAgendamentoTeste& opcoes)

@@ -60,6 +60,11 @@ int criarProjetoClientes(BaseConhecimentoDeTeste& kb, const QString& nome, const
 int incluirTabelaClientes(BaseConhecimentoDeTeste& kb, int projeto, const QString& tabela, int ordem,
                           const QString& verificado = QStringLiteral("S"));
 
+// A whole minute of today at least `minutos` minutes ahead of the machine's clock, so that
+// the schedules of that minute are still pending by the knowledge base's clock. Waits
+// past midnight first when the minute would fall on the next day.
+QTime minutoAFrente(int minutos);
+
 // A schedule of the project, today at the given time, with the given options.
 struct OpcoesAgendamentoTeste {
     int maxErros = 10;

@@ -13,29 +13,14 @@
 #include "tests/support/scheduled_project.h"
 #include "tests/support/service_process.h"
 
-#include <QDateTime>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// A whole minute of today at least `minutos` minutes ahead of the machine's clock (waits
-// past midnight when it would fall on the next day).
-QTime minutoAFrente(int minutos)
-{
-    for (;;) {
-        const QDateTime agora = QDateTime::currentDateTime();
-        const QDateTime alvo = agora.addSecs(60 * minutos);
-        if (alvo.date() == agora.date())
-            return QTime(alvo.time().hour(), alvo.time().minute());
-        QThread::sleep(static_cast<unsigned long>(agora.secsTo(QDateTime(agora.date().addDays(1), QTime(0, 0))) + 1));
-    }
-}
 
 void abrirLado(TDMOstravelt& dm, const QString& arquivo, bool origem)
 {

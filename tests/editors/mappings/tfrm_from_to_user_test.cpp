@@ -2,6 +2,7 @@
 // one and two compared fields, keys with NULL and empty values, accents and case, the
 // condition, "Contém", links by hand, saving the file, loading it back with the link check,
 // and a real conversion that applies the saved file.
+#include "tests/support/value_mapping_file.h"
 #include "tests/support/value_mapping_project.h"
 
 #include "janela_depara_teste.h"
@@ -451,16 +452,7 @@ namespace {
 // had a separator: the key is the values run together, the display the values with "-".
 void salvarArquivoAntigo(const QString& caminho, const QList<std::array<const char*, 3>>& linhas)
 {
-    TabelaMemoria t;
-    t.adicionarColuna(QStringLiteral("OVT_SOURCE_DISPLAY"), TipoColuna::Texto, 1000);
-    t.adicionarColuna(QStringLiteral("OVT_SOURCE"), TipoColuna::Texto, 4000);
-    t.adicionarColuna(QStringLiteral("OVT_QTDE"), TipoColuna::Inteiro);
-    t.adicionarColuna(QStringLiteral("OVT_TARGET_DESCRICAO"), TipoColuna::Texto, 4000);
-    t.adicionarColuna(QStringLiteral("OVT_AUTOMATICO"), TipoColuna::Texto, 1);
-    t.adicionarColuna(QStringLiteral("OVT_TARGET_TABLE"), TipoColuna::Texto, 300);
-    t.adicionarColuna(QStringLiteral("OVT_TARGET_TABLE_ID"), TipoColuna::Inteiro);
-    t.adicionarColuna(QStringLiteral("OVT_DATA_CHANGED"), TipoColuna::DataHora);
-    t.adicionarColuna(QStringLiteral("UF_ID"), TipoColuna::Texto, 1000);
+    TabelaMemoria t = TabelaArquivoDepara({QStringLiteral("UF_ID")});
     for (const auto& [cidade, estado, uf] : linhas) {
         const int i = t.adicionarLinha();
         t.definir(i, QStringLiteral("OVT_SOURCE_DISPLAY"), QString::fromUtf8(cidade) + QLatin1Char('-') + QString::fromUtf8(estado));

@@ -4,6 +4,7 @@
 #include "pipeline_fixture.h"
 
 #include "common/files/memory_table.h"
+#include "tests/support/value_mapping_file.h"
 #include "engine/record/value_literals.h"
 #include "engine/record/value_mappings.h"
 #include "engine/record/value_refusal.h"
@@ -20,17 +21,7 @@ using enum TFieldType;
 // A value-mapping file as the editor saves it: the fixed columns, then one per field.
 QString salvarArquivo(const QString& caminho, const QStringList& campos, const QList<QStringList>& linhas)
 {
-    TabelaMemoria t;
-    t.adicionarColuna(QStringLiteral("OVT_SOURCE_DISPLAY"), TipoColuna::Texto, 1000);
-    t.adicionarColuna(QStringLiteral("OVT_SOURCE"), TipoColuna::Texto, 4000);
-    t.adicionarColuna(QStringLiteral("OVT_QTDE"), TipoColuna::Inteiro);
-    t.adicionarColuna(QStringLiteral("OVT_TARGET_DESCRICAO"), TipoColuna::Texto, 4000);
-    t.adicionarColuna(QStringLiteral("OVT_AUTOMATICO"), TipoColuna::Texto, 1);
-    t.adicionarColuna(QStringLiteral("OVT_TARGET_TABLE"), TipoColuna::Texto, 300);
-    t.adicionarColuna(QStringLiteral("OVT_TARGET_TABLE_ID"), TipoColuna::Inteiro);
-    t.adicionarColuna(QStringLiteral("OVT_DATA_CHANGED"), TipoColuna::DataHora);
-    for (const QString& c : campos)
-        t.adicionarColuna(c, TipoColuna::Texto, 1000);
+    TabelaMemoria t = TabelaArquivoDepara(campos);
     for (const QStringList& l : linhas) {
         const int i = t.adicionarLinha();
         t.definir(i, QStringLiteral("OVT_SOURCE"), l.at(0));
