@@ -4,6 +4,7 @@
 #include "common/connection/db_connection.h"
 #include "common/kb/firebird_create.h"
 #include "common/kb/kb_error.h"
+#include "common/kb/kb_lock_errors.h"
 #include "common/errors/ostravelt_error.h"
 #include "common/kb/kb_schema.h"
 #include "common/users/legacy_passwords.h"
@@ -16,7 +17,6 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <ibase.h>
 
 namespace {
 
@@ -370,17 +370,6 @@ void ObservadorVersoesLog::adicionarVersaoHistorico(const LinhaHistoricoVersao& 
 
 namespace {
 
-// The insert of the turn row met another program's turn. When that program still holds it
-// at the lock timeout, the engine reports the row it waited for as a duplicate key.
-bool vezOcupada(const QSqlError& erro)
-{
-    bool ok = false;
-    const qlonglong codigo = erro.nativeErrorCode().toLongLong(&ok);
-    return ok
-        && (codigo == isc_lock_timeout || codigo == isc_lock_conflict || codigo == isc_deadlock
-            || codigo == isc_update_conflict || codigo == isc_unique_key_violation || codigo == isc_no_dup);
-}
-
 // This program's turn at the upgrade (see AtualizarBaseConhecimento), held while it lives.
 class VezAtualizacao {
 public:
@@ -408,10 +397,10 @@ public:
                 q.addBindValue(QString::fromLatin1(kAutorVersao));
                 if (!limpar.exec()) {
                     falha = limpar.lastError().text();
-                    ocupada = vezOcupada(limpar.lastError());
+                    ocupada = LinhaTomadaPorOutro(limpar.lastError());
                 } else if (!q.exec()) {
                     falha = q.lastError().text();
-                    ocupada = vezOcupada(q.lastError());
+                    ocupada = LinhaTomadaPorOutro(q.lastError());
                 }
             }
             if (!falha.isEmpty()) {

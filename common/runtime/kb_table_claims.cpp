@@ -2,25 +2,15 @@
 
 #include "common/connection/db_connection.h"
 #include "common/errors/ostravelt_error.h"
+#include "common/kb/kb_lock_errors.h"
 #include "common/kb/kb_sql_driver.h"
 
 #include <QAtomicInteger>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <ibase.h>
 
 namespace {
-
-// The insert met a claim of another live transaction (or, once, a committed row).
-bool jaReservada(const QSqlError& erro)
-{
-    bool ok = false;
-    const qlonglong codigo = erro.nativeErrorCode().toLongLong(&ok);
-    return ok
-        && (codigo == isc_lock_conflict || codigo == isc_deadlock || codigo == isc_update_conflict
-            || codigo == isc_unique_key_violation || codigo == isc_no_dup || codigo == isc_lock_timeout);
-}
 
 QString novoNomeConexao()
 {
@@ -77,7 +67,8 @@ QStringList ReservaTabelasBase::reservar(DbConnection& kb, const QList<ReservaTa
                 q.addBindValue(chave);
                 if (q.exec())
                     continue;
-                if (jaReservada(q.lastError())) {
+                // A claim of another live transaction (or, once, a committed row).
+                if (LinhaTomadaPorOutro(q.lastError())) {
                     if (!ocupadas.contains(tabela))
                         ocupadas << tabela;
                 } else {

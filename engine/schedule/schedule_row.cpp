@@ -1,25 +1,15 @@
 #include "engine/schedule/schedule_row.h"
 
 #include "common/connection/db_connection.h"
+#include "common/kb/kb_lock_errors.h"
 #include "dbaccess/script/script_runner.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <ibase.h>
 
 namespace {
 
 const QString kOperacaoCancelada = QStringLiteral("Operação Cancelada.");
-
-// Another transaction holds or has just changed the row: it was claimed by someone else.
-bool conflitoDeBloqueio(const QSqlError& erro)
-{
-    bool ok = false;
-    const qlonglong codigo = erro.nativeErrorCode().toLongLong(&ok);
-    return ok
-        && (codigo == isc_deadlock || codigo == isc_lock_conflict || codigo == isc_update_conflict
-            || codigo == isc_lock_timeout);
-}
 
 QString textoErro(const QSqlError& erro)
 {
@@ -70,7 +60,7 @@ ResultadoReivindicacao ReivindicarAgendamento(DbConnection& kb, qlonglong agenda
             const QSqlError e = q.lastError();
             q.clear();
             db.rollback();
-            if (conflitoDeBloqueio(e))
+            if (ConflitoDeBloqueio(e))
                 return ResultadoReivindicacao::JaTomado;
             erro = textoErro(e);
             return ResultadoReivindicacao::Falhou;
@@ -80,7 +70,7 @@ ResultadoReivindicacao ReivindicarAgendamento(DbConnection& kb, qlonglong agenda
     if (!db.commit()) {
         const QSqlError e = db.lastError();
         db.rollback();
-        if (conflitoDeBloqueio(e))
+        if (ConflitoDeBloqueio(e))
             return ResultadoReivindicacao::JaTomado;
         erro = textoErro(e);
         return ResultadoReivindicacao::Falhou;
