@@ -149,8 +149,7 @@ QString TServiceOstravelt::prepararBase()
                     recusa = QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1 "
                                             "(%2). Nenhum agendamento será executado.")
                                  .arg(programa)
-                                 .arg(s.falha.isEmpty() ? QStringLiteral("versão %1 sem registro").arg(s.pendentes.first())
-                                                        : s.falha);
+                                 .arg(PassoPendenteDescrito(s));
                 } else {
                     log(QStringLiteral("Base de dados Ostravelt atualizada para a versão %1.").arg(programa));
                 }

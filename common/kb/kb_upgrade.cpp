@@ -488,6 +488,14 @@ SituacaoVersaoBase LerSituacaoVersaoBase(DbConnection& conexao)
     return s;
 }
 
+QString PassoPendenteDescrito(const SituacaoVersaoBase& situacao)
+{
+    if (!situacao.falha.isEmpty())
+        return situacao.falha;
+    return situacao.pendentes.isEmpty() ? QString()
+                                        : QStringLiteral("versão %1 sem registro").arg(situacao.pendentes.first());
+}
+
 QString MensagemBaseMaisNova(int versaoBase, const QString& programa)
 {
     return QStringLiteral("A Base de dados Ostravelt é de uma versão mais nova (%1) que a do %2 (%3): atualize o %2.")

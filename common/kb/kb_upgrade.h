@@ -104,6 +104,10 @@ struct SituacaoVersaoBase {
 // Raises ErroBaseConhecimento when VESK_VERSAO cannot be read.
 SituacaoVersaoBase LerSituacaoVersaoBase(DbConnection& conexao);
 
+// What a refusal of a base with steps pending names: the failed step (falha), else
+// "versão <n> sem registro" for the first pending one; empty when nothing is pending.
+QString PassoPendenteDescrito(const SituacaoVersaoBase& situacao);
+
 // Why a program refuses a base that a newer version has upgraded; programa: the program's
 // name as the user knows it ("Ostravelt", "OstraveltService").
 QString MensagemBaseMaisNova(int versaoBase, const QString& programa);

@@ -102,13 +102,11 @@ QString MotivoBaseIncompleta(TDMOstravelt& dm)
     const SituacaoVersaoBase s = LerSituacaoVersaoBase(dm.SQLConectionBaseOstravelt());
     if (s.pendentes.isEmpty())
         return {};
-    const QString passo =
-        s.falha.isEmpty() ? QStringLiteral("versão %1 sem registro").arg(s.pendentes.first()) : s.falha.simplified();
     return QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1 (%2). Corrija a causa e "
                           "conecte novamente; para usar a base assim mesmo, marque a versão como executada na lista "
                           "de atualizações mostrada ao conectar.")
         .arg(VersaoEsquemaPrograma())
-        .arg(passo);
+        .arg(PassoPendenteDescrito(s).simplified());
 }
 
 void SemearConfiguracoesBase(TDMOstravelt& dm)
