@@ -3,6 +3,7 @@
 #include "common/connection/db_connection.h"
 #include "common/kb/fbclient_util.h"
 #include "common/kb/firebird_environment.h"
+#include "common/text/general_routines.h"
 
 #include <ibase.h>
 
@@ -10,9 +11,7 @@
 
 QString LiteralFirebird(const QString& texto)
 {
-    QString v = texto;
-    v.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
+    return TextoEntreAspas(texto);
 }
 
 namespace {

@@ -22,6 +22,21 @@ QString maiusculasAsc(const QString& texto)
 
 }  // namespace
 
+QString TextoEntreAspas(const QString& texto)
+{
+    QString saida(texto.size() + texto.count(QLatin1Char('\'')) + 2, Qt::Uninitialized);
+    auto* p = reinterpret_cast<char16_t*>(saida.data());
+    *p++ = u'\'';
+    const auto* c = reinterpret_cast<const char16_t*>(texto.constData());
+    for (const char16_t* const fim = c + texto.size(); c != fim; ++c) {
+        *p++ = *c;
+        if (*c == u'\'')
+            *p++ = u'\'';
+    }
+    *p = u'\'';
+    return saida;
+}
+
 QString Aparar(const QString& texto)
 {
     if (texto.isEmpty() || (texto.front().unicode() > ' ' && texto.back().unicode() > ' '))

@@ -1,9 +1,9 @@
 #pragma once
 // Small routines of general use: the workstation's name and address, a conditional
 // value, padding and filtering texts, rounding, the time part of a moment, the sequence
-// counter of auto-increment fields during a run, a capitalised form of identifiers, the
-// texts between square brackets and string searches. They keep no state and work on
-// their arguments only; positions count from 1.
+// counter of auto-increment fields during a run, a capitalised form of identifiers, a text
+// between single quotes, the texts between square brackets and string searches. They keep
+// no state and work on their arguments only; positions count from 1.
 #include "common/errors/ostravelt_error.h"
 #include "common/ui/memo_log.h"
 
@@ -16,6 +16,10 @@
 
 // Trim as the system does everywhere: every character up to the blank goes.
 QString Aparar(const QString& texto);
+
+// The text between single quotes, each quote in it doubled (Pascal's QuotedStr), written
+// in one pass whatever the number of quotes; every other character is kept as it is.
+QString TextoEntreAspas(const QString& texto);
 
 // The bytes read as UTF-8 (empty bytes give an empty, not a null, text); nullopt when they
 // are no UTF-8, so that no byte is replaced on the way.

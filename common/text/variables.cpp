@@ -184,9 +184,7 @@ void relatar(const QString& frase, MemoLog* memo, bool acumular, QString& erro)
 
 QString LiteralTextoPadrao(const QString& valor)
 {
-    QString v = valor;
-    v.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
+    return TextoEntreAspas(valor);
 }
 
 bool ValorVariavelValido(const QString& tipo, const QString& valor, const RegionalSettings& regional)

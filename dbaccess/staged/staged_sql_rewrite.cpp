@@ -1,5 +1,6 @@
 #include "dbaccess/staged/staged_sql_rewrite.h"
 
+#include "common/text/general_routines.h"
 #include "dbaccess/staged/staged_source.h"
 #include "dbaccess/staged/staged_sqlite_writer.h"
 #include "dbaccess/staged/staged_types.h"
@@ -103,13 +104,6 @@ QList<Token> tokenizar(const QString& sql)
         tokens << t;
     }
     return tokens;
-}
-
-QString literalSql(const QString& texto)
-{
-    QString t = texto;
-    t.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
 bool ehPalavra(const Token& t, const char* palavra)
@@ -221,14 +215,14 @@ private:
             return t.texto.contains(QLatin1Char('\n')) ? QStringLiteral("\n") : QStringLiteral(" ");
         case Tipo::Texto:
         case Tipo::Aspas:   // the driver reads "text" as a string, not as a name
-            return literalSql(t.valor);
+            return TextoEntreAspas(t.valor);
         case Tipo::Identificador:
             return IdentificadorSqlite(t.valor);
         case Tipo::Data: {
             const auto literal = LiteralDataStaged(t.valor);
             if (!literal)
                 throw StagedError(QStringLiteral("Data inválida no SQL: #%1#").arg(t.valor));
-            return literalSql(*literal);
+            return TextoEntreAspas(*literal);
         }
         case Tipo::Simbolo:
             return t.texto == QLatin1String("&") ? QStringLiteral("||") : t.texto;

@@ -3,6 +3,7 @@
 #include "common/config/support_contacts.h"
 #include "common/connection/db_connection.h"
 #include "common/errors/ostravelt_error.h"
+#include "common/text/general_routines.h"
 #include "common/ui/silent_cancel.h"
 #include "dbaccess/connection/connection_loss.h"
 #include "dbaccess/connection/connection_query.h"
@@ -19,13 +20,6 @@
 #include <optional>
 
 namespace {
-
-// A string literal in single quotes with embedded quotes doubled (BULK INSERT takes no
-// N'' prefix for its file).
-QString literalSimples(const QString& texto)
-{
-    return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
 
 struct DialetoCarga {
     QString nomeOpcoes;     // as the possible causes name the options page
@@ -115,8 +109,9 @@ QString ComandoBulkInsertSQLServer(const QString& tabela, const QString& caminho
 {
     // FORMAT = 'CSV' and FIELDQUOTE make the server read quoted values as the file holds
     // them; CODEPAGE 65001 reads it as UTF-8. '\n' stands for CR LF to BULK INSERT.
-    return QStringLiteral("BULK INSERT ") + tabela + QStringLiteral(" FROM ") + literalSimples(caminhoServidor)
-        + QStringLiteral(" WITH (KEEPIDENTITY, FIRSTROW = 1, FIELDTERMINATOR = ") + literalSimples(delimitador.trimmed())
+    // Plain literals: BULK INSERT takes no N'' prefix for its file.
+    return QStringLiteral("BULK INSERT ") + tabela + QStringLiteral(" FROM ") + TextoEntreAspas(caminhoServidor)
+        + QStringLiteral(" WITH (KEEPIDENTITY, FIRSTROW = 1, FIELDTERMINATOR = ") + TextoEntreAspas(delimitador.trimmed())
         + QStringLiteral(", ROWTERMINATOR = '\\n', KEEPNULLS, FORMAT = 'CSV', FIELDQUOTE = '\"', CODEPAGE = '65001');");
 }
 

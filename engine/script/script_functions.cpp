@@ -3,6 +3,7 @@
 #include "engine/script/script_functions.h"
 
 #include "common/text/datetime_format.h"
+#include "common/text/general_routines.h"
 #include "common/text/whole_word.h"
 #include "engine/script/natives.h"
 #include "engine/script/variant_rules.h"
@@ -125,21 +126,10 @@ const DeclaracaoNativa kPadrao[] = {
      [](Runtime&, Value* a, int) { return Value::integer(a[0].s.isEmpty() ? 0 : a[1].s.indexOf(a[0].s) + 1); }},
     {"function QuotedStr(const S: string): string;",
      [](Runtime& rt, Value* a, int) {
-         // One pass, whatever the number of quotes.
          const QString& s = a[0].s;
-         const qint64 tamanho = s.size() + s.count(QLatin1Char('\'')) + 2;
-         rt.verificarTexto(tamanho);
-         QString t(qsizetype(tamanho), Qt::Uninitialized);
-         char16_t* saida = reinterpret_cast<char16_t*>(t.data());
-         *saida++ = u'\'';
-         const char16_t* c = reinterpret_cast<const char16_t*>(s.constData());
-         for (const char16_t* const fim = c + s.size(); c != fim; ++c) {
-             *saida++ = *c;
-             if (*c == u'\'')
-                 *saida++ = u'\'';
-         }
-         *saida = u'\'';
-         return Value::string(t);
+         // Its size is known before it is made: a result past the limits is never made.
+         rt.verificarTexto(qint64(s.size()) + s.count(QLatin1Char('\'')) + 2);
+         return Value::string(TextoEntreAspas(s));
      }},
 };
 
