@@ -2,6 +2,7 @@
 
 #include "common/config/settings_store.h"
 #include "common/runtime/dm_ostravelt.h"
+#include "dbaccess/catalog/catalog_column_names.h"
 #include "dbaccess/catalog/catalog_fields.h"
 #include "dbaccess/connection/access_layers.h"
 #include "dbaccess/ddl/foreign_key_statements.h"
@@ -35,20 +36,12 @@ ColunaNoCatalogoDestino colunasDoDestino(TDMOstravelt& dm, const QString& tipoDe
     DbConnection* conexao = ConexaoCatalogoDoLado(dm, tipoDestino, QStringLiteral("Destino"));
     if (!conexao || !conexao->connected())
         return {};
-    auto lidas = std::make_shared<QHash<QString, TFields>>();
-    return [conexao, lidas](const QString& tabela, const QString& coluna) -> QString {
+    auto lidas = std::make_shared<QHash<QString, ColunasPorNome>>();
+    return [conexao, lidas](const QString& tabela, const QString& coluna) {
         auto i = lidas->constFind(tabela);
         if (i == lidas->constEnd())
-            i = lidas->insert(tabela, CamposDaTabela(*conexao, tabela));
-        QString parecida;
-        for (const TFieldDef& c : *i) {
-            const QString nome = c.FieldName.trimmed();
-            if (nome == coluna)
-                return nome;
-            if (parecida.isEmpty() && nome.compare(coluna, Qt::CaseInsensitive) == 0)
-                parecida = nome;
-        }
-        return parecida;
+            i = lidas->insert(tabela, ColunasPorNome(CamposDaTabela(*conexao, tabela)));
+        return i->nomeNoCatalogo(coluna);
     };
 }
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-QString chave(const QString& nome) { return nome.trimmed().toUpper(); }
-
 bool ehExato(TFieldType t) { return t == TFieldType::ftBCD || t == TFieldType::ftFMTBcd; }
 
 bool ehTextoDeTamanho(TFieldType t)
@@ -36,33 +34,7 @@ qsizetype caracteres(const QString& texto)
 
 }  // namespace
 
-ColunasDestino::ColunasDestino(DbConnection& destino, const QString& tabela)
-{
-    // Where the target holds twins that differ in letter case alone (PostgreSQL, Firebird),
-    // a field finds its own first.
-    for (const TFieldDef& c : CamposDaTabela(destino, tabela)) {
-        colunas_.insert(c.FieldName.trimmed(), c);
-        porMaiusculas_.insert(chave(c.FieldName), c.FieldName.trimmed());
-    }
-}
-
-const TFieldDef* ColunasDestino::coluna(const QString& campo) const
-{
-    auto i = colunas_.constFind(campo.trimmed());
-    if (i == colunas_.constEnd()) {
-        const auto j = porMaiusculas_.constFind(chave(campo));
-        if (j == porMaiusculas_.constEnd())
-            return nullptr;
-        i = colunas_.constFind(*j);
-    }
-    return i == colunas_.constEnd() ? nullptr : &*i;
-}
-
-QString ColunasDestino::nomeNoCatalogo(const QString& campo) const
-{
-    const TFieldDef* c = coluna(campo);
-    return c ? c->FieldName.trimmed() : QString();
-}
+ColunasDestino::ColunasDestino(DbConnection& destino, const QString& tabela) : colunas_(CamposDaTabela(destino, tabela)) {}
 
 namespace {
 

@@ -6,9 +6,9 @@
 // its precision, a fraction for an integer column, a text longer than its column, bytes
 // that are no text for a text column.
 // Nothing is checked where the catalogue says nothing. Owner thread of the target only.
+#include "dbaccess/catalog/catalog_column_names.h"
 #include "dbaccess/dialect/field_type.h"
 
-#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -20,15 +20,14 @@ public:
     // The columns of the table on the target (a table it cannot open gives none).
     ColunasDestino(DbConnection& destino, const QString& tabela);
 
-    // The column of a target field: the one of that very name, else one whose name differs
-    // only in letter case or blanks around it; nullptr when unknown.
-    const TFieldDef* coluna(const QString& campo) const;
+    // The column of a target field (ColunasPorNome: the one of that very name, else one
+    // whose name differs only in letter case or blanks around it); nullptr when unknown.
+    const TFieldDef* coluna(const QString& campo) const { return colunas_.coluna(campo); }
     // That column's name as the catalogue holds it; empty when unknown.
-    QString nomeNoCatalogo(const QString& campo) const;
+    QString nomeNoCatalogo(const QString& campo) const { return colunas_.nomeNoCatalogo(campo); }
 
 private:
-    QHash<QString, TFieldDef> colunas_;      // by the exact name
-    QHash<QString, QString> porMaiusculas_;  // upper-cased name -> exact name
+    ColunasPorNome colunas_;
 };
 
 // A decimal (plain text with ".", or a float's text) for an exact-number or integer column
