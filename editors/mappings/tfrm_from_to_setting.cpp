@@ -33,6 +33,9 @@ namespace {
 const QString kOrigem = QStringLiteral("Origem");
 const QString kDestino = QStringLiteral("Destino");
 
+// The connection a side's code names ("1": the source; any other: the target).
+const QString& conexaoDoLado(const QString& lado) { return lado == QLatin1String("1") ? kOrigem : kDestino; }
+
 void preencherCombo(QComboBox* combo, const QList<std::pair<QString, int>>& itens, bool comVazio)
 {
     combo->clear();
@@ -208,7 +211,7 @@ void TfrmFromToSetting::criarMenus()
         auto* menuGrade = new QMenu(this);
         connect(p->grade, &QWidget::customContextMenuRequested, this, [this, p, menuGrade](const QPoint& pos) {
             menus().SetConfigPopMenuGrid(menuGrade, p->grade, p->editor->text(),
-                                         p->lado->currentData().toInt() == 1 ? kOrigem : kDestino);
+                                         conexaoDoLado(ladoDoCombo(*p->lado)));
             menuGrade->popup(p->grade->viewport()->mapToGlobal(pos));
         });
     }
@@ -305,7 +308,7 @@ void TfrmFromToSetting::ligarEditorAoLado(Painel& p, bool carregarPalavras)
     const QString lado = ladoDoCombo(*p.lado);
     if (lado.isEmpty())
         return;
-    const QString nome = lado == QLatin1String("1") ? kOrigem : kDestino;
+    const QString& nome = conexaoDoLado(lado);
     p.editor->ligar(dm(), nome);
     // CarregarPalavrasChaveSQL of the side: its words, the project's variables and the step's tables.
     if (carregarPalavras)
@@ -515,7 +518,7 @@ void TfrmFromToSetting::executarSQL(Painel& p)
     ambiente.substituirVariaveis = [conversao, &kb](const QString& texto) {
         return SubstituirVariaveis(texto, conversao, kb);
     };
-    ConsultarDadosGrid(Aparar(sql), linhas, p.conjuntos, &p, p, lado == QLatin1String("1") ? kOrigem : kDestino, dm(),
+    ConsultarDadosGrid(Aparar(sql), linhas, p.conjuntos, &p, p, conexaoDoLado(lado), dm(),
                        ambiente);
 }
 
