@@ -4,7 +4,9 @@
 #include "common/text/general_routines.h"
 #include "dbaccess/dialect/reserved_words.h"
 
+#include <QCryptographicHash>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 namespace {
@@ -14,6 +16,18 @@ const QStringList kPalavrasExternas = {QStringLiteral("AUTO"),     QStringLitera
                                        QStringLiteral("TIMESTAMP"), QStringLiteral("VALUE")};
 
 }  // namespace
+
+QString NomeTabelaExterna(const QString& arquivo)
+{
+    // Two machines may carry the same host name and their programs the same process id:
+    // the number drawn at random keeps their runs apart.
+    static const quint64 sorteado = QRandomGenerator::system()->generate64();
+    QCryptographicHash resumo(QCryptographicHash::Sha256);
+    resumo.addData(QByteArray::number(sorteado));
+    resumo.addData(QByteArrayView("\n"));
+    resumo.addData(arquivo.toUtf8());
+    return QStringLiteral("OSTRAVELT$") + QString::fromLatin1(resumo.result().toHex().left(20).toUpper());
+}
 
 QString TratarPalavraReservadaFB(const QString& ANome, const QString& ATipoBase)
 {
