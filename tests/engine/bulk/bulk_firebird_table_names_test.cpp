@@ -11,6 +11,7 @@
 
 #include <QSet>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <tuple>
 
 namespace {
@@ -31,13 +32,16 @@ const CasoNome kCasos[] = {
     {"Bare", "CLIENTES", "\"clientes\"", "TCLIENTES"},
 };
 
+void PrintTo(const CasoNome& c, std::ostream* os) { *os << c.listado; }
+
 struct ModoCarga {
     const char* nome;
     int modo;                              // VESK_CONVERSAO_TP_EXEC
     QList<QStringList> esperado;           // the target table afterwards
 };
 
-const QList<QStringList> kOrigem{{"1", "um"}, {"2", "dois"}, {"3", "três"}};
+// The last row holds the file's null marker: it travels apart and is inserted on its own.
+const QList<QStringList> kOrigem{{"1", "um"}, {"2", "dois"}, {"3", "três"}, {"4", "¨"}};
 
 QList<QStringList> linhas(BaseDeTeste& base, const QString& tabela)
 {
@@ -63,7 +67,7 @@ TEST_P(TabelasComAspasFirebird, EveryRowArrivesInTheListedTableAndItsTwinsKeepTh
         CargaDeTeste t(BaseReal::SQLite, base);
         EXIGIR_BASE(t.destino());
         t.origem().executar({QStringLiteral("CREATE TABLE ORIGEM (ID INTEGER PRIMARY KEY, NOME VARCHAR(20))"),
-                             QStringLiteral("INSERT INTO ORIGEM VALUES (1, 'um'), (2, 'dois'), (3, 'três')")});
+                             QStringLiteral("INSERT INTO ORIGEM VALUES (1, 'um'), (2, 'dois'), (3, 'três'), (4, '¨')")});
         const QString colunas = QStringLiteral(" (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20))");
         t.destino().executar({QStringLiteral("CREATE TABLE ") + listado + colunas, QStringLiteral("CREATE TABLE ") + gemea + colunas,
                               QStringLiteral("CREATE TABLE ") + comT + colunas,
