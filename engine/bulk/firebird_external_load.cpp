@@ -90,7 +90,8 @@ void inserirAvulsos(const TabelaBulk& t, const std::vector<CampoCopia>& campos)
         indices.push_back(int(i));
     }
     const QString sql = QStringLiteral("INSERT INTO ") + NomeListadoExato(t.nome, t.tipoDestino) + QLatin1Char('(')
-        + destinos.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+        + destinos.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", "))
+        + QLatin1Char(')');
     int numero = 0;
     QVariantList valores;
     while (leitor.proximo(numero, valores)) {

@@ -1,8 +1,8 @@
 // Bulk insert into Firebird tables whose names need quotes (a reserved word, lower or mixed
 // case, a blank), on the embedded engine and on the test server, clearing the table first
 // or keeping its rows: every row arrives in the table the list shows, and neither its twin
-// of another letter case nor a table of the user named "T" and the table is touched. The
-// run's external table has a name of its own that no other run shares.
+// in another letter case nor the user's own table named "T" followed by its name is
+// touched. The run's external table has a name of its own that no other run shares.
 #include "tests/engine/bulk/bulk_fixture.h"
 
 #include "dbaccess/dialect/target_identifiers.h"
@@ -36,8 +36,8 @@ void PrintTo(const CasoNome& c, std::ostream* os) { *os << c.listado; }
 
 struct ModoCarga {
     const char* nome;
-    int modo;                              // VESK_CONVERSAO_TP_EXEC
-    QList<QStringList> esperado;           // the target table afterwards
+    int modo;                      // VESK_CONVERSAO_TP_EXEC
+    QList<QStringList> esperado;   // the target table afterwards
 };
 
 // The last row holds the file's null marker: it travels apart and is inserted on its own.
@@ -69,7 +69,8 @@ TEST_P(TabelasComAspasFirebird, EveryRowArrivesInTheListedTableAndItsTwinsKeepTh
         t.origem().executar({QStringLiteral("CREATE TABLE ORIGEM (ID INTEGER PRIMARY KEY, NOME VARCHAR(20))"),
                              QStringLiteral("INSERT INTO ORIGEM VALUES (1, 'um'), (2, 'dois'), (3, 'três'), (4, '¨')")});
         const QString colunas = QStringLiteral(" (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20))");
-        t.destino().executar({QStringLiteral("CREATE TABLE ") + listado + colunas, QStringLiteral("CREATE TABLE ") + gemea + colunas,
+        t.destino().executar({QStringLiteral("CREATE TABLE ") + listado + colunas,
+                              QStringLiteral("CREATE TABLE ") + gemea + colunas,
                               QStringLiteral("CREATE TABLE ") + comT + colunas,
                               QStringLiteral("INSERT INTO ") + listado + QStringLiteral(" VALUES (10, 'dez')"),
                               QStringLiteral("INSERT INTO ") + gemea + QStringLiteral(" VALUES (20, 'vinte')"),
