@@ -472,7 +472,7 @@ private:
         for (const Coluna& c : colunas_)
             definicoes << ColunaExterna{NomeColunaFirebird(c.nome), c.largura};
         QFile arquivo(script_);
-        const QString texto = ScriptTabelaExterna(NomeTabelaExterna(t_.arquivo),
+        const QString texto = ScriptTabelaExterna(NomeTabelaExterna(t_.nome, t_.tipoDestino),
                                                   ArquivoDadosExterno(t_.configuracao->pastaFisica, t_.arquivo),
                                                   definicoes, utf8_ ? QStringLiteral("UTF8") : QStringLiteral("ISO8859_1"));
         if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissoes()) || arquivo.write(texto.toUtf8()) < 0)

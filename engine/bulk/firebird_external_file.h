@@ -1,7 +1,7 @@
 #pragma once
 // ExportarArquivoExternalFB: the file step of a Firebird target. Writes the source rows
 // of the table as fixed-width records, back to back, into "<name>.txt" in the mapped
-// work folder, and the statement that declares that file as the run's external table
+// work folder, and the statement that declares that file as the table's external table
 // (NomeTabelaExterna, firebird_external_names.h) into "<name>.sql". Only source fields that the field mapping names are
 // written; a string value is trimmed, every value padded with blanks to its column's
 // width; NULL is the marker "¨" (the copy turns it back into NULL). The file holds

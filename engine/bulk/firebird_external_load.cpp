@@ -126,7 +126,7 @@ QString ComandoCopiaExterna(const TabelaBulk& t)
     }
     return QStringLiteral("INSERT INTO ") + NomeListadoExato(t.nome, t.tipoDestino) + QLatin1Char('(')
         + destinos.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") + expressoes.join(QStringLiteral(", "))
-        + QStringLiteral(" FROM ") + NomeTabelaExterna(t.arquivo);
+        + QStringLiteral(" FROM ") + NomeTabelaExterna(t.nome, t.tipoDestino);
 }
 
 void CarregarExternalTableFB(const TabelaBulk& t, TransacaoConexao& transacao)
@@ -137,10 +137,9 @@ void CarregarExternalTableFB(const TabelaBulk& t, TransacaoConexao& transacao)
     const QString script = ArquivoScriptExterno(t.configuracao->pastaMapeada, t.arquivo);
     const int ponto = t.nome.indexOf(QLatin1Char('.'));
     const QString exibido = ponto >= 0 ? t.nome.mid(ponto + 1) : t.nome;
-    // The work table is the run's own (firebird_external_names.h): nothing found under its
-    // name is dropped unless this load made it.
-    const QString externa = NomeTabelaExterna(t.arquivo);
-    bool criada = false;
+    // The table's own work table (firebird_external_names.h): one found there was left by a
+    // run of this table that never ended.
+    const QString externa = NomeTabelaExterna(t.nome, t.tipoDestino);
     auto apagarArquivos = [&] {
         QFile::remove(dados);
         QFile::remove(script);
@@ -158,6 +157,12 @@ void CarregarExternalTableFB(const TabelaBulk& t, TransacaoConexao& transacao)
             logs.logar(QStringLiteral("Tabela ") + exibido + QStringLiteral(" Não Encontrada! Thread(") + th + QLatin1Char(')'));
             throw CancelamentoSilencioso();
         }
+        if (ExisteTabelaFirebird(*t.destino, externa)) {
+            logs.logar(QStringLiteral("Excluindo a tabela temporária T") + exibido + QStringLiteral("... Thread(") + th
+                       + QLatin1Char(')'));
+            executar(t.destino, QStringLiteral("DROP TABLE ") + externa + QLatin1Char(';'));
+            confirmar(transacao);
+        }
         const QString copia = ComandoCopiaExterna(t);
         QFile arquivoScript(script);
         if (!arquivoScript.open(QIODevice::ReadOnly))
@@ -165,7 +170,6 @@ void CarregarExternalTableFB(const TabelaBulk& t, TransacaoConexao& transacao)
         const QString criacao = QString::fromUtf8(arquivoScript.readAll());
         logs.logar(QStringLiteral("Criando a Tabela Temporária T") + t.nome + QStringLiteral("... Thread(") + th + QLatin1Char(')'));
         executar(t.destino, criacao);
-        criada = true;
         confirmar(transacao);
         logs.logar(QStringLiteral("Inserindo Registros Tabela ") + t.nome + QStringLiteral("... Thread(") + th + QLatin1Char(')'));
         executar(t.destino, copia);
@@ -204,7 +208,7 @@ void CarregarExternalTableFB(const TabelaBulk& t, TransacaoConexao& transacao)
         transacao.rollback();
         try {
             ReabrirConexao(t.destino);
-            if (criada && ExisteTabelaFirebird(*t.destino, externa)) {
+            if (ExisteTabelaFirebird(*t.destino, externa)) {
                 transacao.iniciar();
                 executar(t.destino, QStringLiteral("DROP TABLE ") + externa);
                 transacao.commit();

@@ -1,6 +1,6 @@
 #pragma once
 // CarregarExternalTableFB: the load step of a Firebird target. The server creates the
-// run's external table (NomeTabelaExterna) over the work file (its script file), copies
+// table's external table (NomeTabelaExterna) over the work file (its script file), copies
 // it into the target table with one INSERT ... SELECT (the null marker turned back into
 // NULL, the blanks that pad each value dropped, Boolean columns read from their one
 // letter), and drops it again; rows the file could not carry are inserted with bound

@@ -3,10 +3,10 @@
 #include "common/connection/database_kind.h"
 #include "common/text/general_routines.h"
 #include "dbaccess/dialect/reserved_words.h"
+#include "dbaccess/dialect/target_identifiers.h"
 
 #include <QCryptographicHash>
 #include <QHash>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 namespace {
@@ -17,15 +17,10 @@ const QStringList kPalavrasExternas = {QStringLiteral("AUTO"),     QStringLitera
 
 }  // namespace
 
-QString NomeTabelaExterna(const QString& arquivo)
+QString NomeTabelaExterna(const QString& tabela, const QString& tipo)
 {
-    // Two machines may carry the same host name and their programs the same process id:
-    // the number drawn at random keeps their runs apart.
-    static const quint64 sorteado = QRandomGenerator::system()->generate64();
     QCryptographicHash resumo(QCryptographicHash::Sha256);
-    resumo.addData(QByteArray::number(sorteado));
-    resumo.addData(QByteArrayView("\n"));
-    resumo.addData(arquivo.toUtf8());
+    resumo.addData(PartesListadasNoCatalogo(tabela, tipo).join(QLatin1Char('.')).toUtf8());
     return QStringLiteral("OSTRAVELT$") + QString::fromLatin1(resumo.result().toHex().left(20).toUpper());
 }
 

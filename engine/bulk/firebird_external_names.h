@@ -1,11 +1,12 @@
 #pragma once
 // Names of the Firebird external table of a bulk-insert run.
 //
-// The table itself is a work table of the run: its name is made so that it never meets a
+// The table itself is a work table of the load: its name is made so that it never meets a
 // table of the user (a "T" in front of the target's name could be one, and "T" in front of
-// a quoted name is no name at all) nor the work table of another run, of this program or
-// of another one on another machine, loading the same table of the same database at the
-// same time. It is a plain upper-case word, so the catalogue holds it as it is written.
+// a quoted name is no name at all) and so that every run of one target table names the
+// same one: a work table left by a run that was killed is found and dropped by the next
+// run of that table. Two runs never load one table at once (the table claims). It is a
+// plain upper-case word, so the catalogue holds it as it is written.
 //
 // Column names: the source field's
 // name, trimmed and upper-cased, cut to its first 30 characters plus a number when it is
@@ -16,11 +17,10 @@
 #include <QString>
 #include <QStringList>
 
-// The work table of a table's run: "OSTRAVELT$" and twenty hexadecimal digits (30 bytes,
-// within Firebird's 31), drawn from the base name of the run's work files of the table
-// (bulk_work_files.h: the table and the run) and a number this process drew at random,
-// so that the file step and the load of one run name the same table.
-QString NomeTabelaExterna(const QString& arquivo);
+// The work table of a target table, as the table list shows it (tipo: the target kind):
+// "OSTRAVELT$" and twenty hexadecimal digits of a digest of the name the catalogue holds
+// (30 bytes, within Firebird's 31), so that twins in another letter case get two.
+QString NomeTabelaExterna(const QString& tabela, const QString& tipo);
 
 // The eight words of the external-table rule: quoted when the kind is "Firebird".
 QString TratarPalavraReservadaFB(const QString& ANome, const QString& ATipoBase);

@@ -2,11 +2,10 @@
 // case, a blank), on the embedded engine and on the test server, clearing the table first
 // or keeping its rows: every row arrives in the table the list shows, and neither its twin
 // in another letter case nor the user's own table named "T" followed by its name is
-// touched. The run's external table has a name of its own that no other run shares.
+// touched. The table's external table has a name of its own that no table of the user takes.
 #include "tests/engine/bulk/bulk_fixture.h"
 
 #include "dbaccess/dialect/target_identifiers.h"
-#include "engine/bulk/bulk_work_files.h"
 #include "engine/bulk/firebird_external_names.h"
 
 #include <QSet>
@@ -99,26 +98,54 @@ INSTANTIATE_TEST_SUITE_P(EmbeddedAndServer, TabelasComAspasFirebird,
                              return std::string(base) + "_" + std::get<1>(info.param).rotulo;
                          });
 
-TEST(FirebirdExternalTableName, IsAPlainWordWithinFirebirdsLimitThatOnlyItsRunAndTableShare)
+TEST(FirebirdExternalTableName, IsAPlainWordWithinFirebirdsLimitThatEveryRunOfOneTableShares)
 {
-    // Two runs at once (of this program or another one) load the same tables.
-    const MarcaArquivosBulk umaExecucao;
-    const MarcaArquivosBulk outraExecucao;
-    QSet<QString> nomes;
-    int quantos = 0;
+    const QString firebird = QStringLiteral("Firebird");
+    QSet<QString> nomes, tabelas;
     for (const CasoNome& c : kCasos)
-        for (const MarcaArquivosBulk* marca : {&umaExecucao, &outraExecucao}) {
-            const QString arquivo = BaseArquivosBulk(QString::fromUtf8(c.listado), *marca);
-            SCOPED_TRACE(arquivo.toStdString());
-            const QString nome = NomeTabelaExterna(arquivo);
+        for (const char* tabela : {c.listado, c.gemea, c.comT}) {
+            const QString listado = QString::fromUtf8(tabela);
+            SCOPED_TRACE(listado.toStdString());
+            const QString nome = NomeTabelaExterna(listado, firebird);
             EXPECT_LE(nome.toUtf8().size(), 31) << nome.toStdString();
             // Written bare, it is the name the catalogue holds.
-            EXPECT_EQ(NomeListadoExato(nome, QStringLiteral("Firebird")), nome);
-            EXPECT_EQ(NomeNoCatalogo(nome, QStringLiteral("Firebird")), nome);
-            // The file step and the load of one run name the same table.
-            EXPECT_EQ(NomeTabelaExterna(arquivo), nome);
+            EXPECT_EQ(NomeListadoExato(nome, firebird), nome);
+            EXPECT_EQ(NomeNoCatalogo(nome, firebird), nome);
+            // The file step and the load, and the next run of the table, name the same table.
+            EXPECT_EQ(NomeTabelaExterna(listado, firebird), nome);
             nomes.insert(nome);
-            ++quantos;
+            tabelas.insert(NomeNoCatalogo(listado, firebird));
         }
-    EXPECT_EQ(nomes.size(), quantos);
+    // Every table has its own; a bare name and its spelling in the catalogue's case are one
+    // table, with one work table.
+    EXPECT_EQ(nomes.size(), tabelas.size());
+    EXPECT_EQ(NomeTabelaExterna(QStringLiteral("clientes"), firebird), NomeTabelaExterna(QStringLiteral("CLIENTES"), firebird));
+}
+
+TEST(FirebirdExternalTableName, AWorkTableLeftByARunThatNeverEndedIsDroppedByTheNextRunOfTheTable)
+{
+    for (const BaseReal base : {BaseReal::Firebird, BaseReal::FirebirdServer}) {
+        SCOPED_TRACE(base == BaseReal::Firebird ? "embedded" : "server");
+        CargaDeTeste t(BaseReal::SQLite, base);
+        EXIGIR_BASE(t.destino());
+        const QString listado = QStringLiteral("\"MinhaTabela\"");
+        t.origem().executar({QStringLiteral("CREATE TABLE ORIGEM (ID INTEGER PRIMARY KEY, NOME VARCHAR(20))"),
+                             QStringLiteral("INSERT INTO ORIGEM VALUES (1, 'um'), (2, 'dois')")});
+        t.destino().executar({QStringLiteral("CREATE TABLE ") + listado
+                                  + QStringLiteral(" (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20))"),
+                              // what a killed run leaves: the table's work table
+                              QStringLiteral("CREATE TABLE ") + NomeTabelaExterna(listado, QStringLiteral("Firebird"))
+                                  + QStringLiteral(" (ID CHAR(11))")});
+        t.tabela(listado, QStringLiteral("ORIGEM"), 1, 1);
+
+        const ResultadoCarga r = t.executarBulk();
+        const std::string log = r.textoLog().toStdString();
+        EXPECT_TRUE(r.textoLog().contains(QStringLiteral("Excluindo a tabela temporária T\"MinhaTabela\"..."))) << log;
+        EXPECT_EQ(linhas(t.destino(), listado), (QList<QStringList>{{"1", "um"}, {"2", "dois"}})) << log;
+        EXPECT_EQ(t.destino()
+                      .valor(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING 'OSTRAVELT$'"))
+                      .toInt(),
+                  0)
+            << log;
+    }
 }
