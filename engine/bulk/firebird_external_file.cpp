@@ -472,7 +472,8 @@ private:
         for (const Coluna& c : colunas_)
             definicoes << ColunaExterna{NomeColunaFirebird(c.nome), c.largura};
         QFile arquivo(script_);
-        const QString texto = ScriptTabelaExterna(t_.nome, ArquivoDadosExterno(t_.configuracao->pastaFisica, t_.arquivo),
+        const QString texto = ScriptTabelaExterna(NomeTabelaExterna(t_.nome, t_.tipoDestino),
+                                                  ArquivoDadosExterno(t_.configuracao->pastaFisica, t_.arquivo),
                                                   definicoes, utf8_ ? QStringLiteral("UTF8") : QStringLiteral("ISO8859_1"));
         if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissoes()) || arquivo.write(texto.toUtf8()) < 0)
             throw std::runtime_error(arquivo.errorString().toStdString());
@@ -523,7 +524,7 @@ QString ArquivoScriptExterno(const QString& pasta, const QString& arquivo) { ret
 
 QString ArquivoRegistrosAvulsos(const QString& pasta, const QString& arquivo) { return pasta + arquivo + QStringLiteral(".rows"); }
 
-QString ScriptTabelaExterna(const QString& tabela, const QString& arquivoFisico, const QList<ColunaExterna>& colunas,
+QString ScriptTabelaExterna(const QString& tabelaExterna, const QString& arquivoFisico, const QList<ColunaExterna>& colunas,
                             const QString& conjunto)
 {
     QStringList definicoes;
@@ -531,7 +532,7 @@ QString ScriptTabelaExterna(const QString& tabela, const QString& arquivoFisico,
         definicoes << QStringLiteral("  ") + c.nome + QStringLiteral(" CHAR(") + QString::number(c.largura)
                 + QStringLiteral(") CHARACTER SET ") + conjunto;
     const QString caminho = QString(arquivoFisico).replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QStringLiteral("CREATE TABLE T") + tabela.trimmed() + QStringLiteral(" EXTERNAL FILE '") + caminho
+    return QStringLiteral("CREATE TABLE ") + tabelaExterna + QStringLiteral(" EXTERNAL FILE '") + caminho
         + QStringLiteral("' (\r\n") + definicoes.join(QStringLiteral(",\r\n")) + QStringLiteral("\r\n)");
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // ExportarArquivoExternalFB: the file step of a Firebird target. Writes the source rows
 // of the table as fixed-width records, back to back, into "<name>.txt" in the mapped
-// work folder, and the statement that declares that file as the external table
-// "T<name>" into "<name>.sql". Only source fields that the field mapping names are
+// work folder, and the statement that declares that file as the table's external table
+// (NomeTabelaExterna, firebird_external_names.h) into "<name>.sql". Only source fields that the field mapping names are
 // written; a string value is trimmed, every value padded with blanks to its column's
 // width; NULL is the marker "¨" (the copy turns it back into NULL). The file holds
 // ISO8859_1, one byte a character, or, for a target database whose character set is
@@ -41,10 +41,10 @@ struct ColunaExterna {
     int largura = 0;
 };
 
-// "CREATE TABLE T<name> EXTERNAL FILE '<data file as the server sees it>' (" CR LF, the
+// "CREATE TABLE <external table> EXTERNAL FILE '<data file as the server sees it>' (" CR LF, the
 // column definitions "  NAME CHAR(n) CHARACTER SET <set>" separated by "," CR LF, CR LF ")".
 // Declaring the set keeps the widths in bytes whatever the database's default set.
-QString ScriptTabelaExterna(const QString& tabela, const QString& arquivoFisico, const QList<ColunaExterna>& colunas,
+QString ScriptTabelaExterna(const QString& tabelaExterna, const QString& arquivoFisico, const QList<ColunaExterna>& colunas,
                             const QString& conjunto = QStringLiteral("ISO8859_1"));
 
 // The rows the file could not carry: the external column names, then each row's number

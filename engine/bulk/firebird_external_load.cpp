@@ -7,6 +7,7 @@
 #include "dbaccess/connection/connection_query.h"
 #include "dbaccess/connection/connection_transaction.h"
 #include "dbaccess/dialect/field_types.h"
+#include "dbaccess/dialect/target_identifiers.h"
 #include "engine/bulk/bulk_table.h"
 #include "engine/bulk/firebird_external_file.h"
 #include "engine/bulk/firebird_external_names.h"
@@ -88,8 +89,9 @@ void inserirAvulsos(const TabelaBulk& t, const std::vector<CampoCopia>& campos)
         marcas << QStringLiteral("?");
         indices.push_back(int(i));
     }
-    const QString sql = QStringLiteral("INSERT INTO ") + t.nome + QLatin1Char('(') + destinos.join(QStringLiteral(", "))
-        + QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const QString sql = QStringLiteral("INSERT INTO ") + NomeListadoExato(t.nome, t.tipoDestino) + QLatin1Char('(')
+        + destinos.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", "))
+        + QLatin1Char(')');
     int numero = 0;
     QVariantList valores;
     while (leitor.proximo(numero, valores)) {
@@ -122,8 +124,9 @@ QString ComandoCopiaExterna(const TabelaBulk& t)
         destinos << c.destino;
         expressoes << expressaoCopia(NomeColunaFirebird(c.externa), c.tipo);
     }
-    return QStringLiteral("INSERT INTO ") + t.nome + QLatin1Char('(') + destinos.join(QStringLiteral(", "))
-        + QStringLiteral(") SELECT ") + expressoes.join(QStringLiteral(", ")) + QStringLiteral(" FROM T") + t.nome;
+    return QStringLiteral("INSERT INTO ") + NomeListadoExato(t.nome, t.tipoDestino) + QLatin1Char('(')
+        + destinos.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") + expressoes.join(QStringLiteral(", "))
+        + QStringLiteral(" FROM ") + NomeTabelaExterna(t.nome, t.tipoDestino);
 }
 
 void CarregarExternalTableFB(const TabelaBulk& t, TransacaoConexao& transacao)
@@ -134,7 +137,9 @@ void CarregarExternalTableFB(const TabelaBulk& t, TransacaoConexao& transacao)
     const QString script = ArquivoScriptExterno(t.configuracao->pastaMapeada, t.arquivo);
     const int ponto = t.nome.indexOf(QLatin1Char('.'));
     const QString exibido = ponto >= 0 ? t.nome.mid(ponto + 1) : t.nome;
-    const QString externa = QStringLiteral("T") + t.nome;
+    // The table's own work table (firebird_external_names.h): one found there was left by a
+    // run of this table that never ended.
+    const QString externa = NomeTabelaExterna(t.nome, t.tipoDestino);
     auto apagarArquivos = [&] {
         QFile::remove(dados);
         QFile::remove(script);
@@ -148,14 +153,14 @@ void CarregarExternalTableFB(const TabelaBulk& t, TransacaoConexao& transacao)
         }
     try {
         transacao.iniciar();
-        if (!ExisteTabelaFirebird(*t.destino, t.nome)) {
+        if (!ExisteTabelaFirebird(*t.destino, NomeNoCatalogo(t.nome, t.tipoDestino))) {
             logs.logar(QStringLiteral("Tabela ") + exibido + QStringLiteral(" Não Encontrada! Thread(") + th + QLatin1Char(')'));
             throw CancelamentoSilencioso();
         }
-        if (ExisteTabelaFirebird(*t.destino, externa.toUpper())) {
+        if (ExisteTabelaFirebird(*t.destino, externa)) {
             logs.logar(QStringLiteral("Excluindo a tabela temporária T") + exibido + QStringLiteral("... Thread(") + th
                        + QLatin1Char(')'));
-            executar(t.destino, (QStringLiteral("DROP TABLE ") + externa + QLatin1Char(';')).toUpper());
+            executar(t.destino, QStringLiteral("DROP TABLE ") + externa + QLatin1Char(';'));
             confirmar(transacao);
         }
         const QString copia = ComandoCopiaExterna(t);
@@ -203,7 +208,7 @@ void CarregarExternalTableFB(const TabelaBulk& t, TransacaoConexao& transacao)
         transacao.rollback();
         try {
             ReabrirConexao(t.destino);
-            if (ExisteTabelaFirebird(*t.destino, externa.toUpper())) {
+            if (ExisteTabelaFirebird(*t.destino, externa)) {
                 transacao.iniciar();
                 executar(t.destino, QStringLiteral("DROP TABLE ") + externa);
                 transacao.commit();

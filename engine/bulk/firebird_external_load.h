@@ -1,11 +1,14 @@
 #pragma once
 // CarregarExternalTableFB: the load step of a Firebird target. The server creates the
-// external table "T<name>" over the work file (its script file), copies it into the
-// target table with one INSERT ... SELECT (the null marker turned back into NULL, the
-// blanks that pad each value dropped, Boolean columns read from their one letter), and
-// drops it again; rows the file could not carry are inserted with bound values after the
-// copy; every work file is deleted in every case. Only mapped fields with a source column
-// take part (a field without one has no column in the file).
+// table's external table (NomeTabelaExterna) over the work file (its script file), copies
+// it into the target table with one INSERT ... SELECT (the null marker turned back into
+// NULL, the blanks that pad each value dropped, Boolean columns read from their one
+// letter), and drops it again; rows the file could not carry are inserted with bound
+// values after the copy; every work file is deleted in every case. Only mapped fields
+// with a source column take part (a field without one has no column in the file). The
+// statements write the target table exactly as the table list shows it, so a name that
+// needs quotes (a reserved word, lower or mixed case, a blank) means that table and never
+// its twin of another case; it is looked up by the name the catalogue holds.
 //
 // A failing load is logged with its causes (a server that refuses external files gets
 // the firebird.conf hint) and ends the whole bulk run by a silent cancellation.

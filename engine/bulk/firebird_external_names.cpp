@@ -3,7 +3,9 @@
 #include "common/connection/database_kind.h"
 #include "common/text/general_routines.h"
 #include "dbaccess/dialect/reserved_words.h"
+#include "dbaccess/dialect/target_identifiers.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -14,6 +16,13 @@ const QStringList kPalavrasExternas = {QStringLiteral("AUTO"),     QStringLitera
                                        QStringLiteral("TIMESTAMP"), QStringLiteral("VALUE")};
 
 }  // namespace
+
+QString NomeTabelaExterna(const QString& tabela, const QString& tipo)
+{
+    QCryptographicHash resumo(QCryptographicHash::Sha256);
+    resumo.addData(PartesListadasNoCatalogo(tabela, tipo).join(QLatin1Char('.')).toUtf8());
+    return QStringLiteral("OSTRAVELT$") + QString::fromLatin1(resumo.result().toHex().left(20).toUpper());
+}
 
 QString TratarPalavraReservadaFB(const QString& ANome, const QString& ATipoBase)
 {

@@ -145,6 +145,8 @@ TEST(BulkFirebird, FailingLoadEndsTheRun)
         EXPECT_TRUE(r.log.contains(QStringLiteral("Duvidas entre em contato com (suporte@ostravelt.com.br)")));
         EXPECT_FALSE(r.log.last().startsWith(QStringLiteral("TÉRMINO PROCESSO BULK INSERT")));
         EXPECT_EQ(contarDestino(t, QStringLiteral("SEGUINTE")), 0);
-        EXPECT_EQ(t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING 'TF'")).toInt(), 0);
+        const QString externas = QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$EXTERNAL_FILE IS NOT NULL");
+        EXPECT_EQ(t.destino().valor(externas).toInt(), 0)
+            << "no external table is left behind";
     }
 }

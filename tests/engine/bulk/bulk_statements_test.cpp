@@ -57,9 +57,11 @@ TEST(BulkStatements, LoadStatementsQuoteTheirValues)
 
 TEST(FirebirdExternalTable, ScriptDeclaresFixedWidthLatin1Columns)
 {
-    EXPECT_EQ(ScriptTabelaExterna(QStringLiteral("CLIENTES"), QStringLiteral("/srv/BULK_INSERT_FB/Cnv1/CLIENTES.h-1-2.txt"),
+    EXPECT_EQ(ScriptTabelaExterna(QStringLiteral("OSTRAVELT$0123456789ABCDEF0123"),
+                                  QStringLiteral("/srv/BULK_INSERT_FB/Cnv1/CLIENTES.h-1-2.txt"),
                                   {{QStringLiteral("ID"), 11}, {QStringLiteral("\"POSITION\""), 40}}),
-              QStringLiteral("CREATE TABLE TCLIENTES EXTERNAL FILE '/srv/BULK_INSERT_FB/Cnv1/CLIENTES.h-1-2.txt' (\r\n"
+              QStringLiteral("CREATE TABLE OSTRAVELT$0123456789ABCDEF0123 "
+                             "EXTERNAL FILE '/srv/BULK_INSERT_FB/Cnv1/CLIENTES.h-1-2.txt' (\r\n"
                              "  ID CHAR(11) CHARACTER SET ISO8859_1,\r\n"
                              "  \"POSITION\" CHAR(40) CHARACTER SET ISO8859_1\r\n)"));
 }
