@@ -20,7 +20,8 @@ QString nomeListado(TfrmFrameGetSetSelTablesConv& frame)
 {
     for (const QString& l : frame.lstBoxTablesDest()->linhas()) {
         const QString n = ListaTabelasEtapa4::nomeTabela(l);
-        if (n.compare(QLatin1String("t"), Qt::CaseInsensitive) == 0 || n.compare(QLatin1String("public.t"), Qt::CaseInsensitive) == 0)
+        if (n.compare(QLatin1String("t"), Qt::CaseInsensitive) == 0
+            || n.compare(QLatin1String("public.t"), Qt::CaseInsensitive) == 0)
             return n;
     }
     return {};
