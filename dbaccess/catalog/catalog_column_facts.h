@@ -10,7 +10,7 @@ struct ColunaCatalogo {
     int tamanho = 0;          // characters (or bytes) of a text or binary column; 0 when none
     int precisao = 0;         // digits of an exact number; 0 when none
     int escala = 0;           // decimals of an exact number
-    bool obrigatorio = false; // NOT NULL
+    bool obrigatorio = false; // NOT NULL, or a primary-key column (never NULL on any kind)
     int fracaoSegundos = -1;  // decimals of a second a time or timestamp column keeps; -1: not told
     QString conjuntoCaracteres; // a text column's own character set where the catalogue tells it (Firebird)
 };

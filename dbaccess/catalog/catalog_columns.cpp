@@ -286,7 +286,7 @@ QList<ColunaCatalogo> colunasMySQL(DbConnection& conexao, const OrigemColuna& or
 QList<ColunaCatalogo> colunasSQLite(DbConnection& conexao, const OrigemColuna& origem)
 {
     ConnectionQuery q(conexao.layer(), &conexao);
-    q.setSQL(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?, ?) ORDER BY cid"));
+    q.setSQL(QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?, ?) ORDER BY cid"));
     q.addBindValue(origem.tabela);
     q.addBindValue(origem.schema.isEmpty() ? QStringLiteral("main") : origem.schema);
     q.setForwardOnly(true);
@@ -303,7 +303,10 @@ QList<ColunaCatalogo> colunasSQLite(DbConnection& conexao, const OrigemColuna& o
         } else {
             c.tamanho = declarado.Size;
         }
-        c.obrigatorio = q.value(2).toInt() != 0;
+        // A key column is required whether or not it says NOT NULL: SQLite's usual key,
+        // "id integer primary key", is the row id and never holds NULL, and every other
+        // kind refuses a key over a column that may.
+        c.obrigatorio = q.value(2).toInt() != 0 || q.value(3).toInt() > 0;
         colunas << c;
     }
     return colunas;

@@ -159,6 +159,59 @@ QString catalogoAtual(SQLHDBC hdbc)
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer), n);
 }
 
+// The names of the table's primary-key columns; none when the driver cannot tell them.
+// SQLPrimaryKeys takes exact names, not search patterns.
+QStringList colunasChaveOdbc(SQLHDBC hdbc, const OrigemColuna& tabela)
+{
+    QStringList chaves;
+    try {
+        ComandoOdbc comando(hdbc);
+        const ArgumentoOdbc catalogo(tabela.catalogo);
+        const ArgumentoOdbc schema(tabela.schema);
+        const ArgumentoOdbc nome(tabela.tabela);
+        comando.verificar(SQLPrimaryKeysW(comando.handle(), catalogo.ptr(), catalogo.tamanho(), schema.ptr(),
+                                          schema.tamanho(), nome.ptr(), nome.tamanho()));
+        while (comando.proxima())
+            chaves << comando.texto(4);
+    } catch (const ErroExecucaoSQL&) {
+        // A driver without the call leaves the columns as SQLColumns described them.
+    }
+    return chaves;
+}
+
+// The columns as SQLColumns describes them, in column order.
+QList<ColunaCatalogo> colunasDescritasOdbc(SQLHDBC hdbc, const OrigemColuna& tabela)
+{
+    ComandoOdbc comando(hdbc);
+    const ArgumentoOdbc catalogo(tabela.catalogo);
+    const ArgumentoOdbc schema(tabela.schema.isEmpty() ? QString() : padraoExato(hdbc, tabela.schema));
+    const ArgumentoOdbc nome(padraoExato(hdbc, tabela.tabela));
+    comando.verificar(SQLColumnsW(comando.handle(), catalogo.ptr(), catalogo.tamanho(), schema.ptr(), schema.tamanho(),
+                                  nome.ptr(), nome.tamanho(), nullptr, 0));
+    QList<ColunaCatalogo> colunas;
+    while (comando.proxima()) {
+        const QString nomeTabela = comando.texto(3);
+        ColunaCatalogo c;
+        c.nome = comando.texto(4);
+        const std::optional<qint64> tipo = comando.inteiro(5);
+        const std::optional<qint64> tamanho = comando.inteiro(7);
+        const std::optional<qint64> decimais = comando.inteiro(9);
+        const std::optional<qint64> anulavel = comando.inteiro(11);
+        if (nomeTabela != tabela.tabela)
+            continue;   // a driver without an escape character may match more than the name
+        const bool exato = tipo == SQL_NUMERIC || tipo == SQL_DECIMAL;
+        if (exato) {
+            c.precisao = int(tamanho.value_or(0));
+            c.escala = int(decimais.value_or(0));
+        } else {
+            c.tamanho = int(std::clamp<qint64>(tamanho.value_or(0), 0, std::numeric_limits<int>::max()));
+        }
+        c.obrigatorio = anulavel == SQL_NO_NULLS;
+        colunas << c;
+    }
+    return colunas;
+}
+
 }  // namespace
 
 QList<TabelaOdbc> TabelasOdbc(const QSqlDatabase& banco)
@@ -195,33 +248,13 @@ QStringList NomesTabelasOdbc(const QSqlDatabase& banco)
 QList<ColunaCatalogo> ColunasOdbc(const QSqlDatabase& banco, const OrigemColuna& tabela)
 {
     const SQLHDBC hdbc = conexaoNativa(banco);
-    ComandoOdbc comando(hdbc);
-    const ArgumentoOdbc catalogo(tabela.catalogo);
-    const ArgumentoOdbc schema(tabela.schema.isEmpty() ? QString() : padraoExato(hdbc, tabela.schema));
-    const ArgumentoOdbc nome(padraoExato(hdbc, tabela.tabela));
-    comando.verificar(SQLColumnsW(comando.handle(), catalogo.ptr(), catalogo.tamanho(), schema.ptr(), schema.tamanho(),
-                                  nome.ptr(), nome.tamanho(), nullptr, 0));
-    QList<ColunaCatalogo> colunas;
-    while (comando.proxima()) {
-        const QString nomeTabela = comando.texto(3);
-        ColunaCatalogo c;
-        c.nome = comando.texto(4);
-        const std::optional<qint64> tipo = comando.inteiro(5);
-        const std::optional<qint64> tamanho = comando.inteiro(7);
-        const std::optional<qint64> decimais = comando.inteiro(9);
-        const std::optional<qint64> anulavel = comando.inteiro(11);
-        if (nomeTabela != tabela.tabela)
-            continue;   // a driver without an escape character may match more than the name
-        const bool exato = tipo == SQL_NUMERIC || tipo == SQL_DECIMAL;
-        if (exato) {
-            c.precisao = int(tamanho.value_or(0));
-            c.escala = int(decimais.value_or(0));
-        } else {
-            c.tamanho = int(std::clamp<qint64>(tamanho.value_or(0), 0, std::numeric_limits<int>::max()));
-        }
-        c.obrigatorio = anulavel == SQL_NO_NULLS;
-        colunas << c;
-    }
+    // One statement after the other: some drivers allow one active statement only.
+    QList<ColunaCatalogo> colunas = colunasDescritasOdbc(hdbc, tabela);
+    // A key column is required even where the driver says it may be null (SQLite's
+    // "id integer primary key", the row id, never holds NULL).
+    const QStringList chaves = colunas.isEmpty() ? QStringList() : colunasChaveOdbc(hdbc, tabela);
+    for (ColunaCatalogo& c : colunas)
+        c.obrigatorio = c.obrigatorio || chaves.contains(c.nome);
     return colunas;
 }
 

@@ -10,7 +10,8 @@ class DbConnection;
 
 // Runs the statement (which must copy FROM STDIN) and sends the file, block by block.
 // Returns the number of rows the server copied. Raises ErroExecucaoSQL with the server's
-// text (or the file's) when the statement, the file or the copy fails; the connection is
+// text (or the file's) when the statement, the file or the copy fails: its message, then
+// its detail and the line of the file it refused, one a line; the connection is
 // then free again, its transaction (if any) in error until rolled back. The server's
 // notices meanwhile are dropped.
 qint64 EnviarArquivoCopyPostgreSQL(DbConnection& conexao, const QString& comando, const QString& arquivo);

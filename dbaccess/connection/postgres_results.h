@@ -6,8 +6,9 @@
 #include <QtGlobal>
 #include <libpq-fe.h>
 
-// The server's primary message for the result, else the result's whole text, else the
-// connection's last error.
+// The server's primary message for the result followed, one a line, by its detail, hint
+// and context where it gives them; else the result's whole text, else the connection's
+// last error.
 QString ErroDoResultadoPostgres(PGconn* h, PGresult* r);
 
 // Reads every result left, so that the connection takes statements again; the first error

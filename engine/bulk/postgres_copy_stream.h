@@ -45,7 +45,8 @@ public:
     bool enviar(const QByteArray& bloco);
     // Ends the copy and returns the number of rows the server copied. Raises
     // ErroExecucaoSQL with the server's text (or the connection's) when the copy failed
-    // or was interrupted; the transaction is then back where it was before the copy.
+    // or was interrupted: its message, then its detail and the line of the data it
+    // refused, one a line. The transaction is then back where it was before the copy.
     qint64 concluir();
     // Gives the copy up: the server discards what it was sent. Never raises.
     void abandonar() noexcept;

@@ -48,6 +48,35 @@ QString arquivoLocal(const QString& caminho)
     return arquivo.exists() ? arquivo.canonicalFilePath() : arquivo.absoluteFilePath();
 }
 
+// A file on a server's machine in one spelling: "." folders and doubled separators
+// dropped, which reach the same file on any system. ".." is resolved only on a Windows
+// path (a drive letter in front), where the system itself resolves it by the text; on
+// any other system the folder before it may be a link to elsewhere, which only the server
+// sees. A path that is not absolute (an alias is a name, not a path) stays as written.
+QString arquivoNoServidor(const QString& caminho)
+{
+    const bool windows = caminho.size() >= 3 && caminho.at(0).isLetter() && caminho.at(1) == QLatin1Char(':')
+                      && (caminho.at(2) == QLatin1Char('/') || caminho.at(2) == QLatin1Char('\\'));
+    if (!windows && !caminho.startsWith(QLatin1Char('/')))
+        return caminho;
+    const QChar separador = windows ? QLatin1Char('\\') : QLatin1Char('/');
+    QString texto = caminho;
+    if (windows)
+        texto.replace(QLatin1Char('/'), separador);   // Windows takes either
+    QStringList pastas;
+    for (const QString& parte : texto.split(separador, Qt::SkipEmptyParts)) {
+        if (parte == QLatin1String("."))
+            continue;
+        if (windows && parte == QLatin1String("..")) {
+            if (pastas.size() > 1)   // never above the drive
+                pastas.removeLast();
+            continue;
+        }
+        pastas << parte;
+    }
+    return windows ? pastas.join(separador) : separador + pastas.join(separador);
+}
+
 struct BaseFirebird {
     QString servidor;   // "host" or "host/port"; empty: the embedded engine
     QString arquivo;
@@ -87,7 +116,7 @@ IdentidadeBase identidadeBase(const ConnectionSettings& c, const QString& tipo)
         const int barra = fb.servidor.lastIndexOf(QLatin1Char('/'));
         const QString nome = barra < 0 ? fb.servidor : fb.servidor.left(barra);
         const QString numero = barra < 0 ? QString() : fb.servidor.mid(barra + 1);
-        return {maquina(nome) + fim + porta(numero, 3050) + fim + fb.arquivo};
+        return {maquina(nome) + fim + porta(numero, 3050) + fim + arquivoNoServidor(fb.arquivo)};
     }
     if (IsKind(tipo, DatabaseKind::PostgreSQL)) {
         // No host: this machine's server through its socket in the default folder. A

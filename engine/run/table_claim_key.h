@@ -5,7 +5,9 @@
 // base (common/runtime/kb_table_claims.h) both tell tables apart by it.
 //
 // The database: its kind, the server (this machine by any of its loopback names, an empty
-// port as the kind's default one) and the database or file (a file by its absolute path).
+// port as the kind's default one) and the database or file (a file of this machine by its
+// absolute path; a file on a server's machine without its "." folders and doubled
+// separators).
 // The table: as that database reads the name (quoted names exactly, bare names folded as
 // the kind folds them, upper case where the kind's names ignore it), in the schema a bare
 // name means where that is certain (PostgreSQL public; on MariaDB the connection's own
