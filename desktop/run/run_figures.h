@@ -25,9 +25,10 @@ struct FigurasFinais {
     QString status;       // the main window's status line
 };
 // fim: when the run ended; milissegundos: how long it ran; registros: the records it
-// processed; comRegistros: the run counts records (a conversion); a preview, an export or
-// a bulk insert shows how it ended and its time only. desfecho: what the run told of its
-// end; none: it finished, and every record processed was written.
+// processed (a bulk insert or an export: those it left); comRegistros: the run counts
+// records (a conversion, a bulk insert, an export); a preview shows how it ended and its
+// time only. desfecho: what the run told of its end; none: it finished, and every record
+// processed was written.
 FigurasFinais CalcularFigurasFinais(const QDateTime& fim, qint64 milissegundos, qint64 registros, bool comRegistros,
                                     int threadId, const std::optional<DesfechoExecucao>& desfecho = std::nullopt);
 

@@ -191,8 +191,9 @@ void TfrmFrameExecConversao::iniciarExecucao(const DecisaoExecucao& decisao, int
 
     Execucao e;
     e.relogio.start();
-    // A preview writes nothing into the target: it tells its time only.
-    e.comRegistros = decisao.modo == 1 && !decisao.previa;
+    // A preview writes nothing into the target: it tells its time only. A conversion, a
+    // bulk insert and an export tell the records they left and their errors.
+    e.comRegistros = !decisao.previa;
     mostrandoFinais_ = false;
     e.buffer = RunWriteBuffer::create();
     c.controles = e.buffer->controls(log_);
@@ -280,9 +281,12 @@ void TfrmFrameExecConversao::pintar()
 
 void TfrmFrameExecConversao::concluirExecucao(const Execucao& e)
 {
-    const FigurasFinais f = CalcularFigurasFinais(QDateTime::currentDateTime(), e.relogio.elapsed(),
-                                                  e.buffer->progress().RegistrosExecucao(), e.comRegistros,
-                                                  e.thread->numero(), e.buffer->progress().desfecho());
+    const std::optional<DesfechoExecucao> desfecho = e.buffer->progress().desfecho();
+    // A bulk insert and an export process no record one by one: their rate is that of the
+    // records they left.
+    const qint64 registros = std::max(e.buffer->progress().RegistrosExecucao(), desfecho ? desfecho->gravados : 0);
+    const FigurasFinais f = CalcularFigurasFinais(QDateTime::currentDateTime(), e.relogio.elapsed(), registros,
+                                                  e.comRegistros, e.thread->numero(), desfecho);
     ui_->Label4->setText(f.tempo);
     ui_->Label1->setText(f.registros);
     mostrandoFinais_ = true;

@@ -66,7 +66,7 @@ private:
         std::shared_ptr<TExecutarScript> thread;
         std::shared_ptr<RunWriteBuffer> buffer;
         QElapsedTimer relogio;          // since the run started
-        bool comRegistros = true;       // a conversion counts its records
+        bool comRegistros = true;       // the run tells its records (all but a preview)
     };
 
     void criarMenus();

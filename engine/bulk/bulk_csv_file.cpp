@@ -191,6 +191,7 @@ public:
             descartarArquivo();
             trOrigem.rollback();
             logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao executar SQL Origem: ") + TextoErro(e));
+            t_.encerrar(FimExecucao::Falha);
         }
         return colunas_;
     }
@@ -226,6 +227,7 @@ private:
                         + QStringLiteral("\" está acessível"));
             logs_.logar(QStringLiteral("Processo Cancelado Bulk Insert Tabela (") + t_.nome + QStringLiteral(") Thread (") + th_
                         + QLatin1Char(')'));
+            t_.encerrar(FimExecucao::Falha);
             return false;
         }
     }
@@ -266,8 +268,10 @@ private:
                                     + erro.linhaParcial());
                     logs_.logar(QStringLiteral("Erro Campo: ") + erro.campo());
                     logs_.logar(QStringLiteral("Mensagem de Erro: ") + erro.mensagem());
+                    t_.contarErro();
                     if (++erros >= t_.maxErros && t_.abortar) {
                         logs_.logar(QStringLiteral("Operação Abortada Thread (") + th_ + QLatin1Char(')'));
+                        t_.encerrar(FimExecucao::ParadaPorErros);
                         return false;
                     }
                 }
@@ -288,6 +292,7 @@ private:
                 logs_.logar(TextoErro(e));
                 logs_.logar(QStringLiteral("Processo Cancelado Bulk Insert Tabela(") + t_.nome + QStringLiteral(") Thread (")
                             + th_ + QLatin1Char(')'));
+                t_.encerrar(FimExecucao::Falha);
                 return false;
             }
         }
@@ -298,6 +303,7 @@ private:
     {
         logs_.logar(QStringLiteral("Processo Abortado Bulk Insert Tabela(") + t_.nome + QStringLiteral(") Thread (") + th_
                     + QLatin1Char(')'));
+        t_.encerrar(FimExecucao::ParadaPeloUsuario);
         return false;
     }
 

@@ -27,12 +27,14 @@ struct DialetoCarga {
     bool servidorLeArquivo; // the server opens the file (through the physical folder)
 };
 
-// Runs the load statement on the target; the local file is at hand for a load that sends it.
-using ExecutarCarga = std::function<void(const QString& caminhoLocal)>;
+// Runs the load statement on the target and returns the rows it loaded; the local file
+// is at hand for a load that sends it.
+using ExecutarCarga = std::function<qint64(const QString& caminhoLocal)>;
 
 // semArquivo: the load has no file to read (an interrupted copy, whose partial file the
 // file step removed, only gives its reason). A target lost during the load ends the run
 // (CancelamentoSilencioso) once its lines are logged: no later table could be loaded.
+// The run writes the table's and the run's closing lines from what the table tells it.
 void carregar(const TabelaBulk& t, const ExecutarCarga& executarCarga, const DialetoCarga& d, TransacaoConexao& transacao,
               bool semArquivo = false)
 {
@@ -51,8 +53,9 @@ void carregar(const TabelaBulk& t, const ExecutarCarga& executarCarga, const Dia
         } else {
             logs.logar(QStringLiteral("Inserindo Registros Tabela ") + t.nome + QStringLiteral("... Thread(") + th
                        + QLatin1Char(')'));
-            executarCarga(caminhoLocal);
+            const qint64 carregados = executarCarga(caminhoLocal);
             transacao.commit();
+            t.contarGravados(carregados);
         }
     } catch (const std::exception& e) {
         const QString erro = TextoErro(e);
@@ -60,6 +63,7 @@ void carregar(const TabelaBulk& t, const ExecutarCarga& executarCarga, const Dia
         // A server that is gone is named as such: the file's possible causes do not apply.
         const std::optional<QString> perda = t.destino ? ConexaoPerdida(*t.destino, erro) : std::nullopt;
         perdida = perda.has_value();
+        t.encerrar(perdida ? FimExecucao::ConexaoPerdida : FimExecucao::Falha);
         const QString contato = QLatin1String(kEmailSuporte);
         logs.logar(QString());
         logs.logar(QStringLiteral("Ocorreu o Seguinte Erro ao Inserir Registros Tabela ") + t.nome + QStringLiteral("... Thread(")
@@ -70,8 +74,6 @@ void carregar(const TabelaBulk& t, const ExecutarCarga& executarCarga, const Dia
             logs.logar(QStringLiteral("Carga da Tabela ") + t.nome
                        + QStringLiteral(" Desfeita: Nenhum Registro Gravado. Thread (") + th + QLatin1Char(')'));
             logs.logar(QString());
-            logs.logar(QStringLiteral("Tabela (") + t.nome + QStringLiteral(") Abortada."));
-            logs.logar(QStringLiteral("PROCESSO ABORTADO"));
         } else {
             logs.logar(QStringLiteral("Erro: ") + erro);
             logs.logar(QString());
@@ -88,7 +90,6 @@ void carregar(const TabelaBulk& t, const ExecutarCarga& executarCarga, const Dia
                        + QLatin1Char('.'));
             logs.logar(QStringLiteral("Duvidas entre em contato com (") + contato + QLatin1Char(')'));
             logs.logar(QString());
-            logs.logar(QStringLiteral("Tabela (") + t.nome + QStringLiteral(") Abortada."));
         }
     }
     if (c.removerArquivo == QLatin1String("S"))
@@ -128,11 +129,13 @@ void ExecutarBulkInsertSQLServer(const TabelaBulk& t, TransacaoConexao& transaca
 {
     const QString comando =
         ComandoBulkInsertSQLServer(t.nome, ArquivoCSVBulk(t.configuracao->pastaFisica, t.arquivo), t.configuracao->delimitador);
-    const auto executar = [&](const QString&) {
+    const auto executar = [&](const QString&) -> qint64 {
         ConnectionQuery carga(t.destino ? t.destino->layer() : Layer::DbExpress, t.destino);
         carga.setSQL(comando);
         carga.exec();
+        const qint64 linhas = qMax(0, carga.numRowsAffected());
         carga.close();
+        return linhas;
     };
     carregar(t, executar, {QStringLiteral("SQLServer"), QStringLiteral("SQL Server"), true}, transacao);
 }
@@ -146,14 +149,12 @@ void ExecutarCopyPostgreSQL(const TabelaBulk& t, const QString& colunas, Transac
     const bool interrompida = copia && copia->interrompida();
     if (copia && copia->aberta() && !interrompida && !QFile::exists(ArquivoCSVBulk(t.configuracao->pastaMapeada, t.arquivo)))
         copia->abandonar();
-    const auto executar = [&](const QString& caminhoLocal) {
-        if (copia && copia->aberta()) {
-            copia->concluir();   // the server has had the file while it was written
-            return;
-        }
+    const auto executar = [&](const QString& caminhoLocal) -> qint64 {
+        if (copia && copia->aberta())
+            return copia->concluir();   // the server has had the file while it was written
         if (!t.destino)
             throw ErroExecucaoSQL(QStringLiteral("A conexão PostgreSQL não está aberta."));
-        EnviarArquivoCopyPostgreSQL(*t.destino, comando, caminhoLocal);
+        return EnviarArquivoCopyPostgreSQL(*t.destino, comando, caminhoLocal);
     };
     carregar(t, executar, {QStringLiteral("Postgres"), QStringLiteral("Postgres"), false}, transacao, interrompida);
 }

@@ -8,8 +8,9 @@
 // and the statements say so. A missing local file is reported and nothing is loaded; a
 // failing load is logged with its possible causes and rolled back, and the run goes on
 // with the next table; a target lost during the load is named as such instead, and ends
-// the run (CancelamentoSilencioso, its lines logged). The work file is deleted afterwards
-// when the delete option is "S". A PostgreSQL copy that the file step already fed
+// the run (CancelamentoSilencioso, its lines logged). Either way the table tells the run
+// how it ended and the rows it loaded (TabelaBulk::contagem), and the run writes the
+// closing lines. The work file is deleted afterwards when the delete option is "S". A PostgreSQL copy that the file step already fed
 // (bulk_csv_file.h) is only ended here, or given up when the file step saw it interrupted.
 #include <QString>
 

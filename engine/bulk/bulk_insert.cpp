@@ -54,6 +54,7 @@ public:
             tabela(linha);
         logs_.logar(QStringLiteral("TÉRMINO PROCESSO BULK INSERT DATA/HORA(") + agora() + QStringLiteral(")... Thread(") + th_
                     + QLatin1Char(')'));
+        finalizarExecucao();
     }
 
     void limpezaFinal() override
@@ -104,9 +105,8 @@ private:
             logs_.logar(QString());
             logs_.logar(QStringLiteral("Erro Ao Executar Script: ") + comando + QStringLiteral(" Thread (") + th_ + QLatin1Char(')'));
             logs_.logar(QStringLiteral("Erro(") + TextoErro(e) + QStringLiteral(")  Thread (") + th_ + QLatin1Char(')'));
-            logs_.logar(QStringLiteral("PROCESSO ABORTADO"));
             trDestino_.rollback();
-            throw FimExecucaoArquivos{};
+            abortarExecucao(FimExecucao::Falha);
         }
         logs_.logar(QString());
         logs_.logar(QStringLiteral("Removido Registros Tabela ") + nome + QStringLiteral(" (Base Destino) Thread (") + th_
@@ -147,11 +147,13 @@ private:
             logs_.logar(LinhaTabelaNaoProcessada(nome, p_.threadId));
             logs_.logar(QString());
             registrar(nome, kStatusTerminated);
+            contar(ContagemTabela{.erros = 1});
             return;
         }
         logs_.logar(QStringLiteral("Data/Hora Inicio Bulk Insert Tabela: ") + nome + QLatin1Char(' ') + agora()
                     + QStringLiteral(" Thread (") + th_ + QLatin1Char(')'));
         logs_.logar(QString());
+        iniciarTabela(nome);
         registrar(nome, kStatusRunning);
         marcar(tabelaId, kMarcarInicioTabela, configuracao_.formatos.regional);
         logs_.logar(QStringLiteral("Carregando Registros para Tabela de Destino: ") + nome + QStringLiteral(" Thread (") + th_
@@ -171,8 +173,7 @@ private:
         } catch (const std::exception& e) {
             logs_.logar(QString());
             logs_.logar(QStringLiteral("Ocorreu o Seguinte erro ao Iniciar Transação: ") + TextoErro(e));
-            logs_.logar(QStringLiteral("PROCESSO ABORTADO"));
-            throw FimExecucaoArquivos{};
+            abortarExecucao(FimExecucao::Falha);
         }
         limpar(nome, tabelaId);
 
@@ -195,6 +196,8 @@ private:
         t.vesk = &vesk;
         t.logs = &logs_;
         t.ui = &a_.ui;
+        ContagemTabela contagem;
+        t.contagem = &contagem;
         const QString& tipo = p_.TipoBaseDestino;
         // A PostgreSQL target loads the file while it is written: its copy is begun by
         // the file step and ended by the load; given up on any other way out.
@@ -211,7 +214,8 @@ private:
                 copia->abandonar();
             descartarArquivos(t.arquivo);
             trDestino_.rollback();
-            throw FimExecucaoArquivos{};
+            contar(contagem);
+            abortarExecucao(FimExecucao::ParadaPeloUsuario);
         }
         try {
             if (IsKind(tipo, DatabaseKind::Firebird))
@@ -221,8 +225,11 @@ private:
             else if (IsKind(tipo, DatabaseKind::PostgreSQL))
                 ExecutarCopyPostgreSQL(t, colunas, trDestino_, copia.get());
         } catch (const CancelamentoSilencioso&) {
-            throw FimExecucaoArquivos{};   // the load logged its lines (a Firebird load, a lost target)
+            // The load logged why it ends the run (a Firebird load, a lost target).
+            contar(contagem);
+            abortarExecucao(contagem.fim.value_or(FimExecucao::Falha));
         }
+        concluirTabela(contagem);
 
         gatilhos(tabelaId, kGatilhoOrigemDepois);
         if (IsFirebirdFamily(p_.TipoBaseDestino))
@@ -236,6 +243,7 @@ private:
         logs_.logar(QStringLiteral("Data/Hora Término Bulk Insert Tabela: ") + nome + QLatin1Char(' ') + agora()
                     + QStringLiteral(" Thread (") + th_ + QLatin1Char(')'));
         logs_.logar(QString());
+        terminarTabela();
     }
 
     ConfiguracaoBulk configuracao_;

@@ -1,8 +1,10 @@
 #pragma once
 // What the file and load steps of one table of a bulk-insert run share: the table, its
-// source text, the run's settings, connections, logs and stop flag. Built by the run for
-// each table; every pointer belongs to the run and outlives the steps.
+// source text, the run's settings, connections, logs and stop flag, and the table's
+// figures the steps tell the run (table_counts.h). Built by the run for each table; every
+// pointer belongs to the run and outlives the steps.
 #include "engine/bulk/bulk_settings.h"
+#include "engine/run/table_counts.h"
 
 #include <QString>
 
@@ -32,6 +34,24 @@ struct TabelaBulk {
     DbConnection* vesk = nullptr;
     LogsConversao* logs = nullptr;
     UiHooks* ui = nullptr;
+    ContagemTabela* contagem = nullptr;   // none: nobody keeps the figures
 
     QString th() const { return QString::number(threadId); }
+    // A row refused and logged as an error; rows the target took (once committed); how the
+    // table ended early.
+    void contarErro() const
+    {
+        if (contagem)
+            ++contagem->erros;
+    }
+    void contarGravados(qint64 linhas) const
+    {
+        if (contagem)
+            contagem->gravados += linhas;
+    }
+    void encerrar(FimExecucao motivo) const
+    {
+        if (contagem)
+            contagem->encerrar(motivo);
+    }
 };

@@ -183,6 +183,7 @@ public:
             trOrigem.rollback();
             logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao executar SQL Origem: ") + TextoErro(e)
                         + QStringLiteral(" Thread(") + th_ + QLatin1Char(')'));
+            t_.encerrar(FimExecucao::Falha);
         }
     }
 
@@ -284,6 +285,7 @@ private:
         logs_.logar(QStringLiteral("Erro: Tamanho Campo 0 ") + lista);
         logs_.logar(QStringLiteral("Processo Abortado Bulk Insert Tabela(") + t_.nome + QStringLiteral(") Thread (") + th_
                     + QLatin1Char(')'));
+        t_.encerrar(FimExecucao::Falha);
         return false;
     }
 
@@ -418,8 +420,10 @@ private:
                     logs_.logar(QStringLiteral("Registro (") + QString::number(numero) + QStringLiteral(") Valor: ") + parcial);
                 logs_.logar(QStringLiteral("Erro Campo: ") + (atual ? atual->nome : QString()));
                 logs_.logar(QStringLiteral("Mensagem de Erro: ") + e.texto());
+                t_.contarErro();
                 if (++erros >= t_.maxErros && t_.abortar) {
                     logs_.logar(QStringLiteral("Operação Abortada Thread (") + th_ + QLatin1Char(')'));
+                    t_.encerrar(FimExecucao::ParadaPorErros);
                     return false;
                 }
             }
@@ -464,6 +468,7 @@ private:
     {
         logs_.logar(QStringLiteral("Processo Abortado Bulk Insert Tabela(") + t_.nome + QStringLiteral(") Thread (") + th_
                     + QLatin1Char(')'));
+        t_.encerrar(FimExecucao::ParadaPeloUsuario);
     }
 
     void gravarScript()

@@ -40,6 +40,15 @@ void executar(DbConnection* conexao, const QString& sql)
     q.exec();
 }
 
+// The copy into the target; returns the rows it wrote.
+int copiar(DbConnection* conexao, const QString& sql)
+{
+    ConnectionQuery q(Layer::DbExpress, conexao);
+    q.setSQL(sql);
+    q.exec();
+    return qMax(0, q.numRowsAffected());
+}
+
 // Commits and begins the next transaction.
 void confirmar(TransacaoConexao& transacao)
 {
@@ -72,12 +81,13 @@ std::vector<CampoCopia> camposDaCopia(const TabelaBulk& t)
 }
 
 // The rows the file could not carry, inserted with bound values after the copy. A row
-// the target refuses is logged as a record error; the others go on.
-void inserirAvulsos(const TabelaBulk& t, const std::vector<CampoCopia>& campos)
+// the target refuses is logged as a record error; the others go on. Returns the rows
+// inserted.
+int inserirAvulsos(const TabelaBulk& t, const std::vector<CampoCopia>& campos)
 {
     LeitorRegistrosAvulsos leitor;
     if (!leitor.abrir(ArquivoRegistrosAvulsos(t.configuracao->pastaMapeada, t.arquivo)))
-        return;
+        return 0;
     const ColunasDestino colunas(*t.destino, t.nome);
     QStringList destinos, marcas;
     std::vector<int> indices;
@@ -93,6 +103,7 @@ void inserirAvulsos(const TabelaBulk& t, const std::vector<CampoCopia>& campos)
         + destinos.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", "))
         + QLatin1Char(')');
     int numero = 0;
+    int inseridos = 0;
     QVariantList valores;
     while (leitor.proximo(numero, valores)) {
         ConnectionQuery q(Layer::DbExpress, t.destino);
@@ -108,11 +119,14 @@ void inserirAvulsos(const TabelaBulk& t, const std::vector<CampoCopia>& campos)
                 q.addBindValue(ValorParaColuna(v, coluna, t.tipoDestino, c.externa));
             }
             q.exec();
+            ++inseridos;
         } catch (const std::exception& e) {
             t.logs->logar(QStringLiteral("Registro (") + QString::number(numero) + QLatin1Char(')'));
             t.logs->logar(QStringLiteral("Mensagem de Erro: ") + TextoErro(e));
+            t.contarErro();
         }
     }
+    return inseridos;
 }
 
 }  // namespace
@@ -172,9 +186,10 @@ void CarregarExternalTableFB(const TabelaBulk& t, TransacaoConexao& transacao)
         executar(t.destino, criacao);
         confirmar(transacao);
         logs.logar(QStringLiteral("Inserindo Registros Tabela ") + t.nome + QStringLiteral("... Thread(") + th + QLatin1Char(')'));
-        executar(t.destino, copia);
-        inserirAvulsos(t, camposDaCopia(t));
+        const int copiados = copiar(t.destino, copia);
+        const int avulsos = inserirAvulsos(t, camposDaCopia(t));
         transacao.commit();
+        t.contarGravados(copiados + avulsos);
         // The attachment keeps the external table in use until it is closed.
         ReabrirConexao(t.destino);
         transacao.iniciar();

@@ -27,16 +27,15 @@ public:
         if (p_.CaminhoArqDest.trimmed().isEmpty()) {
             logs_.logar(QStringLiteral("A pasta de destino dos arquivos não foi informada.") + QStringLiteral(" Thread(") + th_
                         + QLatin1Char(')'));
-            logs_.logar(QStringLiteral("PROCESSO ABORTADO Thread(") + th_ + QLatin1Char(')'));
-            throw FimExecucaoArquivos{};
+            abortarExecucao(FimExecucao::Falha);
         }
         const QStringList linhas = LinhasTabelas(p_.tabelas);
         exigirTabelasLivres(linhas, QStringLiteral("Atenção os seguintes arquivos já estão sendo executadas em outro processo."));
         for (const QString& linha : tabelasOrdenadas(linhas))
-            if (!tabela(linha))
-                throw FimExecucaoArquivos{};
+            tabela(linha);
         logs_.execucao(QStringLiteral("TÉRMINO PROCESSO EXPORTAÇÃO DATA/HORA(") + agora() + QStringLiteral(")... Thread(")
                        + th_ + QLatin1Char(')'));
+        finalizarExecucao();
     }
 
     void limpezaFinal() override
@@ -45,6 +44,12 @@ public:
         if (p_.agendamentoId != 0 && logs_.textoAgendamento() != gravado_)
             gravarAgendamento();
         ExecucaoArquivos::limpezaFinal();
+    }
+
+    // As the refusal of tables another run holds says it.
+    QString linhaProcessoAbortado() const override
+    {
+        return QStringLiteral("PROCESSO ABORTADO Thread(") + th_ + QLatin1Char(')');
     }
 
 private:
@@ -56,8 +61,8 @@ private:
         gravado_ = logs_.textoAgendamento();
     }
 
-    // False when the run was asked to stop.
-    bool tabela(const QString& linha)
+    // Ends the run when it was asked to stop.
+    void tabela(const QString& linha)
     {
         const QString nome = NomeDaLinhaTabela(linha);
         const int tabelaId = IdDaLinhaTabela(linha);
@@ -65,6 +70,7 @@ private:
         logs_.execucao(QStringLiteral("Data/Hora Inicio Exportação Arquivo: ") + nome + QLatin1Char(' ') + agora()
                        + QStringLiteral(" Thread (") + th_ + QLatin1Char(')'));
         logs_.execucao(QString());
+        iniciarTabela(nome);
         registrar(nome, kStatusRunning);
         marcar(tabelaId, kMarcarInicioTabela);
         logs_.execucao(QStringLiteral("Carregando Registros para arquivo: ") + nome + QStringLiteral(" Thread (") + th_
@@ -86,11 +92,16 @@ private:
         t.tipoOrigem = p_.TpBaseOrg;
         t.logs = &logs_;
         t.ui = &a_.ui;
+        ContagemTabela contagem;
+        t.contagem = &contagem;
         ExportarTabelaArquivo(t);
+        if (p_.thread && p_.thread->ThreadStatusExec() == TThreadStatusExec::tsTerminatedExec) {
+            contar(contagem);
+            abortarExecucao(FimExecucao::ParadaPeloUsuario);
+        }
+        concluirTabela(contagem);
         if (p_.agendamentoId != 0)
             gravarAgendamento();
-        if (p_.thread && p_.thread->ThreadStatusExec() == TThreadStatusExec::tsTerminatedExec)
-            return false;
 
         registrar(nome, kStatusTerminated);
         marcar(tabelaId, kMarcarFimTabela);
@@ -98,7 +109,7 @@ private:
         logs_.execucao(QStringLiteral("Data/Hora Término Exportação Arquivo: ") + nome + QLatin1Char(' ') + agora()
                        + QStringLiteral(" Thread (") + th_ + QLatin1Char(')'));
         logs_.execucao(QString());
-        return true;
+        terminarTabela();
     }
 
     QString gravado_;   // the schedule log as the row holds it

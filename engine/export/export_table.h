@@ -16,6 +16,10 @@
 // that it reads back apart from NULL (an empty field); every other value is written as
 // it is. Binary large objects are left empty. Runs in the conversion thread on the run's
 // own connections; lines go to the run log and, for a scheduled run, to the schedule log.
+// The rows written, the rows refused and how the table ended early go to the table's
+// figures (table_counts.h) when the run keeps them.
+#include "engine/run/table_counts.h"
+
 #include <QString>
 
 class ControleExecucao;
@@ -39,6 +43,7 @@ struct TabelaExportacao {
     QString tipoOrigem;
     LogsConversao* logs = nullptr;
     UiHooks* ui = nullptr;
+    ContagemTabela* contagem = nullptr;   // none: nobody keeps the figures
 };
 
 // The exported file of a table: the folder with its separator and the trimmed name.

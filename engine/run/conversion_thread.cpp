@@ -132,8 +132,8 @@ void TExecutarScript::Execute()
         RegistrarErroDescartado("TExecutarScript::Execute");
     }
 
-    // A run that told nothing of its end (a bulk insert, an export): stopped when a stop
-    // was asked, finished otherwise.
+    // A run that told nothing of its end (a kind of run that does nothing): stopped when a
+    // stop was asked, finished otherwise.
     if (const std::shared_ptr<ProgressoConversao>& progresso = campos_.controles.progresso; progresso && !progresso->desfecho())
         progresso->setDesfecho({ThreadStatusExec() == TThreadStatusExec::tsTerminatedExec ? FimExecucao::ParadaPeloUsuario
                                                                                             : FimExecucao::Finalizada});

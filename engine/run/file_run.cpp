@@ -24,7 +24,7 @@ void ExecucaoArquivos::abrirConexoes(bool comDestino)
                                         p_.veskAberta,    p_.threadId,
                                         p_.TpBaseOrg,     p_.TipoBaseDestino};
     if (!conexoes_.abrir(copias, logs_) || !conexoes_.vesk())
-        throw FimExecucaoArquivos{};
+        abortarExecucao(FimExecucao::Falha);
 }
 
 void ExecucaoArquivos::exigirTabelasLivres(const QStringList& linhas, const QString& aviso)
@@ -37,8 +37,7 @@ void ExecucaoArquivos::exigirTabelasLivres(const QStringList& linhas, const QStr
     logs_.logar(aviso + QStringLiteral(" Thread(") + th_ + QLatin1Char(')'));
     logs_.logar(ocupadas);
     logs_.logar(QStringLiteral("Verifique."));
-    logs_.logar(QStringLiteral("PROCESSO ABORTADO Thread(") + th_ + QLatin1Char(')'));
-    throw FimExecucaoArquivos{};
+    abortarExecucao(FimExecucao::Falha, QStringLiteral("PROCESSO ABORTADO Thread(") + th_ + QLatin1Char(')'));
 }
 
 QStringList ExecucaoArquivos::tabelasOrdenadas(const QStringList& linhas)
@@ -48,8 +47,7 @@ QStringList ExecucaoArquivos::tabelasOrdenadas(const QStringList& linhas)
         return *tabelas;
     logs_.logar(QStringLiteral("Limite Excedido de Tabelas Selecionadas."));
     logs_.logar(QStringLiteral("Dúvidas entre em contato com (") + QLatin1String(kEmailSuporte) + QLatin1Char(')'));
-    logs_.logar(QStringLiteral("PROCESSO ABORTADO."));
-    throw FimExecucaoArquivos{};
+    abortarExecucao(FimExecucao::Falha, QStringLiteral("PROCESSO ABORTADO."));
 }
 
 void ExecucaoArquivos::registrar(const QString& tabela, const QString& status)
@@ -68,6 +66,52 @@ void ExecucaoArquivos::marcar(int tabelaId, int tipo, const RegionalSettings& re
     MarcarInicioFimTabela(s, *conexoes_.vesk(), tabelaId, tipo);
 }
 
+void ExecucaoArquivos::contar(const ContagemTabela& contagem)
+{
+    gravados_ += contagem.gravados;
+    erros_ += contagem.erros;
+}
+
+void ExecucaoArquivos::concluirTabela(const ContagemTabela& contagem)
+{
+    contar(contagem);
+    if (!contagem.fim)
+        return;
+    // A step that failed as a whole logged its failure as one error; refused rows were
+    // counted one by one, and a stop is no error.
+    if (*contagem.fim == FimExecucao::Falha)
+        ++erros_;
+    abortarTabela();
+}
+
+void ExecucaoArquivos::abortarTabela()
+{
+    if (tabelaAtual_.isEmpty())
+        return;
+    logs_.logar(QStringLiteral("Tabela (") + tabelaAtual_ + QStringLiteral(") Abortada."));
+    tabelaAtual_.clear();
+}
+
+void ExecucaoArquivos::abortarExecucao(FimExecucao motivo, const QString& linhaProcesso)
+{
+    fim_ = motivo;
+    if (motivo == FimExecucao::Falha)
+        ++erros_;
+    abortarTabela();
+    logs_.logar(linhaProcesso.isEmpty() ? linhaProcessoAbortado() : linhaProcesso);
+    throw FimExecucaoArquivos{};
+}
+
+void ExecucaoArquivos::encerrarInterrompida()
+{
+    if (fim_)
+        return;
+    fim_ = FimExecucao::Falha;
+    ++erros_;
+    abortarTabela();
+    logs_.logar(linhaProcessoAbortado());
+}
+
 void ExecucaoArquivos::erroNaoTratado(const QString& mensagem)
 {
     logs_.logar(QStringLiteral("Ocorreu o seguinte Erro na aplicação: Erro(") + mensagem + QStringLiteral(") Thread (") + th_
@@ -76,6 +120,11 @@ void ExecucaoArquivos::erroNaoTratado(const QString& mensagem)
 
 void ExecucaoArquivos::limpezaFinal()
 {
+    // Whatever ended the run, none of its tables stays waiting or running: they can run
+    // again at once.
+    a_.registro.SetFinTabelasThreads(p_.threadId, kStatusTerminated, HoraDoServidorOuLocal(conexoes_.vesk()));
+    if (p_.controles.progresso)
+        p_.controles.progresso->setDesfecho({fim_.value_or(FimExecucao::Falha), gravados_, erros_});
     guarda_.liberar();
     conexoes_.fechar();
     LiberarMemoria();
@@ -90,8 +139,10 @@ void ExecutarComLimpeza(ExecucaoArquivos& execucao)
         // A hook script logged why it ended the run.
     } catch (const std::exception& e) {
         execucao.erroNaoTratado(TextoErro(e));
+        execucao.encerrarInterrompida();
         execucao.limpezaFinal();
         throw;
     }
+    execucao.encerrarInterrompida();
     execucao.limpezaFinal();
 }

@@ -4,12 +4,20 @@
 // taken by value when the thread was created, and the frame of either run: its logs and
 // its own connections, the refusal of tables another run holds, the tables in the
 // project's run order, the registry rows and stamps, and the ending that always closes
-// the connections and gives memory back. Runs in the conversion thread.
+// the connections and gives memory back.
+//
+// Every way either run ends says how: a table that ends early gets "Tabela (X)
+// Abortada.", a run that ends before its closing line gets "PROCESSO ABORTADO", and the
+// run tells the frame how it ended with the rows its tables left in the target and the
+// errors it logged (a failure that ended a table or the run counts once among them, as
+// in the record-by-record run). Whatever ended it, every registry row of its tables ends
+// "Terminated", so the same tables can run again at once. Runs in the conversion thread.
 #include "dbaccess/script/script_runner.h"
 #include "engine/run/run_connections.h"
 #include "engine/run/run_logs.h"
 #include "engine/run/run_table_guard.h"
 #include "engine/run/table_conversion.h"
+#include "engine/run/table_counts.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,9 +45,13 @@ public:
 
     // The run; ends by returning or by FimExecucaoArquivos.
     virtual void executar() = 0;
-    // Always, whatever ended the run: closes the connections, gives memory back.
+    // Always, whatever ended the run: ends its registry rows, tells the frame how it
+    // ended, closes the connections, gives memory back.
     virtual void limpezaFinal();
     void erroNaoTratado(const QString& mensagem);
+    // A run that ended before its closing line without saying so (an error no step took,
+    // a hook script, connections that did not open): its closing lines, a failure.
+    void encerrarInterrompida();
 
 protected:
     // Opens the source, the knowledge base and (comDestino) the target; ends the run when
@@ -55,6 +67,23 @@ protected:
     // The table's start (kMarcarInicioTabela) or end stamp.
     void marcar(int tabelaId, int tipo, const RegionalSettings& regional = RegionalSettings());
 
+    // The table now running, whose closing line an early end writes; terminarTabela: it
+    // has ended.
+    void iniciarTabela(const QString& nome) { tabelaAtual_ = nome; }
+    void terminarTabela() { tabelaAtual_.clear(); }
+    // A table's figures join the run's.
+    void contar(const ContagemTabela& contagem);
+    // A table whose steps are done: its figures join the run's; one that ended early is
+    // closed with "Tabela (X) Abortada." (a failure counted once) and the run goes on.
+    void concluirTabela(const ContagemTabela& contagem);
+    // Ends the run: the running table's "Tabela (X) Abortada.", then linhaProcesso (the
+    // run's "PROCESSO ABORTADO" line when empty). A failure counts once among the errors.
+    [[noreturn]] void abortarExecucao(FimExecucao motivo, const QString& linhaProcesso = QString());
+    // The run went through to its closing line.
+    void finalizarExecucao() { fim_ = FimExecucao::Finalizada; }
+    // The line that closes a run ended early.
+    virtual QString linhaProcessoAbortado() const { return QStringLiteral("PROCESSO ABORTADO"); }
+
     // "dd/mm/yyyy hh:mm:ss" of now, as the lines write it.
     static QString agora();
 
@@ -64,8 +93,17 @@ protected:
     const QString th_;
     ConexoesExecucao conexoes_;
     GuardaTabelasExecucao guarda_;
+
+private:
+    void abortarTabela();
+
+    QString tabelaAtual_;
+    std::optional<FimExecucao> fim_;
+    qint64 gravados_ = 0;
+    qint64 erros_ = 0;
 };
 
 // Runs one of them: executar, then limpezaFinal in every case; an error that no step
-// took is logged ("Ocorreu o seguinte Erro na aplicação: ...") and passed on.
+// took is logged ("Ocorreu o seguinte Erro na aplicação: ...", then the closing lines)
+// and passed on.
 void ExecutarComLimpeza(ExecucaoArquivos& execucao);

@@ -1,7 +1,10 @@
 #include "tests/screenshots/first_steps_screenshots.h"
 
 #include "common/config/settings_store.h"
+#include "common/kb/firebird_environment.h"
 #include "common/runtime/dm_ostravelt.h"
+#include "dbaccess/connection/access_layers.h"
+#include "dbaccess/connection/module_connections.h"
 #include "desktop/admin/tfrm_login.h"
 #include "desktop/app/main_window.h"
 #include "desktop/base/desktop_ui_hooks.h"
@@ -14,12 +17,14 @@
 #include "desktop/wizard/tfrm_frame_source_database.h"
 #include "tests/screenshots/screenshot_capture.h"
 #include "tests/support/knowledge_base.h"
+#include "tests/support/real_databases.h"
 #include "tests/support/step6_project.h"
 #include "tests/support/test_environment.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -236,6 +241,50 @@ void execucaoAbortadaPorErros()
     salvarCaptura(frame.grab(), QStringLiteral("step6_stopped_by_errors"));
 }
 
+// Step 6 after a bulk insert into Firebird whose load met a key the target already held:
+// the log closes the table and the run, and the frame says the run ended by a failure,
+// with what it left in the target and its errors.
+void bulkInsertComFalha()
+{
+    ProjetoEtapa6 p(3, 1);
+    BaseDeTeste alvo(BaseReal::Firebird);
+    if (!alvo.disponivel())
+        return;
+    alvo.executar({QStringLiteral("CREATE TABLE CLIENTES (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(60))"),
+                   QStringLiteral("INSERT INTO CLIENTES VALUES (2, 'alvo')")});
+    p.kb.executar(QStringLiteral("UPDATE VESK_CONVERSAO_TABELAS SET VESK_CONVERSAO_TP_EXEC = 2 WHERE VESK_CONVERSAO_TABELAS_ID = ?"),
+                  {p.tabelaClientes});
+    // The embedded engine reads external files under the bulk folder of the program folder.
+    QTemporaryDir pasta(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kSubpastaBulkFirebird)
+                        + QStringLiteral("/captura-XXXXXX"));
+    for (const char* nome : {"BLKINS_CAMARQ_FISICO_FB", "BLKINS_CAMARQ_MAPEADO_FB"}) {
+        GetConfiguracao(QLatin1String(nome), p.kb.conexao(), p.t.ui);
+        SetConfiguracao(QLatin1String(nome), pasta.path(), p.kb.conexao(), p.t.ui);
+    }
+    DbConnection& destino = ConexaoDoModulo(p.dm(), *GetClasseConexao(alvo.tipoBase()), false);
+    destino.open(alvo.conexao().settings());
+    p.dm().contexto().alterar([&](ContextoExecucao& c) {
+        c.TipoBaseDestino = alvo.tipoBase();
+        c.TabelasSelecionadas = p.linhaClientes();
+    });
+    {
+        TfrmFrameExecConversao frame(p.dm());
+        frame.resize(640, 440);
+        assentarJanela(frame);
+        frame.entrarEtapa();
+        frame.ExecutarConversao(QStringLiteral("BulkInsert1"));
+        TfrmPrioridade* prioridade = nullptr;
+        esperar([&] { return (prioridade = frame.findChild<TfrmPrioridade*>()) != nullptr && prioridade->isVisible(); },
+                "the priority dialog");
+        if (prioridade)
+            QTest::mouseClick(prioridade->findChild<QPushButton*>(QStringLiteral("btnExecutar")), Qt::LeftButton);
+        esperar([&] { return frame.execucoesAtivas() == 0; }, "the bulk insert");
+        QTest::qWait(150);
+        salvarCaptura(frame.grab(), QStringLiteral("step6_bulk_failed"));
+    }
+    destino.close();
+}
+
 }  // namespace
 
 void prepararTelaDasCapturas()
@@ -257,4 +306,5 @@ void salvarPrimeirosPassos()
     janelaDeLogin();
     execucaoFinalizada();
     execucaoAbortadaPorErros();
+    bulkInsertComFalha();
 }

@@ -1,7 +1,10 @@
 // Step 6 driven as a user drives it, headless, over a real knowledge base and real SQLite
 // source and target: the priority dialog answered by its own buttons, the run started as
 // a conversion thread, its log, figures and registry rows painted from what it stored;
-// the thread manager's suspend, resume and stop; the ignored exceptions; the log's menu.
+// the thread manager's suspend, resume and stop; the ignored exceptions; the log's menu;
+// a bulk insert into Firebird that fails, then runs again.
+#include "common/config/settings_store.h"
+#include "common/kb/firebird_environment.h"
 #include "common/runtime/dm_ostravelt.h"
 #include "common/runtime/thread_registry.h"
 #include "desktop/base/text_gauge.h"
@@ -21,6 +24,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -29,6 +33,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -559,3 +564,105 @@ TEST(Step6Frame, AnOdbcTargetWithoutTransactionsDisablesTheCommitGroup)
         EXPECT_EQ(filho<QWidget>(frame, "cxGroupBox2")->isEnabled(), c.habilitado);
     }
 }
+
+namespace {
+
+// Step 6 with a Firebird target (the embedded engine or the test server) open on the
+// data module for a bulk insert of CLIENTES: a target table that already holds row 2, the
+// table kept (mode 2) so that the load meets that key, and the work folders where that
+// engine reads external files.
+class Step6Bulk : public ::testing::TestWithParam<BaseReal> {
+protected:
+    void prepararDestino(ProjetoEtapa6& p, BaseDeTeste& alvo)
+    {
+        alvo.executar({QStringLiteral("CREATE TABLE CLIENTES (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(60))"),
+                       QStringLiteral("INSERT INTO CLIENTES VALUES (2, 'alvo')")});
+        p.kb.executar(QStringLiteral("UPDATE VESK_CONVERSAO_TABELAS SET VESK_CONVERSAO_TP_EXEC = 2 "
+                                     "WHERE VESK_CONVERSAO_TABELAS_ID = ?"),
+                      {p.tabelaClientes});
+        // The embedded engine reads external files under the bulk folder of the program
+        // folder it started with; the server where its configuration allows them.
+        QString pasta;
+        if (GetParam() == BaseReal::FirebirdServer) {
+            pasta = firebirdServerWorkFolderForTest();
+        } else {
+            pastaTrabalho_ = std::make_unique<QTemporaryDir>(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                                                             + QLatin1String(kSubpastaBulkFirebird) + QStringLiteral("/etapa6-XXXXXX"));
+            pasta = pastaTrabalho_->path();
+        }
+        for (const char* nome : {"BLKINS_CAMARQ_FISICO_FB", "BLKINS_CAMARQ_MAPEADO_FB"}) {
+            GetConfiguracao(QLatin1String(nome), p.kb.conexao(), p.t.ui);
+            SetConfiguracao(QLatin1String(nome), pasta, p.kb.conexao(), p.t.ui);
+        }
+        ConexaoDoModulo(p.dm(), *GetClasseConexao(alvo.tipoBase()), false).open(alvo.conexao().settings());
+        p.dm().contexto().alterar([&](ContextoExecucao& c) {
+            c.TipoBaseDestino = alvo.tipoBase();
+            c.TabelasSelecionadas = p.linhaClientes();
+        });
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> pastaTrabalho_;
+};
+
+// The statuses of the table rows the thread manager shows under its threads.
+QStringList statusDasTabelas(TfrmGerenciadorThreads& gerenciador)
+{
+    gerenciador.atualizar();
+    const ThreadRegistryModel& m = gerenciador.model();
+    QStringList status;
+    for (int i = 0; i < m.rowCount(); ++i) {
+        const QModelIndex thread = m.index(i, 0);
+        for (int j = 0; j < m.rowCount(thread); ++j)
+            status << m.data(m.index(j, ThreadRegistryModel::Status, thread)).toString();
+    }
+    return status;
+}
+
+}  // namespace
+
+TEST_P(Step6Bulk, AFailedLoadSaysHowItEndedAndTheSameTableRunsAgainFromTheFrame)
+{
+    if (GetParam() == BaseReal::FirebirdServer) {
+        REQUIRE_FIREBIRD_SERVER(fb);
+        static_cast<void>(fb);
+    }
+    BaseDeTeste alvo(GetParam());
+    EXIGIR_BASE(alvo);
+    ProjetoEtapa6 p(3, 1);
+    prepararDestino(p, alvo);
+    TfrmFrameExecConversao frame(p.dm());
+    TfrmGerenciadorThreads gerenciador(p.dm());
+    QSignalSpy finalizada(&frame, &TfrmFrameExecConversao::execucaoFinalizada);
+    frame.show();
+    frame.entrarEtapa();
+
+    comandar(frame, QStringLiteral("BulkInsert1"));
+    ASSERT_TRUE(aguardarFim(frame));
+    // The load met row 2: nothing of it stays, the log closes the table and the run, and the
+    // frame, the status line and the log's last line say the run ended by a failure.
+    EXPECT_EQ(alvo.valor(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")).toInt(), 1);
+    const QStringList linhas = textoLog(frame).split(QLatin1Char('\n'));
+    ASSERT_GE(linhas.size(), 3);
+    EXPECT_EQ(linhas.mid(linhas.size() - 3, 2),
+              (QStringList{QStringLiteral("Tabela (CLIENTES) Abortada."), QStringLiteral("PROCESSO ABORTADO")}))
+        << textoLog(frame).toStdString();
+    esperarFimDito(frame, finalizada, "Execução interrompida por falha", "Execução Interrompida por Falha", 0, 1);
+    // The thread manager shows the table ended.
+    EXPECT_EQ(statusDasTabelas(gerenciador), QStringList{kStatusTerminated});
+
+    // The cause gone, the same table runs again at once.
+    alvo.executar({QStringLiteral("DELETE FROM CLIENTES")});
+    finalizada.clear();
+    comandar(frame, QStringLiteral("BulkInsert1"));
+    ASSERT_TRUE(aguardarFim(frame));
+    EXPECT_FALSE(textoLog(frame).contains(QStringLiteral("já estão sendo executadas em outro processo")))
+        << textoLog(frame).toStdString();
+    EXPECT_EQ(alvo.valor(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")).toInt(), 3) << textoLog(frame).toStdString();
+    esperarFimDito(frame, finalizada, "Execução finalizada", "Execução Finalizada", 3, 0);
+    EXPECT_EQ(statusDasTabelas(gerenciador), (QStringList{kStatusTerminated, kStatusTerminated}));
+    ConexaoDoModulo(p.dm(), *GetClasseConexao(alvo.tipoBase()), false).close();
+}
+
+INSTANTIATE_TEST_SUITE_P(EmbeddedAndServer, Step6Bulk, ::testing::Values(BaseReal::Firebird, BaseReal::FirebirdServer),
+                         [](const ::testing::TestParamInfo<BaseReal>& info) { return NomeBaseReal(info.param); });

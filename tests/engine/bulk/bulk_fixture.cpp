@@ -130,6 +130,7 @@ ResultadoCarga CargaDeTeste::executarCarga(const QStringList& tabelas, const QSt
     log->aoLogar(linhaEvento, std::move(evento));
     ParametrosExecucaoArquivos p;
     p.controles.MemLogs = log;
+    p.controles.progresso = std::make_shared<ProgressoConversao>();
     p.threadId = registro().novoNumeroExecucao();
     p.thread = &controle;
     p.tabelas = (tabelas.isEmpty() ? linhasTabelas() : tabelas).join(QLatin1Char('\r'));
@@ -152,5 +153,6 @@ ResultadoCarga CargaDeTeste::executarCarga(const QStringList& tabelas, const QSt
     r.log = log->linhas();
     r.tabelas = registro().tabelas();
     r.threadId = p.threadId;
+    r.desfecho = p.controles.progresso->desfecho();
     return r;
 }

@@ -7,6 +7,7 @@
 // the server's group under the folder its configuration allows) and the settings that
 // point there.
 #include "common/ui/memo_log.h"
+#include "engine/run/run_frame_controls.h"
 #include "engine/run/run_status.h"
 #include "tests/engine/run/conversion_fixture.h"
 
@@ -48,6 +49,8 @@ struct ResultadoCarga {
     QString arquivoTrabalho() const;
     std::vector<LinhaTabelaThread> tabelas;
     int threadId = 0;
+    // What the run told the frame of its end (none: it told nothing).
+    std::optional<DesfechoExecucao> desfecho;
 };
 
 class CargaDeTeste : public ConversaoDeTeste {

@@ -126,10 +126,13 @@ TEST(BulkPostgres, StopBetweenFileAndLoadEndsTheRunWithoutLoading)
     EXPECT_FALSE(r.log.last().startsWith(QStringLiteral("TÉRMINO PROCESSO BULK INSERT")));
     EXPECT_FALSE(QFile::exists(r.arquivoTrabalho()));
     EXPECT_TRUE(QDir(t.pastaProjeto()).entryList(QDir::Files).isEmpty());
-    // The remaining table keeps its "Waiting" row until the thread ends.
+    // The stopped table and the one that never started are closed by the run's end.
+    EXPECT_EQ(r.log.mid(r.log.size() - 2),
+              (QStringList{QStringLiteral("Tabela (numeros) Abortada."), QStringLiteral("PROCESSO ABORTADO")}));
     ASSERT_EQ(r.tabelas.size(), 2u);
     EXPECT_EQ(r.tabelas[1].TABELA, QStringLiteral("outros"));
-    EXPECT_EQ(r.tabelas[1].STATUS, kStatusWaiting);
+    EXPECT_EQ(r.tabelas[0].STATUS, kStatusTerminated);
+    EXPECT_EQ(r.tabelas[1].STATUS, kStatusTerminated);
 }
 
 TEST(BulkPostgres, StopWhileTheFileIsWrittenDropsThePartialFile)

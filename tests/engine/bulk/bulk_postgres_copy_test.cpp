@@ -145,8 +145,9 @@ TEST(BulkPostgresCopy, TableWithFieldCodeLoadsFromItsCompleteFile)
 
 // Each way a table can fail or be stopped, early, midway or late in the table (the file
 // is sent in blocks of 64 KB, about 5,000 of these rows): the target keeps exactly what
-// it held, the lines the run logs for it come once, and the lines of the other ways do
-// not come at all.
+// it held, the lines the run logs for it come once, the lines of the other ways do not
+// come at all, and the table's closing line comes once (then the run's, when it ends
+// there).
 TEST(BulkPostgresCopy, FailuresAndStopsLeaveTheTargetAsItWas)
 {
     struct Caso {
@@ -163,8 +164,7 @@ TEST(BulkPostgresCopy, FailuresAndStopsLeaveTheTargetAsItWas)
     const QStringList cancelada = {QStringLiteral("Processo Cancelado Bulk Insert Tabela(numeros) Thread (%1)"),
                                    QStringLiteral("Arquivo %2 não encontrado ! Thread(%1)")};
     const QStringList recusada = {QStringLiteral("Inserindo Registros Tabela numeros... Thread(%1)"),
-                                  QStringLiteral("Ocorreu o Seguinte Erro ao Inserir Registros Tabela numeros... Thread(%1)"),
-                                  QStringLiteral("Tabela (numeros) Abortada.")};
+                                  QStringLiteral("Ocorreu o Seguinte Erro ao Inserir Registros Tabela numeros... Thread(%1)")};
     const QString linhaRuim = QStringLiteral("SELECT ID, CASE WHEN ID = 10000 THEN 'x' ELSE VALOR END AS VALOR, NOME FROM numeros");
     const Caso casos[] = {
         // A row that cannot be read is reported with the number of the row read before it.
@@ -234,6 +234,10 @@ TEST(BulkPostgresCopy, FailuresAndStopsLeaveTheTargetAsItWas)
             EXPECT_EQ(r.log.count(linha), 1) << linha.toStdString() << "\n" << r.textoLog().toStdString();
         }
         EXPECT_EQ(r.log.last().startsWith(QStringLiteral("TÉRMINO PROCESSO BULK INSERT")), c.termina) << r.textoLog().toStdString();
+        EXPECT_EQ(r.log.count(QStringLiteral("Tabela (numeros) Abortada.")), 1) << r.textoLog().toStdString();
+        if (!c.termina) {
+            EXPECT_EQ(r.log.last(), QStringLiteral("PROCESSO ABORTADO")) << r.textoLog().toStdString();
+        }
         EXPECT_TRUE(QDir(t.pastaProjeto()).entryList(QDir::Files).isEmpty());
         // The connection the run used took its statements again after the copy: the run's
         // closing steps ran, and the server holds no copy of it.

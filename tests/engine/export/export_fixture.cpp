@@ -51,8 +51,10 @@ ResultadoExportacao ExportacaoDeTeste::executar(const OpcoesExportacao& o)
     ControleExecucao controle;
     auto log = std::make_shared<LogComParada>(o.pararEm, controle);
     ParametrosExecucaoArquivos p;
-    if (!o.agendamento)
+    // A scheduled run has no run log, but for a stop to be asked at one of its lines.
+    if (!o.agendamento || !o.pararEm.isEmpty())
         p.controles.MemLogs = log;
+    p.controles.progresso = std::make_shared<ProgressoConversao>();
     p.threadId = registro_.novoNumeroExecucao();
     p.thread = &controle;
     p.tabelas = linhas_.join(QLatin1Char('\r'));
@@ -71,6 +73,8 @@ ResultadoExportacao ExportacaoDeTeste::executar(const OpcoesExportacao& o)
     ResultadoExportacao r;
     r.log = log->linhas();
     r.threadId = p.threadId;
+    r.desfecho = p.controles.progresso->desfecho();
+    r.tabelas = registro_.tabelas();
     return r;
 }
 

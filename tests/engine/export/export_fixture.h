@@ -2,6 +2,7 @@
 // An export project on real databases: a knowledge base, a real source and a CSV target
 // folder, run the way the conversion thread runs an export (kind of run 3).
 #include "common/runtime/thread_registry.h"
+#include "engine/run/run_frame_controls.h"
 #include "tests/support/kb_project.h"
 #include "tests/support/real_databases.h"
 
@@ -21,6 +22,10 @@ struct ResultadoExportacao {
     QStringList log;
     QString textoLog() const { return log.join(QLatin1Char('\n')); }
     int threadId = 0;
+    // What the run told the frame of its end (none: it told nothing), and the registry's
+    // table rows right after the run.
+    std::optional<DesfechoExecucao> desfecho;
+    std::vector<LinhaTabelaThread> tabelas;
 };
 
 class ExportacaoDeTeste {
