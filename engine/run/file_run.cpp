@@ -77,6 +77,8 @@ void ExecucaoArquivos::concluirTabela(const ContagemTabela& contagem)
     contar(contagem);
     if (!contagem.fim)
         return;
+    if (!fimPrimeiraTabela_)
+        fimPrimeiraTabela_ = contagem.fim;
     // A step that failed as a whole logged its failure as one error; refused rows were
     // counted one by one, and a stop is no error.
     if (*contagem.fim == FimExecucao::Falha)

@@ -79,8 +79,9 @@ protected:
     // Ends the run: the running table's "Tabela (X) Abortada.", then linhaProcesso (the
     // run's "PROCESSO ABORTADO" line when empty). A failure counts once among the errors.
     [[noreturn]] void abortarExecucao(FimExecucao motivo, const QString& linhaProcesso = QString());
-    // The run went through to its closing line.
-    void finalizarExecucao() { fim_ = FimExecucao::Finalizada; }
+    // The run went through to its closing line. One of its tables that ended early (its
+    // error limit, a failed step) is how the run ended: it is never told as finished.
+    void finalizarExecucao() { fim_ = fimPrimeiraTabela_.value_or(FimExecucao::Finalizada); }
     // The line that closes a run ended early.
     virtual QString linhaProcessoAbortado() const { return QStringLiteral("PROCESSO ABORTADO"); }
 
@@ -99,6 +100,7 @@ private:
 
     QString tabelaAtual_;
     std::optional<FimExecucao> fim_;
+    std::optional<FimExecucao> fimPrimeiraTabela_;   // of the first table that ended early
     qint64 gravados_ = 0;
     qint64 erros_ = 0;
 };

@@ -36,9 +36,10 @@ struct Caso {
 const Caso kCasos[] = {
     {.nome = "carga concluída", .gravados = 3},
     {.nome = "linha recusada pelo arquivo", .destinoCurto = true, .gravados = 2, .erros = 1, .linhasDepois = 2},
-    {.nome = "limite de erros do arquivo", .destinoCurto = true, .maxErros = 1, .erros = 1, .abortada = true,
-     .linhasDepois = 2},
-    {.nome = "origem que não abre", .origem = "SELECT * FROM AUSENTE", .semOrigem = true, .erros = 1, .abortada = true},
+    {.nome = "limite de erros do arquivo", .destinoCurto = true, .maxErros = 1, .fim = FimExecucao::ParadaPorErros,
+     .erros = 1, .abortada = true, .linhasDepois = 2},
+    {.nome = "origem que não abre", .origem = "SELECT * FROM AUSENTE", .semOrigem = true, .fim = FimExecucao::Falha,
+     .erros = 1, .abortada = true},
     {.nome = "chave duplicada na carga", .modo = 2, .linhaNoDestino = true, .fim = FimExecucao::Falha, .erros = 1,
      .terminou = false, .abortada = true},
     {.nome = "tabela de destino ausente na carga", .modo = 2, .semTabelaDestino = true, .fim = FimExecucao::Falha,

@@ -32,9 +32,10 @@ struct Caso {
 
 const Caso kCasos[] = {
     {.nome = "exportação concluída", .gravados = 3},
-    {.nome = "origem que não abre", .origem = "SELECT * FROM AUSENTE", .erros = 1, .abortada = true},
-    {.nome = "limite de erros", .origem = "SELECT * FROM DATAS ORDER BY ID", .maxErros = 1, .erros = 1, .abortada = true,
-     .gravadosDepois = 2},
+    {.nome = "origem que não abre", .origem = "SELECT * FROM AUSENTE", .fim = FimExecucao::Falha, .erros = 1,
+     .abortada = true},
+    {.nome = "limite de erros", .origem = "SELECT * FROM DATAS ORDER BY ID", .maxErros = 1,
+     .fim = FimExecucao::ParadaPorErros, .erros = 1, .abortada = true, .gravadosDepois = 2},
     {.nome = "parada", .pararEm = "Extraindo o Arquivo ", .fim = FimExecucao::ParadaPeloUsuario, .terminou = false,
      .abortada = true},
     {.nome = "tabela de outra execução", .ocupada = true, .fim = FimExecucao::Falha, .erros = 1, .terminou = false},
