@@ -412,13 +412,16 @@ void TfrmFrameGetSetSelTablesConv::TravarBtn(bool _ATravar)
 
 // --- Occurrence windows.
 
-TfrmAuxOcorrencia* TfrmFrameGetSetSelTablesConv::novaOcorrencia(const QString& titulo)
+TfrmAuxOcorrencia* TfrmFrameGetSetSelTablesConv::novaOcorrencia(const QString& titulo, bool modal)
 {
     auto* janela = new TfrmAuxOcorrencia(dm(), this);
     janela->setAttribute(Qt::WA_DeleteOnClose);
     janela->setWindowTitle(titulo);
     janela->limpar();
-    janela->show();
+    if (modal)
+        janela->open();
+    else
+        janela->show();
     frmAuxOcorrencia_ = janela;
     return janela;
 }

@@ -152,7 +152,9 @@ public:
     std::shared_ptr<TContTabDest> ThreadContagemDestino;
 
     // --- Occurrence windows: a new one owned by the frame; the last one stays referred to.
-    TfrmAuxOcorrencia* novaOcorrencia(const QString& titulo);
+    // A modal one is opened as such at once (open()): it is never first shown without its
+    // modality and then hidden and shown again.
+    TfrmAuxOcorrencia* novaOcorrencia(const QString& titulo, bool modal = false);
     TfrmAuxOcorrencia* frmAuxOcorrencia() const;
     TfrmSelConversao* frmSelConversao() const { return frmSelConversao_; }
 

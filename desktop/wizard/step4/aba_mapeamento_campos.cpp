@@ -354,7 +354,7 @@ void AbaMapeamentoCampos::CarregarMapeamentoCampos()
                             nullptr, {ligacao.tabelaId});
         SincronizarMapeamento(dm, ligacao, existentes == 0);
         reabrirCampos();
-        ui.mensagemAguarde(QStringLiteral("Aguarde Atualizando Lista...."), true);
+        aguarde.setText(QStringLiteral("Aguarde Atualizando Lista...."));
         FListFieldSoutce = CamposDaOrigem(dm, ligacao.origem, ListaNomes);
         ajustarColunas();
         if (modelo_->rowCount() > 0)
@@ -397,11 +397,11 @@ void AbaMapeamentoCampos::ValidarLigacoes()
         ui.mostrarErro(r.erro);
     if (r.achados.isEmpty())
         return;
-    TfrmAuxOcorrencia* janela = frame_.novaOcorrencia(kCaptionOcorrencias);
+    // Opened modal at once: a window shown, then at once hidden and shown again as a modal
+    // one, can be left off the screen by the window manager while it blocks the main window.
+    TfrmAuxOcorrencia* janela = frame_.novaOcorrencia(kCaptionOcorrencias, true);
     for (const QString& linha : TextoOcorrenciasValidacao(r.achados))
         janela->adicionar(linha);
-    janela->hide();
-    janela->open();
 }
 
 void AbaMapeamentoCampos::MarcarCamposConverte(bool AMarcar)

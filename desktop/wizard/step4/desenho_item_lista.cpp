@@ -41,13 +41,13 @@ DesenharItemLista::DesenharItemLista(std::function<bool(const QString&)> vincula
 
 bool DesenharItemLista::riscado(const QString& textoItem) const
 {
-    const QString texto = textoItem.trimmed();
-    return vinculada_ && !texto.contains(QLatin1Char('(')) && vinculada_(texto);
+    return riscado(PartesDoItem(textoItem));
 }
 
 bool DesenharItemLista::riscado(const PartesItemLista& partes) const
 {
-    return vinculada_ && partes.contagem.isEmpty() && vinculada_(partes.nome.trimmed());
+    // A count beside the name does not make a linked table look free.
+    return vinculada_ && vinculada_(partes.nome.trimmed());
 }
 
 QColor DesenharItemLista::corDaContagem(const QString& contagem)
@@ -80,16 +80,16 @@ void DesenharItemLista::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     painter->save();
     QFont fonte = item.fonte;
+    fonte.setStrikeOut(riscado(partes));
     painter->setPen(corTexto);
+    painter->setFont(fonte);
     if (partes.contagem.isEmpty()) {
-        fonte.setStrikeOut(riscado(partes));
-        painter->setFont(fonte);
         painter->drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, texto);
     } else {
-        painter->setFont(fonte);
         painter->drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, partes.nome);
         const int largura = QFontMetrics(fonte).horizontalAdvance(partes.nome);
         QFont pequena = fonte;
+        pequena.setStrikeOut(false);
         pequena.setPointSizeF(8);
         painter->setFont(pequena);
         painter->setPen(corDaContagem(partes.contagem));

@@ -1,8 +1,8 @@
 #pragma once
 // DesenharItemLista: how both table lists of step 4 draw an item. The trimmed text at the
 // top left; a row count "(n)" after the name is written again smaller, green when it is
-// "(0)" and red otherwise, at the bottom; in the target list an item whose table is
-// already linked (ListTabelasSel) without a count is written struck through.
+// "(0)" and red otherwise, at the bottom; in the target list the name of an item whose
+// table is already linked (ListTabelasSel) is written struck through, counted or not.
 // GUI thread only.
 #include <QColor>
 #include <QStringList>
@@ -33,7 +33,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    // Whether the item is drawn struck through.
+    // Whether the item's name is drawn struck through.
     bool riscado(const QString& textoItem) const;
     bool riscado(const PartesItemLista& partes) const;
     // The colour of a count part.

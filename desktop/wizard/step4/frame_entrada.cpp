@@ -1,6 +1,7 @@
 // Entering step 4: which tabs, buttons and items the target kind keeps, the lists loaded
-// when the project changed or a list is empty, the links reopened, and the execution
-// types of the target kind. The main window's navigation runs it behind the wait window.
+// when the project changed or a list is empty (kept lists that showed row counts are
+// counted again), the links reopened, and the execution types of the target kind. The
+// main window's navigation runs it behind the wait window.
 #include "common/connection/database_kind.h"
 #include "common/kb/kb_dataset.h"
 #include "common/runtime/dm_ostravelt.h"
@@ -75,4 +76,10 @@ void TfrmFrameGetSetSelTablesConv::entrarEtapa4(const EntradaEtapa4& entrada)
     for (auto& a : abas_)
         if (a)
             a->etapaEntrada();
+    // Counts still shown from before the step was left tell how the tables were then: a run
+    // since may have filled or emptied them, so they are read again (a count still under
+    // way goes on).
+    const bool contagensAntigas = lstBoxTablesOrigem()->temContagens() || lstBoxTablesDest()->temContagens();
+    if (contagensAntigas && !ThreadContagemOrigem && !ThreadContagemDestino)
+        btnContarClick();
 }

@@ -53,6 +53,14 @@ void ListaTabelasEtapa4::mostrarContagem(int linha, qint64 registros)
         it->setText(nomeDoItem(it) + QLatin1Char('(') + QString::number(registros) + QLatin1Char(')'));
 }
 
+bool ListaTabelasEtapa4::temContagens() const
+{
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->text() != nomeDoItem(item(i)))
+            return true;
+    return false;
+}
+
 QStringList ListaTabelasEtapa4::linhas() const
 {
     QStringList r;

@@ -27,6 +27,8 @@ public:
     void carregar(const QStringList& nomes);
     // An item shows its row count after its name.
     void mostrarContagem(int linha, qint64 registros);
+    // Some item shows a row count.
+    bool temContagens() const;
     // The item texts, in list order (names and counts as shown).
     QStringList linhas() const;
     // The table names of the items, in list order, and the same as lines ("\r\n" after

@@ -36,13 +36,25 @@ bool origemComSchema(const QString& tipoOrigem)
            || IsKind(tipoOrigem, DatabaseKind::Oracle) || TipoSybase(tipoOrigem);
 }
 
-// The source item equal to the name, letter case ignored; empty when none.
-QString localizarOrigem(const QString& nome, const QStringList& itensOrigem)
+bool listadoEntreAspas(const QString& item)
+{
+    return item.contains(QLatin1Char('"')) || item.contains(QLatin1Char('`')) || item.contains(QLatin1Char('['));
+}
+
+// The source item that names `nome`: its listed text, or the name its kind's catalogue
+// holds for it (without the quotes the list adds), equal to `nome` letter for letter
+// first, else letter case ignored; empty when none. Between twins that differ in case
+// alone, the one spelt as asked wins.
+QString localizarOrigem(const QString& nome, const QStringList& itensOrigem, const QString& tipoOrigem)
 {
     const QString procurado = nome.trimmed();
-    for (const QString& item : itensOrigem)
-        if (item.trimmed().compare(procurado, Qt::CaseInsensitive) == 0)
-            return item.trimmed();
+    for (const Qt::CaseSensitivity caixa : {Qt::CaseSensitive, Qt::CaseInsensitive})
+        for (const QString& item : itensOrigem) {
+            const QString t = item.trimmed();
+            if (t.compare(procurado, caixa) == 0
+                || (listadoEntreAspas(t) && NomeTabelaNoCatalogo(t, tipoOrigem).compare(procurado, caixa) == 0))
+                return t;
+        }
     return {};
 }
 
@@ -72,25 +84,33 @@ std::optional<CorrespondenciaTabela> CorresponderTabela(const QString& nomeDesti
 {
     const QString item = nomeDestino.trimmed();
     QString nome = item;
-    QString origem = localizarOrigem(nome, itensOrigem);
+    QString origem = localizarOrigem(nome, itensOrigem, tipoOrigem);
     const bool destinoMaiusculo = IsKind(tipoDestino, DatabaseKind::PostgreSQL) || IsKind(tipoDestino, DatabaseKind::Oracle);
+    const bool destinoComSchema = IsKind(tipoDestino, DatabaseKind::SQLServer) || destinoMaiusculo;
     if (origem.isEmpty()) {
         // The target's schema goes; PostgreSQL and Oracle targets compare in upper case.
-        // A listed name in quotes is looked up by what is inside them.
+        // A listed name in quotes is looked up by what is inside them: on the other kinds
+        // that is the name as the catalogue holds it ("order" is the table order).
         if (IsKind(tipoDestino, DatabaseKind::SQLServer))
             nome = NomeSemAspas(ParteAposPonto(nome));
         else if (destinoMaiusculo)
             nome = NomeSemAspas(ParteAposPonto(nome)).toUpper();
-        origem = localizarOrigem(nome, itensOrigem);
+        else
+            nome = NomeTabelaNoCatalogo(item, tipoDestino);
+        origem = localizarOrigem(nome, itensOrigem, tipoOrigem);
         if (origem.isEmpty() && origemComSchema(tipoOrigem))
             for (const QString& prefixo : prefixos) {
-                origem = localizarOrigem(prefixo + nome, itensOrigem);
+                origem = localizarOrigem(prefixo + nome, itensOrigem, tipoOrigem);
                 if (!origem.isEmpty())
                     break;
             }
     }
     if (origem.isEmpty())
         return std::nullopt;
+    // Found by the name inside the listing's quotes: the link names the listed table
+    // exactly as listed, so that a run writes to that table and not to a case twin.
+    if (!destinoComSchema && nome != item)
+        return CorrespondenciaTabela{origem, item};
 
     // The target's schema: the one the listed target name carries, else the kind's
     // setting; none for kinds without schemas and between two SQL Server databases.

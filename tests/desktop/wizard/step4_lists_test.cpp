@@ -110,7 +110,8 @@ TEST(Step4Lists, AnItemIsDrawnWithItsCountGreenForNoRowsRedOtherwiseAndLinkedTab
     DesenharItemLista destino([&](const QString& t) { return vinculadas.contains(t); });
     EXPECT_TRUE(destino.riscado(QStringLiteral("CLIENTES")));
     EXPECT_FALSE(destino.riscado(QStringLiteral("PEDIDOS")));
-    EXPECT_FALSE(destino.riscado(QStringLiteral("CLIENTES(3)")));   // a counted item shows its count instead
+    EXPECT_TRUE(destino.riscado(QStringLiteral("CLIENTES(3)")));   // still linked beside its count
+    EXPECT_FALSE(destino.riscado(QStringLiteral("PEDIDOS(3)")));
     DesenharItemLista origem({});
     EXPECT_FALSE(origem.riscado(QStringLiteral("CLIENTES")));
 }
