@@ -233,7 +233,7 @@ void CodeEditor::mostrarCompletar(bool explicito)
     mostrarLista();
 }
 
-bool CodeEditor::mostrarLista()
+void CodeEditor::mostrarLista()
 {
     const QString prefixo = palavraAntesDoCursor();
     QStringList lista;
@@ -250,7 +250,7 @@ bool CodeEditor::mostrarLista()
     if (lista.isEmpty()) {
         if (isListActive())
             cancelList();
-        return false;
+        return;
     }
     std::sort(lista.begin(), lista.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
@@ -258,7 +258,6 @@ bool CodeEditor::mostrarLista()
     inicioCompletar_ = static_cast<int>(atual) - static_cast<int>(prefixo.toUtf8().size());
     listaMostrada_ = lista;
     showUserList(kListaCompletar, lista);
-    return true;
 }
 
 void CodeEditor::completar(int id, const QString& texto)
@@ -295,9 +294,9 @@ void CodeEditor::aoAdicionarCaractere(int caractere)
     const bool listaAberta = isListActive();
     auto tratar = [this, caractere, listaAberta] {
         caractereDigitado(caractere);
-        if (caractere == '.')
+        if (caractere == '.') {
             mostrarCompletar(false);
-        else if (listaAberta && isListActive()) {
+        } else if (listaAberta && isListActive()) {
             if (caractere <= 0xFFFF && caractereDePalavra(QChar(caractere)))
                 mostrarLista();
             else

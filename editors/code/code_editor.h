@@ -102,8 +102,8 @@ private:
     void liberarTecla(int tecla);
     void completar(int id, const QString& texto);
     // Shows the entries that begin with the word before the caret; closes an open list when
-    // none does. False when nothing is shown.
-    bool mostrarLista();
+    // none does.
+    void mostrarLista();
     void aoAdicionarCaractere(int caractere);
     void ponteiroCtrl(bool ctrl);
     void abrirDialogo(bool substituir);
