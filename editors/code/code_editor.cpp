@@ -70,7 +70,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent), menu_(new QMenu
         liberarTecla(tecla.toCombined());
 
     connect(this, &QsciScintilla::userListActivated, this, &CodeEditor::completar);
-    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int c) { caractereDigitado(c); });
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &CodeEditor::aoAdicionarCaractere);
 }
 
 CodeEditor::~CodeEditor() = default;
@@ -214,9 +214,8 @@ QString CodeEditor::palavraEm(int posicao) const
     return linha.mid(ini, fim - ini).trimmed();
 }
 
-void CodeEditor::mostrarCompletar(bool explicito)
+QString CodeEditor::palavraAntesDoCursor() const
 {
-    antesDeCompletar(explicito);
     // Positions count bytes of the UTF-8 text.
     const long atual = SendScintilla(SCI_GETCURRENTPOS);
     const long linha = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(atual));
@@ -225,7 +224,18 @@ void CodeEditor::mostrarCompletar(bool explicito)
     int ini = static_cast<int>(antes.size());
     while (ini > 0 && caractereDePalavra(antes[ini - 1]))
         --ini;
-    const QString prefixo = antes.mid(ini);
+    return antes.mid(ini);
+}
+
+void CodeEditor::mostrarCompletar(bool explicito)
+{
+    antesDeCompletar(explicito);
+    mostrarLista();
+}
+
+void CodeEditor::mostrarLista()
+{
+    const QString prefixo = palavraAntesDoCursor();
     QStringList lista;
     QSet<QString> vistos;
     for (const QString& entrada : entradasCompletar()) {
@@ -237,10 +247,14 @@ void CodeEditor::mostrarCompletar(bool explicito)
             lista << e;
         }
     }
-    if (lista.isEmpty())
+    if (lista.isEmpty()) {
+        if (isListActive())
+            cancelList();
         return;
+    }
     std::sort(lista.begin(), lista.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    const long atual = SendScintilla(SCI_GETCURRENTPOS);
     inicioCompletar_ = static_cast<int>(atual) - static_cast<int>(prefixo.toUtf8().size());
     listaMostrada_ = lista;
     showUserList(kListaCompletar, lista);
@@ -270,6 +284,29 @@ void CodeEditor::caractereDigitado(int caractere)
     } else if (caractere == ')') {
         SendScintilla(SCI_CALLTIPCANCEL);
     }
+}
+
+// Scintilla's own list only moves its selection as the word grows (and closes when the word
+// leaves the entries' first letters); the list is shown again for the longer word instead,
+// so that it holds only what still fits.
+void CodeEditor::aoAdicionarCaractere(int caractere)
+{
+    const bool listaAberta = isListActive();
+    auto tratar = [this, caractere, listaAberta] {
+        caractereDigitado(caractere);
+        if (caractere == '.') {
+            mostrarCompletar(false);
+        } else if (listaAberta && isListActive()) {
+            if (caractere <= 0xFFFF && caractereDePalavra(QChar(caractere)))
+                mostrarLista();
+            else
+                cancelList();
+        }
+    };
+    if (dm_)
+        runGuarded(dm_->ui(), tratar);
+    else
+        tratar();
 }
 
 void CodeEditor::ponteiroCtrl(bool ctrl)

@@ -8,8 +8,9 @@
 // - the find and replace dialog ("Texto Não Encontrado" when the text is absent);
 // - Ctrl+click on a name: nomeClicado() with the trimmed word under the click; the pointer
 //   is a hand while Ctrl is held over the text;
-// - a completion list of the derived editor's words for the word before the caret
-//   (Ctrl+Space, and whatever the derived editor opens it on), and call hints.
+// - a completion list of the derived editor's words for the word before the caret, opened
+//   by Ctrl+Space and after "."; while it is open, each letter typed narrows it to the
+//   entries that still begin with the word, and Escape closes only the list; call hints.
 // Messages go through the data module's UiHooks (setModulo); GUI thread only.
 #include "editors/code/dialogo_localizar.h"
 
@@ -66,7 +67,7 @@ public:
     QString palavraEm(int posicao) const;
 
     // Opens the completion list for the word before the caret; nothing when no entry
-    // begins with it. explicito: asked for by the user (Ctrl+Space).
+    // begins with it. explicito: asked for by the user (Ctrl+Space), not opened by a ".".
     void mostrarCompletar(bool explicito = true);
     // The entries of the list last shown (empty while none is shown).
     QStringList listaCompletar() const { return isListActive() ? listaMostrada_ : QStringList(); }
@@ -85,6 +86,8 @@ protected:
     virtual QString dicaDe(const QString& nome) const { return {}; }
     // A character the user typed (after it was inserted).
     virtual void caractereDigitado(int caractere);
+    // The word before the caret, made of the characters caractereDePalavra accepts.
+    QString palavraAntesDoCursor() const;
     UiHooks* ui() const;
 
     void keyPressEvent(QKeyEvent* event) override;
@@ -98,6 +101,10 @@ private:
     QAction* novaAcao(QMenu* menu, const QString& titulo, const char* nome, const QKeySequence& tecla);
     void liberarTecla(int tecla);
     void completar(int id, const QString& texto);
+    // Shows the entries that begin with the word before the caret; closes an open list when
+    // none does.
+    void mostrarLista();
+    void aoAdicionarCaractere(int caractere);
     void ponteiroCtrl(bool ctrl);
     void abrirDialogo(bool substituir);
 

@@ -12,6 +12,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // The SQL styler before its first load.
@@ -56,6 +58,23 @@ QString tipoDoLado(TDMOstravelt& dm, bool origem)
 {
     const ContextoExecucao c = dm.contexto().snapshot();
     return origem ? c.TipoBaseOrigem : c.TipoBaseDestino;
+}
+
+// The analysis takes CR LF as the line break; the editors may hold lone LFs or CRs.
+QString comQuebrasCRLF(const QString& sql)
+{
+    QString texto = sql;
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return texto.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+// The spelling under which a list holds a name, ignoring letter case; empty when it holds none.
+QString nomeNaLista(const QStringList& lista, const QString& nome)
+{
+    for (const QString& item : lista)
+        if (item.trimmed().compare(nome, Qt::CaseInsensitive) == 0)
+            return item.trimmed();
+    return {};
 }
 
 }  // namespace
@@ -149,10 +168,7 @@ void FonteCompletarSQL::carregarDoLado(const QString& tabela, bool limpar)
 
 void FonteCompletarSQL::atualizarAliases(const QString& sql)
 {
-    // The analysis takes CR LF as the line break; the editors may hold lone LFs or CRs.
-    QString texto = sql;
-    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    texto.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const QString texto = comQuebrasCRLF(sql);
     EstadoAutoCompletar estado{estilo_.autoCompletion, listaAutoCompletarSQL_};
     const bool origem = lado_ == QLatin1String("Origem");
     AtualizarAutoCompletarSQL(texto, estado, [this, origem](const QString& t) { return lerCampos(t, origem); });
@@ -161,6 +177,43 @@ void FonteCompletarSQL::atualizarAliases(const QString& sql)
     listaAutoCompletarSQL_ = std::move(estado.listaAutoCompletarSQL);
     if (mudou)
         emit alterada();
+}
+
+void FonteCompletarSQL::acrescentarCamposDaTabela(const QString& nome, const QString& sql)
+{
+    const QString nomeDigitado = nome.trimmed();
+    if (nomeDigitado.isEmpty())
+        return;
+    const QString prefixo = nomeDigitado + QLatin1Char('.');
+    QStringList& entradas = estilo_.autoCompletion;
+    if (std::any_of(entradas.cbegin(), entradas.cend(),
+                    [&](const QString& e) { return e.trimmed().startsWith(prefixo, Qt::CaseInsensitive); }))
+        return;
+    QString tabela = nomeNaLista(estilo_.tabelas, nomeDigitado);
+    if (tabela.isEmpty()) {
+        const QString texto = comQuebrasCRLF(sql);
+        QStringList nomeadas;
+        for (const QString& chave : {QStringLiteral("FROM "), QStringLiteral("JOIN ")})
+            nomeadas << GetPalavrasAposChave(texto, chave, 1);
+        tabela = nomeNaLista(nomeadas, nomeDigitado);
+    }
+    if (tabela.isEmpty())
+        return;
+    QStringList campos;
+    try {
+        campos = lerCampos(tabela, lado_ == QLatin1String("Origem"));
+    } catch (const std::exception& e) {
+        RegistrarErroDescartado("FonteCompletarSQL::acrescentarCamposDaTabela", e);   // no fields to offer
+        return;
+    }
+    if (campos.isEmpty())
+        return;
+    if (!listaAutoCompletarSQL_.contains(nomeDigitado, Qt::CaseInsensitive))
+        listaAutoCompletarSQL_ << nomeDigitado;
+    for (const QString& campo : std::as_const(campos))
+        if (const QString entrada = prefixo + campo.trimmed(); !entradas.contains(entrada, Qt::CaseInsensitive))
+            entradas << entrada;
+    emit alterada();
 }
 
 FonteCompletarPascal& FonteCompletarPascal::doModulo(TDMOstravelt& dm)

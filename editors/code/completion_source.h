@@ -6,7 +6,8 @@
 //
 // The SQL source: the reserved words of the side's kind, the project's variables, table
 // names and the fields of a table (CarregarPalavrasChaveSQL), plus the alias.field entries
-// of the tables that a SELECT names after FROM and JOIN (AtualizarAutoCompletarSQL). It
+// of the tables that a SELECT names after FROM and JOIN (AtualizarAutoCompletarSQL) and
+// the name.field entries of a table written before a point. It
 // loads only while its completion list is empty; esvaziar() makes the next load read again.
 // The Pascal source: the script layer's words and functions and the project's user
 // functions, with their signatures for the call hints. GUI thread only.
@@ -47,6 +48,11 @@ public:
     // their fields read on this side's connection. Line breaks of any kind count as CR LF.
     // Never raises for a table it cannot read.
     void atualizarAliases(const QString& sql);
+    // The fields of a table named before a point ("Album."), as name.field entries, when
+    // the list holds none for that name yet: the name is a table of this side's table list
+    // or one the text names after FROM or JOIN (any letter case); its fields are read on
+    // this side's connection. Never raises for a table it cannot read.
+    void acrescentarCamposDaTabela(const QString& nome, const QString& sql);
     // Empties ListaAutoCompletarSQL (an editor's text was saved or reset).
     void esquecerAliases();
 

@@ -1,7 +1,7 @@
 #pragma once
 // PascalEditor: the editor of field code and user functions, on the code editor base with
 // the Pascal styler: Pascal words bold, comments navy italic, texts on aqua, folding of
-// blocks. Its completion list (Ctrl+Space) and call hints (after "(") come from the shared
+// blocks. Its completion list (Ctrl+Space, and after ".") and call hints (after "(") come from the shared
 // Pascal source (FonteCompletarPascal): the script layer's words and functions and the
 // project's user functions, loaded by the owner with carregar().
 // Usable from Designer (promote a widget, then call ligar()).

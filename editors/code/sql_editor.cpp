@@ -55,12 +55,10 @@ void SqlEditor::antesDeCompletar(bool explicito)
         else
             fonte_->carregarDoLado();
     }
-    fonte_->atualizarAliases(text());
-}
-
-void SqlEditor::caractereDigitado(int caractere)
-{
-    CodeEditor::caractereDigitado(caractere);
-    if (caractere == '.')
-        mostrarCompletar(false);
+    const QString texto = text();
+    fonte_->atualizarAliases(texto);
+    const QString palavra = palavraAntesDoCursor();
+    const qsizetype ponto = palavra.lastIndexOf(QLatin1Char('.'));
+    if (ponto > 0)
+        fonte_->acrescentarCamposDaTabela(palavra.left(ponto), texto);
 }

@@ -35,7 +35,6 @@ protected:
     QStringList entradasCompletar() const override;
     bool caractereDePalavra(QChar c) const override;
     void antesDeCompletar(bool explicito) override;
-    void caractereDigitado(int caractere) override;
 
 private:
     void aplicarPalavras();

@@ -15,6 +15,7 @@
 #include "tests/support/step4_project.h"
 
 #include <QFile>
+#include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -64,6 +65,23 @@ void salvarAbasEtapa4()
         salvarCaptura(fundo, QStringLiteral("step4_target_field_list"));
         campos->close();
     }
+
+    // The completion list a point opens, drawn over the page (it is a window of its own).
+    SqlEditor* editor = sql->cxDBMemEditorSQL();
+    editor->setFocus();
+    editor->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    QTest::keyClicks(editor, QStringLiteral(", C."));
+    if (auto* lista = editor->findChild<QListWidget*>(); lista && editor->isListActive()) {
+        QTest::qWait(50);
+        QPixmap fundo = frame.grab();
+        QPainter pintor(&fundo);
+        pintor.drawPixmap(frame.mapFromGlobal(lista->mapToGlobal(QPoint(0, 0))), lista->grab());
+        pintor.end();
+        salvarCaptura(fundo, QStringLiteral("step4_source_sql_completion"));
+    }
+    QTest::keyClick(editor, Qt::Key_Escape);
+    ui.respostas = {true};
+    sql->btnCancelarClick();
 
     sql->cxPageControlSQLOrigem()->setCurrentIndex(1);
     sql->cxGridHistorico()->selectAll();

@@ -400,8 +400,9 @@ bool AbaSQLOrigem::eventFilter(QObject* objeto, QEvent* evento)
         if (soltar->source() == camposDestino_->lstCamposDest())
             camposDestino_->marcarUsado(soltar->mimeData()->text());
     }
+    // Escape over an open completion list closes only the list.
     if (objeto == ui_->cxDBMemEditorSQL && evento->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape)
+        && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape && !ui_->cxDBMemEditorSQL->isListActive())
         mostrarResultados(false);
     return QObject::eventFilter(objeto, evento);
 }

@@ -1,7 +1,7 @@
 // Tabs "&2 - SQL/Tabela Origem" and "&5 - Condição Limpar Dados Tabela Destino" over a real
 // project: the source text saved with a history row of the version it replaced, two
-// versions compared, the results grid and the error text of a failing SQL, and the
-// clearing condition saved, cancelled and cleared in place.
+// versions compared, the results grid and the error text of a failing SQL, the completion
+// list as the keys open it, and the clearing condition saved, cancelled and cleared in place.
 #include "common/runtime/dm_ostravelt.h"
 #include "desktop/wizard/step4/aba_condicao_limpar.h"
 #include "desktop/wizard/step4/aba_sql_origem.h"
@@ -27,6 +27,8 @@ struct Step4SourceSql : ::testing::Test {
     Step4SourceSql()
     {
         CriarTabelasPadrao(p.origem, p.destino);
+        p.origem.executar({QStringLiteral("CREATE TABLE Album (AlbumId INTEGER PRIMARY KEY, Title VARCHAR(160), "
+                                          "ArtistId INTEGER)")});
         p.conectar();
         tabela = incluirLigacao(p, QStringLiteral("CLIENTES"), QStringLiteral("CLIENTES"), QStringLiteral("N"), 1);
         frame = frameEntrado(p);
@@ -132,6 +134,53 @@ TEST_F(Step4SourceSql, RunningShowsTheRowsOrTheErrorTextAndCancelRestoresTheStor
     EXPECT_TRUE(aba->cxDBMemEditorSQL()->text().isEmpty());
     escreverESalvar(QStringLiteral("SELECT * FROM CLIENTES"));
     EXPECT_EQ(origemGravada(), QStringLiteral("SELECT * FROM CLIENTES"));
+}
+
+// Written key by key: a point opens the fields of the table or alias before it, the next
+// letters narrow the list, Escape closes only the list (the results stay) and a second
+// Escape hides the results.
+TEST_F(Step4SourceSql, APointOpensTheFieldsOfTheNameBeforeItTypingNarrowsThemAndEscapeClosesOnlyTheList)
+{
+    ASSERT_NE(aba, nullptr);
+    SqlEditor* editor = aba->cxDBMemEditorSQL();
+    struct Caso {
+        const char* texto;
+        const char* nome;
+    };
+    for (const Caso& c : {Caso{"Album.", "Album"}, Caso{"SELECT * FROM Album a WHERE a.", "a"}}) {
+        SCOPED_TRACE(c.texto);
+        const QString nome = QString::fromLatin1(c.nome);
+        editor->setText(QStringLiteral("SELECT * FROM Album"));
+        aba->btnExecutarClick();
+        ASSERT_TRUE(aba->painelResultadosVisivel());
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        ASSERT_TRUE(editor->text().isEmpty());
+
+        QTest::keyClicks(editor, QString::fromLatin1(c.texto));
+        EXPECT_TRUE(editor->isListActive());
+        EXPECT_EQ(editor->listaCompletar(), QStringList({nome + QStringLiteral(".AlbumId"), nome + QStringLiteral(".ArtistId"),
+                                                         nome + QStringLiteral(".Title")}));
+        QTest::keyClicks(editor, QStringLiteral("Ti"));
+        EXPECT_EQ(editor->listaCompletar(), QStringList{nome + QStringLiteral(".Title")});
+
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_FALSE(editor->isListActive());
+        EXPECT_TRUE(aba->painelResultadosVisivel());
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.texto) + QStringLiteral("Ti"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_FALSE(aba->painelResultadosVisivel());
+
+        // The narrowed list again, and its entry chosen.
+        QTest::keyClick(editor, Qt::Key_Space, Qt::ControlModifier);
+        EXPECT_EQ(editor->listaCompletar(), QStringList{nome + QStringLiteral(".Title")});
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.texto) + QStringLiteral("Title"));
+    }
+    EXPECT_EQ(p.t.ui.avisos, QStringList());
+    EXPECT_EQ(p.t.ui.erros, QStringList());
 }
 
 TEST_F(Step4SourceSql, ClearingConditionIsEditedInPlaceSavedCancelledAndCleared)

@@ -166,6 +166,38 @@ TEST_F(EditorFuncaoUsuario, CreatingFromTheTreeRebuildsTheTreeAndTheCompletion)
               QStringLiteral("CalcularDigito(S: String): Integer;"));
 }
 
+// The field-code and the user-function editors open their list after a point; the next
+// letters narrow it and Escape closes only the list, not the window.
+TEST_F(EditorFuncaoUsuario, APointOpensTheCompletionTypingNarrowsItAndEscapeClosesOnlyTheList)
+{
+    QWidget pai;
+    auto* codigo = new TfrmCodeImplement(dm, 0, 0, projeto, &pai);
+    auto* funcao = new TfrmAuxCodeFunction(dm, TTypeActionFunc::taCreate, 0, 1, 0, &pai);
+    const struct {
+        QDialog* janela;
+        PascalEditor* editor;
+    } janelas[] = {{codigo, codigo->editor()}, {funcao, funcao->editor()}};
+    for (const auto& j : janelas) {
+        SCOPED_TRACE(j.janela->metaObject()->className());
+        j.janela->open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(j.janela));
+        PascalEditor* editor = j.editor;
+        editor->setFocus();
+        editor->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+        QTest::keyClicks(editor, QStringLiteral(" x."));
+        EXPECT_TRUE(editor->isListActive());
+        EXPECT_TRUE(editor->listaCompletar().contains(QStringLiteral("Result")));
+        QTest::keyClicks(editor, QStringLiteral("IntToS"));
+        EXPECT_EQ(editor->listaCompletar(), QStringList{QStringLiteral("IntToStr")});
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_FALSE(editor->isListActive());
+        EXPECT_TRUE(j.janela->isVisible());
+        EXPECT_TRUE(editor->text().endsWith(QStringLiteral(" x.IntToS")));
+    }
+    EXPECT_EQ(ui.perguntas, QStringList());
+    EXPECT_EQ(ui.erros, QStringList());
+}
+
 // Every name the completion offers is one the compiler knows in a field code, and names
 // the compiler refuses are not offered; a table of calls checks the functions both ways.
 TEST_F(EditorFuncaoUsuario, CompletionOffersExactlyWhatTheCompilerAccepts)

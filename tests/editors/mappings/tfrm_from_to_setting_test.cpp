@@ -358,7 +358,7 @@ TEST_F(ConfiguracaoDepara, TestarDeparaOpensTheEditorOfTheSelectedMapping)
 }  // namespace
 
 // The lookup query as a user writes it: the SQL typed key by key into the editor, whose
-// completion list opens after an alias and its dot, then one click on "Executar SQL".
+// completion list opens after a table or an alias and its dot, then one click on "Executar SQL".
 // The click is given as the window system gives it: its press and its release are both
 // waiting before the press is handled (QTest's own click hands over the release only
 // after the press's handling has ended, which no mouse does).
@@ -475,6 +475,38 @@ TEST_P(ConfiguracaoDeparaDigitada, EscapeInTheEditorClosesOnlyTheCompletionListA
     EXPECT_NE(QApplication::focusWidget(), editor);
     WAIT_EQ(itens("chkListCampoRetornoDepara"), QStringList({"SIGLA", "UF_ID"}));
     EXPECT_EQ(c.ui().avisos, QStringList());
+}
+
+// After the lookup table's name or its alias and a point the list holds their fields, the
+// next letters narrow it, and Escape closes only the list.
+TEST_P(ConfiguracaoDeparaDigitada, APointOpensTheFieldsOfTheNameBeforeItAndTypingNarrowsThem)
+{
+    struct Caso {
+        const char* texto;
+        const char* nome;
+    };
+    for (const Caso& caso : {Caso{"SELECT ESTADOS.", "ESTADOS"}, Caso{"SELECT * FROM ESTADOS e WHERE e.", "E"}}) {
+        SCOPED_TRACE(caso.texto);
+        const QString nome = QString::fromLatin1(caso.nome);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        ASSERT_TRUE(editor->text().isEmpty());
+        digitar(QString::fromLatin1(caso.texto));
+        EXPECT_TRUE(editor->isListActive());
+        EXPECT_EQ(completar(), QStringList({nome + QStringLiteral(".NOME"), nome + QStringLiteral(".SIGLA"),
+                                            nome + QStringLiteral(".UF_ID")}));
+        digitar(QStringLiteral("SI"));
+        EXPECT_EQ(completar(), QStringList{nome + QStringLiteral(".SIGLA")});
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(editor->isListActive());
+        EXPECT_TRUE(janela->isVisible());
+        EXPECT_TRUE(janela->editando());
+        EXPECT_EQ(QApplication::focusWidget(), editor);
+        EXPECT_EQ(editor->text(), QString::fromLatin1(caso.texto) + QStringLiteral("SI"));
+    }
+    EXPECT_EQ(c.ui().avisos, QStringList());
+    EXPECT_EQ(c.ui().erros, QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, ConfiguracaoDeparaDigitada, ::testing::Values(BaseReal::SQLite, BaseReal::PostgreSQL),
