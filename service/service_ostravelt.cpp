@@ -123,7 +123,7 @@ public:
 QString MotivoFalhasAtualizacao(const QList<FalhaVersao>& falhas, const FormatoBase& formato)
 {
     if (!FalhasDoCharSetUtf8(falhas, formato))
-        return QStringLiteral("(%1).").arg(FalhasDescritas(falhas));
+        return QStringLiteral(" (%1).").arg(FalhasDescritas(falhas));
     // Nothing to correct in this base: only marking the steps as done lets it run.
     const QList<int> numeros = NumerosDasFalhas(falhas);
     return QStringLiteral(": %1 Para usar esta base assim mesmo, %2 na lista de atualizações do Ostravelt.")
