@@ -110,8 +110,8 @@ QString MotivoBaseIncompleta(TDMOstravelt& dm)
         // Nothing to correct in this base: say what holds it back and what using it costs.
         const QList<int> numeros = NumerosDasFalhas(s.falhas);
         return QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1: %2\rPara usar esta "
-                              "base assim mesmo, conecte novamente e %3 na lista de atualizações mostrada ao conectar. "
-                              "A base ficará:\r%4")
+                              "base assim mesmo, conecte novamente e %3 na lista de atualizações mostrada ao conectar.\r"
+                              "Usada assim, a base ficará:\r%4")
             .arg(QString::number(VersaoEsquemaPrograma()), CausaFalhasUtf8(numeros, formato.tamanhoPagina),
                  MarcarComoExecutadas(numeros), FaltasBaseUtf8(numeros));
     }
@@ -129,7 +129,7 @@ bool ConfirmarCharSetNovaBase(TDMOstravelt& dm, const QString& charSet)
         return true;
     const QList<int> numeros = NumerosPassosForaDoUtf8();
     return dm.ui().perguntar(
-        QStringLiteral("Atenção: %1. Uma base assim ficará:\r%2\rAo conectar, a base será recusada até que essas "
+        QStringLiteral("Atenção: %1.\rUma base assim ficará:\r%2\rAo conectar, a base será recusada até que essas "
                        "versões sejam marcadas como executadas na lista de atualizações. O CharSet %3 (o proposto) "
                        "não tem essa limitação.\rDeseja criar a Base de Conhecimento com o CharSet UTF8 assim mesmo?")
             .arg(LimiteUtf8(numeros, kTamanhoPaginaNovaBase), FaltasBaseUtf8(numeros),
