@@ -7,6 +7,7 @@
 #include "common/files/service_log.h"
 #include "common/config/settings_store.h"
 #include "common/kb/kb_upgrade.h"
+#include "common/kb/kb_utf8_steps.h"
 #include "common/ui/silent_cancel.h"
 #include "dbaccess/connection/connection_loss.h"
 #include "engine/run/conversion_thread.h"
@@ -111,11 +112,23 @@ public:
     void adicionarVersaoHistorico(const LinhaHistoricoVersao& linha) override
     {
         ObservadorVersoesLog::adicionarVersaoHistorico(linha);
-        if (linha.falhou && primeiraFalha.isEmpty())
-            primeiraFalha = QStringLiteral("Versão %1 - %2").arg(linha.numero).arg(linha.mensagem);
+        if (linha.falhou)
+            falhas << FalhaVersao{linha.numero, linha.mensagem};
     }
-    QString primeiraFalha;
+    QList<FalhaVersao> falhas;
 };
+
+// Why the steps that failed at this start hold the base back: what follows the version in
+// the refusal, " (Versão <n> - <message>; ...)." or, when UTF8 alone is the cause, that cause.
+QString MotivoFalhasAtualizacao(const QList<FalhaVersao>& falhas, const FormatoBase& formato)
+{
+    if (!FalhasDoCharSetUtf8(falhas, formato))
+        return QStringLiteral(" (%1).").arg(FalhasDescritas(falhas));
+    // Nothing to correct in this base: only marking the steps as done lets it run.
+    const QList<int> numeros = NumerosDasFalhas(falhas);
+    return QStringLiteral(": %1 Para usar esta base assim mesmo, %2 na lista de atualizações do Ostravelt.")
+        .arg(CausaFalhasUtf8(numeros, formato.tamanhoPagina), MarcarComoExecutadas(numeros));
+}
 
 }  // namespace
 
@@ -139,12 +152,13 @@ QString TServiceOstravelt::prepararBase()
                 QStringList buffer;
                 AtualizarBaseConhecimento(buffer, {dm_->SQLConectionBaseOstravelt(), ui_, observador});
                 s = LerSituacaoVersaoBase(dm_->SQLConectionBaseOstravelt());
-                if (!observador.primeiraFalha.isEmpty()) {
+                if (!observador.falhas.isEmpty()) {
                     falhaPassoAtualizacao_ = true;
-                    recusa = QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1 (%2). "
+                    recusa = QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1%2 "
                                             "Nenhum agendamento será executado até que o OstraveltService seja reiniciado.")
-                                 .arg(programa)
-                                 .arg(observador.primeiraFalha);
+                                 .arg(QString::number(programa),
+                                      MotivoFalhasAtualizacao(observador.falhas,
+                                                              LerFormatoBase(dm_->SQLConectionBaseOstravelt())));
                 } else if (!s.pendentes.isEmpty()) {
                     recusa = QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1 "
                                             "(%2). Nenhum agendamento será executado.")

@@ -475,12 +475,12 @@ SituacaoVersaoBase LerSituacaoVersaoBase(DbConnection& conexao)
             continue;
         s.pendentes << p.numero;
         const auto falho = falhos.constFind(p.numero);
-        if (falho != falhos.constEnd() && s.falha.isEmpty()) {
+        if (falho != falhos.constEnd()) {
             // The engine's message alone, as the running upgrade's history row gives it.
             QString mensagem = falho->trimmed();
             if (mensagem.startsWith(kPrefixoErro))
                 mensagem = mensagem.mid(kPrefixoErro.size()).trimmed();
-            s.falha = QStringLiteral("Versão %1 - %2").arg(p.numero).arg(mensagem);
+            s.falhas << FalhaVersao{p.numero, mensagem};
         }
     }
     if (maior > VersaoEsquemaPrograma())
@@ -488,10 +488,18 @@ SituacaoVersaoBase LerSituacaoVersaoBase(DbConnection& conexao)
     return s;
 }
 
+QString FalhasDescritas(const QList<FalhaVersao>& falhas)
+{
+    QStringList partes;
+    for (const FalhaVersao& f : falhas)
+        partes << QStringLiteral("Versão %1 - %2").arg(f.numero).arg(f.mensagem);
+    return partes.join(QStringLiteral("; "));
+}
+
 QString PassoPendenteDescrito(const SituacaoVersaoBase& situacao)
 {
-    if (!situacao.falha.isEmpty())
-        return situacao.falha;
+    if (!situacao.falhas.isEmpty())
+        return FalhasDescritas(situacao.falhas);
     return situacao.pendentes.isEmpty() ? QString()
                                         : QStringLiteral("versão %1 sem registro").arg(situacao.pendentes.first());
 }

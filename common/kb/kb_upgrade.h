@@ -94,18 +94,27 @@ inline constexpr int kVezAtualizacao = -1;
 // The version of this program's schema: its last step's number.
 int VersaoEsquemaPrograma();
 
+// A step that failed: its number and the engine's message alone.
+struct FalhaVersao {
+    int numero = 0;
+    QString mensagem;
+};
+
 // Where a knowledge base stands against this program's steps, read in one query.
 struct SituacaoVersaoBase {
-    QList<int> pendentes;   // steps of this program not applied: no record, or recorded as failed
-    QString falha;          // the first of them recorded as failed: "Versão <n> - <its message>"
-    int maisNova = 0;       // the highest recorded number above this program's version (0: none)
-    int versao = 0;         // the highest number recorded as applied
+    QList<int> pendentes;        // steps of this program not applied: no record, or recorded as failed
+    QList<FalhaVersao> falhas;   // those of them recorded as failed, in ascending order
+    int maisNova = 0;            // the highest recorded number above this program's version (0: none)
+    int versao = 0;              // the highest number recorded as applied
 };
 // Raises ErroBaseConhecimento when VESK_VERSAO cannot be read.
 SituacaoVersaoBase LerSituacaoVersaoBase(DbConnection& conexao);
 
-// What a refusal of a base with steps pending names: the failed step (falha), else
-// "versão <n> sem registro" for the first pending one; empty when nothing is pending.
+// Every failed step, "Versão <n> - <its message>", separated by "; ".
+QString FalhasDescritas(const QList<FalhaVersao>& falhas);
+
+// What a refusal of a base with steps pending names: every failed step (FalhasDescritas),
+// else "versão <n> sem registro" for the first pending one; empty when nothing is pending.
 QString PassoPendenteDescrito(const SituacaoVersaoBase& situacao);
 
 // Why a program refuses a base that a newer version has upgraded; programa: the program's

@@ -7,6 +7,7 @@
 #include "common/config/support_contacts.h"
 #include "common/kb/kb_creation.h"
 #include "common/kb/kb_upgrade.h"
+#include "common/kb/kb_utf8_steps.h"
 #include "common/repository/project_repository_schedules.h"
 #include "common/runtime/dm_ostravelt.h"
 #include "common/ui/uihooks.h"
@@ -21,6 +22,7 @@ const QString kFirebird = QStringLiteral("Firebird");
 const QString kChaveSenhaPadrao = QStringLiteral("SenhaPadraoAdministrador");
 const QString kNomePrograma = QStringLiteral("Ostravelt");
 constexpr const char* kSenhaPadraoEmbutida = "quillbarn";
+constexpr int kTamanhoPaginaNovaBase = 8192;
 
 bool conectar(TDMOstravelt& dm, const CamposBaseConhecimento& c, bool testar)
 {
@@ -99,14 +101,39 @@ void AtualizarEsquemaBase(TDMOstravelt& dm, ObservadorVersoes& observador)
 
 QString MotivoBaseIncompleta(TDMOstravelt& dm)
 {
-    const SituacaoVersaoBase s = LerSituacaoVersaoBase(dm.SQLConectionBaseOstravelt());
+    DbConnection& kb = dm.SQLConectionBaseOstravelt();
+    const SituacaoVersaoBase s = LerSituacaoVersaoBase(kb);
     if (s.pendentes.isEmpty())
         return {};
+    const FormatoBase formato = LerFormatoBase(kb);
+    if (FalhasDoCharSetUtf8(s.falhas, formato)) {
+        // Nothing to correct in this base: say what holds it back and what using it costs.
+        const QList<int> numeros = NumerosDasFalhas(s.falhas);
+        return QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1: %2\rPara usar esta "
+                              "base assim mesmo, conecte novamente e %3 na lista de atualizações mostrada ao conectar.\r"
+                              "Usada assim, a base ficará:\r%4")
+            .arg(QString::number(VersaoEsquemaPrograma()), CausaFalhasUtf8(numeros, formato.tamanhoPagina),
+                 MarcarComoExecutadas(numeros), FaltasBaseUtf8(numeros));
+    }
+    const bool varias = s.falhas.size() > 1;
     return QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1 (%2). Corrija a causa e "
-                          "conecte novamente; para usar a base assim mesmo, marque a versão como executada na lista "
-                          "de atualizações mostrada ao conectar.")
-        .arg(VersaoEsquemaPrograma())
-        .arg(PassoPendenteDescrito(s).simplified());
+                          "conecte novamente; para usar a base assim mesmo, marque %3 na lista de atualizações "
+                          "mostrada ao conectar.")
+        .arg(QString::number(VersaoEsquemaPrograma()), PassoPendenteDescrito(s).simplified(),
+             varias ? QStringLiteral("as versões como executadas") : QStringLiteral("a versão como executada"));
+}
+
+bool ConfirmarCharSetNovaBase(TDMOstravelt& dm, const QString& charSet)
+{
+    if (!EhCharSetUtf8(charSet))
+        return true;
+    const QList<int> numeros = NumerosPassosForaDoUtf8();
+    return dm.ui().perguntar(
+        QStringLiteral("Atenção: %1.\rUma base assim ficará:\r%2\rAo conectar, a base será recusada até que essas "
+                       "versões sejam marcadas como executadas na lista de atualizações. O CharSet %3 (o proposto) "
+                       "não tem essa limitação.\rDeseja criar a Base de Conhecimento com o CharSet UTF8 assim mesmo?")
+            .arg(LimiteUtf8(numeros, kTamanhoPaginaNovaBase), FaltasBaseUtf8(numeros),
+                 QLatin1String(kCharSetProposto)));
 }
 
 void SemearConfiguracoesBase(TDMOstravelt& dm)
@@ -169,11 +196,13 @@ CamposBaseConhecimento PropostaNovaBase(TDMOstravelt& dm)
     const QString pasta = PastaDados();
     QDir().mkpath(pasta);
     return {QString(), QDir::toNativeSeparators(QDir(pasta).filePath(QStringLiteral("Ostravelt.GDB"))),
-            QStringLiteral("SYSDBA"), SenhaPadraoAdministrador(dm), QStringLiteral("ISO8859_1"), QStringLiteral("3")};
+            QStringLiteral("SYSDBA"), SenhaPadraoAdministrador(dm), QString::fromLatin1(kCharSetProposto), QStringLiteral("3")};
 }
 
 bool CriarNovaBaseConhecimento(TDMOstravelt& dm, const CamposBaseConhecimento& c)
 {
-    return CriarBaseConhecimento(CaminhoBaseConhecimento(c), c.usuario, c.senha, QStringLiteral("8192"), c.charSet,
-                                 c.dialeto, dm.ui());
+    if (!ConfirmarCharSetNovaBase(dm, c.charSet))
+        return false;
+    return CriarBaseConhecimento(CaminhoBaseConhecimento(c), c.usuario, c.senha, QString::number(kTamanhoPaginaNovaBase),
+                                 c.charSet, c.dialeto, dm.ui());
 }

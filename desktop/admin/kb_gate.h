@@ -51,9 +51,10 @@ bool EhBaseConhecimento(DbConnection& conexao);
 // Brings the schema up to date, writing each applied step to the observer.
 void AtualizarEsquemaBase(TDMOstravelt& dm, ObservadorVersoes& observador);
 
-// Why the upgraded knowledge base cannot be used: a step of this version that it still
-// lacks (one that failed again and that nobody marked as done in the version history);
-// empty when it has every step.
+// Why the upgraded knowledge base cannot be used: the steps of this version that it still
+// lacks (each that failed again and that nobody marked as done in the version history),
+// and, when the base's character set UTF8 alone keeps them out, that cause, what avoids it
+// and what the base goes without once they are marked as done; empty when it has every step.
 QString MotivoBaseIncompleta(TDMOstravelt& dm);
 
 // Stores every known setting with its default when the settings table has no rows.
@@ -86,5 +87,10 @@ CamposBaseConhecimento PropostaNovaBase(TDMOstravelt& dm);
 // SenhaPadraoAdministrador of section ConfigOstravelt (scrambled), else the built-in one.
 QString SenhaPadraoAdministrador(TDMOstravelt& dm);
 
-// CriarBaseConhecimento with the fields; it tells the user of every outcome itself.
+// Before a knowledge base is created with the character set UTF8: asks (Yes/No) whether to
+// go on, naming what such a base goes without. True for any other character set.
+bool ConfirmarCharSetNovaBase(TDMOstravelt& dm, const QString& charSet);
+
+// CriarBaseConhecimento with the fields, in pages of 8192 bytes, once ConfirmarCharSetNovaBase
+// agrees (No creates nothing); it tells the user of every outcome itself.
 bool CriarNovaBaseConhecimento(TDMOstravelt& dm, const CamposBaseConhecimento& campos);

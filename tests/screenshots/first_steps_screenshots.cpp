@@ -162,6 +162,35 @@ void primeiraJanela()
     janela.hide();
 }
 
+// "Criar" with the character set UTF8: the question before it, and the refusal of the base
+// made after Yes (its character set keeps three upgrade steps out).
+void baseUtf8()
+{
+    TempHome pasta;
+    QTemporaryDir dados;
+    DesktopUiHooks ui;
+    TDMOstravelt dm(Programa::Desktop, ui);
+    TfrmPrincipalOstravelt janela(dm);
+    ui.setJanelaPai(&janela);
+    WaitWindow* aguarde = ui.janelas().frmAguarde(true) ? ui.janelas().waitWindow() : nullptr;
+    // A new program folder: the offer of a local base is declined.
+    tratarDialogosDoComando(
+        [&] {
+            janela.show();
+            QTest::qWait(100);
+        },
+        1, [](QDialog&, int) { return int(QMessageBox::No); });
+    TfrmFrameSourceDatabase& etapa1 = *janela.frmSelBaseConversor;
+    etapa1.preencherConexao({QString(), QDir(dados.path()).filePath(QStringLiteral("Ostravelt.FDB")), QStringLiteral("SYSDBA"),
+                             QStringLiteral("masterkey"), QStringLiteral("UTF8"), QStringLiteral("3")});
+    capturarDialogos([&] { etapa1.findChild<QPushButton*>(QStringLiteral("btnCriar"))->click(); },
+                     {{QStringLiteral("new_user_utf8_question"), QMessageBox::Yes},
+                      {QStringLiteral("new_user_utf8_created"), QMessageBox::Ok},
+                      {QStringLiteral("new_user_utf8_refused"), QMessageBox::Ok}},
+                     aguarde);
+    janela.hide();
+}
+
 // User control on: the main window connects at its first showing and asks for the login.
 void janelaDeLogin()
 {
@@ -303,6 +332,7 @@ void prepararTelaDasCapturas()
 void salvarPrimeirosPassos()
 {
     primeiraJanela();
+    baseUtf8();
     janelaDeLogin();
     execucaoFinalizada();
     execucaoAbortadaPorErros();

@@ -2,8 +2,9 @@
 // an earlier version left (no table-claims table, the old seeded date formats) is brought
 // up to date at start, as the desktop program would, and logged: a scheduled run into
 // SQLite then writes dates that SQLite reads. One it cannot use (newer than the program,
-// an upgrade step that fails, tried again at each start, or an upgrade turn that another
-// program holds past the lock timeout) runs nothing, and the log and systemd's status say why.
+// an upgrade step that fails, tried again at each start, one made with the character set
+// UTF8, which keeps three steps out, or an upgrade turn that another program holds past the
+// lock timeout) runs nothing, and the log and systemd's status say why.
 #include "common/config/program_paths.h"
 #include "common/config/settings_store.h"
 #include "common/kb/kb_upgrade.h"
@@ -165,6 +166,8 @@ TEST(ServiceKnowledgeBaseVersion, ABaseTheServiceCannotBringToItsVersionRunsNoth
         const char* caso;
         std::function<void(BaseConhecimentoDeTeste&)> preparar;
         QString motivo;
+        CharSetBaseTeste charSet = CharSetBaseTeste::Iso8859_1;
+        QStringList tambem = {};   // said further on in the same line
     } casos[] = {
         {"newer than the program",
          [&](BaseConhecimentoDeTeste& kb) {
@@ -182,12 +185,24 @@ TEST(ServiceKnowledgeBaseVersion, ABaseTheServiceCannotBringToItsVersionRunsNoth
              // Something else already holds the name of the table the next step makes.
              kb.executar(QStringLiteral("CREATE TABLE VESK_TABELA_EXECUCAO (OUTRA INTEGER)"));
          },
-         QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1 (Versão 168 - ").arg(versao)},
+         QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1 (Versão 168 - ").arg(versao),
+         CharSetBaseTeste::Iso8859_1,
+         // Every step that fails is named, each with the engine's message.
+         {QStringLiteral("; Versão 169 - ")}},
+        {"a UTF8 base, whose character set keeps three steps out",
+         [](BaseConhecimentoDeTeste&) {},
+         QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1: as versões 38, 109 e 136 não "
+                        "podem ser executadas numa base com o CharSet UTF8 e páginas de 8192 bytes (")
+             .arg(versao),
+         CharSetBaseTeste::Utf8,
+         {QStringLiteral("O CharSet de uma base existente não pode ser alterado; com o CharSet ISO8859_1 (o proposto ao "
+                         "criar a base) isso não acontece. "),
+          QStringLiteral("marque as versões 38, 109 e 136 como executadas na lista de atualizações do Ostravelt.")}},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
         TempHome home;
-        BaseConhecimentoDeTeste kb;
+        BaseConhecimentoDeTeste kb(caso.charSet);
         definirAtivarServico(kb.conexao(), QStringLiteral("S"));
         salvarBaseConhecimento(kb.arquivo());
         caso.preparar(kb);
@@ -204,6 +219,8 @@ TEST(ServiceKnowledgeBaseVersion, ABaseTheServiceCannotBringToItsVersionRunsNoth
         const QStringList recusas = mensagens.filter(caso.motivo);
         ASSERT_EQ(recusas.size(), 1) << mensagens.join(QStringLiteral("\n")).toStdString();
         EXPECT_TRUE(recusas.first().startsWith(caso.motivo));
+        for (const QString& trecho : caso.tambem)
+            EXPECT_TRUE(recusas.first().contains(trecho)) << trecho.toStdString() << "\n" << recusas.first().toStdString();
         EXPECT_TRUE(emOrdem(mensagens, {recusas.first(), QStringLiteral("Serviço Parado de Agendamento Processo ETL...")}))
             << mensagens.join(QStringLiteral("\n")).toStdString();
         EXPECT_FALSE(mensagens.contains(QStringLiteral("Iniciado Serviço de Agendamento Processo ETL...")));

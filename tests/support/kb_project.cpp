@@ -39,12 +39,12 @@ int InserirProjetoKb(DbConnection& kb, const QString& nome, int id)
     return q.value(0).toInt();
 }
 
-BaseConhecimentoDeTeste::BaseConhecimentoDeTeste()
+BaseConhecimentoDeTeste::BaseConhecimentoDeTeste(CharSetBaseTeste charSet)
 {
     if (!pasta_.isValid())
         throw std::runtime_error("no temporary folder");
     caminhoPasta_ = pasta_.path();
-    arquivo_ = copyOfKnowledgeBase(caminhoPasta_);
+    arquivo_ = charSet == CharSetBaseTeste::Utf8 ? copyOfUtf8KnowledgeBase(caminhoPasta_) : copyOfKnowledgeBase(caminhoPasta_);
     conexao_.open(knowledgeBaseSettings(arquivo_));
 }
 

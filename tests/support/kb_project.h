@@ -28,9 +28,13 @@ struct TabelaDeTeste {
 
 struct ServerCoordinates;
 
+// The default character set of the model a test knowledge base is copied from: UTF8 is the
+// base on which the steps it cannot hold are recorded as failed.
+enum class CharSetBaseTeste { Iso8859_1, Utf8 };
+
 class BaseConhecimentoDeTeste {
 public:
-    BaseConhecimentoDeTeste();
+    explicit BaseConhecimentoDeTeste(CharSetBaseTeste charSet = CharSetBaseTeste::Iso8859_1);
     // The copy in the data folder of the test Firebird server, opened through the server.
     explicit BaseConhecimentoDeTeste(const ServerCoordinates& servidorFirebird);
     ~BaseConhecimentoDeTeste();

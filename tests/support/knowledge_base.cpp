@@ -25,12 +25,15 @@ ConnectionSettings knowledgeBaseSettings(const QString& path)
     return s;
 }
 
-QString createKnowledgeBase(const QString& folder, const QString& name)
+namespace {
+
+// Creates the base with the given default character set and applies every upgrade step;
+// exactly the steps given may fail (a character set that cannot hold them).
+void createAndUpgrade(const QString& path, const QString& charSet, const QList<int>& expectedFailures)
 {
-    const QString path = folder + QLatin1Char('/') + name;
     RecordingUiHooks ui;
     if (!CriarBaseConhecimento(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), QStringLiteral("8192"),
-                               QStringLiteral("ISO8859_1"), QStringLiteral("3"), ui))
+                               charSet, QStringLiteral("3"), ui))
         throw std::runtime_error(("cannot create knowledge base: " + ui.erros.join(QLatin1Char('\n'))).toStdString());
     DbConnection conexao(Layer::DbExpress, QStringLiteral("SQLConectionBaseOstravelt"));
     conexao.open(knowledgeBaseSettings(path));
@@ -38,29 +41,53 @@ QString createKnowledgeBase(const QString& folder, const QString& name)
     QStringList buffer;
     AtualizarBaseConhecimento(buffer, {conexao, ui, observador});
     QSqlQuery q(conexao.database());
-    if (!q.exec(QStringLiteral("SELECT LIST(VESK_VERSAO_ID || ': ' || COALESCE(VESK_MSG, '')) FROM VESK_VERSAO "
-                               "WHERE VESK_ERRO = 'S'")) ||
-        !q.next())
+    if (!q.exec(QStringLiteral("SELECT VESK_VERSAO_ID, VESK_MSG FROM VESK_VERSAO WHERE VESK_ERRO = 'S' ORDER BY 1")))
         throw std::runtime_error(("cannot read VESK_VERSAO: " + q.lastError().text()).toStdString());
-    if (!q.value(0).isNull())
-        throw std::runtime_error(("upgrade steps failed: " + q.value(0).toString()).toStdString());
-    return path;
+    QList<int> failed;
+    QString messages;
+    while (q.next()) {
+        failed << q.value(0).toInt();
+        messages += q.value(0).toString() + QStringLiteral(": ") + q.value(1).toString() + QLatin1Char('\n');
+    }
+    if (failed != expectedFailures)
+        throw std::runtime_error(("upgrade steps failed: " + messages).toStdString());
 }
 
-namespace {
-
-// The upgraded model is made once per test run: its name changes with the schema.
-QString modeloCompartilhado()
+// A model's name changes with the schema: the creation script and every step.
+QString schemaDigest()
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (const QString& comando : ScriptCriacaoBaseConhecimento())
         hash.addData(comando.toUtf8());
     for (const PassoVersao& passo : PassosVersao())
         hash.addData((QString::number(passo.numero) + passo.comando).toUtf8());
-    const QString nome = QStringLiteral("kb-%1.fdb").arg(QString::fromLatin1(hash.result().toHex().left(12)));
-    return sharedModel(nome, [](const QString& caminho) {
+    return QString::fromLatin1(hash.result().toHex().left(12));
+}
+
+}  // namespace
+
+QString createKnowledgeBase(const QString& folder, const QString& name)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    createAndUpgrade(path, QStringLiteral("ISO8859_1"), {});
+    return path;
+}
+
+namespace {
+
+// The upgraded model is made once per test run.
+QString modeloCompartilhado()
+{
+    return sharedModel(QStringLiteral("kb-%1.fdb").arg(schemaDigest()), [](const QString& caminho) {
         const QFileInfo destino(caminho);
         createKnowledgeBase(destino.path(), destino.fileName());
+    });
+}
+
+QString modeloUtf8()
+{
+    return sharedModel(QStringLiteral("kb-utf8-%1.fdb").arg(schemaDigest()), [](const QString& caminho) {
+        createAndUpgrade(caminho, QStringLiteral("UTF8"), {38, 109, 136});
     });
 }
 
@@ -69,5 +96,11 @@ QString modeloCompartilhado()
 QString copyOfKnowledgeBase(const QString& folder, const QString& name)
 {
     static const QString modelo = modeloCompartilhado();
+    return copyOfSharedModel(modelo, folder + QLatin1Char('/') + name);
+}
+
+QString copyOfUtf8KnowledgeBase(const QString& folder, const QString& name)
+{
+    static const QString modelo = modeloUtf8();
     return copyOfSharedModel(modelo, folder + QLatin1Char('/') + name);
 }

@@ -15,3 +15,8 @@ QString createKnowledgeBase(const QString& folder, const QString& name = QString
 // A copy, in the folder, of an upgraded knowledge base made once per test process
 // (much faster than createKnowledgeBase for every test); returns its path.
 QString copyOfKnowledgeBase(const QString& folder, const QString& name = QStringLiteral("kb.fdb"));
+
+// A copy, in the folder, of a knowledge base made once per test process with the default
+// character set UTF8 in pages of 8192 bytes and upgraded as far as it goes: steps 38, 109
+// and 136, which such a base cannot hold, are recorded as failed; returns its path.
+QString copyOfUtf8KnowledgeBase(const QString& folder, const QString& name = QStringLiteral("kb.fdb"));

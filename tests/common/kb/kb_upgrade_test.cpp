@@ -3,6 +3,7 @@
 #include "common/connection/db_connection.h"
 #include "common/kb/kb_creation.h"
 #include "common/kb/kb_upgrade.h"
+#include "common/kb/kb_utf8_steps.h"
 #include "tests/common/kb/kb_catalogue.h"
 #include "tests/support/knowledge_base.h"
 #include "tests/support/test_environment.h"
@@ -218,9 +219,16 @@ TEST_F(KbUpgradeTest, AFailedStepIsTriedAgainAtTheNextUpgradeUntilItSucceeds)
     }
     SituacaoVersaoBase situacao = LerSituacaoVersaoBase(conexao_);
     EXPECT_EQ(situacao.pendentes, QList<int>({3, 4, 5, 6, 7, 8}));
-    EXPECT_TRUE(situacao.falha.startsWith(QStringLiteral("Versão 3 - "))) << situacao.falha.toStdString();
-    EXPECT_FALSE(situacao.falha.contains(QStringLiteral("Ocorreu o Seguinte Erro"))) << "the engine's message alone";
-    EXPECT_GT(situacao.falha.size(), 20);
+    ASSERT_EQ(situacao.falhas.size(), 6);
+    for (const FalhaVersao& f : situacao.falhas) {
+        EXPECT_FALSE(f.mensagem.contains(QStringLiteral("Ocorreu o Seguinte Erro"))) << "the engine's message alone";
+        EXPECT_GT(f.mensagem.size(), 10) << f.numero;
+    }
+    // A refusal names every failed step, each with its message.
+    const QString descrito = PassoPendenteDescrito(situacao);
+    EXPECT_TRUE(descrito.startsWith(QStringLiteral("Versão 3 - "))) << descrito.toStdString();
+    for (const int passo : {4, 5, 6, 7, 8})
+        EXPECT_TRUE(descrito.contains(QStringLiteral("; Versão %1 - ").arg(passo))) << passo << ": " << descrito.toStdString();
 
     // The cause gone, the next upgrade applies them, each over its own record.
     exec(QStringLiteral("DROP TABLE VESK_AGENDAMENTO"));
@@ -238,7 +246,7 @@ TEST_F(KbUpgradeTest, AFailedStepIsTriedAgainAtTheNextUpgradeUntilItSucceeds)
     }
     situacao = LerSituacaoVersaoBase(conexao_);
     EXPECT_TRUE(situacao.pendentes.isEmpty());
-    EXPECT_TRUE(situacao.falha.isEmpty());
+    EXPECT_TRUE(situacao.falhas.isEmpty());
     EXPECT_EQ(situacao.versao, VersaoEsquemaPrograma());
 
     ObservadorGravador quarta;
@@ -426,4 +434,51 @@ TEST_F(KbUpgradeTest, TwoProgramsUpgradingAtTheSameMomentTakeTurns)
     for (const QList<LinhaHistoricoVersao>& l : linhas)
         for (const LinhaHistoricoVersao& linha : l)
             EXPECT_FALSE(linha.falhou) << linha.numero << ": " << linha.mensagem.toStdString();
+}
+
+// A knowledge base made with the character set UTF8 (pages of 8192 bytes) by the real creation
+// and upgrade: its character set keeps exactly steps 38, 109 and 136 out, at every upgrade, and
+// says so; marked as done, they no longer hold the base back.
+TEST(KbUpgradeUtf8, TheStepsTheCharacterSetKeepsOutFailAtEveryUpgradeAndAreToldApartUntilMarkedAsDone)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = copyOfUtf8KnowledgeBase(pasta.path());
+    RecordingUiHooks ui;
+    DbConnection kb(Layer::DbExpress, QStringLiteral("SQLConectionBaseOstravelt"));
+    kb.open(knowledgeBaseSettings(arquivo));
+
+    const FormatoBase formato = LerFormatoBase(kb);
+    EXPECT_EQ(formato.charSet, QStringLiteral("UTF8"));
+    EXPECT_EQ(formato.tamanhoPagina, 8192);
+    SituacaoVersaoBase situacao = LerSituacaoVersaoBase(kb);
+    EXPECT_EQ(situacao.pendentes, QList<int>({38, 109, 136}));
+    EXPECT_EQ(NumerosDasFalhas(situacao.falhas), QList<int>({38, 109, 136}));
+    EXPECT_TRUE(FalhasDoCharSetUtf8(situacao.falhas, formato));
+    const QString descrito = PassoPendenteDescrito(situacao);
+    for (const int passo : {38, 109, 136})
+        EXPECT_TRUE(descrito.contains(QStringLiteral("Versão %1 - ").arg(passo))) << descrito.toStdString();
+
+    // Tried again, they fail again; nothing else runs.
+    ObservadorGravador outra;
+    QStringList buffer;
+    AtualizarBaseConhecimento(buffer, {kb, ui, outra});
+    QList<int> tentados;
+    for (const LinhaHistoricoVersao& linha : outra.linhas) {
+        tentados << linha.numero;
+        EXPECT_TRUE(linha.falhou) << linha.numero;
+    }
+    EXPECT_EQ(tentados, QList<int>({38, 109, 136}));
+
+    // Marked as done (as the version history does), the base has every step.
+    QSqlQuery q(kb.database());
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE VESK_VERSAO SET VESK_MSG = 'Atualização Executada Com Sucesso.', "
+                                      "VESK_ERRO = 'N' WHERE VESK_VERSAO_ID IN (38, 109, 136)")))
+        << q.lastError().text().toStdString();
+    q.finish();
+    situacao = LerSituacaoVersaoBase(kb);
+    EXPECT_TRUE(situacao.pendentes.isEmpty());
+    EXPECT_TRUE(situacao.falhas.isEmpty());
+    ObservadorGravador terceira;
+    AtualizarBaseConhecimento(buffer, {kb, ui, terceira});
+    EXPECT_TRUE(terceira.linhas.isEmpty());
 }

@@ -76,32 +76,57 @@ TEST_F(Step1Test, CriarWithABlankDatabaseCreatesTheLocalBaseAndConnectsInOneClic
     EXPECT_EQ(criada.count(), 1);
 }
 
-TEST_F(Step1Test, CriarWithAGivenPathCreatesThereWithTheListsCharacterSet)
+// Only UTF8 is asked about, and only when it is the creation's character set: the proposal of a
+// blank database field creates in ISO8859_1 whatever the list shows. No creates nothing and
+// leaves the panel as it was.
+TEST_F(Step1Test, CriarAsksBeforeAUtf8BaseOnlyAndNoLeavesThePanelAsItWas)
 {
-    const QString arquivo = pasta.filePath(QStringLiteral("nova.fdb"));
-    preencher(arquivo);
-    frame.findChild<QComboBox*>(QStringLiteral("cbbCharSet"))->setCurrentText(QStringLiteral("UTF8"));
-    botao("btnCriar")->click();
-    ASSERT_TRUE(QFileInfo::exists(arquivo)) << t.ui.erros.join(QLatin1Char('\n')).toStdString();
-    fecharHistorico();
-    // Four bytes a character do not fit two of the schema's keys in pages of 8192 bytes: the
-    // base is made, but the steps that make them fail, and a base without them is refused
-    // (until they are marked as done in the history shown at the connection).
-    EXPECT_FALSE(conectada());
-    ASSERT_EQ(t.ui.avisos.size(), 1);
-    EXPECT_TRUE(t.ui.avisos.first().startsWith(
-        QStringLiteral("A Base de dados Ostravelt não pôde ser atualizada para a versão %1 (Versão 38 - ").arg(VersaoEsquemaPrograma())))
-        << t.ui.avisos.first().toStdString();
-    {
-        DbConnection kb(Layer::DbExpress, QStringLiteral("leitura"));
-        ConnectionSettings s = knowledgeBaseSettings(arquivo);
-        s.charSet = QStringLiteral("UTF8");
-        kb.open(s);
-        QSqlQuery q(kb.database());
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")) && q.next());
-        EXPECT_EQ(q.value(0).toString(), QStringLiteral("UTF8"));
+    QComboBox* charSet = frame.findChild<QComboBox*>(QStringLiteral("cbbCharSet"));
+    const QString proposta = QDir::toNativeSeparators(QDir(PastaDados()).filePath(QStringLiteral("Ostravelt.GDB")));
+    const struct {
+        const char* caso;
+        QString arquivo;   // blank: the proposal
+        QString charSet;
+        bool resposta;
+        bool pergunta;
+        bool criada;
+    } casos[] = {
+        {"UTF8, answered No", pasta.filePath(QStringLiteral("recusada.fdb")), QStringLiteral("UTF8"), false, true, false},
+        {"ISO8859_1", pasta.filePath(QStringLiteral("latin.fdb")), QStringLiteral("ISO8859_1"), false, false, true},
+        {"a blank database field with UTF8 in the list", QString(), QStringLiteral("UTF8"), false, false, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (conectada())
+            botao("btnConectar")->click();
+        ASSERT_FALSE(conectada());
+        t.ui = RecordingUiHooks();
+        t.ui.resposta = c.resposta;
+        preencher(c.arquivo);
+        charSet->setCurrentText(c.charSet);
+        const int conexoes = conectadaSpy.count();
+        const QString arquivo = c.arquivo.isEmpty() ? proposta : c.arquivo;
+
+        botao("btnCriar")->click();
+
+        EXPECT_EQ(t.ui.perguntas.size(), c.pergunta ? 1 : 0) << t.ui.perguntas.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(QFileInfo::exists(arquivo), c.criada) << t.ui.erros.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(conectada(), c.criada) << t.ui.avisos.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(charSet->currentText(), c.charSet);
+        EXPECT_EQ(t.ui.aguardesAbertos, 0);
+        if (c.criada)
+            continue;
+        // Nothing happened but the question.
+        EXPECT_EQ(campo("edtDataBase")->text(), c.arquivo);
+        EXPECT_EQ(campo("edtUsuario")->text(), QStringLiteral("SYSDBA"));
+        EXPECT_TRUE(campo("edtHost")->text().isEmpty());
+        EXPECT_TRUE(botao("btnCriar")->isEnabled());
+        EXPECT_FALSE(campo("edtDataBase")->isReadOnly());
+        EXPECT_TRUE(t.ui.aguardes.isEmpty());
+        EXPECT_TRUE(t.ui.erros.isEmpty() && t.ui.avisos.isEmpty() && t.ui.informacoes.isEmpty());
+        EXPECT_EQ(conectadaSpy.count(), conexoes);
+        EXPECT_TRUE(t.dm.GetIni(QStringLiteral("BaseOstravelt")).trimmed().isEmpty());
     }
-    EXPECT_EQ(campo("edtDataBase")->text(), arquivo);
 }
 
 class Step1LoginTest : public Step1Test {
