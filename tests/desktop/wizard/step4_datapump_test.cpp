@@ -27,6 +27,8 @@ class Step4DataPumpKinds : public ::testing::TestWithParam<ParBases> {};
 
 TEST(Step4DataPump, TargetTablesFindTheirSourceAcrossSchemasAndLetterCase)
 {
+    const QStringList gemeos{QStringLiteral("ARTIGO"), QStringLiteral("ORDER"), QStringLiteral("order"),
+                             QStringLiteral("user")};
     struct Caso {
         const char* destino;
         QStringList origens;
@@ -52,19 +54,38 @@ TEST(Step4DataPump, TargetTablesFindTheirSourceAcrossSchemasAndLetterCase)
         {"clientes", {"CLIENTES"}, "Firebird", "MySQL", "CLIENTES", "clientes"},
         {"FORNECEDORES", {"CLIENTES", "PEDIDOS"}, "Firebird", "SQLite", nullptr, ""},
         {"dbo.FORNECEDORES", {"vendas.clientes"}, "PostgreSQL", "SQLServer", nullptr, ""},
+        // Names listed in quotes are found by the name the catalogue holds.
+        // Firebird quotes every name that is not all upper case; the twin ORDER is listed bare.
+        {"\"order\"", {"order", "user"}, "SQLite", "Firebird", "order", "\"order\""},
+        {"\"user\"", {"order", "user"}, "SQLite", "Firebird", "user", "\"user\""},
+        {"\"Nome Cliente\"", {"\"nome cliente\""}, "SQLite", "Firebird", "\"nome cliente\"", "\"Nome Cliente\""},
+        {"\"order\"", gemeos, "MySQL", "Firebird", "order", "\"order\""},
+        {"ORDER", gemeos, "MySQL", "Firebird", "ORDER", "ORDER"},
+        {"\"order\"", gemeos, "MySQL", "Interbase", "order", "\"order\""},
+        // A quoted source item is also taken by the name inside its quotes.
+        {"order", {"ORDER", "\"order\""}, "Firebird", "SQLite", "\"order\"", "order"},
+        {"\"Order\"", {"public.\"Order\"", "public.order"}, "PostgreSQL", "Firebird", "public.\"Order\"", "\"Order\""},
+        {"\"minha tabela\"", {"`minha tabela`"}, "MySQL", "SQLite", "`minha tabela`", "\"minha tabela\""},
+        {"`minha tabela`", {"\"minha tabela\""}, "SQLite", "MySQL", "\"minha tabela\"", "`minha tabela`"},
+        // The listed name itself: exact before letter case alone.
+        {"ARTIGO", {"artigo", "ARTIGO"}, "MySQL", "Firebird", "ARTIGO", "ARTIGO"},
+        {"artigo", {"ARTIGO", "artigo"}, "MySQL", "MySQL", "artigo", "artigo"},
+        // PostgreSQL still compares in upper case and keeps a mixed-case table's listed name.
+        {"public.\"MinhaTabela\"", {"MinhaTabela"}, "SQLite", "PostgreSQL", "MinhaTabela", "public.\"MinhaTabela\""},
+        {"\"pedido\"", {"order", "user"}, "SQLite", "Firebird", nullptr, ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.tipoOrigem) + " -> " + c.tipoDestino + " " + c.destino);
         const QStringList prefixos = PrefixosSchemaOrigem(c.origens, QLatin1String(c.tipoOrigem));
-        const auto r = CorresponderTabela(QLatin1String(c.destino), c.origens, prefixos, QLatin1String(c.tipoOrigem),
+        const auto r = CorresponderTabela(QString::fromUtf8(c.destino), c.origens, prefixos, QLatin1String(c.tipoOrigem),
                                           QLatin1String(c.tipoDestino), kPadroes);
         if (!c.origem) {
             EXPECT_FALSE(r.has_value());
             continue;
         }
         ASSERT_TRUE(r.has_value());
-        EXPECT_EQ(r->origem, QLatin1String(c.origem));
-        EXPECT_EQ(r->destino, QLatin1String(c.nomeLigacao));
+        EXPECT_EQ(r->origem, QString::fromUtf8(c.origem));
+        EXPECT_EQ(r->destino, QString::fromUtf8(c.nomeLigacao));
     }
     EXPECT_EQ(PrefixosSchemaOrigem({QStringLiteral("vendas.a"), QStringLiteral("x"), QStringLiteral("vendas.b"),
                                     QStringLiteral("dbo.c")},

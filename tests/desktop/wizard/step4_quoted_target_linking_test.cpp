@@ -3,65 +3,11 @@
 // catalogue holds, a source spelt letter for letter as that name goes before a case twin,
 // and the link keeps the target's listed name, so that its fields are mapped and a run
 // writes to that very table.
-#include "desktop/wizard/step4/relacionar_tabelas.h"
 #include "editors/project/tfrm_aux_ocorrencia.h"
 #include "tests/desktop/wizard/step4_helpers.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
-
-namespace {
-
-const LeitorConfiguracao kPadroes = [](const QString&, const QString& padrao) { return padrao; };
-
-}  // namespace
-
-TEST(Step4QuotedTargetLinking, ATargetListedInQuotesFindsItsSourceByTheNameItsCatalogueHolds)
-{
-    struct Caso {
-        const char* destino;
-        QStringList origens;
-        const char* tipoOrigem;
-        const char* tipoDestino;
-        const char* origem;   // nullptr: no partner
-        const char* nomeLigacao;
-    };
-    const QStringList gemeos{QStringLiteral("ARTIGO"), QStringLiteral("ORDER"), QStringLiteral("order"),
-                             QStringLiteral("user")};
-    const Caso casos[] = {
-        // Firebird quotes every name that is not all upper case; the twin ORDER is listed bare.
-        {"\"order\"", {"order", "user"}, "SQLite", "Firebird", "order", "\"order\""},
-        {"\"user\"", {"order", "user"}, "SQLite", "Firebird", "user", "\"user\""},
-        {"\"Nome Cliente\"", {"\"nome cliente\""}, "SQLite", "Firebird", "\"nome cliente\"", "\"Nome Cliente\""},
-        {"\"order\"", gemeos, "MySQL", "Firebird", "order", "\"order\""},
-        {"ORDER", gemeos, "MySQL", "Firebird", "ORDER", "ORDER"},
-        {"\"order\"", gemeos, "MySQL", "Interbase", "order", "\"order\""},
-        // A quoted source item is also taken by the name inside its quotes.
-        {"order", {"ORDER", "\"order\""}, "Firebird", "SQLite", "\"order\"", "order"},
-        {"\"Order\"", {"public.\"Order\"", "public.order"}, "PostgreSQL", "Firebird", "public.\"Order\"", "\"Order\""},
-        {"\"minha tabela\"", {"`minha tabela`"}, "MySQL", "SQLite", "`minha tabela`", "\"minha tabela\""},
-        {"`minha tabela`", {"\"minha tabela\""}, "SQLite", "MySQL", "\"minha tabela\"", "`minha tabela`"},
-        // The listed name itself: exact before letter case alone.
-        {"ARTIGO", {"artigo", "ARTIGO"}, "MySQL", "Firebird", "ARTIGO", "ARTIGO"},
-        {"artigo", {"ARTIGO", "artigo"}, "MySQL", "MySQL", "artigo", "artigo"},
-        // PostgreSQL still compares in upper case and keeps a mixed-case table's listed name.
-        {"public.\"MinhaTabela\"", {"MinhaTabela"}, "SQLite", "PostgreSQL", "MinhaTabela", "public.\"MinhaTabela\""},
-        {"\"pedido\"", {"order", "user"}, "SQLite", "Firebird", nullptr, ""},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(std::string(c.tipoOrigem) + " -> " + c.tipoDestino + " " + c.destino);
-        const auto r = CorresponderTabela(QString::fromUtf8(c.destino), c.origens,
-                                          PrefixosSchemaOrigem(c.origens, QLatin1String(c.tipoOrigem)),
-                                          QLatin1String(c.tipoOrigem), QLatin1String(c.tipoDestino), kPadroes);
-        if (!c.origem) {
-            EXPECT_FALSE(r.has_value());
-            continue;
-        }
-        ASSERT_TRUE(r.has_value());
-        EXPECT_EQ(r->origem, QString::fromUtf8(c.origem));
-        EXPECT_EQ(r->destino, QString::fromUtf8(c.nomeLigacao));
-    }
-}
 
 namespace {
 
