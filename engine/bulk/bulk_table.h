@@ -13,7 +13,7 @@ class DbConnection;
 class LogsConversao;
 class UiHooks;
 
-struct TabelaBulk {
+struct TabelaBulk : FigurasDaTabela {
     QString nome;                 // the target table's name in the project (trimmed)
     QString arquivo;              // the base name of this run's work files (bulk_work_files.h)
     // Who reads the work files besides this program: a database server reading them
@@ -34,24 +34,6 @@ struct TabelaBulk {
     DbConnection* vesk = nullptr;
     LogsConversao* logs = nullptr;
     UiHooks* ui = nullptr;
-    ContagemTabela* contagem = nullptr;   // none: nobody keeps the figures
 
     QString th() const { return QString::number(threadId); }
-    // A row refused and logged as an error; rows the target took (once committed); how the
-    // table ended early.
-    void contarErro() const
-    {
-        if (contagem)
-            ++contagem->erros;
-    }
-    void contarGravados(qint64 linhas) const
-    {
-        if (contagem)
-            contagem->gravados += linhas;
-    }
-    void encerrar(FimExecucao motivo) const
-    {
-        if (contagem)
-            contagem->encerrar(motivo);
-    }
 };

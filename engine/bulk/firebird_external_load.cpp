@@ -33,15 +33,8 @@ QString expressaoCopia(const QString& coluna, TFieldType tipoDestino)
     return nulo + QStringLiteral("ELSE TRIM(TRAILING FROM ") + coluna + QStringLiteral(") END");
 }
 
-void executar(DbConnection* conexao, const QString& sql)
-{
-    ConnectionQuery q(Layer::DbExpress, conexao);
-    q.setSQL(sql);
-    q.exec();
-}
-
-// The copy into the target; returns the rows it wrote.
-int copiar(DbConnection* conexao, const QString& sql)
+// Returns the rows the statement wrote (none for a statement that writes no rows).
+int executar(DbConnection* conexao, const QString& sql)
 {
     ConnectionQuery q(Layer::DbExpress, conexao);
     q.setSQL(sql);
@@ -186,7 +179,7 @@ void CarregarExternalTableFB(const TabelaBulk& t, TransacaoConexao& transacao)
         executar(t.destino, criacao);
         confirmar(transacao);
         logs.logar(QStringLiteral("Inserindo Registros Tabela ") + t.nome + QStringLiteral("... Thread(") + th + QLatin1Char(')'));
-        const int copiados = copiar(t.destino, copia);
+        const int copiados = executar(t.destino, copia);
         const int avulsos = inserirAvulsos(t, camposDaCopia(t));
         transacao.commit();
         t.contarGravados(copiados + avulsos);

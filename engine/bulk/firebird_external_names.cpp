@@ -3,7 +3,7 @@
 #include "common/connection/database_kind.h"
 #include "common/text/general_routines.h"
 #include "dbaccess/dialect/reserved_words.h"
-#include "dbaccess/dialect/target_identifiers.h"
+#include "dbaccess/dialect/target_name_folding.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -20,7 +20,7 @@ const QStringList kPalavrasExternas = {QStringLiteral("AUTO"),     QStringLitera
 QString NomeTabelaExterna(const QString& tabela, const QString& tipo)
 {
     QCryptographicHash resumo(QCryptographicHash::Sha256);
-    resumo.addData(PartesListadasNoCatalogo(tabela, tipo).join(QLatin1Char('.')).toUtf8());
+    resumo.addData(NomeTabelaNoCatalogo(tabela, tipo).toUtf8());
     return QStringLiteral("OSTRAVELT$") + QString::fromLatin1(resumo.result().toHex().left(20).toUpper());
 }
 

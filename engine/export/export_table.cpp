@@ -81,7 +81,7 @@ public:
         if (!NomeTabelaServeParaArquivo(t_.nome)) {
             logs_.execucao(QString());
             logs_.logar(LinhaTabelaNaoProcessada(t_.nome, t_.threadId));
-            contarErro();
+            t_.contarErro();
             return;
         }
         TransacaoConexao trOrigem(t_.origem && t_.origem->layer() == Layer::DbExpress ? t_.origem : nullptr);
@@ -144,28 +144,16 @@ public:
             trOrigem.commit();
             logs_.logar(QStringLiteral("Total de Registros (") + QString::number(escritos_)
                         + QStringLiteral(") Exportados Arquivo: ") + t_.nome);
-            if (t_.contagem)
-                t_.contagem->gravados += escritos_;
+            t_.contarGravados(escritos_);
         } catch (const std::exception& e) {
             descartarArquivo();
             trOrigem.rollback();
             logs_.logar(QStringLiteral("Ocorreu o Seguinte Erro ao executar SQL: ") + TextoErro(e));
-            encerrar(FimExecucao::Falha);
+            t_.encerrar(FimExecucao::Falha);
         }
     }
 
 private:
-    void contarErro()
-    {
-        if (t_.contagem)
-            ++t_.contagem->erros;
-    }
-    void encerrar(FimExecucao motivo)
-    {
-        if (t_.contagem)
-            t_.contagem->encerrar(motivo);
-    }
-
     // False when the table ended early (a stop, an abort, a failing loop; lines logged).
     bool escreverLinhas(ConnectionQuery& consulta, const LinhaOrigem& linha, const FormatosCsv& f)
     {
@@ -200,11 +188,11 @@ private:
                         logs_.logar(QStringLiteral("Registro (") + QString::number(numero) + QStringLiteral(") Valor: ") + texto);
                     logs_.logar(QStringLiteral("Erro Campo: ") + campoAtual);
                     logs_.logar(QStringLiteral("Mensagem de Erro: ") + e.texto());
-                    contarErro();
+                    t_.contarErro();
                     if (++erros >= t_.maxErros && t_.abortar) {
                         logs_.execucao(QStringLiteral("Operação Abortada Thread (") + th_ + QLatin1Char(')'));
                         logs_.agendamento(QStringLiteral("Operação Abortada. "));
-                        encerrar(FimExecucao::ParadaPorErros);
+                        t_.encerrar(FimExecucao::ParadaPorErros);
                         return false;
                     }
                 }
@@ -212,7 +200,7 @@ private:
                     logs_.execucao(QStringLiteral("Processo Abortado Arquivo(") + t_.nome + QStringLiteral(") Thread (") + th_
                                    + QLatin1Char(')'));
                     logs_.agendamento(QStringLiteral("Processo Abortado Arquivo(") + t_.nome + QLatin1Char(')'));
-                    encerrar(FimExecucao::ParadaPeloUsuario);
+                    t_.encerrar(FimExecucao::ParadaPeloUsuario);
                     return false;
                 }
             } catch (const std::exception& e) {
@@ -232,7 +220,7 @@ private:
                 logs_.agendamento(campo);
                 logs_.agendamento(mensagem);
                 logs_.agendamento(QStringLiteral("Processo Cancelado Arquivo(") + t_.nome + QLatin1Char(')'));
-                encerrar(FimExecucao::Falha);
+                t_.encerrar(FimExecucao::Falha);
                 return false;
             }
         }

@@ -27,7 +27,7 @@ class DbConnection;
 class LogsConversao;
 class UiHooks;
 
-struct TabelaExportacao {
+struct TabelaExportacao : FigurasDaTabela {
     QString nome;             // the target table's name in the project (trimmed)
     QString sqlOrigem;        // the table's source text (variables not yet replaced)
     bool cabecalho = false;   // ExportFieldsDest
@@ -43,7 +43,6 @@ struct TabelaExportacao {
     QString tipoOrigem;
     LogsConversao* logs = nullptr;
     UiHooks* ui = nullptr;
-    ContagemTabela* contagem = nullptr;   // none: nobody keeps the figures
 };
 
 // The exported file of a table: the folder with its separator and the trimmed name.

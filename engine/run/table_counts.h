@@ -24,3 +24,27 @@ struct ContagemTabela {
             fim = motivo;
     }
 };
+
+// What a table of a bulk insert or an export carries for its steps to tell the run: the
+// figures the run keeps for it (none: nobody keeps them, and telling does nothing).
+struct FigurasDaTabela {
+    ContagemTabela* contagem = nullptr;
+
+    // A row refused and logged as an error; rows the target took (once committed) or the
+    // file holds; how the table ended early.
+    void contarErro() const
+    {
+        if (contagem)
+            ++contagem->erros;
+    }
+    void contarGravados(qint64 linhas) const
+    {
+        if (contagem)
+            contagem->gravados += linhas;
+    }
+    void encerrar(FimExecucao motivo) const
+    {
+        if (contagem)
+            contagem->encerrar(motivo);
+    }
+};
