@@ -10,17 +10,27 @@ constexpr int kTamanhoEstacao = 200;
 
 }  // namespace
 
-QString GetSQLOrigemTabela(int ATabelaId, DbConnection& conexao)
+QString GetOrigemTabela(int ATabelaId, DbConnection& conexao)
 {
     QSqlQuery q = ExecutarNaBase(conexao,
                                  QStringLiteral("SELECT FCT.VESK_CONVERSAO_TABELA_ORIGEM\n"
                                                 "FROM VESK_CONVERSAO_TABELAS FCT\n"
                                                 "WHERE FCT.VESK_CONVERSAO_TABELAS_ID = ?"),
                                  {ATabelaId});
-    const QString origem = ProximoRegistro(q) ? q.value(0).toString().trimmed() : QString();
-    if (origem.toUpper().contains(QLatin1String("SELECT")))
-        return origem;
-    return QStringLiteral("SELECT * FROM ") + origem;
+    return ProximoRegistro(q) ? q.value(0).toString().trimmed() : QString();
+}
+
+QString SQLDaOrigem(const QString& origem, const EscritaNomeTabela& nomeTabela)
+{
+    const QString texto = origem.trimmed();
+    if (texto.toUpper().contains(QLatin1String("SELECT")))
+        return texto;
+    return QStringLiteral("SELECT * FROM ") + (nomeTabela && !texto.isEmpty() ? nomeTabela(texto) : texto);
+}
+
+QString GetSQLOrigemTabela(int ATabelaId, DbConnection& conexao)
+{
+    return SQLDaOrigem(GetOrigemTabela(ATabelaId, conexao));
 }
 
 void GravarLogSQLOrigem(int ATabelaId, DbConnection& conexao)

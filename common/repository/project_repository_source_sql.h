@@ -4,13 +4,23 @@
 // given: a conversion thread passes its own. A failing statement raises
 // ErroBaseConhecimento.
 #include <QString>
+#include <functional>
 
 class DbConnection;
 
-// The table's trimmed source; "SELECT * FROM " is put in front when the text does not
-// hold the word SELECT anywhere (any case), so a bare name becomes a query and a stored
-// query is used as it is. A table without a source (or an unknown id) gives
-// "SELECT * FROM ".
+// How a statement on the source writes a bare table name (the source kind's rule).
+using EscritaNomeTabela = std::function<QString(const QString& nome)>;
+
+// The table's source as the knowledge base holds it, trimmed; empty for a table without
+// a source (or an unknown id).
+QString GetOrigemTabela(int ATabelaId, DbConnection& conexao);
+
+// A source text as the query that reads it: a text holding the word SELECT anywhere (any
+// case) as it is; any other text is a table name and gets "SELECT * FROM " in front,
+// written by `nomeTabela` (none: as it stands). An empty text gives "SELECT * FROM ".
+QString SQLDaOrigem(const QString& origem, const EscritaNomeTabela& nomeTabela = {});
+
+// The table's trimmed source as a query (SQLDaOrigem, the name as stored).
 QString GetSQLOrigemTabela(int ATabelaId, DbConnection& conexao);
 
 // Copies the table's source, as the knowledge base holds it now, into a new row of

@@ -2,6 +2,7 @@
 
 #include "common/connection/database_kind.h"
 #include "common/connection/db_connection.h"
+#include "dbaccess/dialect/source_select.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,7 +25,8 @@ QString GetSQLSelectTabela(const QString& tabela, const QString& lado, std::opti
     if (!tabela.toUpper().contains(QLatin1String("SELECT")) && classe) {
         const QString nome = tabela.trimmed();
         if (*classe == Layer::DbExpress || *classe == Layer::Zeos) {
-            sql = QStringLiteral("SELECT * FROM ") + nome;
+            // A source table is read by its kind's rule: order is that table, not a syntax error.
+            sql = QStringLiteral("SELECT * FROM ") + (origem ? NomeTabelaOrigem(nome, lados.tipoBaseOrigem) : nome);
         } else if (colchetes) {
             sql = QStringLiteral("SELECT * FROM [") + nome + QLatin1Char(']');
         } else {

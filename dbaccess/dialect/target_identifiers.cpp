@@ -297,6 +297,24 @@ QString exato(const QString& n, const RegraIdentificadores& regra)
 
 }  // namespace
 
+bool TemFormaDeNomeListado(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return false;
+    for (const QString& parte : partesListadas(t)) {
+        const QString p = parte.trimmed();
+        if (p.isEmpty())
+            return false;
+        if (todoEntreAspas(p))
+            continue;
+        for (QChar c : p)
+            if (!letra(c) && !digitoAscii(c) && c != u'_' && c != u'$')
+                return false;
+    }
+    return true;
+}
+
 QStringList PartesListadasNoCatalogo(const QString& listado, const QString& tipo)
 {
     const QString t = listado.trimmed();

@@ -58,6 +58,12 @@ QString NomeExatoDestino(const QString& nome, const QString& kind);
 // word such as order is quoted. Kinds without a rule here get the text unchanged.
 QString NomeListadoExato(const QString& listado, const QString& tipo);
 
+// True when the text has the shape of a table as a list shows it: every part between the
+// "." that stand outside identifier quotes is in quotes or a word of letters, digits, "_"
+// and "$". A text with a blank, an operator or a "@" variable outside quotes (a table with
+// an alias or a join, a placeholder) has not.
+bool TemFormaDeNomeListado(const QString& texto);
+
 // The parts of such a listed name (schema or owner, table) as the kind's catalogue holds
 // them: a quoted part without its quotes, a bare part folded as the kind folds bare names.
 QStringList PartesListadasNoCatalogo(const QString& listado, const QString& tipo);

@@ -1,6 +1,7 @@
 #include "editors/mappings/depara_sql.h"
 
 #include "common/connection/database_kind.h"
+#include "dbaccess/dialect/source_select.h"
 #include "dbaccess/dialect/target_identifiers.h"
 #include "editors/mappings/depara_campos.h"
 #include "engine/record/value_mapping_keys.h"
@@ -126,10 +127,7 @@ QString MontarSQLDepara(int tipoDepara, const QString& fonte, const QString& tip
         sql += QStringLiteral(", ") + c;
     sql += QLatin1Char('\r');
     if (tipoDepara == kDeparaSqlOrigem) {
-        QString origem = fonte;
-        if (!origem.toUpper().contains(QStringLiteral("SELECT")))
-            origem = QStringLiteral("SELECT * FROM ") + origem;
-        sql += QStringLiteral("FROM (") + origem + QStringLiteral(") A");
+        sql += QStringLiteral("FROM (") + SQLOrigemDaTabela(fonte, tipoBase) + QStringLiteral(") A");
     } else {
         sql += QStringLiteral("FROM ") + fonte;
     }

@@ -100,7 +100,8 @@ void TfrmAuxConsultaDados::brnGetRecord1Click()
         if (camada) {
             DbConnection& c = ConexaoDoModulo(dm(), *camada, origem);
             (*camada == Layer::Zeos ? zeos : conexao) = &c;
-            if (origem && *camada != Layer::DbExpress) {
+            // Only an ADO count puts the name in brackets; the others read it by the kind's rule.
+            if (origem && *camada == Layer::Ado) {
                 const LeitorConfiguracao configuracao = AmbienteGradeDoModulo(dm()).configuracao;
                 const QString padrao = QStringLiteral("S");
                 colchetes = (configuracao ? configuracao(QStringLiteral("DEFAULT_COLCHET_ODBC_ORG"), padrao) : padrao) ==

@@ -5,12 +5,12 @@
 #include "common/errors/ostravelt_error.h"
 #include "common/files/file_in_folder.h"
 #include "common/repository/project_repository_query.h"
-#include "common/repository/project_repository_source_sql.h"
 #include "common/runtime/thread_registry.h"
 #include "common/ui/silent_cancel.h"
 #include "dbaccess/connection/connection_query.h"
 #include "dbaccess/connection/connection_transaction.h"
 #include "dbaccess/repository/project_repository_run_stamps.h"
+#include "dbaccess/repository/project_repository_source_select.h"
 #include "engine/bulk/bulk_csv_file.h"
 #include "engine/bulk/bulk_csv_load.h"
 #include "engine/bulk/bulk_table.h"
@@ -182,7 +182,7 @@ private:
         t.arquivo = arquivo;
         t.servidorLeArquivos = servidorLeArquivos();
         t.tabelaId = tabelaId;
-        t.sqlOrigem = GetSQLOrigemTabela(tabelaId, vesk);
+        t.sqlOrigem = GetSQLOrigemTabela(tabelaId, vesk, p_.TpBaseOrg);
         t.configuracao = &configuracao_;
         t.tipoOrigem = p_.TpBaseOrg;
         t.tipoDestino = p_.TipoBaseDestino;

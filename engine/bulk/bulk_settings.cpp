@@ -42,11 +42,16 @@ QString SubpastaBulk(const QString& tipoDestino)
     return c ? QLatin1String(c->subpasta) : QString();
 }
 
+QString PastaBulkDoTipo(const QString& pastaConfigurada, const QString& tipoDestino)
+{
+    return FolderWithSeparator(pastaConfigurada) + SubpastaBulk(tipoDestino);
+}
+
 QString PastaTrabalhoBulk(const QString& pastaConfigurada, const QString& tipoDestino, int conversaoId)
 {
-    const QString pasta = FolderWithSeparator(pastaConfigurada);
-    const QChar separador = FolderSeparator(pasta);
-    return pasta + SubpastaBulk(tipoDestino) + separador + QStringLiteral("Cnv") + QString::number(conversaoId) + separador;
+    const QChar separador = FolderSeparator(FolderWithSeparator(pastaConfigurada));
+    return PastaBulkDoTipo(pastaConfigurada, tipoDestino) + separador + QStringLiteral("Cnv") + QString::number(conversaoId)
+         + separador;
 }
 
 ConfiguracaoBulk LerConfiguracaoBulk(const QString& tipoDestino, int conversaoId, DbConnection& vesk, UiHooks& ui)
@@ -57,7 +62,9 @@ ConfiguracaoBulk LerConfiguracaoBulk(const QString& tipoDestino, int conversaoId
         return c;
     c.suportado = true;
     auto ler = [&](const char* nome) { return GetConfiguracao(QLatin1String(nome), vesk, ui); };
-    c.pastaFisica = PastaTrabalhoBulk(ler(k->fisica), tipoDestino, conversaoId);
+    const QString fisica = ler(k->fisica);
+    c.pastaFisica = PastaTrabalhoBulk(fisica, tipoDestino, conversaoId);
+    c.pastaFisicaDoTipo = PastaBulkDoTipo(fisica, tipoDestino);
     c.pastaMapeada = PastaTrabalhoBulk(ler(k->mapeada), tipoDestino, conversaoId);
     if (k->delimitador)
         c.delimitador = ler(k->delimitador).trimmed();

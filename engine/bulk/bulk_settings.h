@@ -18,6 +18,10 @@ struct ConfiguracaoBulk {
     bool suportado = false;       // a kind the bulk path loads (else no setting is read)
     QString pastaMapeada;
     QString pastaFisica;
+    // The kind's folder under the physical folder setting ("<folder>/BULK_INSERT_FB"), as
+    // the server sees it: every project's work folder lies under it, so it is the one folder
+    // a server that reads the files itself must be allowed to read.
+    QString pastaFisicaDoTipo;
     QString delimitador;          // SQL Server and PostgreSQL: BLKINS_DELIMINITADOR_*, trimmed
     QString removerArquivo;       // SQL Server and PostgreSQL: BLKINS_REMOV_ARQCSV_* ("S" deletes)
     FormatosConversao formatos;   // the kind's date, time and date-time formats, the case setting
@@ -26,7 +30,10 @@ struct ConfiguracaoBulk {
 // The kind's sub-folder ("BULK_INSERT_FB", ...); empty for a kind the bulk path does not load.
 QString SubpastaBulk(const QString& tipoDestino);
 
-// A work folder of a project: the folder setting, the kind's sub-folder and "Cnv" + id.
+// The kind's folder under a folder setting: the setting and the kind's sub-folder.
+QString PastaBulkDoTipo(const QString& pastaConfigurada, const QString& tipoDestino);
+
+// A work folder of a project: the kind's folder, then "Cnv" + id.
 QString PastaTrabalhoBulk(const QString& pastaConfigurada, const QString& tipoDestino, int conversaoId);
 
 // Reads the settings of the kind and prepares the mapped folder. Raises

@@ -33,8 +33,17 @@ QString expressaoCopia(const QString& coluna, TFieldType tipoDestino)
     return nulo + QStringLiteral("ELSE TRIM(TRAILING FROM ") + coluna + QStringLiteral(") END");
 }
 
-// Returns the rows the statement wrote (none for a statement that writes no rows).
-int executar(DbConnection* conexao, const QString& sql)
+// Runs a statement that writes no rows (the work table's CREATE and DROP): the driver
+// has no row count for those and warns when asked for one.
+void executar(DbConnection* conexao, const QString& sql)
+{
+    ConnectionQuery q(Layer::DbExpress, conexao);
+    q.setSQL(sql);
+    q.exec();
+}
+
+// Runs the copy; returns the rows it wrote.
+int executarContando(DbConnection* conexao, const QString& sql)
 {
     ConnectionQuery q(Layer::DbExpress, conexao);
     q.setSQL(sql);
@@ -124,6 +133,18 @@ int inserirAvulsos(const TabelaBulk& t, const std::vector<CampoCopia>& campos)
 
 }  // namespace
 
+QStringList ConselhoAcessoArquivoExterno(const QString& pastaServidor)
+{
+    return {QStringLiteral("Para corrigir o erro apresentado acima, deverá abrir o Arquivo Firebird.conf Localizado na "
+                           "Pasta de Instalação do Firebird"),
+            QStringLiteral("e Deverá Informar o seguinte parametro [ExternalFileAccess = Restrict ") + pastaServidor
+                + QStringLiteral("] Remova o #. Após Reinicie o Serviço do Firebird."),
+            QStringLiteral("A pasta acima é a pasta de trabalho do Bulk Insert como o servidor Firebird a vê; somente "
+                           "nela o servidor poderá ler e gravar arquivos de tabelas externas."),
+            QStringLiteral("Os caminhos da pasta de trabalho (Caminho Físico, como o servidor a vê, e Caminho Mapeado, "
+                           "como esta máquina a grava) são informados em Ferramentas > Opções > Firebird.")};
+}
+
 QString ComandoCopiaExterna(const TabelaBulk& t)
 {
     QStringList destinos, expressoes;
@@ -179,7 +200,7 @@ void CarregarExternalTableFB(const TabelaBulk& t, TransacaoConexao& transacao)
         executar(t.destino, criacao);
         confirmar(transacao);
         logs.logar(QStringLiteral("Inserindo Registros Tabela ") + t.nome + QStringLiteral("... Thread(") + th + QLatin1Char(')'));
-        const int copiados = executar(t.destino, copia);
+        const int copiados = executarContando(t.destino, copia);
         const int avulsos = inserirAvulsos(t, camposDaCopia(t));
         transacao.commit();
         t.contarGravados(copiados + avulsos);
@@ -190,6 +211,11 @@ void CarregarExternalTableFB(const TabelaBulk& t, TransacaoConexao& transacao)
                    + QLatin1Char(')'));
         executar(t.destino, QStringLiteral("DROP TABLE ") + externa);
         transacao.commit();
+    } catch (const CancelamentoSilencioso&) {
+        // The target table is missing: its line said so, and no work table was made.
+        transacao.rollback();
+        apagarArquivos();
+        throw;
     } catch (const std::exception& e) {
         const QString mensagem = TextoErro(e);
         const QString contato = QStringLiteral("Duvidas entre em contato com (") + QLatin1String(kEmailSuporte) + QLatin1Char(')');
@@ -197,10 +223,10 @@ void CarregarExternalTableFB(const TabelaBulk& t, TransacaoConexao& transacao)
                    + QStringLiteral(" Thread(") + th + QLatin1Char(')'));
         logs.logar(QString());
         if (mensagem.toUpper().contains(QLatin1String("EXTERNAL"))) {
-            logs.logar(QStringLiteral("Para corrigir o erro apresentado acima, deverá abrir o Arquivo Firebird.conf Localizado "
-                                      "na Pasta de Instalação do Firebird"));
-            logs.logar(QStringLiteral("e Deverá Habilitar a seguinte parametro [ExternalFileAccess = Full] Remova o #. Após "
-                                      "Reinicie o Serviço do Firebird."));
+            // The server is let read external files in the work folder alone: "Full" would let
+            // whoever logs in read and write any file its account reaches.
+            for (const QString& linha : ConselhoAcessoArquivoExterno(t.configuracao->pastaFisicaDoTipo))
+                logs.logar(linha);
         } else {
             logs.logar(QStringLiteral("Possíveis Causas..."));
             logs.logar(QStringLiteral("1 - Verifique no menu Ferramentas/Opções os Caminhos de geração dos arquivos."));

@@ -11,14 +11,21 @@
 // its twin of another case; it is looked up by the name the catalogue holds.
 //
 // A failing load is logged with its causes (a server that refuses external files gets
-// the firebird.conf hint) and ends the whole bulk run by a silent cancellation.
+// the firebird.conf hint) and ends the whole bulk run by a silent cancellation; a target
+// table that does not exist is said so alone and ends the run the same way.
 #include <QString>
+#include <QStringList>
 
 class TransacaoConexao;
 struct TabelaBulk;
 
 // The copy statement of a table from its external table, for the load and for tests.
 QString ComandoCopiaExterna(const TabelaBulk& tabela);
+
+// The lines that tell how to let a server that refuses external files read the work
+// files: firebird.conf's ExternalFileAccess restricted to the kind's work folder as the
+// server sees it (pastaServidor), and where the two work-folder paths are set.
+QStringList ConselhoAcessoArquivoExterno(const QString& pastaServidor);
 
 // transacao: the table's transaction on the target (begun here when not open). Raises
 // CancelamentoSilencioso after a failure it has logged.

@@ -1,8 +1,8 @@
 #include "engine/export/export_run.h"
 
-#include "common/repository/project_repository_source_sql.h"
 #include "common/runtime/thread_registry.h"
 #include "dbaccess/repository/project_repository_run_stamps.h"
+#include "dbaccess/repository/project_repository_source_select.h"
 #include "engine/export/export_table.h"
 #include "engine/run/run_status.h"
 #include "engine/run/run_tables.h"
@@ -78,7 +78,7 @@ private:
 
         TabelaExportacao t;
         t.nome = nome;
-        t.sqlOrigem = GetSQLOrigemTabela(tabelaId, vesk);
+        t.sqlOrigem = GetSQLOrigemTabela(tabelaId, vesk, p_.TpBaseOrg);
         t.cabecalho = p_.ExportFieldsDest;
         t.conversaoId = p_.ConversaoId;
         t.abortar = p_.AbortScriptErros;

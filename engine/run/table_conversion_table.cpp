@@ -4,7 +4,6 @@
 #include "common/connection/db_connection.h"
 #include "common/connection/database_kind.h"
 #include "common/errors/ostravelt_error.h"
-#include "common/repository/project_repository_source_sql.h"
 #include "common/ui/silent_cancel.h"
 #include "common/runtime/thread_registry.h"
 #include "common/text/table_list_line.h"
@@ -14,6 +13,7 @@
 #include "dbaccess/repository/project_repository_run_stamps.h"
 #include "dbaccess/dialect/sql_literal.h"
 #include "dbaccess/connection/sql_text_executor.h"
+#include "dbaccess/repository/project_repository_source_select.h"
 #include "engine/run/conversion_formats.h"
 #include "engine/record/hook_scripts.h"
 #include "engine/record/record_batch.h"
@@ -247,7 +247,7 @@ TabelaEmConversao ExecucaoConversao::prepararTabela(const QString& linha)
     }
     logs_.logar(QStringLiteral("Carregando Registros para Tabela de Destino: ") + t.nome + sufixo());
     t.campos = LerCamposTabelaConversao(t.tabelaId, *vesk_);
-    t.sqlOrigem = GetSQLOrigemTabela(t.tabelaId, *vesk_);
+    t.sqlOrigem = GetSQLOrigemTabela(t.tabelaId, *vesk_, p_.TpBaseOrg);
 
     // Counters, value mappings.
     if (c.progresso)

@@ -82,22 +82,24 @@ void ContagemTabelas::Execute()
                                                     : ClonarConexao(p_.conexao, tagConexao_);
         DbConnection* comum = conexao && conexao->layer() != Layer::Zeos ? conexao.get() : nullptr;
         DbConnection* zeos = conexao && conexao->layer() == Layer::Zeos ? conexao.get() : nullptr;
+        const bool colchetes = p_.colchetes && p_.conexao.layer == Layer::Ado;
         for (int i = 0; i < p_.tabelas.size(); ++i) {
             if (pedidoParada())
                 break;
-            qint64 registros = 0;
+            ContagemItem contagem{i};
             try {
-                // The listed name, written so that the count reads exactly that table (the
-                // ADO brackets go around the name as listed).
+                // The listed name, written so that the count reads exactly that table (a
+                // reserved word such as order quoted); the ADO brackets go around the name as
+                // listed, and only an ADO count has them.
                 const QString tabela =
-                    p_.colchetes ? p_.tabelas.at(i) : NomeListadoExato(p_.tabelas.at(i), p_.tipoBase);
-                registros = GetQtdRegistros(tabela, p_.tipoBase, comum, QString(), p_.colchetes, zeos);
+                    colchetes ? p_.tabelas.at(i) : NomeListadoExato(p_.tabelas.at(i), p_.tipoBase);
+                contagem.registros = GetQtdRegistros(tabela, p_.tipoBase, comum, QString(), colchetes, zeos);
             } catch (const std::exception& e) {
-                // A table that cannot be counted shows "(0)"; the next one is counted.
-                RegistrarErroDescartado("ContagemTabelas: contagem", e);
+                // A table that cannot be counted says so; the next one is counted.
+                contagem.erro = TextoErro(e);
             }
             std::lock_guard lock(mutex_);
-            contagens_.push_back({i, registros});
+            contagens_.push_back(std::move(contagem));
         }
     } catch (const std::exception& e) {
         RegistrarErroDescartado("ContagemTabelas", e);

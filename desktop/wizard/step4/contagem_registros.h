@@ -21,11 +21,12 @@ class RegistroThreads;
 
 enum class TThreadStatus { tsRunning = 0, tsSuspended = 1, tsWaiting = 2, tsTerminated = 3 };
 
-// One count: the item's index in the list as it was handed over, and the rows
-// (0 when the count failed).
+// One count: the item's index in the list as it was handed over, and the rows, or why
+// the count failed.
 struct ContagemItem {
     int indice = 0;
     qint64 registros = 0;
+    QString erro;   // the failure's message; empty when the table was counted
 };
 
 class ContagemTabelas : public ControleExecucao, public std::enable_shared_from_this<ContagemTabelas> {

@@ -66,7 +66,10 @@ void TfrmFrameGetSetSelTablesConv::aplicarContagens(ContagemTabelas& thread, Lis
         const QString nome = thread.tabela(c.indice);
         if (ListaTabelasEtapa4::nomeDoItem(item) != nome)
             continue;
-        lista->mostrarContagem(c.indice, c.registros);
+        if (c.erro.isEmpty())
+            lista->mostrarContagem(c.indice, c.registros);
+        else
+            lista->mostrarFalhaContagem(c.indice, c.erro);
     }
 }
 

@@ -49,8 +49,18 @@ void ListaTabelasEtapa4::carregar(const QStringList& nomes)
 
 void ListaTabelasEtapa4::mostrarContagem(int linha, qint64 registros)
 {
-    if (QListWidgetItem* it = item(linha))
+    if (QListWidgetItem* it = item(linha)) {
         it->setText(nomeDoItem(it) + QLatin1Char('(') + QString::number(registros) + QLatin1Char(')'));
+        it->setToolTip(QString());
+    }
+}
+
+void ListaTabelasEtapa4::mostrarFalhaContagem(int linha, const QString& erro)
+{
+    if (QListWidgetItem* it = item(linha)) {
+        it->setText(nomeDoItem(it) + QStringLiteral("(Erro)"));
+        it->setToolTip(QStringLiteral("Não foi possível contar os registros: ") + erro.trimmed());
+    }
 }
 
 bool ListaTabelasEtapa4::temContagens() const

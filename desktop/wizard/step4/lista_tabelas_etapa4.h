@@ -1,7 +1,7 @@
 #pragma once
 // The two table lists of step 4 (lstBoxTablesOrigem, lstBoxTablesDest): table names as
 // the database lists them, sorted when loaded, several selected at once, each item
-// possibly followed by its row count "(12)" once counted. Each item keeps its table name
+// possibly followed by its row count "(12)" once counted ("(Erro)" when it could not be). Each item keeps its table name
 // beside the text it shows (item data), and every command takes the name from there:
 // the shown text is never parsed back, so a name holding " (" stays whole. Typing in the list's filter
 // selects the first item that begins with the typed text (one at a time); a click in the
@@ -27,6 +27,9 @@ public:
     void carregar(const QStringList& nomes);
     // An item shows its row count after its name.
     void mostrarContagem(int linha, qint64 registros);
+    // An item whose rows could not be counted says so after its name, "(Erro)", and tells
+    // why in its tool tip.
+    void mostrarFalhaContagem(int linha, const QString& erro);
     // Some item shows a row count.
     bool temContagens() const;
     // The item texts, in list order (names and counts as shown).

@@ -1,7 +1,8 @@
 // Step 4's row counting over real databases: "&Contar Registros" counts both lists in two
 // registered threads while the buttons stay locked, the counts reach the items as "(n)",
-// a table that cannot be counted shows "(0)", empty lists end at once, and the thread
-// manager stops a thread, after which the status timer frees the buttons.
+// a table that cannot be counted shows "(Erro)" with the reason in its tool tip, empty
+// lists end at once, and the thread manager stops a thread, after which the status timer
+// frees the buttons.
 #include "common/runtime/dm_ostravelt.h"
 #include "common/runtime/thread_registry.h"
 #include "desktop/run/tfrm_gerenciador_threads.h"
@@ -132,7 +133,7 @@ TEST(Step4Counting, EmptyListsEndTheirThreadsAtOnceAndTheButtonsAreFreed)
         EXPECT_EQ(l.STATUS, kStatusTerminated);
 }
 
-TEST(Step4Counting, ATableThatCannotBeCountedShowsZeroAndTheNextOnesAreCounted)
+TEST(Step4Counting, ATableThatCannotBeCountedSaysSoWithItsReasonAndTheNextOnesAreCounted)
 {
     ProjetoEtapa4 p(BaseReal::PostgreSQL, BaseReal::SQLite);
     EXIGIR_BASE(p.origem);
@@ -147,9 +148,15 @@ TEST(Step4Counting, ATableThatCannotBeCountedShowsZeroAndTheNextOnesAreCounted)
     frame->btnContarClick();
     WAIT_UNTIL_FOR(botoesLivres(*frame), kEspera);
     bloqueio.soltar();
-    EXPECT_EQ(frame->lstBoxTablesOrigem()->linhas(),
-              (QStringList{QStringLiteral("public.t01(1)"), QStringLiteral("public.t02(1)"), QStringLiteral("public.t03(0)"),
+    ListaTabelasEtapa4* lista = frame->lstBoxTablesOrigem();
+    EXPECT_EQ(lista->linhas(),
+              (QStringList{QStringLiteral("public.t01(1)"), QStringLiteral("public.t02(1)"), QStringLiteral("public.t03(Erro)"),
                            QStringLiteral("public.t04(1)"), QStringLiteral("public.t05(1)")}));
+    EXPECT_TRUE(lista->item(2)->toolTip().startsWith(QStringLiteral("Não foi possível contar os registros: ")))
+        << lista->item(2)->toolTip().toStdString();
+    EXPECT_TRUE(lista->item(2)->toolTip().contains(QStringLiteral("statement timeout")))
+        << lista->item(2)->toolTip().toStdString();
+    EXPECT_TRUE(lista->item(1)->toolTip().isEmpty());
 }
 
 TEST(Step4Counting, StoppingTheSourceThreadFromTheThreadManagerLeavesTheLaterTablesUncounted)

@@ -1,13 +1,18 @@
 // Bulk insert into an embedded Firebird database: the fixed-width external file, the
-// external table and its copy, with nothing shifted, cut or silently replaced.
+// external table and its copy, with nothing shifted, cut or silently replaced; a failing
+// load also through the Firebird server.
 #include "tests/support/fidelity_table.h"
 #include "tests/engine/bulk/bulk_fixture.h"
 
+#include "engine/bulk/bulk_settings.h"
 #include "engine/bulk/firebird_external_file.h"
+#include "engine/bulk/firebird_external_load.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <algorithm>
+#include <mutex>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,7 +22,57 @@ int contarDestino(CargaDeTeste& t, const QString& tabela)
     return t.destino().valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabela).toInt();
 }
 
+// The Qt messages (the drivers' warnings among them) written while the object lives.
+class MensagensQt {
+public:
+    MensagensQt() { anterior_ = qInstallMessageHandler(&MensagensQt::guardar); }
+    ~MensagensQt() { qInstallMessageHandler(anterior_); }
+    MensagensQt(const MensagensQt&) = delete;
+    MensagensQt& operator=(const MensagensQt&) = delete;
+
+    QStringList linhas() const
+    {
+        std::lock_guard trava(mutex());
+        return guardadas();
+    }
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static QStringList& guardadas()
+    {
+        static QStringList l;
+        return l;
+    }
+    static void guardar(QtMsgType, const QMessageLogContext&, const QString& mensagem)
+    {
+        std::lock_guard trava(mutex());
+        guardadas() << mensagem;
+    }
+
+    QtMessageHandler anterior_ = nullptr;
+};
+
 }  // namespace
+
+TEST(BulkFirebird, ALoadAsksNoRowCountOfTheStatementsThatWriteNoRows)
+{
+    CargaDeTeste t(BaseReal::SQLite, BaseReal::Firebird);
+    t.origem().executar({QStringLiteral("CREATE TABLE ITENS (ID INTEGER PRIMARY KEY, NOME VARCHAR(20))"),
+                         QStringLiteral("INSERT INTO ITENS VALUES (1, 'um'), (2, 'dois')")});
+    t.destino().executar({QStringLiteral("CREATE TABLE ITENS (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20))")});
+    t.tabela(QStringLiteral("ITENS"), QStringLiteral("ITENS"), 1);
+    const MensagensQt mensagens;
+    const ResultadoCarga r = t.executarBulk();
+    EXPECT_EQ(contarDestino(t, QStringLiteral("ITENS")), 2) << r.textoLog().toStdString();
+    ASSERT_TRUE(r.desfecho.has_value());
+    EXPECT_EQ(r.desfecho->gravados, 2);
+    EXPECT_FALSE(mensagens.linhas().join(QLatin1Char('\n')).contains(QStringLiteral("numRowsAffected")))
+        << mensagens.linhas().join(QLatin1Char('\n')).toStdString();
+}
 
 TEST(BulkFirebird, ValueWiderThanItsColumnIsRefusedInsteadOfShiftingTheRow)
 {
@@ -110,21 +165,31 @@ TEST(BulkFirebird, SourceWithoutRowsLeavesNoFileAndTheLoadSaysSo)
     EXPECT_TRUE(r.log.last().startsWith(QStringLiteral("TÉRMINO PROCESSO BULK INSERT DATA/HORA(")));
 }
 
-TEST(BulkFirebird, FailingLoadEndsTheRun)
+namespace {
+
+class BulkFirebirdFailingLoad : public ::testing::TestWithParam<BaseReal> {};
+
+}  // namespace
+
+// A load that fails ends the run and leaves neither a work table nor a work file. A target
+// table that is missing is said so, alone: no processing error, no possible causes. A server
+// that refuses external files is told to allow the work folder alone, the folder named as the
+// server sees it, never every file its account reaches.
+TEST_P(BulkFirebirdFailingLoad, EndsTheRunSayingWhyWithoutLeavingWorkTablesOrFiles)
 {
+    if (GetParam() == BaseReal::FirebirdServer) {
+        REQUIRE_FIREBIRD_SERVER(fb);
+        static_cast<void>(fb);
+    }
     struct Caso {
         const char* nome;
-        bool foraDaPasta;           // a work folder the engine may not read external files from
-        const char* linhaEsperada;
+        bool foraDaPasta;   // a work folder the engine may not read external files from
     };
-    const Caso casos[] = {
-        {"tabela de destino ausente", false, "Tabela FALTANTE Não Encontrada! Thread(%1)"},
-        {"arquivo externo recusado", true,
-         "e Deverá Habilitar a seguinte parametro [ExternalFileAccess = Full] Remova o #. Após Reinicie o Serviço do Firebird."},
-    };
+    const Caso casos[] = {{"tabela de destino ausente", false}, {"arquivo externo recusado", true}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        CargaDeTeste t(BaseReal::SQLite, BaseReal::Firebird);
+        CargaDeTeste t(BaseReal::SQLite, GetParam());
+        EXIGIR_BASE(t.destino());
         t.origem().executar({QStringLiteral("CREATE TABLE FALTANTE (ID INTEGER PRIMARY KEY)"),
                              QStringLiteral("CREATE TABLE SEGUINTE (ID INTEGER PRIMARY KEY)"),
                              QStringLiteral("INSERT INTO FALTANTE VALUES (1)"), QStringLiteral("INSERT INTO SEGUINTE VALUES (1)")});
@@ -133,20 +198,45 @@ TEST(BulkFirebird, FailingLoadEndsTheRun)
         t.tabela(QStringLiteral("FALTANTE"), QStringLiteral("FALTANTE"), 1, 2);   // kept: no clear before the load
         t.tabela(QStringLiteral("SEGUINTE"), QStringLiteral("SEGUINTE"), 2);
         QTemporaryDir fora;
+        QString pasta = t.pastaBase();
         if (c.foraDaPasta) {
-            t.configurar(QStringLiteral("BLKINS_CAMARQ_FISICO_FB"), fora.path());
-            t.configurar(QStringLiteral("BLKINS_CAMARQ_MAPEADO_FB"), fora.path());
+            pasta = fora.path();
+            t.configurar(QStringLiteral("BLKINS_CAMARQ_FISICO_FB"), pasta);
+            t.configurar(QStringLiteral("BLKINS_CAMARQ_MAPEADO_FB"), pasta);
         } else {
             t.destino().executar({QStringLiteral("DROP TABLE FALTANTE")});
         }
         const ResultadoCarga r = t.executarBulk();
-        const QString esperada = QString::fromUtf8(c.linhaEsperada).replace(QStringLiteral("%1"), QString::number(r.threadId));
-        EXPECT_TRUE(r.log.contains(esperada)) << r.textoLog().toStdString();
-        EXPECT_TRUE(r.log.contains(QStringLiteral("Duvidas entre em contato com (suporte@ostravelt.com.br)")));
-        EXPECT_FALSE(r.log.last().startsWith(QStringLiteral("TÉRMINO PROCESSO BULK INSERT")));
+        const QString log = r.textoLog();
+        const QString contato = QStringLiteral("Duvidas entre em contato com (suporte@ostravelt.com.br)");
+        if (c.foraDaPasta) {
+            const QStringList conselho = ConselhoAcessoArquivoExterno(pasta + QStringLiteral("/BULK_INSERT_FB"));
+            const qsizetype inicio = r.log.indexOf(conselho.first());
+            ASSERT_GE(inicio, 0) << log.toStdString();
+            EXPECT_EQ(r.log.mid(inicio, conselho.size() + 1), conselho + QStringList{contato}) << log.toStdString();
+            EXPECT_TRUE(conselho.at(1).contains(QStringLiteral("[ExternalFileAccess = Restrict ") + pasta
+                                                + QStringLiteral("/BULK_INSERT_FB]")));
+            EXPECT_TRUE(conselho.last().contains(QStringLiteral("Ferramentas > Opções > Firebird")));
+            EXPECT_FALSE(log.contains(QStringLiteral("Full"))) << log.toStdString();
+        } else {
+            EXPECT_TRUE(r.log.contains(QStringLiteral("Tabela FALTANTE Não Encontrada! Thread(%1)").arg(r.threadId)))
+                << log.toStdString();
+            for (const char* ausente : {"Erro ao Processar", "Possíveis Causas", "Operação cancelada", "Duvidas entre"})
+                EXPECT_FALSE(log.contains(QString::fromUtf8(ausente))) << ausente << "\n" << log.toStdString();
+        }
+        EXPECT_EQ(r.log.mid(r.log.size() - 2),
+                  (QStringList{QStringLiteral("Tabela (FALTANTE) Abortada."), QStringLiteral("PROCESSO ABORTADO")}))
+            << log.toStdString();
+        ASSERT_TRUE(r.desfecho.has_value());
+        EXPECT_EQ(r.desfecho->fim, FimExecucao::Falha);
         EXPECT_EQ(contarDestino(t, QStringLiteral("SEGUINTE")), 0);
         const QString externas = QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$EXTERNAL_FILE IS NOT NULL");
-        EXPECT_EQ(t.destino().valor(externas).toInt(), 0)
-            << "no external table is left behind";
+        EXPECT_EQ(t.destino().valor(externas).toInt(), 0) << "no external table is left behind";
+        const QString projeto = PastaTrabalhoBulk(pasta, QStringLiteral("Firebird"), t.projeto());
+        EXPECT_TRUE(QDir(projeto).entryList(QDir::Files).isEmpty()) << projeto.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EmbeddedAndServer, BulkFirebirdFailingLoad,
+                         ::testing::Values(BaseReal::Firebird, BaseReal::FirebirdServer),
+                         [](const ::testing::TestParamInfo<BaseReal>& info) { return NomeBaseReal(info.param); });

@@ -327,7 +327,7 @@ TEST(BulkPostgresCopy, ACopyRefusedMidwayKeepsTheWholeFileAndTheTargetAsItWas)
 // The server ends the run's connection while the file is being sent: the file step says
 // that the copy stopped and removes its partial file (also with the delete option off),
 // the load names the lost target instead of the file's possible causes, and the run ends
-// there. The target keeps exactly its rows.
+// there, told as a lost connection. The target keeps exactly its rows.
 TEST(BulkPostgresCopy, ATargetLostMidCopyIsNamedAsSuchAndItsPartialFileRemoved)
 {
     CargaDeTeste t(BaseReal::SQLite, BaseReal::PostgreSQL);
@@ -372,6 +372,9 @@ TEST(BulkPostgresCopy, ATargetLostMidCopyIsNamedAsSuchAndItsPartialFileRemoved)
     EXPECT_EQ(r.log.count(QStringLiteral("Tabela (numeros) Abortada.")), 1);
     EXPECT_EQ(r.log.last(), QStringLiteral("PROCESSO ABORTADO")) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("TÉRMINO PROCESSO BULK INSERT")));
+    // The frame and the status line are told of a lost connection, not of a plain failure.
+    ASSERT_TRUE(r.desfecho.has_value());
+    EXPECT_EQ(r.desfecho->fim, FimExecucao::ConexaoPerdida);
 }
 
 // A copy the server refuses as it begins (here the table is not there yet) leaves the
