@@ -31,7 +31,14 @@ void salvarJanelasEtapa4()
     CriarTabelasPadrao(p.origem, p.destino);
     p.origem.executar({QStringLiteral("CREATE TABLE CONTAS_RECEBER (ID INTEGER NOT NULL PRIMARY KEY, VALOR NUMERIC(12,2))"),
                        QStringLiteral("CREATE TABLE ESTADOS (UF CHAR(2) NOT NULL PRIMARY KEY, NOME VARCHAR(40))"),
-                       QStringLiteral("INSERT INTO ESTADOS VALUES ('SP', 'São Paulo')")});
+                       QStringLiteral("INSERT INTO ESTADOS VALUES ('SP', 'São Paulo')"),
+                       // A table of an extension this program does not load: listed, but its
+                       // count fails, which the counted list shows.
+                       QStringLiteral("PRAGMA writable_schema = ON"),
+                       QStringLiteral("INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES ('table', "
+                                      "'HISTORICO_FTS', 'HISTORICO_FTS', 0, "
+                                      "'CREATE VIRTUAL TABLE HISTORICO_FTS USING modulo_ausente(texto)')"),
+                       QStringLiteral("PRAGMA writable_schema = OFF")});
     p.destino.executar({QStringLiteral("CREATE TABLE ESTADOS (UF CHAR(2) NOT NULL PRIMARY KEY, NOME VARCHAR(40))"),
                         QStringLiteral("INSERT INTO FORNECEDORES (ID, NOME) VALUES (1, 'Alfa')")});
     p.gravarSecoes();
