@@ -52,6 +52,18 @@ inline QStringList ligacoesDoProjeto(ProjetoEtapa4& p)
     return r;
 }
 
+// "TARGET|SOURCE" of every link of the project, sorted.
+inline QStringList ligacoesOrdenadas(ProjetoEtapa4& p)
+{
+    QStringList r;
+    for (const QVariantList& l : p.kb.linhas(QStringLiteral("SELECT VESK_CONVERSAO_TABELA_DESTINO, VESK_CONVERSAO_TABELA_ORIGEM "
+                                                            "FROM VESK_CONVERSAO_TABELAS WHERE VESK_CONVERSAO_ID = ?"),
+                                             {p.projeto}))
+        r << l[0].toString().trimmed() + QLatin1Char('|') + l[1].toString().trimmed();
+    r.sort();
+    return r;
+}
+
 // A link written straight into the knowledge base, as a user would have left it; its id.
 inline int incluirLigacao(ProjetoEtapa4& p, const QString& destino, const QVariant& origem = {},
                           const QString& verificado = QStringLiteral("N"), int ordem = 999)

@@ -3,13 +3,12 @@
 // conversion run of the table that executes exactly the active hooks of each kind.
 #include "common/config/settings_store.h"
 #include "dbaccess/catalog/catalog_fields.h"
-#include "dbaccess/connection/connection_clone.h"
 #include "dbaccess/repository/project_repository_field_mapping.h"
 #include "desktop/wizard/step4/aba_gatilhos.h"
 #include "editors/code/sql_editor.h"
 #include "editors/code/tfrm_execute_script.h"
-#include "engine/run/conversion_thread.h"
 #include "tests/desktop/wizard/step4_helpers.h"
+#include "tests/desktop/wizard/step4_run.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -132,26 +131,7 @@ struct Step4Hooks : ::testing::Test {
         AtualizarCamposConversao(tabela, QStringLiteral("CLIENTES"), QStringLiteral("CLIENTES"), p.destino.tipoBase(),
                                  p.origem.tipoBase(), true, zo ? nullptr : o, zd ? nullptr : d, p.kb.conexao(), false,
                                  true, zo ? o : nullptr, zd ? d : nullptr, catalogo);
-        CamposExecutarScript c;
-        c.TipoExecucao = 1;
-        c.AbortScriptErros = true;
-        c.NumMaxErros = 10;
-        c.CommitarCadaRegt = 100;
-        c.TpBaseOrg = p.origem.tipoBase();
-        c.TpBaseDest = p.destino.tipoBase();
-        c.ConversaoId = p.projeto;
-        c.TabelasSelecionadas = QStringLiteral("CLIENTES(%1)").arg(tabela);
-        c.TipoBaseDestino = p.destino.tipoBase();
-        c.CustomConectOrg = CopiarConexao(p.origem.conexao());
-        c.CustomConectDest = CopiarConexao(p.destino.conexao());
-        c.CustomConectVesk = CopiarConexao(p.kb.conexao());
-        auto log = std::make_shared<MemoLista>();
-        c.controles.MemLogs = log;
-        RegistroThreads registro;
-        auto thread = TExecutarScript::criar(c, registro, p.t.ui);
-        thread->iniciar();
-        EXPECT_TRUE(thread->aguardarTermino(300000));
-        return log->linhas().join(QLatin1Char('\n'));
+        return ExecutarLigacoesNaThread(p, QStringLiteral("CLIENTES(%1)").arg(tabela));
     }
 
     ProjetoEtapa4 p;

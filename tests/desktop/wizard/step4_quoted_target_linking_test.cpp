@@ -41,18 +41,6 @@ const QStringList kDestinoFirebird{
 const QStringList kLigacoesFirebird{QStringLiteral("\"order\"|order"), QStringLiteral("\"user\"|user"),
                                     QStringLiteral("ARTIGO|ARTIGO"), QStringLiteral("ORDER|ORDER")};
 
-// "TARGET|SOURCE" of every link of the project, sorted.
-QStringList ligacoesOrdenadas(ProjetoEtapa4& p)
-{
-    QStringList r;
-    for (const QVariantList& l : p.kb.linhas(QStringLiteral("SELECT VESK_CONVERSAO_TABELA_DESTINO, VESK_CONVERSAO_TABELA_ORIGEM "
-                                                            "FROM VESK_CONVERSAO_TABELAS WHERE VESK_CONVERSAO_ID = ?"),
-                                             {p.projeto}))
-        r << l[0].toString().trimmed() + QLatin1Char('|') + l[1].toString().trimmed();
-    r.sort();
-    return r;
-}
-
 }  // namespace
 
 TEST_P(Step4QuotedTargetLinkingKinds, EveryTableWithASameNamedSourceIsLinkedUnderItsListedNameWithItsFieldsMapped)

@@ -5,12 +5,9 @@
 // tables whole, each beside an ordinary table.
 #include "common/config/settings_store.h"
 #include "common/kb/firebird_environment.h"
-#include "common/runtime/thread_registry.h"
-#include "common/ui/memo_log.h"
-#include "dbaccess/connection/connection_clone.h"
 #include "editors/project/tfrm_aux_ocorrencia.h"
-#include "engine/run/conversion_thread.h"
 #include "tests/desktop/wizard/step4_helpers.h"
+#include "tests/desktop/wizard/step4_run.h"
 #include "tests/support/gui_wait.h"
 
 #include <QCoreApplication>
@@ -43,19 +40,7 @@ bool botoesLivres(TfrmFrameGetSetSelTablesConv& frame)
     return frame.botao(QStringLiteral("btnAtualizar"))->isEnabled() && frame.botao(QStringLiteral("btnContar"))->isEnabled();
 }
 
-QStringList ligacoesOrdenadas(ProjetoEtapa4& p)
-{
-    QStringList r;
-    for (const QVariantList& l : p.kb.linhas(QStringLiteral("SELECT VESK_CONVERSAO_TABELA_DESTINO, VESK_CONVERSAO_TABELA_ORIGEM "
-                                                            "FROM VESK_CONVERSAO_TABELAS WHERE VESK_CONVERSAO_ID = ?"),
-                                             {p.projeto}))
-        r << l[0].toString().trimmed() + QLatin1Char('|') + l[1].toString().trimmed();
-    r.sort();
-    return r;
-}
-
-// Every link of the project run by the conversion thread in a mode (1 record by record,
-// 2 bulk insert); the run's log.
+// Every link of the project, run in a mode (1 record by record, 2 bulk insert); the log.
 QString executarLigacoes(ProjetoEtapa4& p, int tipoExecucao)
 {
     QStringList linhas;
@@ -64,28 +49,7 @@ QString executarLigacoes(ProjetoEtapa4& p, int tipoExecucao)
                                                             "ORDER BY VESK_CONVERSAO_ORDEM"),
                                              {p.projeto}))
         linhas << QStringLiteral("%1(%2)").arg(l[0].toString().trimmed(), l[1].toString());
-    CamposExecutarScript c;
-    c.TipoExecucao = tipoExecucao;
-    c.AbortScriptErros = true;
-    c.NumMaxErros = 10;
-    c.CommitarCadaRegt = 100;
-    c.TpBaseOrg = p.origem.tipoBase();
-    c.TpBaseDest = p.destino.tipoBase();
-    c.TipoBaseDestino = p.destino.tipoBase();
-    c.ConversaoId = p.projeto;
-    c.TabelasSelecionadas = linhas.join(QLatin1Char('\r'));
-    const CopiaConexao origem = CopiarConexao(p.origem.conexao());
-    const CopiaConexao destino = CopiarConexao(p.destino.conexao());
-    (origem.layer == Layer::Zeos ? c.ZConnectOrig : c.CustomConectOrg) = origem;
-    (destino.layer == Layer::Zeos ? c.ZConnectDest : c.CustomConectDest) = destino;
-    c.CustomConectVesk = CopiarConexao(p.kb.conexao());
-    auto log = std::make_shared<MemoLista>();
-    c.controles.MemLogs = log;
-    RegistroThreads registro;
-    auto thread = TExecutarScript::criar(c, registro, p.t.ui);
-    thread->iniciar();
-    EXPECT_TRUE(thread->aguardarTermino(300000));
-    return log->linhas().join(QLatin1Char('\n'));
+    return ExecutarLigacoesNaThread(p, linhas.join(QLatin1Char('\r')), tipoExecucao);
 }
 
 // The bulk work folder of the run: where the embedded engine may read external files (under
