@@ -28,11 +28,6 @@ QString SQLDaOrigem(const QString& origem, const EscritaNomeTabela& nomeTabela)
     return QStringLiteral("SELECT * FROM ") + (nomeTabela && !texto.isEmpty() ? nomeTabela(texto) : texto);
 }
 
-QString GetSQLOrigemTabela(int ATabelaId, DbConnection& conexao)
-{
-    return SQLDaOrigem(GetOrigemTabela(ATabelaId, conexao));
-}
-
 void GravarLogSQLOrigem(int ATabelaId, DbConnection& conexao)
 {
     GravarLogSQLOrigem(ATabelaId, conexao, RotuloEstacaoTrabalho());

@@ -1,6 +1,8 @@
 #pragma once
-// The source of a project table (a table name or a SELECT text) as the run uses it, and
-// the log of its earlier versions. Both work on the knowledge-base connection they are
+// The source of a project table (a table name or a SELECT text) as stored and the rule
+// that makes it a query (the run reads it through GetSQLOrigemTabela of
+// dbaccess/repository/project_repository_source_select.h, which writes the name by the
+// source kind's rule), and the log of its earlier versions. Both work on the knowledge-base connection they are
 // given: a conversion thread passes its own. A failing statement raises
 // ErroBaseConhecimento.
 #include <QString>
@@ -19,9 +21,6 @@ QString GetOrigemTabela(int ATabelaId, DbConnection& conexao);
 // case) as it is; any other text is a table name and gets "SELECT * FROM " in front,
 // written by `nomeTabela` (none: as it stands). An empty text gives "SELECT * FROM ".
 QString SQLDaOrigem(const QString& origem, const EscritaNomeTabela& nomeTabela = {});
-
-// The table's trimmed source as a query (SQLDaOrigem, the name as stored).
-QString GetSQLOrigemTabela(int ATabelaId, DbConnection& conexao);
 
 // Copies the table's source, as the knowledge base holds it now, into a new row of
 // VESK_CONVERSAO_TABELA_LOG_SQL stamped by the server's clock and labelled with the

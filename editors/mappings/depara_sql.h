@@ -33,8 +33,8 @@ PecasSQLDepara MontarPecasSQLDepara(int tipoDepara, const QString& tipoBase, con
 
 // The grouped value query. fonte: for kind 1 the link's source text (SQLOrigemDaTabela: a
 // table name becomes "SELECT * FROM " and the name as the source kind reads it), for kind 2
-// the target table. calculado: the
-// computed-column text (square brackets are removed). Lines are separated by CR.
+// the target table. calculado: the computed-column text (square brackets are removed).
+// Lines are separated by CR.
 QString MontarSQLDepara(int tipoDepara, const QString& fonte, const QString& tipoBase, const QString& simbolo,
                         const QString& calculado, const QString& camposComparados);
 

@@ -1,12 +1,13 @@
 #pragma once
 // The two table lists of step 4 (lstBoxTablesOrigem, lstBoxTablesDest): table names as
 // the database lists them, sorted when loaded, several selected at once, each item
-// possibly followed by its row count "(12)" once counted ("(Erro)" when it could not be). Each item keeps its table name
-// beside the text it shows (item data), and every command takes the name from there:
-// the shown text is never parsed back, so a name holding " (" stays whole. Typing in the list's filter
-// selects the first item that begins with the typed text (one at a time); a click in the
-// list brings back the multiple selection. Items start a drag by themselves; what a drop
-// does is the frame's (the list only says where the items came from). GUI thread only.
+// possibly followed by its row count "(12)" once counted ("(Erro)" when it could not
+// be). Each item keeps its table name beside the text it shows (item data), and every
+// command takes the name from there: the shown text is never parsed back, so a name
+// holding " (" stays whole. Typing in the list's filter selects the first item that
+// begins with the typed text (one at a time); a click in the list brings back the
+// multiple selection. Items start a drag by themselves; what a drop does is the frame's
+// (the list only says where the items came from). GUI thread only.
 #include <QListWidget>
 
 class ListaTabelasEtapa4 : public QListWidget {

@@ -33,16 +33,16 @@ TEST(SQLOrigemTabela, BareNamesBecomeQueriesAndQueriesStayAsStored)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.origem.toString().left(60).toStdString());
         const int tabela = kb.incluirTabela(projeto, {QStringLiteral("T"), c.origem});
-        EXPECT_EQ(GetSQLOrigemTabela(tabela, kb.conexao()), c.esperado);
+        EXPECT_EQ(SQLDaOrigem(GetOrigemTabela(tabela, kb.conexao())), c.esperado);
     }
-    EXPECT_EQ(GetSQLOrigemTabela(424242, kb.conexao()), QStringLiteral("SELECT * FROM "));
+    EXPECT_EQ(SQLDaOrigem(GetOrigemTabela(424242, kb.conexao())), QStringLiteral("SELECT * FROM "));
 }
 
 TEST(SQLOrigemTabela, FailingQueryRaises)
 {
     BaseConhecimentoDeTeste kb;
     kb.conexao().close();
-    EXPECT_THROW(GetSQLOrigemTabela(1, kb.conexao()), ErroBaseConhecimento);
+    EXPECT_THROW(GetOrigemTabela(1, kb.conexao()), ErroBaseConhecimento);
 }
 
 TEST(RotuloEstacao, ComputerNameWithAddressWhenKnown)

@@ -4,7 +4,7 @@
 // the target as it was and log what the run logs for it.
 #include "tests/engine/bulk/bulk_fixture.h"
 
-#include "common/repository/project_repository_source_sql.h"
+#include "dbaccess/repository/project_repository_source_select.h"
 #include "engine/bulk/bulk_csv_file.h"
 #include "engine/bulk/bulk_settings.h"
 #include "engine/bulk/bulk_table.h"
@@ -51,7 +51,7 @@ QByteArray arquivoSemCopia(CargaDeTeste& t, int tabelaId, const QString& nome)
     b.nome = nome;
     b.arquivo = BaseArquivosBulk(nome, marca);
     b.tabelaId = tabelaId;
-    b.sqlOrigem = GetSQLOrigemTabela(tabelaId, t.kb().conexao());
+    b.sqlOrigem = GetSQLOrigemTabela(tabelaId, t.kb().conexao(), t.origem().tipoBase());
     b.configuracao = &c;
     b.tipoOrigem = t.origem().tipoBase();
     b.tipoDestino = t.destino().tipoBase();
