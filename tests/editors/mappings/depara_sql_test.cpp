@@ -94,6 +94,16 @@ TEST(MontarSQLDepara, ATableNameGetsSelectStarAndComputedColumnsLoseTheirBracket
                              "GROUP BY A.UF"));
 }
 
+TEST(MontarSQLDepara, ASourceTableNamedByAReservedWordIsReadAsThatTable)
+{
+    EXPECT_EQ(MontarSQLDepara(1, QStringLiteral("order"), QStringLiteral("SQLite"), QStringLiteral("||"), QString(),
+                              QStringLiteral("descr")),
+              QStringLiteral("SELECT A.descr, A.descr AS FDCONCAT, A.descr AS FDCONCATDISPLAY, COUNT(1) AS OVT_QTDE \r"
+                             "FROM (SELECT * FROM \"order\") A\r"
+                             "WHERE A.descr IS NOT NULL AND A.descr <> '' \r"
+                             "GROUP BY A.descr"));
+}
+
 TEST(MontarSQLDepara, TargetKindReadsTheTableAndOracleHasNoEmptyTextTest)
 {
     EXPECT_EQ(MontarSQLDepara(2, QStringLiteral("CLIENTES"), QStringLiteral("Oracle"), QStringLiteral("||"), QString(),
